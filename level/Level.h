@@ -1,0 +1,68 @@
+// One level of the game in memory: a tile plane and an info plane of 16-bit words,
+// its size, episode and level number. Standard library only, so that every program
+// and tool can link it without a GUI toolkit.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+class QImage;
+class TileSet;
+class SpriteSet;
+
+// Outcome of a file operation: ok, or a one-line reason the GUI can show.
+struct LevelResult {
+    bool ok = true;
+    std::string message;
+    explicit operator bool() const { return ok; }
+    static LevelResult Success() { return {}; }
+    static LevelResult Failure(std::string why) { return {false, std::move(why)}; }
+};
+
+class Level {
+public:
+    static int16_t BorderTile(int16_t episode);
+    static int16_t InteriorTile(int16_t episode);
+
+    void Create(int16_t width, int16_t height, int16_t episode, int16_t levelNumber);
+
+    int16_t Width() const { return width_; }
+    void SetWidth(int16_t newWidth) { Resize(newWidth, height_); }
+    int16_t Height() const { return height_; }
+    void SetHeight(int16_t newHeight) { Resize(width_, newHeight); }
+
+    // Cells outside the map read as 0; writes there are ignored.
+    int16_t Tile(int16_t x, int16_t y) const;
+    void SetTile(int16_t x, int16_t y, int16_t newTile);
+    int16_t Info(int16_t x, int16_t y) const;
+    void SetInfo(int16_t x, int16_t y, int16_t newInfo);
+
+    void Resize(int16_t newWidth, int16_t newHeight);
+
+    int16_t Episode() const { return episode_; }
+    void SetEpisode(int16_t newEpisode) { episode_ = newEpisode; }
+    int16_t Number() const { return number_; }
+    void SetNumber(int16_t newNumber) { number_ = newNumber; }
+
+    // Whole planes in row order, index y * Width() + x.
+    const std::vector<int16_t>& TilePlane() const { return tiles_; }
+    const std::vector<int16_t>& InfoPlane() const { return info_; }
+
+    // Reads a level file. On failure the level is left as it was.
+    LevelResult Load(const std::string& path);
+    // Writes the level run-length coded, replacing the file only once it is complete.
+    LevelResult Save(const std::string& path) const;
+
+    // Draws a window of the map onto Dest (defined in the level_display target).
+    void Display(QImage& Dest, int16_t sx, int16_t sy, const TileSet& Tiles, const SpriteSet& Sprites,
+                 int16_t odx = 0, int16_t ody = 0, int16_t w = -1, int16_t h = -1) const;
+
+private:
+    int16_t width_ = 0;
+    int16_t height_ = 0;
+    int16_t episode_ = 1;
+    int16_t number_ = 0;
+    std::vector<int16_t> tiles_;
+    std::vector<int16_t> info_;
+};
