@@ -1,0 +1,1 @@
+// Level model (to be written).

@@ -1,0 +1,1 @@
+// Level file codec (to be written).
