@@ -1,0 +1,1 @@
+// Screen primitives (to be written).
