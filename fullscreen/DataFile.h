@@ -1,0 +1,68 @@
+// Reader of vortale.dat, the file the editor takes its font, episode graphics, the two
+// marker pictures and its exit screen from.
+//
+// Layout (all numbers little-endian, offsets from the start of the file):
+//   header, eight 32-bit offsets: sprite blocks of episodes 1..3, marker block,
+//   tile blocks of episodes 1..3, font block;
+//   sprite block: 32-bit count M, then M picture records (width, height, pixels);
+//   tile block: 32-bit count N, then N records of exactly 258 bytes (16x16 pictures);
+//   marker block: 4 unused bytes, the start marker picture, then the title picture;
+//   font block: 4 unused bytes, then 128 records of exactly 66 bytes (8x8 glyphs);
+//   exit screen: the last 3680 bytes, 80x23 cells of character code and attribute.
+//
+// Every read is checked against the end of the file. Whatever cannot be read is left
+// empty and reading goes on with the next item that can: a short or damaged file never
+// stops the program.
+#pragma once
+
+#include <cstddef> // before Screen.h, which uses size_t
+
+#include "Screen.h"
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace vortale {
+
+inline constexpr int kMaxTiles = 690;
+inline constexpr int kMaxSprites = 18;
+inline constexpr int kGlyphs = 128;
+inline constexpr int kExitScreenColumns = 80;
+inline constexpr int kExitScreenRows = 23;
+inline constexpr size_t kExitScreenBytes = size_t(kExitScreenColumns) * kExitScreenRows * 2; // 3680
+
+inline constexpr char kDataFileName[] = "vortale.dat";
+
+class DataFile {
+public:
+    static constexpr size_t kHeaderBytes = 32;
+    static constexpr size_t kTileRecordBytes = 258;
+    static constexpr size_t kGlyphRecordBytes = 66;
+
+    DataFile() = default;
+    explicit DataFile(std::string path) : path_(std::move(path)) {}
+
+    const std::string& Path() const { return path_; }
+    void SetPath(std::string path) { path_ = std::move(path); }
+
+    // Each reader opens the file afresh, fills what it can and returns true only when
+    // everything it was asked for was there. Pictures that could not be read are empty.
+    bool ReadFont(std::array<Picture, kGlyphs>& font) const;
+
+    // `count` receives the block's count as stored (it may exceed the pictures kept, or
+    // be 0 when the block cannot be found); at most kMaxTiles pictures are kept.
+    bool ReadTiles(int episode, std::array<Picture, kMaxTiles>& tiles, int32_t& count) const;
+    bool ReadSprites(int episode, std::array<Picture, kMaxSprites>& sprites, int32_t& count) const;
+    bool ReadMarkers(Picture& startMarker, Picture& title) const;
+
+    // The last kExitScreenBytes bytes, or empty when the file is shorter than that.
+    std::vector<uint8_t> ReadExitScreen() const;
+
+private:
+    std::vector<uint8_t> Load() const;
+    std::string path_;
+};
+
+} // namespace vortale
