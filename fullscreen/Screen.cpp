@@ -1,1 +1,154 @@
-// Screen primitives (to be written).
+#include "Screen.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+
+namespace vortale {
+
+namespace {
+
+// The sixteen colours of the standard 256-colour mode palette, 6 bits per component.
+constexpr Rgb6 kStandardColours[16] = {
+    {0, 0, 0},    {0, 0, 42},   {0, 42, 0},   {0, 42, 42},  {42, 0, 0},   {42, 0, 42},
+    {42, 21, 0},  {42, 42, 42}, {21, 21, 21}, {21, 21, 63}, {21, 63, 21}, {21, 63, 63},
+    {63, 21, 21}, {63, 21, 63}, {63, 63, 21}, {63, 63, 63},
+};
+
+bool OnScreen(int x, int y) { return x >= 0 && x < Screen::kWidth && y >= 0 && y < Screen::kHeight; }
+
+// Programs a component given on the 0..255 scale; values outside are held at the ends.
+uint8_t SixBits(int component) { return uint8_t(std::clamp(component, 0, 255) / 4); }
+
+} // namespace
+
+Screen::Screen() {
+    std::copy(std::begin(kStandardColours), std::end(kStandardColours), palette_.begin());
+}
+
+uint8_t Screen::Pixel(int x, int y) const {
+    return OnScreen(x, y) ? pixels_[size_t(y) * kWidth + x] : 0;
+}
+
+void Screen::SetPalette(int index, int red, int green, int blue) {
+    if (index < 0 || index > 255) return;
+    palette_[size_t(index)] = Rgb6{SixBits(red), SixBits(green), SixBits(blue)};
+}
+
+// Draws the first `rows` rows of a picture straight into the screen, clipped; with
+// `keyed`, pixels of the transparent colour leave the screen as it was.
+static void Blit(std::array<uint8_t, Screen::kWidth * Screen::kHeight>& screen, int x, int y,
+                 const Picture& picture, int rows, bool keyed) {
+    if (picture.Empty()) return;
+    const int w = picture.width;
+    const int h = std::min<int>(rows, picture.height);
+    // Visible part, in picture coordinates.
+    const int i0 = std::max(0, -x), i1 = std::min(w, Screen::kWidth - x);
+    const int j0 = std::max(0, -y), j1 = std::min(h, Screen::kHeight - y);
+    if (i0 >= i1 || j0 >= j1) return;
+    for (int j = j0; j < j1; ++j) {
+        const uint8_t* src = picture.pixels.data() + size_t(j) * w;
+        uint8_t* dst = screen.data() + size_t(y + j) * Screen::kWidth + x;
+        if (!keyed) {
+            std::memcpy(dst + i0, src + i0, size_t(i1 - i0));
+            continue;
+        }
+        for (int i = i0; i < i1; ++i)
+            if (src[i] != kTransparent) dst[i] = src[i];
+    }
+}
+
+void Screen::DrawOpaque(int x, int y, const Picture& picture) { Blit(pixels_, x, y, picture, picture.height, false); }
+
+void Screen::DrawKeyed(int x, int y, const Picture& picture) { Blit(pixels_, x, y, picture, picture.height, true); }
+
+void Screen::DrawKeyedRows(int x, int y, const Picture& picture, int rows) {
+    if (rows <= 0) return;
+    Blit(pixels_, x, y, picture, rows, true);
+}
+
+void Screen::Fill(int x1, int y1, int x2, int y2, uint8_t colour) {
+    // The corners may come in either order.
+    if (x1 > x2) std::swap(x1, x2);
+    if (y1 > y2) std::swap(y1, y2);
+    x1 = std::max(x1, 0);
+    y1 = std::max(y1, 0);
+    x2 = std::min(x2, kWidth - 1);
+    y2 = std::min(y2, kHeight - 1);
+    if (x1 > x2 || y1 > y2) return;
+    for (int y = y1; y <= y2; ++y)
+        std::memset(pixels_.data() + size_t(y) * kWidth + x1, colour, size_t(x2 - x1 + 1));
+}
+
+void Screen::Outline(int x1, int y1, int x2, int y2, uint8_t colour) {
+    Line(x1, y1, x2, y1, colour);
+    Line(x1, y2, x2, y2, colour);
+    Line(x1, y1, x1, y2, colour);
+    Line(x2, y1, x2, y2, colour);
+}
+
+void Screen::Line(int x1, int y1, int x2, int y2, uint8_t colour) {
+    // Straight lines are runs that clip as rectangles one pixel thick.
+    if (x1 == x2 || y1 == y2) {
+        Fill(x1, y1, x2, y2, colour);
+        return;
+    }
+    // Any other slope: Bresenham steps, each pixel clipped by itself.
+    const long long dx = std::llabs((long long)x2 - x1), dy = -std::llabs((long long)y2 - y1);
+    const int sx = x1 < x2 ? 1 : -1, sy = y1 < y2 ? 1 : -1;
+    long long err = dx + dy;
+    long long x = x1, y = y1;
+    for (;;) {
+        if (x >= 0 && x < kWidth && y >= 0 && y < kHeight) pixels_[size_t(y) * kWidth + size_t(x)] = colour;
+        if (x == x2 && y == y2) break;
+        const long long e2 = 2 * err;
+        if (e2 >= dy) {
+            err += dy;
+            x += sx;
+        }
+        if (e2 <= dx) {
+            err += dx;
+            y += sy;
+        }
+    }
+}
+
+void Screen::SetPixel(int x, int y, uint8_t colour) {
+    if (OnScreen(x, y)) pixels_[size_t(y) * kWidth + x] = colour;
+}
+
+Screen::Block Screen::SaveBlock(int x, int y) const {
+    Block block{};
+    for (int j = 0; j < 16; ++j)
+        for (int i = 0; i < 16; ++i) block[size_t(j) * 16 + i] = Pixel(x + i, y + j);
+    return block;
+}
+
+void Screen::RestoreBlock(int x, int y, const Block& block) {
+    for (int j = 0; j < 16; ++j)
+        for (int i = 0; i < 16; ++i) SetPixel(x + i, y + j, block[size_t(j) * 16 + i]);
+}
+
+void Screen::MoveBlock(int sx, int sy, int dx, int dy, int w, int h) {
+    // Offsets (i, j) inside the rectangle whose source and target pixels both lie on the
+    // screen; the others are not copied.
+    const int i0 = std::max({0, -sx, -dx});
+    const int i1 = std::min({w, kWidth - sx, kWidth - dx});
+    const int j0 = std::max({0, -sy, -dy});
+    const int j1 = std::min({h, kHeight - sy, kHeight - dy});
+    if (i0 >= i1 || j0 >= j1) return;
+    const size_t run = size_t(i1 - i0);
+    auto copyRow = [&](int j) {
+        // memmove takes each row left to right or right to left as the overlap needs.
+        std::memmove(pixels_.data() + size_t(dy + j) * kWidth + (dx + i0),
+                     pixels_.data() + size_t(sy + j) * kWidth + (sx + i0), run);
+    };
+    // Rows top to bottom when the target lies above the source (or level with it),
+    // bottom to top otherwise, so no row is read after it has been overwritten.
+    if (dy <= sy)
+        for (int j = j0; j < j1; ++j) copyRow(j);
+    else
+        for (int j = j1 - 1; j >= j0; --j) copyRow(j);
+}
+
+} // namespace vortale
