@@ -27,6 +27,7 @@ struct KitTiles {
     int16_t brick;      // a solid brick block
     int16_t pole;       // a vertical pole in the open
     int16_t metal;      // a riveted metal block
+    int16_t water;      // water to fall into
     int16_t mapGrass, mapPath, mapWater, mapTown, mapTree, mapRock;
     std::vector<int16_t> items;  // point items and other counted items
 };
@@ -45,6 +46,8 @@ std::vector<SpriteBitmap> SpriteBitmaps(int episode);
 
 // Number of sprite slots from 0 up: 11, 8 or 19.
 int SpriteCount(int episode);
+// The bitmap that slot -1 .. SpriteCount - 1 is cut from.
+std::string SpriteFileName(int episode, int slot);
 
 // Writes everything below `dir`: k1/, k2/, k3/ (graphics) and levels/. On failure
 // returns false with a one-line reason in `error`.

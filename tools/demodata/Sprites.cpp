@@ -138,6 +138,8 @@ std::string FileName(int episode, int number) {
 
 int SpriteCount(int episode) { return static_cast<int>(kSlotFiles[episode - 1].size()) - 1; }
 
+std::string SpriteFileName(int episode, int slot) { return FileName(episode, kSlotFiles[episode - 1][slot + 1]); }
+
 std::vector<SpriteBitmap> SpriteBitmaps(int episode) {
     static constexpr Size sizes[] = {{24, 24}, {32, 32}, {48, 32}, {16, 16}, {32, 24},
                                      {24, 32}, {48, 24}, {32, 16}, {16, 24}, {40, 32}};

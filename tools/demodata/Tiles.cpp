@@ -27,9 +27,9 @@ Look Of(Kind kind, int colour, int ground = Black, Art art = Art::None) { return
 Look ItemOn(Art art, int colour, int ground = Black) { return {Kind::Item, colour, ground, art}; }
 
 const KitTiles kKits[3] = {
-    {143, 144, 260, 261, 262, 263, 264, 265, 266, 267, 268, 269, 270, 271, {201, 202, 203, 204, 205, 175, 176, 222, 238, 242, 246}},
-    {143, 144, 260, 261, 262, 263, 264, 265, 266, 267, 268, 269, 270, 271, {201, 202, 203, 204, 205, 306, 175, 176}},
-    {143, 245, 260, 261, 262, 263, 264, 265, 266, 267, 268, 269, 270, 271, {209, 211, 210, 212, 213, 214, 216, 215}},
+    {143, 144, 260, 261, 262, 263, 264, 265, 272, 266, 267, 268, 269, 270, 271, {201, 202, 203, 204, 205, 175, 176, 222, 238, 242, 246}},
+    {143, 144, 260, 261, 262, 263, 264, 265, 272, 266, 267, 268, 269, 270, 271, {201, 202, 203, 204, 205, 306, 175, 176}},
+    {143, 245, 260, 261, 262, 263, 264, 265, 272, 266, 267, 268, 269, 270, 271, {144, 146, 145, 147, 148, 149, 151, 150}},
 };
 
 void AddKit(std::map<int, Look>& looks, const KitTiles& kit) {
@@ -40,6 +40,7 @@ void AddKit(std::map<int, Look>& looks, const KitTiles& kit) {
     looks[kit.brick] = Of(Kind::Brick, Red);
     looks[kit.pole] = Of(Kind::Pole, LightGrey);
     looks[kit.metal] = Of(Kind::Metal, LightGrey);
+    looks[kit.water] = Of(Kind::Water, Blue);
     looks[kit.mapGrass] = Of(Kind::MapGrass, Green);
     looks[kit.mapPath] = Of(Kind::MapPath, Brown);
     looks[kit.mapWater] = Of(Kind::MapWater, Blue);
