@@ -1,5 +1,6 @@
 #include "DataFile.h"
 
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <optional>
@@ -155,6 +156,34 @@ std::vector<uint8_t> DataFile::ReadExitScreen() const {
     const auto bytes = Load();
     if (bytes.size() < kExitScreenBytes) return {};
     return std::vector<uint8_t>(bytes.end() - std::ptrdiff_t(kExitScreenBytes), bytes.end());
+}
+
+std::vector<std::string> InstalledDataFolders() {
+    namespace fs = std::filesystem;
+    std::error_code error;
+    const fs::path exe = fs::read_symlink("/proc/self/exe", error);
+    if (error || exe.empty()) return {};
+    const fs::path folder = exe.parent_path();
+    return {folder.string(), (folder.parent_path() / "share" / "vortale").string()};
+}
+
+std::string FindDataFile(const std::string& workingDirectory, const std::vector<std::string>& installFolders) {
+    namespace fs = std::filesystem;
+    std::vector<std::string> folders;
+    folders.push_back(workingDirectory);
+    folders.insert(folders.end(), installFolders.begin(), installFolders.end());
+    for (const auto& folder : folders) {
+        if (folder.empty()) continue;
+        std::error_code error;
+        const fs::path candidate = fs::path(folder) / kDataFileName;
+        if (fs::is_regular_file(candidate, error)) return candidate.lexically_normal().string();
+    }
+    return {};
+}
+
+std::string MissingDataFileMessage() {
+    return "vortale: no vortale.dat in the current folder or beside the program; "
+           "build one with: vortale-dat K1DIR K2DIR K3DIR vortale.dat";
 }
 
 } // namespace vortale

@@ -65,4 +65,15 @@ private:
     std::string path_;
 };
 
+// Folders holding the copy of the data file installed with the program: the folder
+// of the running executable, then its ../share/vortale/. Empty when unknown.
+std::vector<std::string> InstalledDataFolders();
+
+// The data file to use: vortale.dat in `workingDirectory` when there is one, else the
+// first one in `installFolders`; "" when there is none at all. Real paths.
+std::string FindDataFile(const std::string& workingDirectory, const std::vector<std::string>& installFolders);
+
+// What to tell the user when FindDataFile finds nothing.
+std::string MissingDataFileMessage();
+
 } // namespace vortale

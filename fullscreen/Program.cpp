@@ -1,0 +1,90 @@
+#include "Program.h"
+
+#include "Dialogs.h"
+#include "Directory.h"
+
+#include <iostream>
+
+namespace vortale {
+
+Program::Program(Platform& platform, std::vector<std::string> installFolders, std::ostream& errors)
+    : platform_(platform), installFolders_(std::move(installFolders)), errors_(errors), text_(screen_),
+      directory_(platform) {}
+
+Program::Program(Platform& platform) : Program(platform, InstalledDataFolders(), std::cerr) {}
+
+int Program::Run() {
+    try {
+        try {
+            if (!StartUp()) return 1;
+            MainMenu();
+            Exit();
+        } catch (const CloseRequested&) {
+            Exit();
+        }
+    } catch (const Ended& ended) {
+        return ended.status;
+    }
+}
+
+bool Program::StartUp() {
+    // Failures from here on are not errors: every reader fills what it can and the
+    // program goes on with empty pictures. Only a missing data file stops it, since
+    // nothing could be shown at all.
+    // The program folder is where the program was started, as a drive path that ends
+    // in "/": "C:/" at the root, "D:/games/edit/" below it.
+    state_.programFolder = directory_.CurrentDirectory();
+    if (!state_.programFolder.empty() && state_.programFolder.back() != '/') state_.programFolder += '/';
+    const std::string path = FindDataFile(platform_.WorkingDirectory(), installFolders_);
+    if (path.empty()) {
+        errors_ << MissingDataFileMessage() << '\n';
+        return false;
+    }
+    data_.SetPath(path);
+
+    data_.ReadFont(text_.Font());
+
+    // The screen starts with the default palette; 255, the transparent colour of keyed
+    // pictures, is white wherever it is drawn opaque.
+    screen_.SetPalette(255, 255, 255, 255);
+    text_.ClearScreen();
+    platform_.Present(screen_);
+
+    state_.episode = 1;
+    state_.levelWidth = 20;
+    state_.levelHeight = 13;
+    LoadEpisodeGraphics();
+    state_.levelSaved = true;
+    return true;
+}
+
+void Program::LoadEpisodeGraphics() {
+    const std::string shadow = text_.Shadow();
+    PleaseWaitBox(platform_, text_, "Please Wait");
+
+    data_.ReadTiles(state_.episode, state_.tiles, state_.tileCount);
+    data_.ReadSprites(state_.episode, state_.sprites, state_.spriteCount);
+    data_.ReadMarkers(state_.startMarker, state_.titlePicture);
+
+    text_.SetShadow(shadow);
+    text_.RedrawAll();
+    platform_.Present(screen_);
+}
+
+// Until the menu exists, start-up shows its backdrop, the title picture on red, and
+// ends at the first key.
+void Program::MainMenu() {
+    screen_.Fill(0, 0, Screen::kWidth - 1, Screen::kHeight - 1, 4);
+    screen_.DrawOpaque(1, 0, state_.titlePicture);
+    WaitForKey(platform_, text_);
+}
+
+void Program::Exit() {
+    // Back to where the program was started, drive and folder.
+    if (!state_.programFolder.empty()) directory_.ChangeDirectory(state_.programFolder);
+    const std::vector<uint8_t> cells = data_.ReadExitScreen();
+    platform_.ShowExitScreen(cells);
+    throw Ended{0};
+}
+
+} // namespace vortale

@@ -1,0 +1,108 @@
+// vortale's program-wide state and its life: start-up, loading the episode graphics
+// behind the "Please Wait" box, and the exit sequence that shows the stored exit screen.
+#pragma once
+
+#include "DataFile.h"
+#include "Directory.h"
+#include "Platform.h"
+#include "Screen.h"
+#include "TextLayer.h"
+
+#include <array>
+#include <cstdint>
+#include <iosfwd>
+#include <string>
+#include <vector>
+
+namespace vortale {
+
+// Thrown by a platform when the user closes the window; the program then runs its exit
+// sequence as if Quit had been chosen.
+struct CloseRequested {};
+
+// Everything the editor's parts share, alive from start-up to exit.
+struct ProgramState {
+    // Folder of the data file as a drive-letter path ending in "/" ("C:/", "D:/keen/").
+    std::string programFolder;
+    int16_t episode = 1; // 1..3; per-episode tables are indexed with episode - 1
+    int16_t levelWidth = 20;
+    int16_t levelHeight = 13;
+    std::vector<int16_t> tilePlane; // levelWidth * levelHeight + 1 cells, the last spare
+    std::vector<int16_t> infoPlane;
+    std::string currentFileName;
+    bool levelPresent = false; // once true, stays true
+    bool levelSaved = true;    // false only for a new level not yet saved
+    bool mapMode = false;
+    bool gridShown = false;
+    int16_t lineOrRectangleMode = 0; // 0 none, 1 rectangle anchor set, 2 line anchor set
+    int16_t currentTile = 143;
+    int16_t slotZ = 143;
+    int16_t slotX = 143;
+    int16_t slotC = 143;
+    int16_t currentSprite = 0;
+    int16_t viewX = 0; // level cell at the top-left of the view
+    int16_t viewY = 0;
+    int16_t cursorX = 2; // cursor cell inside the view, 0..19
+    int16_t cursorY = 2; // 0..9
+    Screen::Block cursorBackground{};
+
+    // Graphics of the current episode. The counts are as stored in the data file and
+    // may exceed the pictures kept; a picture that could not be read is empty.
+    std::array<Picture, kMaxTiles> tiles{};
+    int32_t tileCount = 0;
+    std::array<Picture, kMaxSprites> sprites{};
+    int32_t spriteCount = 0;
+    Picture startMarker;
+    Picture titlePicture;
+};
+
+class Program {
+public:
+    // `installFolders`: where a copy of the data file installed with the program may lie,
+    // looked at when the working directory has none. Messages go to `errors`.
+    Program(Platform& platform, std::vector<std::string> installFolders, std::ostream& errors);
+    explicit Program(Platform& platform);
+    Program(const Program&) = delete;
+    Program& operator=(const Program&) = delete;
+
+    // Start-up to the end of the program; the process's exit status. 1 when there is no
+    // data file at all (nothing is shown then), 0 after the exit sequence.
+    int Run();
+
+    // Start-up up to the main menu: program folder, font, palette, cleared screen,
+    // episode 1, size 20x13, graphics of episode 1. False when no data file exists.
+    bool StartUp();
+
+    // Loads the current episode's tiles, sprites and marker pictures behind the
+    // "Please Wait" box, then puts the text of the screen back.
+    void LoadEpisodeGraphics();
+
+    // Makes the program folder current again, shows the stored exit screen and ends the
+    // program: Run() returns 0 once this has run. Never returns to its caller.
+    [[noreturn]] void Exit();
+
+    ProgramState& State() { return state_; }
+    Screen& GetScreen() { return screen_; }
+    TextLayer& Text() { return text_; }
+    Platform& GetPlatform() { return platform_; }
+    Directory& Dirs() { return directory_; }
+    const DataFile& Data() const { return data_; }
+
+private:
+    struct Ended {
+        int status;
+    };
+
+    void MainMenu();
+
+    Platform& platform_;
+    std::vector<std::string> installFolders_;
+    std::ostream& errors_;
+    Screen screen_;
+    TextLayer text_;
+    ProgramState state_;
+    Directory directory_;
+    DataFile data_;
+};
+
+} // namespace vortale
