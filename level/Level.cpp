@@ -1,1 +1,109 @@
-// Level model (to be written).
+#include "Level.h"
+
+#include <cstddef>
+
+#include "LevelFile.h"
+
+namespace {
+
+// Fill tiles of new cells per episode (index episode - 1).
+constexpr int16_t kBorderTiles[3] = {144, 144, 245};
+constexpr int16_t kInteriorTiles[3] = {143, 143, 143};
+
+// The editors only ever pass episodes 1..3. Any other value falls back to episode 1's
+// tiles, which every episode's tile set has, rather than reading outside the tables.
+int EpisodeIndex(int16_t episode) { return (episode >= 1 && episode <= 3) ? episode - 1 : 0; }
+
+// A negative size can hold no cells; it is treated as 0 so the planes stay consistent
+// with Width() * Height().
+int16_t NonNegative(int16_t n) { return n < 0 ? int16_t{0} : n; }
+
+bool IsBorder(int x, int y, int width, int height) {
+    return x < 2 || y < 2 || x >= width - 2 || y >= height - 2;
+}
+
+}  // namespace
+
+int16_t Level::BorderTile(int16_t episode) { return kBorderTiles[EpisodeIndex(episode)]; }
+int16_t Level::InteriorTile(int16_t episode) { return kInteriorTiles[EpisodeIndex(episode)]; }
+
+void Level::Create(int16_t width, int16_t height, int16_t episode, int16_t levelNumber) {
+    width_ = NonNegative(width);
+    height_ = NonNegative(height);
+    const std::size_t cells = static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_);
+    tiles_.assign(cells, 0);
+    info_.assign(cells, 0);
+    const int16_t border = BorderTile(episode), interior = InteriorTile(episode);
+    for (int y = 0; y < height_; ++y)
+        for (int x = 0; x < width_; ++x)
+            tiles_[static_cast<std::size_t>(y) * width_ + x] = IsBorder(x, y, width_, height_) ? border : interior;
+    episode_ = episode;
+    number_ = levelNumber;
+}
+
+int16_t Level::Tile(int16_t x, int16_t y) const {
+    if (x < 0 || y < 0 || x >= width_ || y >= height_) return 0;
+    return tiles_[static_cast<std::size_t>(y) * width_ + x];
+}
+
+void Level::SetTile(int16_t x, int16_t y, int16_t newTile) {
+    if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
+    tiles_[static_cast<std::size_t>(y) * width_ + x] = newTile;
+}
+
+int16_t Level::Info(int16_t x, int16_t y) const {
+    if (x < 0 || y < 0 || x >= width_ || y >= height_) return 0;
+    return info_[static_cast<std::size_t>(y) * width_ + x];
+}
+
+void Level::SetInfo(int16_t x, int16_t y, int16_t newInfo) {
+    if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
+    info_[static_cast<std::size_t>(y) * width_ + x] = newInfo;
+}
+
+void Level::Resize(int16_t newWidth, int16_t newHeight) {
+    newWidth = NonNegative(newWidth);
+    newHeight = NonNegative(newHeight);
+    const std::size_t cells = static_cast<std::size_t>(newWidth) * static_cast<std::size_t>(newHeight);
+    std::vector<int16_t> tiles(cells, 0), info(cells, 0);
+    const int16_t border = BorderTile(episode_), interior = InteriorTile(episode_);
+    for (int y = 0; y < newHeight; ++y) {
+        for (int x = 0; x < newWidth; ++x) {
+            const std::size_t to = static_cast<std::size_t>(y) * newWidth + x;
+            if (x < width_ && y < height_) {
+                const std::size_t from = static_cast<std::size_t>(y) * width_ + x;
+                tiles[to] = tiles_[from];
+                info[to] = info_[from];
+            } else {
+                tiles[to] = IsBorder(x, y, newWidth, newHeight) ? border : interior;
+            }
+        }
+    }
+    width_ = newWidth;
+    height_ = newHeight;
+    tiles_ = std::move(tiles);
+    info_ = std::move(info);
+}
+
+LevelResult Level::Load(const std::string& path) {
+    levelfile::DecodeResult r = levelfile::DecodeFile(path);
+    if (!r.ok) return LevelResult::Failure(std::move(r.message));
+    width_ = r.image.width;
+    height_ = r.image.height;
+    tiles_.assign(r.image.tiles.begin(), r.image.tiles.end());
+    info_.assign(r.image.info.begin(), r.image.info.end());
+    episode_ = levelfile::EpisodeFromPath(path);
+    number_ = levelfile::NumberFromPath(path);
+    return LevelResult::Success();
+}
+
+LevelResult Level::Save(const std::string& path) const {
+    levelfile::LevelImage image;
+    image.width = width_;
+    image.height = height_;
+    image.tiles.assign(tiles_.begin(), tiles_.end());
+    image.info.assign(info_.begin(), info_.end());
+    levelfile::FileResult r = levelfile::WriteLevelFile(path, image, levelfile::PlaneCoding::RunLength);
+    if (!r.ok) return LevelResult::Failure(std::move(r.message));
+    return LevelResult::Success();
+}

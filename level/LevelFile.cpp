@@ -1,1 +1,405 @@
-// Level file codec (to be written).
+#include "LevelFile.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace levelfile {
+namespace {
+
+std::string SystemReason(int err) { return std::strerror(err); }
+
+uint16_t Word(const uint8_t* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
+
+// Words from a file held in memory.
+class SpanSource {
+public:
+    explicit SpanSource(std::span<const uint8_t> bytes) : bytes_(bytes) {}
+    bool Next(uint16_t& w) {
+        if (bytes_.size() - pos_ < 2) return false;
+        w = Word(bytes_.data() + pos_);
+        pos_ += 2;
+        return true;
+    }
+    int Error() const { return 0; }
+
+private:
+    std::span<const uint8_t> bytes_;
+    std::size_t pos_ = 0;
+};
+
+// Words read from an open file descriptor through a buffer, so that a huge file is read
+// only as far as the decoder needs.
+class FdSource {
+public:
+    explicit FdSource(int fd) : fd_(fd) {}
+    bool Next(uint16_t& w) {
+        uint8_t lo, hi;
+        if (!Byte(lo) || !Byte(hi)) return false;
+        w = static_cast<uint16_t>(lo | (hi << 8));
+        return true;
+    }
+    // Reads up to n bytes (fewer only at the end of the file or on an error).
+    std::size_t Read(uint8_t* out, std::size_t n) {
+        std::size_t got = 0;
+        while (got < n && Byte(out[got])) ++got;
+        return got;
+    }
+    int Error() const { return error_; }
+
+private:
+    bool Byte(uint8_t& b) {
+        if (pos_ == len_ && !Fill()) return false;
+        b = buf_[pos_++];
+        return true;
+    }
+    bool Fill() {
+        if (ended_) return false;
+        for (;;) {
+            ssize_t n = ::read(fd_, buf_, sizeof buf_);
+            if (n < 0 && errno == EINTR) continue;
+            if (n < 0) error_ = errno;
+            if (n <= 0) {
+                ended_ = true;
+                return false;
+            }
+            len_ = static_cast<std::size_t>(n);
+            pos_ = 0;
+            return true;
+        }
+    }
+
+    int fd_;
+    uint8_t buf_[65536];
+    std::size_t len_ = 0, pos_ = 0;
+    bool ended_ = false;
+    int error_ = 0;
+};
+
+// Places decoded words into the planes. The image is addressed by k, the 0-based index of
+// a decoded word: [0, 8) header words 8..15, [8, 8 + cells) tile plane, then tile padding
+// up to 8 + P, then [8 + P, 8 + P + cells) the info plane. Decoding is over at 8 + P + cells.
+class ImageSink {
+public:
+    ImageSink(LevelImage& image, std::size_t cells)
+        : tiles_(image.tiles.data()), info_(image.info.data()), cells_(cells),
+          planeWords_(PlaneWords(cells)), end_(8 + planeWords_ + cells) {}
+
+    bool Done() const { return k_ >= end_; }
+
+    // n copies of w; whatever would lie past the last info cell is dropped.
+    void Put(uint16_t w, std::size_t n) {
+        n = std::min(n, end_ - k_);
+        const std::size_t a = k_, b = k_ + n;
+        Fill(a, b, 8, 8 + cells_, tiles_, w);
+        Fill(a, b, 8 + planeWords_, end_, info_, w);
+        k_ = b;
+    }
+    void PutOne(uint16_t w) {
+        if (k_ >= 8 && k_ < 8 + cells_)
+            tiles_[k_ - 8] = w;
+        else if (k_ >= 8 + planeWords_)
+            info_[k_ - 8 - planeWords_] = w;
+        ++k_;
+    }
+
+private:
+    static void Fill(std::size_t a, std::size_t b, std::size_t lo, std::size_t hi, uint16_t* plane,
+                     uint16_t w) {
+        const std::size_t from = std::max(a, lo), to = std::min(b, hi);
+        if (from < to) std::fill(plane + (from - lo), plane + (to - lo), w);
+    }
+
+    uint16_t* tiles_;
+    uint16_t* info_;
+    std::size_t cells_, planeWords_, end_;
+    std::size_t k_ = 0;
+};
+
+// Checks the size from the first 8 bytes and sizes the planes. Returns false with a reason.
+bool StartImage(const uint8_t* head, std::size_t headLen, std::size_t maxCells, DecodeResult& r) {
+    if (headLen < kHeightOffset + 2) {
+        r.message = "file too short for a level header (" + std::to_string(headLen) + " bytes, need at least 8)";
+        return false;
+    }
+    const auto width = static_cast<int16_t>(Word(head + kWidthOffset));
+    const auto height = static_cast<int16_t>(Word(head + kHeightOffset));
+    if (width < 1 || height < 1) {
+        r.message = "invalid level size " + std::to_string(width) + " x " + std::to_string(height) +
+                    " (width and height must be at least 1)";
+        return false;
+    }
+    const std::size_t cells = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
+    if (cells > maxCells) {
+        r.message = "level size " + std::to_string(width) + " x " + std::to_string(height) + " has " +
+                    std::to_string(cells) + " cells, more than the " + std::to_string(maxCells) +
+                    " a level file can hold";
+        return false;
+    }
+    r.image.width = width;
+    r.image.height = height;
+    r.image.tiles.assign(cells, 0);
+    r.image.info.assign(cells, 0);
+    return true;
+}
+
+template <class Source>
+void DecodeStream(Source& src, DecodeResult& r) {
+    ImageSink sink(r.image, r.image.tiles.size());
+    uint16_t w = 0, n = 0, v = 0;
+    while (!sink.Done() && src.Next(w)) {
+        if (w != kMarker) {
+            sink.PutOne(w);
+            continue;
+        }
+        // A marker whose count or value is missing ends the file like a missing word.
+        if (!src.Next(n) || !src.Next(v)) break;
+        sink.Put(v, n);
+    }
+    r.complete = sink.Done();
+}
+
+void PutWord(std::vector<uint8_t>& out, uint16_t w) {
+    out.push_back(static_cast<uint8_t>(w & 0xFF));
+    out.push_back(static_cast<uint8_t>(w >> 8));
+}
+
+void PutRun(std::vector<uint8_t>& out, uint16_t count, uint16_t value) {
+    PutWord(out, kMarker);
+    PutWord(out, count);
+    PutWord(out, value);
+}
+
+void EncodePlaneRunLength(std::vector<uint8_t>& out, const std::vector<uint16_t>& plane) {
+    const std::size_t cells = plane.size();
+    std::size_t i = 0;
+    while (i < cells) {
+        const uint16_t current = plane[i];
+        std::size_t j = i + 1;
+        while (j < cells && plane[j] == current) ++j;
+        const std::size_t n = j - i;  // <= kMaxCells, so it fits the count word
+        if (n < 4 && current != kMarker)
+            for (std::size_t c = 0; c < n; ++c) PutWord(out, current);
+        else
+            PutRun(out, static_cast<uint16_t>(n), current);
+        i = j;
+    }
+}
+
+void EncodePlaneLiteral(std::vector<uint8_t>& out, const std::vector<uint16_t>& plane) {
+    for (uint16_t w : plane) {
+        if (w == kMarker)
+            PutRun(out, 1, kMarker);
+        else
+            PutWord(out, w);
+    }
+}
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+std::string NamePart(const std::string& path) {
+    const auto slash = path.rfind('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+bool WriteAll(int fd, const uint8_t* data, std::size_t n) {
+    while (n > 0) {
+        ssize_t w = ::write(fd, data, n);
+        if (w < 0 && errno == EINTR) continue;
+        if (w <= 0) {
+            if (w == 0) errno = EIO;
+            return false;
+        }
+        data += w;
+        n -= static_cast<std::size_t>(w);
+    }
+    return true;
+}
+
+mode_t CurrentUmask() {
+    const mode_t m = ::umask(0);
+    ::umask(m);
+    return m;
+}
+
+}  // namespace
+
+DecodeResult Decode(std::span<const uint8_t> bytes, std::size_t maxCells) {
+    DecodeResult r;
+    if (!StartImage(bytes.data(), bytes.size(), maxCells, r)) return r;
+    SpanSource src(bytes.size() > kStreamOffset ? bytes.subspan(kStreamOffset) : std::span<const uint8_t>{});
+    DecodeStream(src, r);
+    r.ok = true;
+    return r;
+}
+
+DecodeResult DecodeFile(const std::string& path, std::size_t maxCells) {
+    DecodeResult r;
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        r.message = "cannot open: " + SystemReason(errno);
+        return r;
+    }
+    struct stat st {};
+    if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
+        ::close(fd);
+        r.message = "cannot read: " + SystemReason(EISDIR);
+        return r;
+    }
+    auto src = std::make_unique<FdSource>(fd);
+    uint8_t head[kStreamOffset];
+    const std::size_t got = src->Read(head, sizeof head);
+    if (src->Error() == 0 && StartImage(head, got, maxCells, r)) {
+        DecodeStream(*src, r);
+        r.ok = true;
+    }
+    if (src->Error() != 0) {
+        r = DecodeResult{};
+        r.message = "cannot read: " + SystemReason(src->Error());
+    }
+    ::close(fd);
+    return r;
+}
+
+std::string CheckEncodable(const LevelImage& image) {
+    if (image.width < 1 || image.height < 1)
+        return "invalid level size " + std::to_string(image.width) + " x " + std::to_string(image.height) +
+               " (width and height must be at least 1)";
+    const std::size_t cells = static_cast<std::size_t>(image.width) * static_cast<std::size_t>(image.height);
+    if (cells > kMaxCells)
+        return "level size " + std::to_string(image.width) + " x " + std::to_string(image.height) + " has " +
+               std::to_string(cells) + " cells, more than the " + std::to_string(kMaxCells) +
+               " a level file can hold";
+    if (image.tiles.size() != cells || image.info.size() != cells)
+        return "planes of " + std::to_string(image.tiles.size()) + " and " + std::to_string(image.info.size()) +
+               " cells do not match the level size of " + std::to_string(cells) + " cells";
+    return {};
+}
+
+EncodeResult Encode(const LevelImage& image, PlaneCoding coding) {
+    EncodeResult r;
+    r.message = CheckEncodable(image);
+    if (!r.message.empty()) return r;
+
+    const std::size_t cells = image.tiles.size();
+    const std::size_t planeWords = PlaneWords(cells);
+    const std::size_t padding = planeWords - cells;
+    auto& out = r.bytes;
+    out.reserve(26 + 2 * 2 * planeWords + 64);
+
+    const uint32_t length = static_cast<uint32_t>(32 + 4 * planeWords);
+    for (int i = 0; i < 4; ++i) out.push_back(static_cast<uint8_t>(length >> (8 * i)));
+    PutWord(out, static_cast<uint16_t>(image.width));
+    PutWord(out, static_cast<uint16_t>(image.height));
+    PutWord(out, 2);                                        // planes
+    for (int i = 0; i < 4; ++i) PutWord(out, 0);            // reserved words 3..6
+    PutWord(out, static_cast<uint16_t>(2 * planeWords));    // plane size in bytes
+    PutRun(out, 8, 0);                                      // header words 8..15
+
+    for (const auto* plane : {&image.tiles, &image.info}) {
+        if (coding == PlaneCoding::RunLength)
+            EncodePlaneRunLength(out, *plane);
+        else
+            EncodePlaneLiteral(out, *plane);
+        for (std::size_t i = 0; i < padding; ++i) PutWord(out, 0);
+    }
+    r.ok = true;
+    return r;
+}
+
+FileResult WriteFileAtomic(const std::string& path, std::span<const uint8_t> bytes) {
+    FileResult r;
+    if (path.empty()) {
+        r.message = "no file name given";
+        return r;
+    }
+    // Replace what a symbolic link points at, not the link itself.
+    std::string target = path;
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) {
+        if (char* real = ::realpath(path.c_str(), nullptr)) {
+            target = real;
+            std::free(real);
+        }
+    }
+    bool exists = false;
+    mode_t mode = 0666 & ~CurrentUmask();
+    if (::stat(target.c_str(), &st) == 0) {
+        if (S_ISDIR(st.st_mode)) {
+            r.message = "cannot write: " + SystemReason(EISDIR);
+            return r;
+        }
+        exists = true;
+        mode = st.st_mode & 07777;
+    }
+
+    const auto slash = target.rfind('/');
+    const std::string folder = slash == std::string::npos ? "." : (slash == 0 ? "/" : target.substr(0, slash));
+    std::string temp = target + ".tmpXXXXXX";
+    const int fd = ::mkstemp(temp.data());
+    if (fd < 0) {
+        r.message = "cannot create a temporary file in " + folder + ": " + SystemReason(errno);
+        return r;
+    }
+    auto fail = [&](const char* what) {
+        const int err = errno;
+        ::close(fd);
+        ::unlink(temp.c_str());
+        r.message = std::string(what) + ": " + SystemReason(err);
+        return r;
+    };
+    if (!WriteAll(fd, bytes.data(), bytes.size())) return fail("cannot write");
+    // Permissions of the file being replaced, or those a new file would get; best effort,
+    // since a file owned by someone else cannot take them.
+    if (::fchmod(fd, mode) != 0 && !exists) return fail("cannot set permissions");
+    if (::fsync(fd) != 0) return fail("cannot write to disk");
+    if (::close(fd) != 0) {
+        const int err = errno;
+        ::unlink(temp.c_str());
+        r.message = "cannot write: " + SystemReason(err);
+        return r;
+    }
+    if (::rename(temp.c_str(), target.c_str()) != 0) {
+        const int err = errno;
+        ::unlink(temp.c_str());
+        r.message = "cannot replace the file: " + SystemReason(err);
+        return r;
+    }
+    // Make the rename itself durable; the data is already safe, so a failure here is ignored.
+    const int dirFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dirFd >= 0) {
+        ::fsync(dirFd);
+        ::close(dirFd);
+    }
+    r.ok = true;
+    return r;
+}
+
+FileResult WriteLevelFile(const std::string& path, const LevelImage& image, PlaneCoding coding) {
+    EncodeResult e = Encode(image, coding);
+    if (!e.ok) return {false, e.message};
+    return WriteFileAtomic(path, e.bytes);
+}
+
+int16_t EpisodeFromPath(const std::string& path) {
+    if (path.empty() || !IsDigit(path.back())) return 0;
+    return static_cast<int16_t>(path.back() - '0');
+}
+
+int16_t NumberFromPath(const std::string& path) {
+    const std::string name = NamePart(path);
+    if (name.size() < 6 || !IsDigit(name[5])) return 0;
+    const int first = name[5] - '0';
+    if (name.size() >= 7 && IsDigit(name[6])) return static_cast<int16_t>(first * 10 + (name[6] - '0'));
+    return static_cast<int16_t>(first);
+}
+
+}  // namespace levelfile
