@@ -4,6 +4,7 @@
 
 #include "TextLayer.h"
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -12,9 +13,51 @@ namespace vortale {
 
 class Platform;
 
-// Waits for a key, presenting the screen and sleeping between polls; `onPoll` runs on
-// every poll with the current clock (blinking markers and cursors).
-std::string WaitForKey(Platform& platform, TextLayer& text, const std::function<void(double now)>& onPoll = {});
+// Keys as the platform delivers them: one character for an ordinary key, character 0
+// and the PC scan code for an extended key.
+inline std::string ExtendedKey(uint8_t scan) { return std::string(1, '\0') + char(scan); }
+inline constexpr char kKeyEnter = 13;
+inline constexpr char kKeyEsc = 27;
+inline constexpr char kKeyBackspace = 8;
+inline constexpr char kKeyTab = 9;
+inline constexpr uint8_t kScanUp = 72, kScanDown = 80, kScanLeft = 75, kScanRight = 77;
+inline constexpr uint8_t kScanHome = 71, kScanEnd = 79, kScanPageUp = 73, kScanPageDown = 81;
+inline constexpr uint8_t kScanInsert = 82, kScanDelete = 83, kScanF1 = 59;
+
+// Something that happens every time a period has run out since it last happened (a
+// blinking marker or cursor). `Deadline()` is the clock time of the next time, so a
+// wait can sleep until exactly then.
+class Ticker {
+public:
+    // With `strict`, it is due once MORE than `period` seconds have passed; otherwise
+    // once at least `period` seconds have passed.
+    explicit Ticker(double period, bool strict = true) : period_(period), strict_(strict) {}
+    void Start(double now);
+    // True, restarting the period from `now`, when it is due.
+    bool Due(double now);
+    double Deadline() const { return deadline_; }
+
+private:
+    double period_;
+    bool strict_;
+    double deadline_ = 0;
+};
+
+// Waits for a key. On every poll `onPoll(now)` runs first (to blink markers and
+// cursors) and returns the clock time at which it next needs to run; when no key is
+// waiting, the screen is presented and the platform sleeps until that time or a key,
+// whichever comes first. A deadline that is not after `now` is taken as a hundredth of
+// a second later, so the wait never spins.
+using PollHook = std::function<double(double now)>;
+std::string WaitForKeyUntil(Platform& platform, TextLayer& text, const PollHook& onPoll);
+
+// The same with a hook that has no deadline of its own: without one the wait sleeps
+// until a key comes; with one, it runs again every `period` seconds.
+std::string WaitForKey(Platform& platform, TextLayer& text, const std::function<void(double now)>& onPoll = {},
+                       double period = 0.05);
+
+// Rounds numerator / 2 to the nearest whole number, halves to the even one.
+int HalfToEven(int numerator);
 
 // Index 0..count-1 chosen with Enter, or -1 for Esc.
 int SelectFromList(Platform& platform, TextLayer& text, int column, int firstRow, int count, int initial);

@@ -1,0 +1,159 @@
+#include "Dialogs.h"
+
+#include "Platform.h"
+
+#include <cmath>
+#include <limits>
+
+namespace vortale {
+
+namespace {
+
+// Without a deadline of its own a wait still wakes now and then; this is no spin.
+constexpr double kLongestSleep = 60.0;
+// A deadline already past is taken as this much later.
+constexpr double kShortestSleep = 0.01;
+
+constexpr double kMarkerPeriod = 0.1;
+constexpr double kCursorPeriod = 0.4;
+constexpr int kMarkerGlyph = 9; // 9..12 are the four frames of the animated marker
+
+bool OutsidePrintable(const std::string& key) {
+    const auto first = static_cast<unsigned char>(key[0]);
+    return first < ' ' || first > '~';
+}
+
+// Waits for a key with the animated marker at (column, row): its current frame is
+// printed on every poll, and the next frame comes once more than 0.1 s have passed.
+std::string WaitWithMarker(Platform& platform, TextLayer& text, int column, int row) {
+    int frame = 0;
+    Ticker ticker(kMarkerPeriod);
+    ticker.Start(platform.Seconds());
+    return WaitForKeyUntil(platform, text, [&](double now) {
+        if (ticker.Due(now)) frame = (frame + 1) % 4;
+        text.Print(std::string(1, char(kMarkerGlyph + frame)), column, row);
+        return ticker.Deadline();
+    });
+}
+
+} // namespace
+
+void Ticker::Start(double now) {
+    deadline_ = now + period_;
+    if (strict_) deadline_ = std::nextafter(deadline_, std::numeric_limits<double>::infinity());
+}
+
+bool Ticker::Due(double now) {
+    if (now < deadline_) return false;
+    Start(now);
+    return true;
+}
+
+std::string WaitForKeyUntil(Platform& platform, TextLayer& text, const PollHook& onPoll) {
+    for (;;) {
+        const double now = platform.Seconds();
+        double next = onPoll ? onPoll(now) : now + kLongestSleep;
+        std::string key = platform.PollKey();
+        if (!key.empty()) return key;
+        if (!(next > now)) next = now + kShortestSleep;
+        next = std::min(next, now + kLongestSleep);
+        platform.Present(text.screen());
+        platform.WaitUntil(next);
+    }
+}
+
+std::string WaitForKey(Platform& platform, TextLayer& text, const std::function<void(double now)>& onPoll,
+                       double period) {
+    if (!onPoll) return WaitForKeyUntil(platform, text, {});
+    if (!(period > 0)) period = kShortestSleep;
+    Ticker ticker(period, false);
+    ticker.Start(platform.Seconds());
+    return WaitForKeyUntil(platform, text, [&](double now) {
+        onPoll(now);
+        ticker.Due(now);
+        return ticker.Deadline();
+    });
+}
+
+int HalfToEven(int numerator) {
+    // floor(n / 2), then up by one for an odd n when the floor is odd.
+    const int floorHalf = numerator >= 0 ? numerator / 2 : -((-numerator + 1) / 2);
+    if (numerator % 2 == 0) return floorHalf;
+    return floorHalf % 2 == 0 ? floorHalf : floorHalf + 1;
+}
+
+int SelectFromList(Platform& platform, TextLayer& text, int column, int firstRow, int count, int initial) {
+    if (count <= 0) return -1;
+    int s = initial < 0 ? 0 : initial >= count ? count - 1 : initial;
+    for (;;) {
+        const std::string key = WaitWithMarker(platform, text, column, firstRow + s);
+        text.Print(" ", column, firstRow + s);
+        if (key == ExtendedKey(kScanUp)) {
+            s = s == 0 ? count - 1 : s - 1;
+        } else if (key == ExtendedKey(kScanDown)) {
+            s = s == count - 1 ? 0 : s + 1;
+        } else if (key.size() == 1 && key[0] >= '1' && key[0] <= '9') {
+            if (key[0] - '1' < count) s = key[0] - '1';
+        } else if (key.size() == 1 && key[0] == kKeyEnter) {
+            return s;
+        } else if (key.size() == 1 && key[0] == kKeyEsc) {
+            return -1;
+        }
+    }
+}
+
+std::string MessageBox(Platform& platform, TextLayer& text, std::string_view message) {
+    const std::string shadow = text.Shadow();
+    const int length = int(message.size());
+    const int column = HalfToEven(37 - length);
+    text.DrawFrame(column, 11, length + 3, 3);
+    text.Print(message, column + 1, 12);
+    std::string key = WaitWithMarker(platform, text, column + 1 + length, 12);
+    text.SetShadow(shadow);
+    text.RedrawAll();
+    return key;
+}
+
+void PleaseWaitBox(Platform& platform, TextLayer& text, std::string_view message) {
+    const int length = int(message.size());
+    const int column = HalfToEven(38 - length);
+    text.DrawFrame(column, 11, length + 2, 3);
+    text.Print(message, column + 1, 12);
+    platform.Present(text.screen());
+}
+
+std::string TextEntry(Platform& platform, TextLayer& text, std::string& value, int maxLength, int column, int row) {
+    const size_t max = maxLength > 0 ? size_t(maxLength) : 0;
+    std::string shown = value;
+    if (shown.size() < max) shown.append(max - shown.size(), ' ');
+    text.Print(shown, column, row);
+    auto cursorColumn = [&] { return column + int(value.size()); };
+    for (;;) {
+        if (value.size() < max) text.Print("_", cursorColumn(), row);
+        bool cursorShown = true;
+        Ticker ticker(kCursorPeriod);
+        ticker.Start(platform.Seconds());
+        const std::string key = WaitForKeyUntil(platform, text, [&](double now) {
+            if (ticker.Due(now) && value.size() < max) {
+                cursorShown = !cursorShown;
+                text.Print(cursorShown ? "_" : " ", cursorColumn(), row);
+            }
+            return ticker.Deadline();
+        });
+        if (value.size() < max) text.Print(" ", cursorColumn(), row);
+        if (key.size() == 1 && key[0] == kKeyBackspace) {
+            if (!value.empty()) {
+                value.pop_back();
+                text.Print(" ", cursorColumn(), row);
+            }
+            continue;
+        }
+        if (OutsidePrintable(key)) return key;
+        if (value.size() < max) {
+            text.Print(key.substr(0, 1), cursorColumn(), row);
+            value += key[0];
+        }
+    }
+}
+
+} // namespace vortale
