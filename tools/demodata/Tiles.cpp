@@ -303,11 +303,13 @@ void DrawTile(Canvas& c, int index, const Look& look) {
             c.Set(13, 6, LightGreen);
             digits = LightGreen;
             break;
-        case Kind::MapPath:
-            c.Clear(Green);
-            c.Fill(0, 5, 16, 6, Brown);
-            c.Fill(0, 5, 16, 1, Yellow);
-            digits = LightGreen;
+        case Kind::MapPath:  // open to all four sides, so paths join in any direction
+            c.Clear(Brown);
+            for (int y : {0, 14})
+                for (int x : {0, 14}) c.Fill(x, y, 2, 2, Green);
+            c.Set(5, 11, Yellow);
+            c.Set(11, 8, Yellow);
+            digits = Yellow;
             break;
         case Kind::MapWater:
             c.Clear(Blue);
