@@ -1,0 +1,148 @@
+#include "ScriptedPlatform.h"
+
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <system_error>
+
+namespace fs = std::filesystem;
+
+namespace vortale {
+
+ScriptedPlatform::ScriptedPlatform() = default;
+
+ScriptedPlatform& ScriptedPlatform::At(double seconds) {
+    scriptTime_ = std::max(scriptTime_, seconds);
+    return *this;
+}
+
+ScriptedPlatform& ScriptedPlatform::After(double seconds) {
+    scriptTime_ += std::max(0.0, seconds);
+    return *this;
+}
+
+ScriptedPlatform& ScriptedPlatform::Key(std::string key) {
+    keys_.push_back({scriptTime_, std::move(key)});
+    return *this;
+}
+
+ScriptedPlatform& ScriptedPlatform::Extended(uint8_t scan) { return Key(std::string(1, '\0') + char(scan)); }
+
+ScriptedPlatform& ScriptedPlatform::Type(std::string_view characters) {
+    for (const char c : characters) Key(std::string(1, c));
+    return *this;
+}
+
+const Screen& ScriptedPlatform::LastScreen() const {
+    if (!lastScreen_) throw std::logic_error("nothing was presented");
+    return *lastScreen_;
+}
+
+void ScriptedPlatform::SetDrive(char letter, std::string root) {
+    letter = char(std::toupper(static_cast<unsigned char>(letter)));
+    if (letter < 'A' || letter > 'Z') return;
+    drives_[size_t(letter - 'A')] = std::move(root);
+}
+
+void ScriptedPlatform::Present(const Screen& screen) {
+    ++presents_;
+    lastScreen_ = screen;
+    if (onPresent) onPresent(screen, now_);
+}
+
+void ScriptedPlatform::NoteStandstill(const char* what) {
+    if (++standstill_ > kSpinLimit)
+        throw SpinDetected(std::string("the core keeps calling ") + what + " while the clock stands still at " +
+                           std::to_string(now_) + " s");
+}
+
+std::string ScriptedPlatform::PollKey() {
+    if (!keys_.empty() && keys_.front().time <= now_) {
+        standstill_ = 0;
+        std::string key = std::move(keys_.front().key);
+        keys_.pop_front();
+        return key;
+    }
+    NoteStandstill("PollKey");
+    return {};
+}
+
+void ScriptedPlatform::WaitUntil(double deadline) {
+    ++waits_;
+    deadlines_.push_back(deadline);
+    if (!keys_.empty() && keys_.front().time <= now_) {
+        NoteStandstill("WaitUntil with a key waiting");
+        return;
+    }
+    double target = deadline;
+    if (!keys_.empty()) {
+        target = std::min(target, keys_.front().time);
+    } else if (!(deadline <= runOnUntil_)) {
+        throw ScriptExhausted("waiting until " + std::to_string(deadline) + " s at " + std::to_string(now_) +
+                              " s with no key left in the script");
+    }
+    if (target > now_) {
+        now_ = target;
+        standstill_ = 0;
+    } else {
+        NoteStandstill("WaitUntil with a past deadline");
+    }
+}
+
+bool ScriptedPlatform::ChangeWorkingDirectory(const std::string& realPath) {
+    fs::path path(realPath);
+    if (path.is_relative()) path = fs::path(workingDirectory_) / path;
+    std::error_code error;
+    if (!fs::is_directory(path, error)) return false;
+    fs::path canonical = fs::canonical(path, error);
+    if (error) return false;
+    workingDirectory_ = canonical.string();
+    return true;
+}
+
+std::string ScriptedPlatform::DriveRoot(char letter) {
+    letter = char(std::toupper(static_cast<unsigned char>(letter)));
+    if (letter < 'A' || letter > 'Z') return {};
+    return drives_[size_t(letter - 'A')];
+}
+
+void ScriptedPlatform::ShowExitScreen(const std::vector<uint8_t>& cells) { exitCells_ = cells; }
+
+TempFolder::TempFolder() {
+    std::random_device random;
+    std::error_code error;
+    const fs::path base = fs::canonical(fs::temp_directory_path(error), error);
+    for (int attempt = 0;; ++attempt) {
+        fs::path candidate = base / ("vortale-test-" + std::to_string(random()) + std::to_string(attempt));
+        if (fs::create_directory(candidate, error)) {
+            path_ = candidate.string();
+            return;
+        }
+        if (attempt > 100) throw std::runtime_error("cannot create a temporary folder");
+    }
+}
+
+TempFolder::~TempFolder() {
+    std::error_code error;
+    fs::remove_all(path_, error);
+}
+
+std::string TempFolder::MakeFolder(std::string_view relative) const {
+    const fs::path path = fs::path(path_) / fs::path(std::string(relative));
+    std::error_code error;
+    fs::create_directories(path, error);
+    return path.lexically_normal().string();
+}
+
+std::string TempFolder::MakeFile(std::string_view relative, std::string_view contents) const {
+    const fs::path path = fs::path(path_) / fs::path(std::string(relative));
+    std::error_code error;
+    fs::create_directories(path.parent_path(), error);
+    std::ofstream out(path, std::ios::binary);
+    out.write(contents.data(), std::streamsize(contents.size()));
+    return path.lexically_normal().string();
+}
+
+} // namespace vortale
