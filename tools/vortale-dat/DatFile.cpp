@@ -1,0 +1,131 @@
+#include "DatFile.h"
+
+#include "ExitText.h"
+#include "SpriteTable.h"
+#include "Title.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace vortaledat {
+
+namespace {
+
+void AppendU32(std::vector<uint8_t>& out, uint32_t value) {
+    for (int shift = 0; shift < 32; shift += 8) out.push_back(uint8_t(value >> shift));
+}
+
+void PatchU32(std::vector<uint8_t>& out, size_t at, uint32_t value) {
+    for (int i = 0; i < 4; ++i) out[at + size_t(i)] = uint8_t(value >> (8 * i));
+}
+
+// Header slots.
+constexpr size_t kSpriteSlot = 0, kMarkerSlot = 12, kTileSlot = 16, kFontSlot = 28, kHeaderBytes = 32;
+
+} // namespace
+
+void AppendRecord(std::vector<uint8_t>& out, const Picture& picture) {
+    out.push_back(uint8_t(picture.width));
+    out.push_back(uint8_t(picture.height));
+    out.insert(out.end(), picture.pixels.begin(), picture.pixels.end());
+}
+
+bool LoadEpisodes(const std::array<std::filesystem::path, 3>& folders, Contents& contents, Failure& failure) {
+    for (int e = 0; e < 3; ++e) {
+        std::error_code error;
+        if (!std::filesystem::is_directory(folders[size_t(e)], error)) {
+            failure = {folders[size_t(e)].string(), "not a folder"};
+            return false;
+        }
+    }
+    for (int e = 0; e < 3; ++e) {
+        Episode& episode = contents.episodes[size_t(e)];
+        if (!LoadTiles(folders[size_t(e)], e + 1, episode.tiles, failure)) return false;
+        episode.sprites.clear();
+        for (int number : kSpriteFiles[size_t(e)]) {
+            Picture sprite;
+            if (!LoadSprite(folders[size_t(e)], SpriteFileName(e + 1, number), sprite, failure)) return false;
+            episode.sprites.push_back(std::move(sprite));
+        }
+    }
+    return LoadSprite(folders[kStartMarkerEpisode - 1], SpriteFileName(kStartMarkerEpisode, kStartMarkerFile),
+                      contents.startMarker, failure);
+}
+
+void AddBuiltIns(Contents& contents) {
+    contents.font = BuildFont();
+    contents.title = BuildTitle();
+    contents.exitScreen = BuildExitScreen();
+}
+
+std::vector<uint8_t> Assemble(const Contents& contents) {
+    std::vector<uint8_t> out(kHeaderBytes, 0);
+    for (size_t e = 0; e < 3; ++e) {
+        PatchU32(out, kSpriteSlot + 4 * e, uint32_t(out.size()));
+        const auto& sprites = contents.episodes[e].sprites;
+        AppendU32(out, uint32_t(sprites.size()));
+        for (const Picture& sprite : sprites) AppendRecord(out, sprite);
+    }
+
+    PatchU32(out, kMarkerSlot, uint32_t(out.size()));
+    AppendU32(out, 0);
+    AppendRecord(out, contents.startMarker);
+    AppendRecord(out, contents.title);
+
+    for (size_t e = 0; e < 3; ++e) {
+        PatchU32(out, kTileSlot + 4 * e, uint32_t(out.size()));
+        const auto& tiles = contents.episodes[e].tiles;
+        AppendU32(out, uint32_t(tiles.size()));
+        for (const Picture& tile : tiles) AppendRecord(out, tile);
+    }
+
+    PatchU32(out, kFontSlot, uint32_t(out.size()));
+    AppendU32(out, 0);
+    for (const Picture& glyph : contents.font) AppendRecord(out, glyph);
+
+    // Always exactly the size the editor takes from the end of the file.
+    std::vector<uint8_t> screen = contents.exitScreen;
+    screen.resize(kExitScreenBytes, 0);
+    out.insert(out.end(), screen.begin(), screen.end());
+    return out;
+}
+
+bool WriteAtomically(const std::filesystem::path& path, const std::vector<uint8_t>& bytes, Failure& failure) {
+    const std::filesystem::path folder = path.has_parent_path() ? path.parent_path() : std::filesystem::path(".");
+    std::string temporary = (folder / ("." + path.filename().string() + ".XXXXXX")).string();
+    const int fd = mkstemp(temporary.data());
+    if (fd < 0) {
+        failure = {path.string(), std::string("cannot write: ") + std::strerror(errno)};
+        return false;
+    }
+    bool ok = true;
+    int savedErrno = 0;
+    for (size_t done = 0; ok && done < bytes.size();) {
+        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            ok = false;
+            savedErrno = errno;
+        } else {
+            done += size_t(n);
+        }
+    }
+    // mkstemp makes the file private; give it the permissions a newly created file gets.
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    if (ok && ::fchmod(fd, 0666 & ~mask) != 0) ok = false, savedErrno = errno;
+    if (ok && ::fsync(fd) != 0) ok = false, savedErrno = errno;
+    if (::close(fd) != 0 && ok) ok = false, savedErrno = errno;
+    if (ok && std::rename(temporary.c_str(), path.c_str()) != 0) ok = false, savedErrno = errno;
+    if (!ok) {
+        std::remove(temporary.c_str());
+        failure = {path.string(), std::string("cannot write: ") + std::strerror(savedErrno)};
+    }
+    return ok;
+}
+
+} // namespace vortaledat

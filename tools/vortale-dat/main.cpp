@@ -1,0 +1,38 @@
+// vortale-dat K1DIR K2DIR K3DIR OUT: builds the editor's data file OUT from the exported
+// bitmaps of the three episodes, adding the font, title picture and exit screen that
+// come with the program.
+#include "DatFile.h"
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+namespace {
+
+constexpr char kUsage[] = "usage: vortale-dat K1DIR K2DIR K3DIR OUT\n"
+                          "  Builds vortale.dat OUT from the tile and sprite bitmaps in the folders\n"
+                          "  of episodes 1, 2 and 3 (1til0000.bmp, 1spr0000.bmp, ...).\n";
+
+int Fail(const vortaledat::Failure& failure) {
+    std::fprintf(stderr, "vortale-dat: %s: %s\n", failure.path.c_str(), failure.reason.c_str());
+    return 1;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (argc == 2 && (std::strcmp(argv[1], "-h") == 0 || std::strcmp(argv[1], "--help") == 0)) {
+        std::fputs(kUsage, stdout);
+        return 0;
+    }
+    if (argc != 5) {
+        std::fputs(kUsage, stderr);
+        return 2;
+    }
+    vortaledat::Contents contents;
+    vortaledat::Failure failure;
+    if (!vortaledat::LoadEpisodes({argv[1], argv[2], argv[3]}, contents, failure)) return Fail(failure);
+    vortaledat::AddBuiltIns(contents);
+    if (!vortaledat::WriteAtomically(argv[4], vortaledat::Assemble(contents), failure)) return Fail(failure);
+    return 0;
+}
