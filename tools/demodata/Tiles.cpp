@@ -78,6 +78,7 @@ std::map<int, Look> SpecialLooks(int episode) {
         looks[236] = Of(Kind::Door, LightBlue);
     }
     if (episode == 2) {
+        looks[245] = Of(Kind::Wall, LightGrey);
         looks[306] = ItemOn(Art::Pizza, LightMagenta);
         for (int i = 0; i < 4; ++i) looks[307 + i] = Of(Kind::Door, kKeyColours[i]);
     }
