@@ -1,0 +1,260 @@
+// cklevel run as a program: each command's main path, the dump/build round trip, and the
+// form of its errors.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include <nlohmann/json.hpp>
+
+#include "Level.h"
+#include "LevelFile.h"
+
+namespace fs = std::filesystem;
+using Bytes = std::vector<uint8_t>;
+
+namespace {
+
+struct Outcome {
+    int status = -1;
+    std::string out, err;
+};
+
+class Cklevel : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string tmpl = (fs::temp_directory_path() / "cklevel_tests.XXXXXX").string();
+        ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);
+        dir_ = tmpl;
+    }
+    void TearDown() override {
+        std::error_code ec;
+        fs::remove_all(dir_, ec);
+    }
+    std::string Path(const std::string& name) const { return (dir_ / name).string(); }
+
+    static std::string Slurp(const std::string& path) {
+        std::ifstream in(path, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }
+    static Bytes Read(const std::string& path) {
+        const std::string s = Slurp(path);
+        return Bytes(s.begin(), s.end());
+    }
+    static void WriteText(const std::string& path, const std::string& text) { std::ofstream(path) << text; }
+
+    // Runs cklevel with args; stdout and stderr are caught in files.
+    Outcome Run(const std::vector<std::string>& args) const {
+        const std::string outPath = Path(".stdout"), errPath = Path(".stderr");
+        const pid_t pid = ::fork();
+        if (pid == 0) {
+            const int o = ::open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+            const int e = ::open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+            ::dup2(o, 1);
+            ::dup2(e, 2);
+            std::vector<char*> argv{const_cast<char*>(CKLEVEL_PATH)};
+            for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+            argv.push_back(nullptr);
+            ::execv(CKLEVEL_PATH, argv.data());
+            ::_exit(127);
+        }
+        Outcome r;
+        int status = 0;
+        ::waitpid(pid, &status, 0);
+        r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        r.out = Slurp(outPath);
+        r.err = Slurp(errPath);
+        fs::remove(outPath);
+        fs::remove(errPath);
+        return r;
+    }
+
+    fs::path dir_;
+};
+
+TEST_F(Cklevel, NewWritesABorderedLevelAndInfoDescribesIt) {
+    const Outcome made = Run({"new", "24", "17", "3", Path("Level80.ck3"), "--map"});
+    ASSERT_EQ(made.status, 0) << made.err;
+    EXPECT_EQ(made.err, "");
+    Level expected;
+    expected.Create(24, 17, 3, 80);
+    ASSERT_TRUE(expected.Save(Path("expected")));
+    EXPECT_EQ(Read(Path("Level80.ck3")), Read(Path("expected")));
+    EXPECT_EQ(Read(Path("Level80.ck3")).size(), 194u);
+
+    Level placed = expected;
+    placed.SetInfo(4, 4, 255);
+    placed.SetInfo(5, 4, 12);
+    placed.SetTile(6, 6, 7);
+    ASSERT_TRUE(placed.Save(Path("Level80.ck3")));
+    const Outcome info = Run({"info", Path("Level80.ck3")});
+    ASSERT_EQ(info.status, 0) << info.err;
+    for (const char* line : {"size: 24 x 17 (408 cells)\n", "episode: 3\n", "number: 80\n", "distinct tiles: 3\n",
+                             "objects: 2\n", "complete: yes\n"})
+        EXPECT_NE(info.out.find(line), std::string::npos) << line << " in\n" << info.out;
+    EXPECT_NE(info.out.find("bytes: " + std::to_string(fs::file_size(Path("Level80.ck3"))) + "\n"),
+              std::string::npos)
+        << info.out;
+}
+
+TEST_F(Cklevel, DumpGivesBothPlanesAsUnsignedWords) {
+    Level level;
+    level.Create(5, 4, 1, 1);
+    level.SetTile(1, 2, -1);
+    level.SetInfo(4, 3, static_cast<int16_t>(0xFEFE));
+    level.SetInfo(0, 1, 255);
+    ASSERT_TRUE(level.Save(Path("Level07.ck2")));
+    const Outcome dumped = Run({"dump", Path("Level07.ck2")});
+    ASSERT_EQ(dumped.status, 0) << dumped.err;
+    const auto doc = nlohmann::json::parse(dumped.out);
+    EXPECT_EQ(doc["width"], 5);
+    EXPECT_EQ(doc["height"], 4);
+    EXPECT_EQ(doc["episode"], 2);
+    EXPECT_EQ(doc["number"], 7);
+    ASSERT_EQ(doc["tiles"].size(), 20u);
+    ASSERT_EQ(doc["info"].size(), 20u);
+    for (int i = 0; i < 20; ++i) {
+        EXPECT_EQ(doc["tiles"][i], static_cast<uint16_t>(level.TilePlane()[i])) << i;
+        EXPECT_EQ(doc["info"][i], static_cast<uint16_t>(level.InfoPlane()[i])) << i;
+    }
+    EXPECT_EQ(doc["tiles"][2 * 5 + 1], 65535);
+    EXPECT_EQ(doc["info"][3 * 5 + 4], 0xFEFE);
+    EXPECT_EQ(doc["info"][5], 255);
+}
+
+TEST_F(Cklevel, DumpThenBuildGivesTheSameFileInEitherCoding) {
+    Level level;
+    level.Create(25, 17, 2, 3);
+    for (int16_t x = 0; x < 25; ++x) level.SetTile(x, 8, static_cast<int16_t>(x * 37 - 300));
+    level.SetInfo(3, 3, 255);
+    level.SetInfo(9, 9, static_cast<int16_t>(0xFEFE));
+    ASSERT_TRUE(level.Save(Path("Level03.ck2")));
+    const Outcome dumped = Run({"dump", Path("Level03.ck2")});
+    ASSERT_EQ(dumped.status, 0) << dumped.err;
+    WriteText(Path("level.json"), dumped.out);
+
+    ASSERT_EQ(Run({"build", Path("level.json"), Path("rl.ck2")}).status, 0);
+    EXPECT_EQ(Read(Path("rl.ck2")), Read(Path("Level03.ck2")));
+
+    const Outcome lit = Run({"build", Path("level.json"), Path("lit.ck2"), "--literal"});
+    ASSERT_EQ(lit.status, 0) << lit.err;
+    const auto image = levelfile::LevelImage{level.Width(), level.Height(),
+                                             {level.TilePlane().begin(), level.TilePlane().end()},
+                                             {level.InfoPlane().begin(), level.InfoPlane().end()}};
+    EXPECT_EQ(Read(Path("lit.ck2")), levelfile::Encode(image, levelfile::PlaneCoding::Literal).bytes);
+    const Outcome again = Run({"dump", Path("lit.ck2")});
+    EXPECT_EQ(nlohmann::json::parse(again.out)["tiles"], nlohmann::json::parse(dumped.out)["tiles"]);
+    EXPECT_EQ(nlohmann::json::parse(again.out)["info"], nlohmann::json::parse(dumped.out)["info"]);
+}
+
+TEST_F(Cklevel, ConvertRewritesInEitherCoding) {
+    Level level;
+    level.Create(24, 17, 1, 1);
+    ASSERT_TRUE(level.Save(Path("Level01.ck1")));
+    ASSERT_EQ(Run({"convert", Path("Level01.ck1"), Path("lit.ck1"), "--literal"}).status, 0);
+    EXPECT_EQ(fs::file_size(Path("lit.ck1")), 1658u);
+    ASSERT_EQ(Run({"convert", Path("lit.ck1"), Path("back.ck1")}).status, 0);
+    EXPECT_EQ(Read(Path("back.ck1")), Read(Path("Level01.ck1")));
+    // Converting in place replaces the file.
+    ASSERT_EQ(Run({"convert", Path("lit.ck1"), Path("lit.ck1")}).status, 0);
+    EXPECT_EQ(Read(Path("lit.ck1")), Read(Path("Level01.ck1")));
+}
+
+TEST_F(Cklevel, ErrorsAreOneLineWithTheFileAndUsageErrorsShowTheUsage) {
+    Level level;
+    level.Create(2, 2, 1, 1);
+    ASSERT_TRUE(level.Save(Path("ok.ck1")));
+    std::ofstream(Path("tiny.ck1")) << "abc";
+    WriteText(Path("bad.json"), "{\"width\": 2,");
+    WriteText(Path("array.json"), "[1, 2]");
+    WriteText(Path("short.json"), R"({"width":2,"height":2,"tiles":[1,2,3],"info":[0,0,0,0]})");
+    WriteText(Path("big.json"), R"({"width":2,"height":2,"tiles":[1,2,3,70000],"info":[0,0,0,0]})");
+    WriteText(Path("neg.json"), R"({"width":2,"height":2,"tiles":[1,2,3,4],"info":[0,-1,0,0]})");
+    WriteText(Path("float.json"), R"({"width":2,"height":2,"tiles":[1,2,3,4.5],"info":[0,0,0,0]})");
+    WriteText(Path("zero.json"), R"({"width":0,"height":2,"tiles":[],"info":[]})");
+    WriteText(Path("huge.json"), R"({"width":200,"height":200,"tiles":[],"info":[]})");
+    WriteText(Path("noinfo.json"), R"({"width":1,"height":1,"tiles":[1]})");
+    WriteText(Path("good.json"), R"({"width":1,"height":1,"tiles":[1],"info":[0]})");
+
+    struct Case {
+        std::vector<std::string> args;
+        int status;
+        std::string err;  // the first line of stderr, exactly
+    };
+    const std::string nowhere = Path("nowhere/x.ck1");
+    const std::vector<Case> cases = {
+        {{}, 2, "usage: cklevel COMMAND ARGS..."},
+        {{"frobnicate"}, 2, "cklevel: unknown command frobnicate"},
+        {{"info"}, 2, "cklevel: missing arguments"},
+        {{"info", "a", "b"}, 2, "cklevel: too many arguments"},
+        {{"dump", Path("ok.ck1"), "--literal"}, 2, "cklevel: unknown option --literal"},
+        {{"new", "x", "17", "1", Path("n.ck1")}, 2, "cklevel: W must be a number: x"},
+        {{"new", "24", "17", "4", Path("n.ck1")}, 2, "cklevel: EPISODE must be 1, 2 or 3: 4"},
+        {{"info", Path("missing.ck1")}, 1,
+         "cklevel: " + Path("missing.ck1") + ": cannot open: No such file or directory"},
+        {{"dump", Path("tiny.ck1")}, 1,
+         "cklevel: " + Path("tiny.ck1") + ": file too short for a level header (3 bytes, need at least 8)"},
+        {{"convert", Path("missing.ck1"), Path("o.ck1")}, 1,
+         "cklevel: " + Path("missing.ck1") + ": cannot open: No such file or directory"},
+        {{"convert", Path("ok.ck1"), nowhere}, 1, "cklevel: " + nowhere + ": cannot create a temporary file in " +
+                                                      Path("nowhere") + ": No such file or directory"},
+        {{"new", "0", "17", "1", Path("n.ck1")}, 1,
+         "cklevel: " + Path("n.ck1") + ": invalid level size 0 x 17 (width and height must be at least 1)"},
+        {{"new", "181", "181", "1", Path("n.ck1")}, 1,
+         "cklevel: " + Path("n.ck1") +
+             ": level size 181 x 181 has 32761 cells, more than the 32760 a level file can hold"},
+        {{"build", Path("missing.json"), Path("o.ck1")}, 1, "cklevel: " + Path("missing.json") + ": cannot open"},
+        {{"build", Path("array.json"), Path("o.ck1")}, 1,
+         "cklevel: " + Path("array.json") + ": expected a JSON object with width, height, tiles and info"},
+        {{"build", Path("short.json"), Path("o.ck1")}, 1,
+         "cklevel: " + Path("short.json") + ": \"tiles\" has 3 values, the size needs 4"},
+        {{"build", Path("big.json"), Path("o.ck1")}, 1,
+         "cklevel: " + Path("big.json") + ": \"tiles\"[3] is 70000, not a whole number 0..65535"},
+        {{"build", Path("neg.json"), Path("o.ck1")}, 1,
+         "cklevel: " + Path("neg.json") + ": \"info\"[1] is -1, not a whole number 0..65535"},
+        {{"build", Path("float.json"), Path("o.ck1")}, 1,
+         "cklevel: " + Path("float.json") + ": \"tiles\"[3] is 4.5, not a whole number 0..65535"},
+        {{"build", Path("zero.json"), Path("o.ck1")}, 1,
+         "cklevel: " + Path("zero.json") + ": \"width\" must be a whole number 1..32767"},
+        {{"build", Path("huge.json"), Path("o.ck1")}, 1,
+         "cklevel: " + Path("huge.json") +
+             ": level size 200 x 200 has 40000 cells, more than the 32760 a level file can hold"},
+        {{"build", Path("noinfo.json"), Path("o.ck1")}, 1,
+         "cklevel: " + Path("noinfo.json") + ": \"info\" must be an array of numbers"},
+        {{"build", Path("good.json"), nowhere}, 1, "cklevel: " + nowhere + ": cannot create a temporary file in " +
+                                                       Path("nowhere") + ": No such file or directory"},
+    };
+    for (const auto& c : cases) {
+        std::string joined;
+        for (const auto& a : c.args) joined += a + " ";
+        SCOPED_TRACE(joined);
+        const Outcome r = Run(c.args);
+        EXPECT_EQ(r.status, c.status);
+        EXPECT_EQ(r.out, "");
+        EXPECT_EQ(r.err.substr(0, r.err.find('\n')), c.err);
+        if (c.status == 1) {
+            EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+        } else {
+            EXPECT_NE(r.err.find("usage: cklevel"), std::string::npos) << r.err;
+        }
+    }
+    const Outcome bad = Run({"build", Path("bad.json"), Path("o.ck1")});
+    EXPECT_EQ(bad.status, 1);
+    EXPECT_EQ(bad.err.rfind("cklevel: " + Path("bad.json") + ": not valid JSON: ", 0), 0u) << bad.err;
+    EXPECT_FALSE(fs::exists(Path("o.ck1")));
+    EXPECT_FALSE(fs::exists(Path("n.ck1")));
+}
+
+TEST_F(Cklevel, HelpListsEveryCommand) {
+    const Outcome r = Run({"help"});
+    EXPECT_EQ(r.status, 0);
+    for (const char* name : {"info FILE", "dump FILE", "build JSON OUT", "new W H EPISODE OUT", "convert IN OUT"})
+        EXPECT_NE(r.out.find(name), std::string::npos) << name;
+}
+
+}  // namespace

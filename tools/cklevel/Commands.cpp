@@ -1,0 +1,54 @@
+#include "Commands.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+
+namespace cklevel {
+
+std::vector<Command>& ExtraCommands() {
+    static std::vector<Command> commands;
+    return commands;
+}
+
+int Fail(const std::string& file, const std::string& reason) {
+    std::fprintf(stderr, "cklevel: %s: %s\n", file.c_str(), reason.c_str());
+    return kFailed;
+}
+
+int UsageError(const std::string& reason) {
+    std::fprintf(stderr, "cklevel: %s\n", reason.c_str());
+    return kUsage;
+}
+
+bool SplitArgs(const Args& args, std::size_t count, const std::set<std::string>& allowed, Args& positional,
+               std::set<std::string>& flags, std::string& why) {
+    for (const auto& a : args) {
+        if (a.size() > 2 && a.compare(0, 2, "--") == 0) {
+            if (!allowed.count(a)) {
+                why = "unknown option " + a;
+                return false;
+            }
+            flags.insert(a);
+        } else {
+            positional.push_back(a);
+        }
+    }
+    if (positional.size() != count) {
+        why = positional.size() < count ? "missing arguments" : "too many arguments";
+        return false;
+    }
+    return true;
+}
+
+bool ParseNumber(const std::string& text, long min, long max, long& out) {
+    if (text.empty()) return false;
+    errno = 0;
+    char* end = nullptr;
+    const long v = std::strtol(text.c_str(), &end, 10);
+    if (errno != 0 || end != text.c_str() + text.size() || v < min || v > max) return false;
+    out = v;
+    return true;
+}
+
+}  // namespace cklevel

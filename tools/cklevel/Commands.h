@@ -1,0 +1,51 @@
+// Subcommands of cklevel. Each one is a Command: a name, its usage line, a one-line
+// summary and the function that runs it with the arguments after the name.
+//
+// The built-in commands are listed in main.cpp. A command in a file of its own registers
+// itself with a static RegisterCommand, for example in Render.cpp:
+//
+//     static int RunRender(const cklevel::Args& args) { ... }
+//     static const cklevel::RegisterCommand registered{
+//         {"render", "render FILE OUT.png [options]", "draw a level to a picture", &RunRender}};
+#pragma once
+
+#include <set>
+#include <string>
+#include <vector>
+
+namespace cklevel {
+
+inline constexpr int kOk = 0;
+inline constexpr int kFailed = 1;    // the work could not be done: "cklevel: FILE: reason"
+inline constexpr int kUsage = 2;     // the command line is wrong: message, then the usage
+
+using Args = std::vector<std::string>;
+
+struct Command {
+    const char* name;
+    const char* usage;    // without the leading "cklevel "
+    const char* summary;
+    int (*run)(const Args& args);
+};
+
+// Commands registered from other files, in the order they registered.
+std::vector<Command>& ExtraCommands();
+
+struct RegisterCommand {
+    explicit RegisterCommand(const Command& command) { ExtraCommands().push_back(command); }
+};
+
+// Prints "cklevel: FILE: reason" on stderr and returns kFailed.
+int Fail(const std::string& file, const std::string& reason);
+// Prints "cklevel: reason" on stderr and returns kUsage; main then prints the usage.
+int UsageError(const std::string& reason);
+
+// Splits arguments into positional ones and flags (anything starting with "--").
+// Fails (false, why) on a flag not in allowed or a positional count other than count.
+bool SplitArgs(const Args& args, std::size_t count, const std::set<std::string>& allowed, Args& positional,
+               std::set<std::string>& flags, std::string& why);
+
+// Reads a whole decimal number in [min, max]; false for anything else.
+bool ParseNumber(const std::string& text, long min, long max, long& out);
+
+}  // namespace cklevel

@@ -1,0 +1,67 @@
+// cklevel: looks into, dumps, builds, creates and converts level files.
+//
+//   cklevel COMMAND ARGS...
+//
+// Exit status 0 on success, 1 when the work failed (one line "cklevel: FILE: reason" on
+// stderr), 2 when the command line is wrong (the usage follows on stderr).
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "Commands.h"
+
+namespace cklevel {
+int RunInfo(const Args&);
+int RunDump(const Args&);
+int RunBuild(const Args&);
+int RunNew(const Args&);
+int RunConvert(const Args&);
+}  // namespace cklevel
+
+namespace {
+
+using cklevel::Command;
+
+const Command kBuiltins[] = {
+    {"info", "info FILE", "size, episode, number, tile and object counts of a level file", &cklevel::RunInfo},
+    {"dump", "dump FILE", "the level as JSON on stdout", &cklevel::RunDump},
+    {"build", "build JSON OUT [--literal]", "write a level file from JSON (run-length coded unless --literal)",
+     &cklevel::RunBuild},
+    {"new", "new W H EPISODE OUT [--map]", "write a new bordered level (number 80 with --map)", &cklevel::RunNew},
+    {"convert", "convert IN OUT [--literal]", "read a level file and write it again", &cklevel::RunConvert},
+};
+
+std::vector<Command> AllCommands() {
+    std::vector<Command> all(std::begin(kBuiltins), std::end(kBuiltins));
+    for (const auto& c : cklevel::ExtraCommands()) all.push_back(c);
+    return all;
+}
+
+void PrintUsage(std::FILE* to) {
+    std::fprintf(to, "usage: cklevel COMMAND ARGS...\n\ncommands:\n");
+    for (const auto& c : AllCommands()) std::fprintf(to, "  cklevel %-32s %s\n", c.usage, c.summary);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 2) {
+        PrintUsage(stderr);
+        return cklevel::kUsage;
+    }
+    const std::string name = argv[1];
+    if (name == "help" || name == "--help" || name == "-h") {
+        PrintUsage(stdout);
+        return cklevel::kOk;
+    }
+    for (const auto& c : AllCommands()) {
+        if (name != c.name) continue;
+        const int status = c.run(cklevel::Args(argv + 2, argv + argc));
+        if (status == cklevel::kUsage) std::fprintf(stderr, "usage: cklevel %s\n", c.usage);
+        return status;
+    }
+    std::fprintf(stderr, "cklevel: unknown command %s\n", name.c_str());
+    PrintUsage(stderr);
+    return cklevel::kUsage;
+}
