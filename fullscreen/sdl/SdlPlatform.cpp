@@ -1,0 +1,282 @@
+#include "SdlPlatform.h"
+
+#include "ExitScreen.h"
+#include "LinuxDrives.h"
+#include "Program.h"
+#include "Screen.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <unistd.h>
+
+namespace vortale {
+
+namespace {
+
+constexpr int kStartScale = 3;
+
+std::string Extended(uint8_t scanCode) { return std::string(1, '\0') + char(scanCode); }
+
+// PC scan codes of the extended keys the editor knows.
+int ScanCode(SDL_Keycode key, bool numLock) {
+    switch (key) {
+    case SDLK_UP: return 72;
+    case SDLK_DOWN: return 80;
+    case SDLK_LEFT: return 75;
+    case SDLK_RIGHT: return 77;
+    case SDLK_HOME: return 71;
+    case SDLK_END: return 79;
+    case SDLK_PAGEUP: return 73;
+    case SDLK_PAGEDOWN: return 81;
+    case SDLK_INSERT: return 82;
+    case SDLK_DELETE: return 83;
+    default: break;
+    }
+    if (key >= SDLK_F1 && key <= SDLK_F10) return 59 + int(key - SDLK_F1);
+    if (!numLock) { // the keypad's second meaning; with Num Lock it types digits instead
+        switch (key) {
+        case SDLK_KP_8: return 72;
+        case SDLK_KP_2: return 80;
+        case SDLK_KP_4: return 75;
+        case SDLK_KP_6: return 77;
+        case SDLK_KP_7: return 71;
+        case SDLK_KP_1: return 79;
+        case SDLK_KP_9: return 73;
+        case SDLK_KP_3: return 81;
+        case SDLK_KP_0: return 82;
+        case SDLK_KP_PERIOD: return 83;
+        default: break;
+        }
+    }
+    return 0;
+}
+
+} // namespace
+
+SdlPlatform::SdlPlatform() = default;
+
+SdlPlatform::~SdlPlatform() { Close(); }
+
+bool SdlPlatform::Open() {
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0"); // nearest: crisp whole-multiple pixels
+    SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+    if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+        error_ = SDL_GetError();
+        return false;
+    }
+    sdlStarted_ = true;
+    window_ = SDL_CreateWindow("vortale", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, Screen::kWidth * kStartScale,
+                               Screen::kHeight * kStartScale, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (window_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
+    if (window_ && !renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+    if (renderer_)
+        texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, Screen::kWidth,
+                                     Screen::kHeight);
+    if (!texture_) {
+        error_ = SDL_GetError();
+        Close();
+        return false;
+    }
+    SDL_SetWindowMinimumSize(window_, Screen::kWidth, Screen::kHeight);
+    SDL_StartTextInput();
+    clockStart_ = SDL_GetPerformanceCounter();
+    frame_.assign(size_t(Screen::kWidth) * Screen::kHeight, 0xFF000000u);
+    needsRender_ = true;
+    Render();
+    return true;
+}
+
+void SdlPlatform::Close() {
+    if (texture_) SDL_DestroyTexture(texture_);
+    if (renderer_) SDL_DestroyRenderer(renderer_);
+    if (window_) SDL_DestroyWindow(window_);
+    texture_ = nullptr;
+    renderer_ = nullptr;
+    window_ = nullptr;
+    if (sdlStarted_) SDL_Quit();
+    sdlStarted_ = false;
+}
+
+void SdlPlatform::Present(const Screen& screen) {
+    if (!texture_) return;
+    // The palette holds 6-bit components; the window wants 8 bits.
+    std::array<uint32_t, 256> colours{};
+    const auto& palette = screen.Palette();
+    for (size_t i = 0; i < colours.size(); ++i) {
+        const auto scale = [](uint8_t c) { return uint32_t(std::min<int>(c, 63) * 255 / 63); };
+        colours[i] = 0xFF000000u | scale(palette[i].r) << 16 | scale(palette[i].g) << 8 | scale(palette[i].b);
+    }
+    bool changed = false;
+    const auto& pixels = screen.Pixels();
+    for (size_t i = 0; i < pixels.size(); ++i) {
+        const uint32_t c = colours[pixels[i]];
+        if (frame_[i] != c) {
+            frame_[i] = c;
+            changed = true;
+        }
+    }
+    if (changed) {
+        SDL_UpdateTexture(texture_, nullptr, frame_.data(), Screen::kWidth * int(sizeof(uint32_t)));
+        needsRender_ = true;
+    }
+    Render();
+}
+
+SDL_Rect SdlPlatform::Destination() const {
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(renderer_, &w, &h);
+    const int pictureW = Screen::kWidth;
+    const int pictureH = fourByThree_ ? 240 : Screen::kHeight;
+    const int scale = std::min(w / pictureW, h / pictureH);
+    int dw = pictureW * scale, dh = pictureH * scale;
+    if (scale < 1) { // smaller than one screen: shrink to fit, keeping the shape
+        const double f = std::min(double(w) / pictureW, double(h) / pictureH);
+        dw = std::max(1, int(pictureW * f));
+        dh = std::max(1, int(pictureH * f));
+    }
+    return SDL_Rect{(w - dw) / 2, (h - dh) / 2, dw, dh};
+}
+
+void SdlPlatform::Render() {
+    if (!renderer_ || !needsRender_) return;
+    needsRender_ = false;
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(renderer_);
+    const SDL_Rect to = Destination();
+    SDL_RenderCopy(renderer_, texture_, nullptr, &to);
+    SDL_RenderPresent(renderer_);
+}
+
+// After the aspect toggle a plain window takes the picture's new shape at its scale.
+void SdlPlatform::FitWindowToPicture() {
+    const uint32_t flags = SDL_GetWindowFlags(window_);
+    if (flags & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_MAXIMIZED)) return;
+    int w = 0, h = 0;
+    SDL_GetWindowSize(window_, &w, &h);
+    const int scale = std::max(1, w / Screen::kWidth);
+    SDL_SetWindowSize(window_, Screen::kWidth * scale, (fourByThree_ ? 240 : Screen::kHeight) * scale);
+}
+
+void SdlPlatform::HandleKeyDown(const SDL_KeyboardEvent& key) {
+    const SDL_Keycode code = key.keysym.sym;
+    const uint16_t mods = key.keysym.mod;
+    const bool alt = mods & KMOD_ALT;
+    const bool ctrl = mods & KMOD_CTRL;
+    if (alt && (code == SDLK_RETURN || code == SDLK_KP_ENTER)) {
+        if (key.repeat) return;
+        const bool full = SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP;
+        SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+        needsRender_ = true;
+        return;
+    }
+    if (code == SDLK_F11) {
+        if (key.repeat) return;
+        fourByThree_ = !fourByThree_;
+        FitWindowToPicture();
+        needsRender_ = true;
+        return;
+    }
+    switch (code) {
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER: keys_.push_back("\r"); return;
+    case SDLK_ESCAPE: keys_.push_back("\x1b"); return;
+    case SDLK_BACKSPACE: keys_.push_back("\b"); return;
+    case SDLK_TAB: keys_.push_back("\t"); return;
+    default: break;
+    }
+    if (ctrl && !alt && code >= SDLK_a && code <= SDLK_z) {
+        keys_.push_back(std::string(1, char(1 + (code - SDLK_a))));
+        return;
+    }
+    if (const int scan = ScanCode(code, mods & KMOD_NUM)) keys_.push_back(Extended(uint8_t(scan)));
+    // Printable characters arrive as text input.
+}
+
+void SdlPlatform::Handle(const SDL_Event& event) {
+    switch (event.type) {
+    case SDL_QUIT: closeRequested_ = true; break;
+    case SDL_KEYDOWN: HandleKeyDown(event.key); break;
+    case SDL_TEXTINPUT: {
+        if (SDL_GetModState() & KMOD_CTRL) break; // Ctrl+letter came as a control key already
+        for (const char* p = event.text.text; *p; ++p) {
+            const unsigned char c = static_cast<unsigned char>(*p);
+            if (c >= 32 && c < 127) keys_.push_back(std::string(1, char(c))); // the font has ASCII only
+        }
+        break;
+    }
+    case SDL_WINDOWEVENT:
+        switch (event.window.event) {
+        case SDL_WINDOWEVENT_EXPOSED:
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+        case SDL_WINDOWEVENT_RESIZED:
+        case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_MAXIMIZED: needsRender_ = true; break;
+        default: break;
+        }
+        break;
+    case SDL_RENDER_TARGETS_RESET:
+    case SDL_RENDER_DEVICE_RESET:
+        SDL_UpdateTexture(texture_, nullptr, frame_.data(), Screen::kWidth * int(sizeof(uint32_t)));
+        needsRender_ = true;
+        break;
+    default: break;
+    }
+}
+
+std::string SdlPlatform::PollKey() {
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) Handle(event);
+    Render();
+    // The close button ends the program through its exit sequence, as Quit does: a user
+    // who closes the window expects it to go away, and the editor has no other way out.
+    if (closeRequested_) throw CloseRequested{};
+    if (keys_.empty()) return {};
+    std::string key = std::move(keys_.front());
+    keys_.pop_front();
+    return key;
+}
+
+double SdlPlatform::Seconds() {
+    return double(SDL_GetPerformanceCounter() - clockStart_) / double(SDL_GetPerformanceFrequency());
+}
+
+void SdlPlatform::WaitUntil(double deadline) {
+    if (!window_) return;
+    // Sleeps in the event queue: wakes for the next event or at the deadline.
+    while (keys_.empty() && !closeRequested_) {
+        const double left = deadline - Seconds();
+        if (left <= 0) return;
+        SDL_Event event;
+        const int ms = std::max(1, int(std::ceil(left * 1000.0)));
+        if (!SDL_WaitEventTimeout(&event, ms)) return;
+        Handle(event);
+        while (SDL_PollEvent(&event)) Handle(event);
+        Render();
+    }
+}
+
+std::string SdlPlatform::WorkingDirectory() {
+    std::error_code error;
+    auto path = std::filesystem::current_path(error);
+    return error ? std::string() : path.string();
+}
+
+bool SdlPlatform::ChangeWorkingDirectory(const std::string& realPath) {
+    std::error_code error;
+    std::filesystem::current_path(realPath, error);
+    return !error;
+}
+
+std::string SdlPlatform::DriveRoot(char letter) { return LinuxDriveRoot(letter); }
+
+void SdlPlatform::ShowExitScreen(const std::vector<uint8_t>& cells) {
+    Close();
+    const std::string text = ExitScreenText(cells, isatty(STDOUT_FILENO) == 1);
+    std::fwrite(text.data(), 1, text.size(), stdout);
+    std::fflush(stdout);
+}
+
+} // namespace vortale

@@ -1,0 +1,276 @@
+// vortale's start-up, "Please Wait" loading and exit, driven through the scripted
+// platform with data files built byte by byte.
+#include "Dialogs.h"
+#include "Program.h"
+#include "ScriptedPlatform.h"
+#include "vortale_dat_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+namespace vortale {
+namespace {
+
+using dattest::BuildDat;
+using dattest::DatContents;
+using dattest::DatLayout;
+using dattest::MakePicture;
+using dattest::WriteFile;
+
+void ExpectSame(const Picture& expected, const Picture& actual) {
+    EXPECT_EQ(expected.width, actual.width);
+    EXPECT_EQ(expected.height, actual.height);
+    EXPECT_EQ(expected.pixels, actual.pixels);
+}
+
+// True when text cell (column, row) of the screen shows glyph `g` of the fixture's font.
+bool CellShows(const Screen& screen, const DatContents& c, int column, int row, unsigned char g) {
+    const Picture& glyph = c.font[g];
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 8; ++x)
+            if (screen.Pixel(8 * column + x, 8 * row + y) != glyph.pixels[size_t(y * 8 + x)]) return false;
+    return true;
+}
+
+// A platform whose close button is the key "\xff" in the script.
+class ClosablePlatform : public ScriptedPlatform {
+public:
+    std::string PollKey() override {
+        std::string key = ScriptedPlatform::PollKey();
+        if (key == "\xff") throw CloseRequested{};
+        return key;
+    }
+};
+
+class ProgramTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        platform.SetDrive('C', folder.Path());
+        platform.ChangeWorkingDirectory(folder.Path());
+    }
+    void WriteDat(const std::vector<uint8_t>& bytes, const std::string& where = {}) {
+        const std::string dir = where.empty() ? folder.Path() : folder.MakeFolder(where);
+        WriteFile(dir + "/vortale.dat", bytes);
+    }
+    std::unique_ptr<Program> MakeProgram(std::vector<std::string> installs = {}) {
+        return std::make_unique<Program>(platform, std::move(installs), errors);
+    }
+
+    TempFolder folder;
+    ClosablePlatform platform;
+    std::ostringstream errors;
+    DatContents contents = DatContents::Small();
+};
+
+TEST_F(ProgramTest, TheProgramFolderIsTheStartingFolderAsADrivePath) {
+    const struct {
+        const char* folder; // below the temporary folder; drive C is its root, D its "home"
+        const char* expected;
+    } cases[] = {
+        {"", "C:/"},
+        {"Games/Edit", "C:/Games/Edit/"},
+        {"home", "D:/"},
+        {"home/keen", "D:/keen/"},
+    };
+    folder.MakeFolder("home");
+    platform.SetDrive('D', folder.Path() + "/home");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.folder);
+        WriteDat(BuildDat(contents), c.folder);
+        ASSERT_TRUE(platform.ChangeWorkingDirectory(folder.Path() + "/" + c.folder));
+        auto program = MakeProgram();
+        ASSERT_TRUE(program->StartUp());
+        EXPECT_EQ(c.expected, program->State().programFolder);
+    }
+}
+
+TEST_F(ProgramTest, StartUpReadsTheFontAndTheGraphicsOfEpisodeOne) {
+    WriteDat(BuildDat(contents));
+    auto program = MakeProgram();
+    ASSERT_TRUE(program->StartUp());
+    const ProgramState& s = program->State();
+
+    for (size_t g = 0; g < 128; ++g) ExpectSame(contents.font[g], program->Text().Font()[g]);
+    ASSERT_EQ(3, s.tileCount);
+    for (size_t i = 0; i < 3; ++i) ExpectSame(contents.tiles[0][i], s.tiles[i]);
+    EXPECT_TRUE(s.tiles[3].Empty());
+    ASSERT_EQ(2, s.spriteCount);
+    for (size_t i = 0; i < 2; ++i) ExpectSame(contents.sprites[0][i], s.sprites[i]);
+    ExpectSame(contents.startMarker, s.startMarker);
+    ExpectSame(contents.title, s.titlePicture);
+
+    EXPECT_EQ(1, s.episode);
+    EXPECT_EQ(20, s.levelWidth);
+    EXPECT_EQ(13, s.levelHeight);
+    EXPECT_TRUE(s.levelSaved);
+    EXPECT_FALSE(s.levelPresent);
+    EXPECT_EQ(std::string(1000, ' '), program->Text().Shadow());
+    EXPECT_EQ("", errors.str());
+}
+
+TEST_F(ProgramTest, PaletteKeepsTheStandardColoursAndMakes255White) {
+    WriteDat(BuildDat(contents));
+    auto program = MakeProgram();
+    ASSERT_TRUE(program->StartUp());
+    Screen& screen = program->GetScreen();
+    const auto& palette = screen.Palette();
+    EXPECT_EQ((Rgb6{63, 63, 63}), palette[255]);
+    EXPECT_EQ((Rgb6{0, 0, 42}), palette[1]);
+    EXPECT_EQ((Rgb6{42, 21, 0}), palette[6]);
+    EXPECT_EQ((Rgb6{63, 63, 63}), palette[15]);
+
+    // A transparent pixel drawn opaque shows white.
+    screen.DrawOpaque(100, 100, MakePicture(1, 1, 255));
+    EXPECT_EQ((Rgb6{63, 63, 63}), palette[screen.Pixel(100, 100)]);
+}
+
+TEST_F(ProgramTest, PleaseWaitIsShownWhileLoadingAndTheTextUnderItComesBack) {
+    WriteDat(BuildDat(contents));
+    auto program = MakeProgram();
+    ASSERT_TRUE(program->StartUp());
+    TextLayer& text = program->Text();
+    const std::string under = "Z under the box 0123456789 ABCDEFGH";
+    text.Print(under, 2, 12);
+    const std::string before = text.Shadow();
+
+    std::vector<std::string> shadows;
+    std::vector<bool> boxShown;
+    platform.onPresent = [&](const Screen& screen, double) {
+        shadows.push_back(text.Shadow());
+        boxShown.push_back(CellShows(screen, contents, 15, 12, 'P') && CellShows(screen, contents, 14, 11, 23) &&
+                           CellShows(screen, contents, 26, 13, 30));
+    };
+    program->State().episode = 2;
+    program->LoadEpisodeGraphics();
+
+    ASSERT_FALSE(shadows.empty());
+    const std::string box = shadows.front();
+    EXPECT_TRUE(boxShown.front());
+    EXPECT_EQ("Please Wait", box.substr(12 * 40 + 15, 11));
+    EXPECT_EQ(char(23), box[11 * 40 + 14]);
+    EXPECT_EQ(char(25), box[11 * 40 + 26]);
+    EXPECT_EQ(before, text.Shadow());
+    for (size_t i = 0; i < under.size(); ++i)
+        EXPECT_TRUE(CellShows(text.screen(), contents, int(2 + i), 12, static_cast<unsigned char>(under[i]))) << i;
+    EXPECT_EQ(4, program->State().tileCount);
+}
+
+TEST_F(ProgramTest, ChangingTheEpisodeReplacesTheGraphicsAsAWhole) {
+    WriteDat(BuildDat(contents));
+    auto program = MakeProgram();
+    ASSERT_TRUE(program->StartUp());
+    ProgramState& s = program->State();
+    s.episode = 3;
+    program->LoadEpisodeGraphics();
+    ASSERT_EQ(5, s.tileCount);
+    ExpectSame(contents.tiles[2][4], s.tiles[4]);
+    ASSERT_EQ(4, s.spriteCount);
+    ExpectSame(contents.sprites[2][3], s.sprites[3]);
+    s.episode = 1;
+    program->LoadEpisodeGraphics();
+    EXPECT_EQ(3, s.tileCount);
+    EXPECT_TRUE(s.tiles[3].Empty());
+    EXPECT_TRUE(s.tiles[4].Empty());
+    EXPECT_TRUE(s.sprites[2].Empty());
+    ExpectSame(contents.tiles[0][2], s.tiles[2]);
+}
+
+TEST_F(ProgramTest, LongBlocksLoadTheFirst690TilesAnd18Sprites) {
+    contents.tiles[0].clear();
+    for (int i = 0; i < 695; ++i) contents.tiles[0].push_back(MakePicture(16, 16, uint8_t(i * 3)));
+    contents.sprites[0].clear();
+    for (int i = 0; i < 20; ++i) contents.sprites[0].push_back(MakePicture(3, uint8_t(2 + i), uint8_t(i)));
+    WriteDat(BuildDat(contents));
+    auto program = MakeProgram();
+    ASSERT_TRUE(program->StartUp());
+    const ProgramState& s = program->State();
+    EXPECT_EQ(695, s.tileCount);
+    ExpectSame(contents.tiles[0][689], s.tiles[689]);
+    EXPECT_EQ(20, s.spriteCount);
+    ExpectSame(contents.sprites[0][17], s.sprites[17]);
+    ExpectSame(contents.title, s.titlePicture);
+}
+
+TEST_F(ProgramTest, WithoutADataFileRunSaysHowToBuildOneAndReturnsOne) {
+    auto program = MakeProgram({folder.MakeFolder("not-installed")});
+    EXPECT_EQ(1, program->Run());
+    EXPECT_NE(std::string::npos, errors.str().find("vortale-dat"));
+    EXPECT_EQ(0, platform.Presents());
+    EXPECT_FALSE(platform.ExitCells().has_value());
+}
+
+TEST_F(ProgramTest, TheInstalledCopyIsUsedWhenTheStartingFolderHasNone) {
+    const std::string installed = folder.MakeFolder("usr/share/vortale");
+    WriteFile(installed + "/vortale.dat", BuildDat(contents));
+    platform.ChangeWorkingDirectory(folder.MakeFolder("work"));
+    platform.Key("x");
+    auto program = MakeProgram({folder.MakeFolder("usr/bin"), installed});
+    EXPECT_EQ(0, program->Run());
+    EXPECT_EQ(contents.exitScreen, platform.ExitCells());
+    EXPECT_EQ("C:/work/", program->State().programFolder);
+}
+
+TEST_F(ProgramTest, StartUpWaitsAtTheTitleAndAKeyShowsTheStoredExitScreen) {
+    WriteDat(BuildDat(contents));
+    const std::string elsewhere = folder.MakeFolder("elsewhere");
+    const std::string start = folder.MakeFolder("start");
+    WriteDat(BuildDat(contents), "start");
+    platform.ChangeWorkingDirectory(start);
+    platform.At(2.0).Key("q");
+    // The user's wandering through folders must not keep the exit from finding home.
+    platform.onPresent = [&](const Screen&, double) { platform.ChangeWorkingDirectory(elsewhere); };
+
+    auto program = MakeProgram();
+    EXPECT_EQ(0, program->Run());
+    EXPECT_EQ(contents.exitScreen, platform.ExitCells());
+    EXPECT_EQ(start, platform.WorkingDirectory());
+
+    // The title picture on red is the screen that waited for the key.
+    const Screen& shown = platform.LastScreen();
+    EXPECT_EQ(4, shown.Pixel(0, 0));
+    EXPECT_EQ(contents.title.pixels[0], shown.Pixel(1, 0));
+    EXPECT_EQ(contents.title.pixels.back(), shown.Pixel(contents.title.width, contents.title.height - 1));
+    EXPECT_EQ(4, shown.Pixel(1 + contents.title.width, 0));
+    EXPECT_EQ(0u, platform.KeysLeft());
+}
+
+TEST_F(ProgramTest, ClosingTheWindowRunsTheExitSequence) {
+    WriteDat(BuildDat(contents));
+    platform.At(1.0).Key("\xff");
+    auto program = MakeProgram();
+    EXPECT_EQ(0, program->Run());
+    EXPECT_EQ(contents.exitScreen, platform.ExitCells());
+}
+
+// A damaged file never stops the program: it starts with what it could read, runs and
+// exits (with an empty exit screen when the file is too short to hold one).
+TEST_F(ProgramTest, ShortDataFilesStillStartRunAndExit) {
+    DatLayout layout;
+    const auto full = BuildDat(contents, &layout);
+    const size_t cuts[] = {0, 3, 40, layout.tileBlock[0] + 4 + 258 + 10, layout.fontBlock + 4 + 66 * 64};
+    for (const size_t cut : cuts) {
+        SCOPED_TRACE(cut);
+        WriteDat(std::vector<uint8_t>(full.begin(), full.begin() + std::ptrdiff_t(cut)));
+        ScriptedPlatform local;
+        local.SetDrive('C', folder.Path());
+        local.ChangeWorkingDirectory(folder.Path());
+        local.Key("\r");
+        Program program(local, {}, errors);
+        EXPECT_EQ(0, program.Run());
+        const ProgramState& s = program.State();
+        const size_t tileData = layout.tileBlock[0] + 4;
+        EXPECT_EQ(cut >= tileData ? 3 : 0, s.tileCount);
+        const size_t wholeTiles = cut < tileData ? 0 : std::min<size_t>(3, (cut - tileData) / 258);
+        for (size_t i = 0; i < 3; ++i) EXPECT_EQ(i < wholeTiles, !s.tiles[i].Empty()) << i;
+        const auto& font = program.Text().Font();
+        EXPECT_EQ(cut > layout.fontBlock + 4 + 66 * 63, !font[63].Empty());
+        EXPECT_TRUE(font[64].Empty());
+        ASSERT_TRUE(local.ExitCells().has_value());
+        EXPECT_EQ(cut >= 3680, !local.ExitCells()->empty());
+    }
+    EXPECT_EQ("", errors.str());
+}
+
+} // namespace
+} // namespace vortale
