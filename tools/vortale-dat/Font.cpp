@@ -16,7 +16,7 @@ struct GlyphArt {
 
 constexpr GlyphArt kArt[] = {
     // The selection marker: a pointer that spins about its long axis, full face,
-    // turning, edge-on, and its back turning towards us again.
+    // turning, edge-on, and its shaded back turning towards us again.
     {9, {"##......",
          "####....",
          "######..",
@@ -42,11 +42,11 @@ constexpr GlyphArt kArt[] = {
           "........",
           "........"}},
     {12, {"........",
-          "###.....",
-          "#..###..",
-          "#.....#.",
-          "#..###..",
-          "###.....",
+          "##......",
+          "#.#.#...",
+          "##.#.##.",
+          "#.#.#...",
+          "##......",
           "........",
           "........"}},
 
