@@ -167,18 +167,37 @@ void DecodeStream(Source& src, DecodeResult& r) {
     r.complete = sink.Done();
 }
 
-void PutWord(std::vector<uint8_t>& out, uint16_t w) {
-    out.push_back(static_cast<uint8_t>(w & 0xFF));
-    out.push_back(static_cast<uint8_t>(w >> 8));
-}
+// Appends words to a byte buffer, growing it only when a token would not fit.
+class ByteWriter {
+public:
+    ByteWriter(std::vector<uint8_t>& bytes, std::size_t sizeHint) : bytes_(bytes) { bytes_.resize(sizeHint); }
+    void Word(uint16_t w) {
+        Ensure(2);
+        Put(w);
+    }
+    void Run(uint16_t count, uint16_t value) {
+        Ensure(6);
+        Put(kMarker);
+        Put(count);
+        Put(value);
+    }
+    void Finish() { bytes_.resize(pos_); }
 
-void PutRun(std::vector<uint8_t>& out, uint16_t count, uint16_t value) {
-    PutWord(out, kMarker);
-    PutWord(out, count);
-    PutWord(out, value);
-}
+private:
+    void Ensure(std::size_t n) {
+        if (bytes_.size() - pos_ < n) bytes_.resize(std::max(2 * bytes_.size(), pos_ + n));
+    }
+    void Put(uint16_t w) {
+        bytes_[pos_] = static_cast<uint8_t>(w & 0xFF);
+        bytes_[pos_ + 1] = static_cast<uint8_t>(w >> 8);
+        pos_ += 2;
+    }
 
-void EncodePlaneRunLength(std::vector<uint8_t>& out, const std::vector<uint16_t>& plane) {
+    std::vector<uint8_t>& bytes_;
+    std::size_t pos_ = 0;
+};
+
+void EncodePlaneRunLength(ByteWriter& out, const std::vector<uint16_t>& plane) {
     const std::size_t cells = plane.size();
     std::size_t i = 0;
     while (i < cells) {
@@ -187,20 +206,26 @@ void EncodePlaneRunLength(std::vector<uint8_t>& out, const std::vector<uint16_t>
         while (j < cells && plane[j] == current) ++j;
         const std::size_t n = j - i;  // <= kMaxCells, so it fits the count word
         if (n < 4 && current != kMarker)
-            for (std::size_t c = 0; c < n; ++c) PutWord(out, current);
+            for (std::size_t c = 0; c < n; ++c) out.Word(current);
         else
-            PutRun(out, static_cast<uint16_t>(n), current);
+            out.Run(static_cast<uint16_t>(n), current);
         i = j;
     }
 }
 
-void EncodePlaneLiteral(std::vector<uint8_t>& out, const std::vector<uint16_t>& plane) {
+void EncodePlaneLiteral(ByteWriter& out, const std::vector<uint16_t>& plane) {
     for (uint16_t w : plane) {
         if (w == kMarker)
-            PutRun(out, 1, kMarker);
+            out.Run(1, kMarker);
         else
-            PutWord(out, w);
+            out.Word(w);
     }
+}
+
+// Bytes of a plane written literally: 2 per cell, 4 more per marker value. No run-length
+// coding of a plane is longer.
+std::size_t LiteralPlaneBytes(const std::vector<uint16_t>& plane) {
+    return 2 * plane.size() + 4 * static_cast<std::size_t>(std::count(plane.begin(), plane.end(), kMarker));
 }
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
@@ -292,25 +317,31 @@ EncodeResult Encode(const LevelImage& image, PlaneCoding coding) {
     const std::size_t cells = image.tiles.size();
     const std::size_t planeWords = PlaneWords(cells);
     const std::size_t padding = planeWords - cells;
-    auto& out = r.bytes;
-    out.reserve(26 + 2 * 2 * planeWords + 64);
-
+    // The literal coding's length is known exactly; a run-length coding is never longer,
+    // and usually far shorter, so it starts small and grows.
+    const std::size_t fixedBytes = kStreamOffset + 6 + 2 * 2 * padding;
+    const std::size_t hint = coding == PlaneCoding::Literal
+                                 ? fixedBytes + LiteralPlaneBytes(image.tiles) + LiteralPlaneBytes(image.info)
+                                 : fixedBytes + cells / 2 + 64;
+    ByteWriter out(r.bytes, hint);
     const uint32_t length = static_cast<uint32_t>(32 + 4 * planeWords);
-    for (int i = 0; i < 4; ++i) out.push_back(static_cast<uint8_t>(length >> (8 * i)));
-    PutWord(out, static_cast<uint16_t>(image.width));
-    PutWord(out, static_cast<uint16_t>(image.height));
-    PutWord(out, 2);                                        // planes
-    for (int i = 0; i < 4; ++i) PutWord(out, 0);            // reserved words 3..6
-    PutWord(out, static_cast<uint16_t>(2 * planeWords));    // plane size in bytes
-    PutRun(out, 8, 0);                                      // header words 8..15
+    out.Word(static_cast<uint16_t>(length & 0xFFFF));
+    out.Word(static_cast<uint16_t>(length >> 16));
+    out.Word(static_cast<uint16_t>(image.width));
+    out.Word(static_cast<uint16_t>(image.height));
+    out.Word(2);                                          // planes
+    for (int i = 0; i < 4; ++i) out.Word(0);              // reserved words 3..6
+    out.Word(static_cast<uint16_t>(2 * planeWords));      // plane size in bytes
+    out.Run(8, 0);                                        // header words 8..15
 
     for (const auto* plane : {&image.tiles, &image.info}) {
         if (coding == PlaneCoding::RunLength)
             EncodePlaneRunLength(out, *plane);
         else
             EncodePlaneLiteral(out, *plane);
-        for (std::size_t i = 0; i < padding; ++i) PutWord(out, 0);
+        for (std::size_t i = 0; i < padding; ++i) out.Word(0);
     }
+    out.Finish();
     r.ok = true;
     return r;
 }
