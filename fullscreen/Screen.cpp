@@ -43,17 +43,22 @@ static void Blit(std::array<uint8_t, Screen::kWidth * Screen::kHeight>& screen, 
     const int w = picture.width;
     const int h = std::min<int>(rows, picture.height);
     // Visible part, in picture coordinates.
-    const int i0 = std::max(0, -x), i1 = std::min(w, Screen::kWidth - x);
-    const int j0 = std::max(0, -y), j1 = std::min(h, Screen::kHeight - y);
-    if (i0 >= i1 || j0 >= j1) return;
+    // (Worked out in 64 bits so that no position can overflow.)
+    const long long X = x, Y = y;
+    const long long I0 = std::max(0LL, -X), I1 = std::min<long long>(w, Screen::kWidth - X);
+    const long long J0 = std::max(0LL, -Y), J1 = std::min<long long>(h, Screen::kHeight - Y);
+    if (I0 >= I1 || J0 >= J1) return;
+    const int i0 = int(I0), i1 = int(I1), j0 = int(J0), j1 = int(J1);
     for (int j = j0; j < j1; ++j) {
-        const uint8_t* src = picture.pixels.data() + size_t(j) * w;
-        uint8_t* dst = screen.data() + size_t(y + j) * Screen::kWidth + x;
+        // The visible run of row j, both ends on the screen and in the picture.
+        const uint8_t* src = picture.pixels.data() + size_t(j) * w + i0;
+        uint8_t* dst = screen.data() + size_t(Y + j) * Screen::kWidth + size_t(X + i0);
+        const size_t run = size_t(i1 - i0);
         if (!keyed) {
-            std::memcpy(dst + i0, src + i0, size_t(i1 - i0));
+            std::memcpy(dst, src, run);
             continue;
         }
-        for (int i = i0; i < i1; ++i)
+        for (size_t i = 0; i < run; ++i)
             if (src[i] != kTransparent) dst[i] = src[i];
     }
 }
@@ -132,11 +137,12 @@ void Screen::RestoreBlock(int x, int y, const Block& block) {
 void Screen::MoveBlock(int sx, int sy, int dx, int dy, int w, int h) {
     // Offsets (i, j) inside the rectangle whose source and target pixels both lie on the
     // screen; the others are not copied.
-    const int i0 = std::max({0, -sx, -dx});
-    const int i1 = std::min({w, kWidth - sx, kWidth - dx});
-    const int j0 = std::max({0, -sy, -dy});
-    const int j1 = std::min({h, kHeight - sy, kHeight - dy});
-    if (i0 >= i1 || j0 >= j1) return;
+    const long long SX = sx, SY = sy, DX = dx, DY = dy;
+    const long long I0 = std::max({0LL, -SX, -DX}), I1 = std::min({(long long)w, kWidth - SX, kWidth - DX});
+    const long long J0 = std::max({0LL, -SY, -DY}), J1 = std::min({(long long)h, kHeight - SY, kHeight - DY});
+    if (I0 >= I1 || J0 >= J1) return;
+    // From here every offset and position lies on the screen.
+    const int i0 = int(I0), i1 = int(I1), j0 = int(J0), j1 = int(J1);
     const size_t run = size_t(i1 - i0);
     auto copyRow = [&](int j) {
         // memmove takes each row left to right or right to left as the overlap needs.

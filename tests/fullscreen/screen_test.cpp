@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <ostream>
 #include <random>
 
@@ -22,7 +23,7 @@ using Pixels = std::array<uint8_t, Screen::kWidth * Screen::kHeight>;
 Pixels ReferenceDraw(Pixels pixels, int x, int y, const Picture& p, int rows, bool keyed) {
     for (int j = 0; j < std::min<int>(rows, p.height); ++j)
         for (int i = 0; i < p.width; ++i) {
-            const int sx = x + i, sy = y + j;
+            const long long sx = (long long)x + i, sy = (long long)y + j;
             const uint8_t v = p.pixels[size_t(j) * p.width + i];
             if (sx < 0 || sx >= Screen::kWidth || sy < 0 || sy >= Screen::kHeight) continue;
             if (keyed && v == kTransparent) continue;
@@ -89,9 +90,9 @@ INSTANTIATE_TEST_SUITE_P(Edges, ScreenClipping,
                          ::testing::Values(Position{0, 0}, Position{312, 0}, Position{0, 192}, Position{312, 192},
                                            Position{-8, 0}, Position{0, -8}, Position{-15, -15}, Position{319, 199},
                                            Position{320, 0}, Position{0, 200}, Position{-16, 5}, Position{100, -16},
-                                           Position{-30000, 30000}),
+                                           Position{-30000, 30000}, Position{INT_MIN, INT_MAX}),
                          [](const auto& info) {
-                             auto n = [](int v) { return (v < 0 ? "m" : "") + std::to_string(v < 0 ? -v : v); };
+                             auto n = [](long long v) { return (v < 0 ? "m" : "") + std::to_string(v < 0 ? -v : v); };
                              return "At" + n(info.param.x) + "_" + n(info.param.y);
                          });
 
@@ -173,6 +174,15 @@ TEST(ScreenShapes, FillTakesEveryPixelOfTheRectangleInclusive) {
     EXPECT_EQ(count, 33 * 26);
 }
 
+TEST(ScreenShapes, CornersInEitherOrderFillTheSameRectangle) {
+    Screen forward, backward;
+    forward.Fill(10, 12, 20, 30, 5);
+    backward.Fill(20, 30, 10, 12, 5);
+    EXPECT_TRUE(forward.Pixels() == backward.Pixels());
+    EXPECT_EQ(backward.Pixel(10, 12), 5);
+    EXPECT_EQ(backward.Pixel(20, 30), 5);
+}
+
 TEST(ScreenShapes, LinesHorizontalVerticalAndClipped) {
     Screen screen;
     screen.Line(0, 16, 319, 16, 8);
@@ -216,7 +226,8 @@ TEST_P(ScreenMoveBlock, MatchesACopyTakenBeforeTheMove) {
     Pixels expected = before;
     for (int j = 0; j < m.h; ++j)
         for (int i = 0; i < m.w; ++i) {
-            const int sx = m.sx + i, sy = m.sy + j, tx = m.dx + i, ty = m.dy + j;
+            const long long sx = (long long)m.sx + i, sy = (long long)m.sy + j, tx = (long long)m.dx + i,
+                            ty = (long long)m.dy + j;
             if (sx < 0 || sx >= 320 || sy < 0 || sy >= 200 || tx < 0 || tx >= 320 || ty < 0 || ty >= 200) continue;
             expected[size_t(ty) * 320 + tx] = before[size_t(sy) * 320 + sx];
         }
@@ -230,9 +241,10 @@ INSTANTIATE_TEST_SUITE_P(
                       Move{16, 0, 0, 0, 304, 160}, Move{0, 0, 16, 0, 304, 160}, // left, right
                       Move{10, 10, 13, 8, 50, 40}, Move{10, 10, 7, 12, 50, 40}, // diagonals
                       Move{5, 5, 6, 5, 100, 1},                                  // one row, one pixel
-                      Move{300, 190, 310, 195, 40, 40}, Move{-10, -10, 0, 0, 30, 30}, Move{0, 0, 0, 0, 320, 200}),
+                      Move{300, 190, 310, 195, 40, 40}, Move{-10, -10, 0, 0, 30, 30}, Move{0, 0, 0, 0, 320, 200},
+                      Move{INT_MIN, 0, INT_MAX, 0, 10, 10}),
     [](const auto& info) {
-        auto n = [](int v) { return (v < 0 ? "m" : "") + std::to_string(v < 0 ? -v : v); };
+        auto n = [](long long v) { return (v < 0 ? "m" : "") + std::to_string(v < 0 ? -v : v); };
         const Move& m = info.param;
         return "From" + n(m.sx) + "_" + n(m.sy) + "To" + n(m.dx) + "_" + n(m.dy) + "Size" + n(m.w) + "x" + n(m.h);
     });
