@@ -1,5 +1,7 @@
 #include "TextLayer.h"
 
+#include <algorithm>
+
 namespace vortale {
 
 TextLayer::TextLayer(Screen& screen) : screen_(screen), shadow_(size_t(kCells), ' ') {}
@@ -33,7 +35,8 @@ void TextLayer::RedrawAll() {
 }
 
 void TextLayer::DrawFrame(int column, int row, int width, int height) {
-    const size_t inner = width > 2 ? size_t(width - 2) : 0;
+    // More than a screenful of edge would only be dropped.
+    const size_t inner = width > 2 ? std::min(size_t(width - 2), size_t(kCells)) : 0;
     auto edge = [&](char left, char middle, char right) {
         std::string line(1, left);
         line.append(inner, middle);
@@ -42,8 +45,9 @@ void TextLayer::DrawFrame(int column, int row, int width, int height) {
     };
     Print(edge(23, 24, 25), column, row);
     const std::string side = edge(26, ' ', 27);
-    for (int r = row + 1; r <= row + height - 2; ++r) Print(side, column, r);
-    if (height >= 2) Print(edge(28, 29, 30), column, row + height - 1);
+    const long long bottom = (long long)row + height - 1;
+    for (long long r = (long long)row + 1; r < bottom && r < kRows; ++r) Print(side, column, int(r));
+    if (height >= 2 && bottom < kRows) Print(edge(28, 29, 30), column, int(bottom));
 }
 
 void TextLayer::ClearScreen() {
