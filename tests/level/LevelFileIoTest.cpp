@@ -215,3 +215,38 @@ TEST_F(LevelFiles, NewFileGetsTheUsualPermissions) {
 }
 
 }  // namespace
+
+namespace {
+
+// Reading from disk goes through a buffer; it must see exactly what decoding in memory sees,
+// also for files longer than one buffer and cut at any point.
+TEST_F(LevelFiles, ReadingFromDiskDecodesLikeReadingFromMemory) {
+    levelfile::LevelImage image{170, 170, std::vector<uint16_t>(28900), std::vector<uint16_t>(28900)};
+    for (std::size_t i = 0; i < image.tiles.size(); ++i) {
+        image.tiles[i] = static_cast<uint16_t>(i * 7919 % 65536);
+        image.info[i] = i % 97 == 0 ? 0xFEFE : static_cast<uint16_t>(i % 5);
+    }
+    const Bytes literal = levelfile::Encode(image, levelfile::PlaneCoding::Literal).bytes;
+    ASSERT_GT(literal.size(), 65536u + 1000);
+    for (std::size_t cut : {std::size_t{0}, std::size_t{7}, std::size_t{8}, std::size_t{19}, std::size_t{21},
+                            std::size_t{65535}, std::size_t{65536}, std::size_t{65537}, std::size_t{100001},
+                            literal.size() - 1, literal.size()}) {
+        SCOPED_TRACE(cut);
+        const Bytes part(literal.begin(), literal.begin() + static_cast<long>(cut));
+        Write(Path("cut.ck1"), part);
+        const auto fromDisk = levelfile::DecodeFile(Path("cut.ck1"));
+        const auto inMemory = levelfile::Decode(part);
+        ASSERT_EQ(fromDisk.ok, inMemory.ok);
+        EXPECT_EQ(fromDisk.message, inMemory.message);
+        EXPECT_EQ(fromDisk.complete, inMemory.complete);
+        EXPECT_EQ(fromDisk.image.tiles, inMemory.image.tiles);
+        EXPECT_EQ(fromDisk.image.info, inMemory.image.info);
+    }
+    const auto whole = levelfile::DecodeFile(Path("cut.ck1"));
+    ASSERT_TRUE(whole.ok);
+    EXPECT_TRUE(whole.complete);
+    EXPECT_EQ(whole.image.tiles, image.tiles);
+    EXPECT_EQ(whole.image.info, image.info);
+}
+
+}  // namespace
