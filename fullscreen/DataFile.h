@@ -15,11 +15,10 @@
 // stops the program.
 #pragma once
 
-#include <cstddef> // before Screen.h, which uses size_t
-
 #include "Screen.h"
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
