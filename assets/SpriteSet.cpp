@@ -1,0 +1,122 @@
+#include "SpriteSet.h"
+
+#include <cmath>
+
+#include "Utils.h"
+
+namespace {
+
+// Slot -1 first, then 0 .. Count - 1; a file named in several rows is loaded for each.
+const std::vector<std::string> kEpisodeFiles[3] = {
+    {"1spr0032.bmp", "1spr0000.bmp", "1spr0048.bmp", "1spr0060.bmp", "1spr0075.bmp", "1spr0088.bmp",
+     "1spr0098.bmp", "1spr0112.bmp", "1spr0112.bmp", "1spr0112.bmp", "1spr0112.bmp", "1spr0114.bmp"},
+    {"2spr0032.bmp", "2spr0000.bmp", "2spr0074.bmp", "2spr0048.bmp", "2spr0096.bmp", "2spr0103.bmp",
+     "2spr0112.bmp", "2spr0126.bmp", "2spr0128.bmp"},
+    {"3spr0031.bmp", "3spr0000.bmp", "3spr0063.bmp", "3spr0047.bmp", "3spr0085.bmp", "3spr0122.bmp",
+     "3spr0077.bmp", "3spr0093.bmp", "3spr0109.bmp", "3spr0111.bmp", "3spr0107.bmp", "3spr0107.bmp",
+     "3spr0067.bmp", "3spr0114.bmp", "3spr0146.bmp", "3spr0103.bmp", "3spr0104.bmp", "3spr0000.bmp",
+     "3spr0000.bmp", "3spr0000.bmp"},
+};
+
+const QImage& EmptyPicture() {
+    static const QImage empty;
+    return empty;
+}
+
+}  // namespace
+
+SpriteSet::SpriteSet() : sprites_(1), masks_(1) {}
+
+std::vector<std::string> SpriteSet::SpriteFiles(int episode) {
+    if (episode < 1 || episode > 3) return {};
+    return kEpisodeFiles[episode - 1];
+}
+
+double SpriteSet::RenderWidth(int16_t index) const { return std::ldexp(static_cast<double>(Width(index)), zoom_); }
+double SpriteSet::RenderHeight(int16_t index) const { return std::ldexp(static_cast<double>(Height(index)), zoom_); }
+
+int SpriteSet::MaxRenderWidth() const {
+    int best = 0;
+    for (int i = -1; i < count_; ++i)
+        if (RenderWidth(static_cast<int16_t>(i)) > best) best = DrawnPixels(RenderWidth(static_cast<int16_t>(i)));
+    return best;
+}
+
+int SpriteSet::MaxRenderHeight() const {
+    int best = 0;
+    for (int i = -1; i < count_; ++i)
+        if (RenderHeight(static_cast<int16_t>(i)) > best) best = DrawnPixels(RenderHeight(static_cast<int16_t>(i)));
+    return best;
+}
+
+void SpriteSet::Draw(int16_t SpriteIndex, QImage& Dest, int xd, int yd, bool Opaque) const {
+    Draw(SpriteIndex, Dest, xd, yd, Opaque, SurfaceBackgroundColour());
+}
+
+void SpriteSet::Draw(int16_t SpriteIndex, QImage& Dest, int xd, int yd, bool Opaque, QRgb background) const {
+    if (!Valid(SpriteIndex)) return;
+    const QImage& sprite = Sprites(SpriteIndex);
+    const QImage& mask = SpriteMasks(SpriteIndex);
+    const int rw = DrawnPixels(RenderWidth(SpriteIndex)), rh = DrawnPixels(RenderHeight(SpriteIndex));
+    if (Opaque) {
+        FillBox(Dest, xd, yd, MaxRenderWidth() + 1, MaxRenderHeight() + 1, background);
+        StretchBlit(Dest, xd, yd, rw, rh, mask, 0, 0, mask.width(), mask.height(), RasterOp::Copy);
+    } else {
+        StretchBlit(Dest, xd, yd, rw, rh, mask, 0, 0, mask.width(), mask.height(), RasterOp::And);
+    }
+    StretchBlit(Dest, xd, yd, rw, rh, sprite, 0, 0, sprite.width(), sprite.height(), RasterOp::Or);
+}
+
+void SpriteSet::CutPanels(const QImage& bitmap, QImage& sprite, QImage& mask) {
+    const int panel = bitmap.width() / 3;
+    if (panel <= 0 || bitmap.height() <= 0) {
+        sprite = QImage();
+        mask = QImage();
+        return;
+    }
+    sprite = bitmap.copy(0, 0, panel, bitmap.height());
+    mask = bitmap.copy(panel, 0, panel, bitmap.height());
+}
+
+AssetResult SpriteSet::LoadFromBitmaps(const std::string& BaseFileName) {
+    std::string folder, name;
+    SplitPath(BaseFileName, folder, name);
+    const int episode = (!name.empty() && name[0] >= '0' && name[0] <= '9') ? name[0] - '0' : 0;
+    const std::vector<std::string> files = SpriteFiles(episode);
+    if (files.empty())
+        return AssetResult::Failure("The sprite bitmap " + BaseFileName + " does not name episode 1, 2 or 3.");
+
+    count_ = static_cast<int16_t>(files.size() - 1);
+    sprites_.assign(files.size(), QImage());
+    masks_.assign(files.size(), QImage());
+    for (std::size_t slot = 0; slot < files.size(); ++slot) {
+        QImage bitmap;
+        AssetResult r = LoadPicture(folder + files[slot], bitmap);
+        if (!r) return r;  // this slot and the ones after it stay empty
+        CutPanels(bitmap, sprites_[slot], masks_[slot]);
+    }
+    return AssetResult::Success();
+}
+
+const QImage& SpriteSet::Sprites(int16_t SpriteIndex) const {
+    return Valid(SpriteIndex) ? sprites_[static_cast<std::size_t>(SpriteIndex + 1)] : EmptyPicture();
+}
+
+const QImage& SpriteSet::SpriteMasks(int16_t SpriteIndex) const {
+    return Valid(SpriteIndex) ? masks_[static_cast<std::size_t>(SpriteIndex + 1)] : EmptyPicture();
+}
+
+void SpriteSet::LoadFromSpriteSet(const SpriteSet& s) {
+    count_ = s.count_;
+    sprites_ = s.sprites_;
+    masks_ = s.masks_;
+}
+
+SpriteSet SpriteSet::Clone() const {
+    SpriteSet copy;
+    copy.LoadFromSpriteSet(*this);
+    return copy;
+}
+
+int SpriteSet::Width(int16_t SpriteIndex) const { return Sprites(SpriteIndex).width(); }
+int SpriteSet::Height(int16_t SpriteIndex) const { return Sprites(SpriteIndex).height(); }

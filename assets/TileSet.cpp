@@ -1,0 +1,61 @@
+#include "TileSet.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+void TileSet::SetZoom(int16_t newZoom) {
+    zoom_ = newZoom;
+    while ((RenderWidth() < 1 || RenderHeight() < 1) && zoom_ < std::numeric_limits<int16_t>::max()) ++zoom_;
+}
+
+double TileSet::RenderWidth() const { return std::ldexp(static_cast<double>(width_), zoom_); }
+double TileSet::RenderHeight() const { return std::ldexp(static_cast<double>(height_), zoom_); }
+
+void TileSet::Draw(int16_t TileIndex, QImage& Dest, int xd, int yd) const {
+    const int rw = DrawnPixels(RenderWidth()), rh = DrawnPixels(RenderHeight());
+    if (TileIndex >= 0 && TileIndex < count_) {
+        const int sx = (TileIndex % tilesPerRow_) * width_;
+        const int sy = (TileIndex / tilesPerRow_) * height_;
+        StretchBlit(Dest, xd, yd, rw, rh, tiles_, sx, sy, width_, height_, RasterOp::Copy);
+    } else {
+        FillBox(Dest, xd, yd, rw, rh, ButtonShadowColour());
+    }
+}
+
+AssetResult TileSet::LoadFromBitmap(const std::string& Filename) {
+    QImage picture;
+    AssetResult r = LoadPicture(Filename, picture);
+    if (!r) return r;
+    const int perRow = picture.width() / width_;
+    const int rows = picture.height() / height_;
+    // A bitmap of more tiles than a 16-bit count holds keeps the first 32767.
+    const int count = static_cast<int>(std::min<int64_t>(int64_t{perRow} * rows, std::numeric_limits<int16_t>::max()));
+    tiles_ = picture;
+    tilesPerRow_ = static_cast<int16_t>(std::min<int>(perRow, std::numeric_limits<int16_t>::max()));
+    count_ = static_cast<int16_t>(count);
+    return r;
+}
+
+void TileSet::LoadFromTileSet(const TileSet& t) {
+    tiles_ = t.tiles_;
+    tilesPerRow_ = t.tilesPerRow_;
+    count_ = t.count_;
+}
+
+namespace {
+// Whole-number operands and a truncated quotient, as the view code expects.
+int TilesToCover(int pixels, double drawn) {
+    const int64_t size = std::max<int64_t>(DrawnPixels(drawn), 1);
+    return static_cast<int>((int64_t{pixels} + size - 1) / size);
+}
+}  // namespace
+
+int TileSet::PixelWToTiles(int w) const { return TilesToCover(w, RenderWidth()); }
+int TileSet::PixelHToTiles(int h) const { return TilesToCover(h, RenderHeight()); }
+
+TileSet TileSet::Clone() const {
+    TileSet copy;
+    copy.LoadFromTileSet(*this);
+    return copy;
+}

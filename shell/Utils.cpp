@@ -1,0 +1,372 @@
+#include "Utils.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <limits>
+#include <sstream>
+#include <system_error>
+#include <vector>
+
+#include <fcntl.h>
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const char kSettingsName[] = "Tessarine.ini";
+
+std::string& SettingsOverride() {
+    static std::string path;
+    return path;
+}
+
+char LowerAscii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+
+bool EqualIgnoringCase(const std::string& a, const std::string& b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (LowerAscii(a[i]) != LowerAscii(b[i])) return false;
+    return true;
+}
+
+bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+
+std::string Trim(const std::string& s) {
+    std::size_t b = 0, e = s.size();
+    while (b < e && IsBlank(s[b])) ++b;
+    while (e > b && IsBlank(s[e - 1])) --e;
+    return s.substr(b, e - b);
+}
+
+std::string WithSlash(const std::string& folder) {
+    if (folder.empty() || folder.back() == '/') return folder;
+    return folder + '/';
+}
+
+// ---- Profile file in memory ----
+
+struct ProfileLines {
+    std::vector<std::string> lines;  // without line ends
+    bool crlf = false;               // the file used CR LF line ends
+};
+
+bool ReadWholeFile(const std::string& file, std::string& out) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) return false;
+    std::ostringstream ss;
+    ss << in.rdbuf();
+    out = ss.str();
+    return true;
+}
+
+ProfileLines SplitLines(const std::string& text) {
+    ProfileLines p;
+    std::size_t start = 0;
+    while (start < text.size()) {
+        std::size_t nl = text.find('\n', start);
+        std::string line = text.substr(start, nl == std::string::npos ? std::string::npos : nl - start);
+        if (!line.empty() && line.back() == '\r') {
+            line.pop_back();
+            p.crlf = true;
+        }
+        p.lines.push_back(std::move(line));
+        if (nl == std::string::npos) break;
+        start = nl + 1;
+    }
+    return p;
+}
+
+// "[name]" (blanks allowed around and inside the brackets) gives true and the name.
+bool SectionName(const std::string& line, std::string& name) {
+    std::string t = Trim(line);
+    if (t.empty() || t.front() != '[') return false;
+    std::size_t close = t.find(']');
+    if (close == std::string::npos) return false;
+    name = Trim(t.substr(1, close - 1));
+    return true;
+}
+
+bool IsComment(const std::string& line) {
+    std::string t = Trim(line);
+    return !t.empty() && (t.front() == ';' || t.front() == '#');
+}
+
+// "key=value" gives true with the trimmed key and the raw text after '='.
+bool KeyLine(const std::string& line, std::string& key, std::string& rawValue) {
+    if (IsComment(line)) return false;
+    std::string dummy;
+    if (SectionName(line, dummy)) return false;
+    std::size_t eq = line.find('=');
+    if (eq == std::string::npos) return false;
+    key = Trim(line.substr(0, eq));
+    rawValue = line.substr(eq + 1);
+    return true;
+}
+
+// Blanks around the value are not part of it; a value in matching quotes loses them,
+// which is how a value with blanks at its ends is stored.
+std::string ValueOf(const std::string& rawValue) {
+    std::string v = Trim(rawValue);
+    if (v.size() >= 2 && (v.front() == '"' || v.front() == '\'') && v.back() == v.front())
+        v = v.substr(1, v.size() - 2);
+    return v;
+}
+
+std::string StoredForm(const std::string& value) {
+    bool quote = !value.empty() && (IsBlank(value.front()) || IsBlank(value.back()));
+    if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') && value.back() == value.front())
+        quote = true;
+    return quote ? '"' + value + '"' : value;
+}
+
+// Index of the first line of the section's body and one past its end; false when absent.
+bool FindSection(const ProfileLines& p, const std::string& section, std::size_t& begin, std::size_t& end) {
+    const std::string want = Trim(section);
+    std::string name;
+    for (std::size_t i = 0; i < p.lines.size(); ++i) {
+        if (!SectionName(p.lines[i], name) || !EqualIgnoringCase(name, want)) continue;
+        begin = i + 1;
+        end = begin;
+        while (end < p.lines.size() && !SectionName(p.lines[end], name)) ++end;
+        return true;
+    }
+    return false;
+}
+
+// Cuts s to at most n bytes without splitting a UTF-8 sequence.
+std::string CutUtf8(const std::string& s, std::size_t n) {
+    if (s.size() <= n) return s;
+    std::size_t cut = n;
+    // Step back over continuation bytes to the start of the character that would be split.
+    while (cut > 0 && (static_cast<unsigned char>(s[cut]) & 0xC0) == 0x80) --cut;
+    return s.substr(0, cut);
+}
+
+bool WriteAll(int fd, const std::string& data) {
+    const char* p = data.data();
+    std::size_t left = data.size();
+    while (left > 0) {
+        ssize_t n = ::write(fd, p, left);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        p += n;
+        left -= static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+// Replaces file with data: a temporary file in the same folder, flushed, then renamed
+// over the old one, so that a crash leaves either the old or the new settings.
+bool ReplaceFile(const std::string& file, const std::string& data) {
+    std::string target = file;
+    std::error_code ec;
+    if (fs::is_symlink(target, ec)) {
+        fs::path resolved = fs::weakly_canonical(target, ec);
+        if (!ec) target = resolved.string();
+    }
+    std::string folder, name;
+    SplitPath(target, folder, name);
+    std::string pattern = folder + "." + name + ".XXXXXX";
+    std::vector<char> buf(pattern.begin(), pattern.end());
+    buf.push_back('\0');
+    int fd = ::mkstemp(buf.data());
+    if (fd < 0) {
+        // The folder cannot take a new file; a settings file there that may be written
+        // is still updated, though not in one step.
+        std::ofstream out(target, std::ios::binary | std::ios::trunc);
+        if (!out) return false;
+        out << data;
+        return static_cast<bool>(out.flush());
+    }
+    const std::string temp(buf.data());
+    struct stat st {};
+    mode_t mode;
+    if (::stat(target.c_str(), &st) == 0) {
+        mode = st.st_mode & 07777;
+    } else {
+        mode_t mask = ::umask(0);
+        ::umask(mask);
+        mode = 0666 & ~mask;
+    }
+    (void)::fchmod(fd, mode);  // keeping the old mode is a courtesy; the write goes on without it
+    bool ok = WriteAll(fd, data) && ::fsync(fd) == 0;
+    ok = (::close(fd) == 0) && ok;
+    if (ok && ::rename(temp.c_str(), target.c_str()) == 0) return true;
+    ::unlink(temp.c_str());
+    return false;
+}
+
+bool HasLineBreak(const std::string& s) { return s.find_first_of("\r\n") != std::string::npos; }
+
+std::string ExeFolder() {
+    std::error_code ec;
+    fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+    if (ec) return "";
+    std::string folder, name;
+    SplitPath(exe.string(), folder, name);
+    return folder;
+}
+
+}  // namespace
+
+// ---- Files ----
+
+void SplitPath(const std::string& path, std::string& folder, std::string& name) {
+    std::size_t slash = path.rfind('/');
+    if (slash == std::string::npos) {
+        folder.clear();
+        name = path;
+    } else {
+        folder = path.substr(0, slash + 1);
+        name = path.substr(slash + 1);
+    }
+}
+
+std::string FindFileIgnoringCase(const std::string& folder, const std::string& name) {
+    if (name.empty()) return "";
+    const std::string prefix = WithSlash(folder);
+    std::error_code ec;
+    if (fs::exists(prefix + name, ec)) return prefix + name;
+    std::string best;
+    for (fs::directory_iterator it(folder.empty() ? "." : folder, ec), end; !ec && it != end; it.increment(ec)) {
+        std::string entry = it->path().filename().string();
+        if (EqualIgnoringCase(entry, name) && (best.empty() || entry < best)) best = entry;
+    }
+    return best.empty() ? "" : prefix + best;
+}
+
+// ---- Settings ----
+
+SettingsPlace CurrentSettingsPlace() {
+    SettingsPlace place;
+    place.programFolder = ExeFolder();
+    if (const char* xdg = std::getenv("XDG_CONFIG_HOME")) place.xdgConfigHome = xdg;
+    if (const char* home = std::getenv("HOME")) place.home = home;
+    if (place.home.empty()) {
+        if (const passwd* pw = ::getpwuid(::getuid()); pw && pw->pw_dir) place.home = pw->pw_dir;
+    }
+    return place;
+}
+
+std::string SettingsFilePath(const SettingsPlace& place) {
+    const std::string beside = WithSlash(place.programFolder) + kSettingsName;
+    if (!place.programFolder.empty()) {
+        struct stat st {};
+        if (::stat(beside.c_str(), &st) == 0) return beside;
+        if (::stat(place.programFolder.c_str(), &st) == 0 && S_ISDIR(st.st_mode) &&
+            ::access(place.programFolder.c_str(), W_OK) == 0)
+            return beside;
+    }
+    // The XDG rule: a relative XDG_CONFIG_HOME is ignored.
+    std::string config;
+    if (!place.xdgConfigHome.empty() && place.xdgConfigHome.front() == '/')
+        config = place.xdgConfigHome;
+    else if (!place.home.empty())
+        config = WithSlash(place.home) + ".config";
+    if (config.empty()) return beside;
+    return WithSlash(config) + "tessarine/" + kSettingsName;
+}
+
+void SetSettingsFileOverride(const std::string& path) { SettingsOverride() = path; }
+
+std::string SettingsFilePath() {
+    if (!SettingsOverride().empty()) return SettingsOverride();
+    return SettingsFilePath(CurrentSettingsPlace());
+}
+
+std::string ReadProfileString(const std::string& file, const std::string& section, const std::string& key,
+                              std::size_t bufferSize) {
+    if (bufferSize == 0) return "";
+    std::string text;
+    if (!ReadWholeFile(file, text)) return "";
+    ProfileLines p = SplitLines(text);
+    std::size_t begin, end;
+    if (!FindSection(p, section, begin, end)) return "";
+    const std::string want = Trim(key);
+    std::string k, raw;
+    for (std::size_t i = begin; i < end; ++i)
+        if (KeyLine(p.lines[i], k, raw) && EqualIgnoringCase(k, want)) return CutUtf8(ValueOf(raw), bufferSize - 1);
+    return "";
+}
+
+bool WriteProfileString(const std::string& file, const std::string& section, const std::string& key,
+                        const std::string& value) {
+    if (HasLineBreak(section) || section.find(']') != std::string::npos) return false;
+    if (HasLineBreak(key) || key.find('=') != std::string::npos || Trim(key).empty()) return false;
+    if (HasLineBreak(value)) return false;
+
+    std::string text;
+    const bool existed = ReadWholeFile(file, text);
+    ProfileLines p = existed ? SplitLines(text) : ProfileLines{};
+    const std::string newLine = key + "=" + StoredForm(value);
+
+    std::size_t begin, end;
+    if (FindSection(p, section, begin, end)) {
+        const std::string want = Trim(key);
+        std::string k, raw;
+        bool replaced = false;
+        for (std::size_t i = begin; i < end && !replaced; ++i) {
+            if (KeyLine(p.lines[i], k, raw) && EqualIgnoringCase(k, want)) {
+                p.lines[i] = newLine;
+                replaced = true;
+            }
+        }
+        if (!replaced) {
+            // After the section's last non-blank line, so a blank line before the next
+            // section stays where it is.
+            std::size_t at = end;
+            while (at > begin && Trim(p.lines[at - 1]).empty()) --at;
+            p.lines.insert(p.lines.begin() + static_cast<std::ptrdiff_t>(at), newLine);
+        }
+    } else {
+        while (!p.lines.empty() && p.lines.back().empty()) p.lines.pop_back();
+        if (!p.lines.empty()) p.lines.emplace_back();
+        p.lines.push_back("[" + section + "]");
+        p.lines.push_back(newLine);
+    }
+
+    std::string out;
+    const char* eol = p.crlf ? "\r\n" : "\n";
+    for (const std::string& line : p.lines) out += line + eol;
+
+    std::string folder, name;
+    SplitPath(file, folder, name);
+    if (!folder.empty()) {
+        std::error_code ec;
+        fs::create_directories(folder, ec);
+    }
+    return ReplaceFile(file, out);
+}
+
+std::string ReadSetting(const std::string& section, const std::string& key) {
+    return ReadProfileString(SettingsFilePath(), section, key, 256);
+}
+
+void WriteSetting(const std::string& section, const std::string& key, const std::string& value) {
+    WriteProfileString(SettingsFilePath(), section, key, value);
+}
+
+// ---- Picture sizes ----
+
+int32_t HimetricToPixels(int32_t length, int twipsPerPixel) {
+    if (twipsPerPixel <= 0) return 0;
+    // The product is taken exactly (64 bits), so long lengths do not wrap around.
+    const double twips = static_cast<double>(static_cast<int64_t>(length) * 5669);
+    const double pixels = std::nearbyint(twips / twipsPerPixel / 10000.0);  // halves to even
+    if (pixels >= static_cast<double>(std::numeric_limits<int32_t>::max())) return std::numeric_limits<int32_t>::max();
+    if (pixels <= static_cast<double>(std::numeric_limits<int32_t>::min())) return std::numeric_limits<int32_t>::min();
+    return static_cast<int32_t>(pixels);
+}
+
+int32_t HimetricToPixelsX(int32_t length) { return HimetricToPixels(length, kTwipsPerPixelX); }
+int32_t HimetricToPixelsY(int32_t length) { return HimetricToPixels(length, kTwipsPerPixelY); }

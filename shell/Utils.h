@@ -1,0 +1,77 @@
+// Routines that several parts of tessarine share: the settings file, picture size
+// conversions and a case-insensitive file lookup. Standard library only, so the
+// graphics classes and the command-line tools can link it without a GUI toolkit.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+// ---- Settings file ---------------------------------------------------------------
+//
+// Tessarine.ini in the usual profile form:
+//
+//   [Paths]
+//   Keen 1=/home/me/keen1
+//
+// Section and key names match without regard to letter case; keys and values are
+// written as given. Other sections, keys and comment lines survive a write.
+
+// Full path of the settings file: Tessarine.ini beside the program when that folder
+// already holds one or can be written to, otherwise $XDG_CONFIG_HOME/tessarine/Tessarine.ini
+// ($HOME/.config when XDG_CONFIG_HOME is unset).
+std::string SettingsFilePath();
+
+// The value of key in section, or "" when the file, the section or the key is absent.
+// At most 255 bytes come back (a longer stored value is cut, never inside a UTF-8 character).
+std::string ReadSetting(const std::string& section, const std::string& key);
+
+// Writes key=value into section, creating the file and the section when needed.
+// A failure (read-only folder, ...) is silent.
+void WriteSetting(const std::string& section, const std::string& key, const std::string& value);
+
+// What SettingsFilePath looks at, so that tests can give their own.
+struct SettingsPlace {
+    std::string programFolder;  // folder of the running program
+    std::string xdgConfigHome;  // value of XDG_CONFIG_HOME ("" when unset)
+    std::string home;           // value of HOME
+};
+// The place of the running program: folder of /proc/self/exe and the real environment.
+SettingsPlace CurrentSettingsPlace();
+std::string SettingsFilePath(const SettingsPlace& place);
+
+// Sends ReadSetting, WriteSetting and SettingsFilePath to one given file (for tests of
+// the windows that use the settings); "" goes back to the normal place.
+void SetSettingsFileOverride(const std::string& path);
+
+// The profile-file operations behind ReadSetting and WriteSetting, on a named file.
+// ReadProfileString returns at most bufferSize - 1 bytes (nothing when bufferSize is 0).
+std::string ReadProfileString(const std::string& file, const std::string& section, const std::string& key,
+                              std::size_t bufferSize = 256);
+// Replaces the file in one step (temporary file + rename). Returns false, and leaves the
+// file alone, when it cannot be written or when a name or value would break the line
+// structure (a line break anywhere, '=' in the key, ']' in the section, an empty key).
+bool WriteProfileString(const std::string& file, const std::string& section, const std::string& key,
+                        const std::string& value);
+
+// ---- Picture sizes ---------------------------------------------------------------
+
+// Screen twips per pixel (a twip is 1/1440 inch; 15 is a 96 dpi screen).
+constexpr int kTwipsPerPixelX = 15;
+constexpr int kTwipsPerPixelY = 15;
+
+// Hundredths of a millimetre to screen pixels: length * 5669 (twips per 10000 himetric),
+// divided by the twips per pixel and by 10000, rounded to nearest with halves to even.
+int32_t HimetricToPixels(int32_t length, int twipsPerPixel);
+int32_t HimetricToPixelsX(int32_t length);
+int32_t HimetricToPixelsY(int32_t length);
+
+// ---- Files -----------------------------------------------------------------------
+
+// Path of the file called name (letter case ignored) in folder ("" is the current
+// folder). An exact match wins; among several others the first in byte order is taken.
+// Returns "" when there is none.
+std::string FindFileIgnoringCase(const std::string& folder, const std::string& name);
+
+// Splits a path at its last '/': the folder keeps the '/' ("" when there is none).
+void SplitPath(const std::string& path, std::string& folder, std::string& name);
