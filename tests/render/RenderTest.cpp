@@ -1,0 +1,274 @@
+// `cklevel render` on the demo graphics: picture sizes per zoom, pixels that match a
+// plain reference drawing (tiles, then masked sprites), and the one-line errors for
+// bad zooms, missing graphics and missing levels.
+#include "Level.h"
+
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <QString>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const fs::path kDemo = KEEN_DEMO_DIR;
+
+struct Outcome {
+    int status = -1;
+    std::string output;  // stdout and stderr together
+};
+
+std::string Quote(const std::string& s) { return "'" + s + "'"; }
+
+Outcome Cklevel(const std::vector<std::string>& args) {
+    std::string command = Quote(CKLEVEL_EXE);
+    for (const std::string& a : args) command += " " + Quote(a);
+    command += " 2>&1";
+    Outcome out;
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe) return out;
+    char buffer[512];
+    while (size_t n = std::fread(buffer, 1, sizeof buffer, pipe)) out.output.append(buffer, n);
+    const int raw = pclose(pipe);
+    out.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    return out;
+}
+
+QImage Load(const fs::path& path) {
+    return QImage(QString::fromStdString(path.string())).convertToFormat(QImage::Format_RGB32);
+}
+
+// File numbers of sprite slots -1, 0, 1, ... per episode.
+const std::vector<int> kSlotFiles[3] = {
+    {32, 0, 48, 60, 75, 88, 98, 112, 112, 112, 112, 114},
+    {32, 0, 74, 48, 96, 103, 112, 126, 128},
+    {31, 0, 63, 47, 85, 122, 77, 93, 109, 111, 107, 107, 67, 114, 146, 103, 104, 0, 0, 0},
+};
+
+// The level as it should look at natural size: every tile, then every object's sprite
+// ANDed through its mask and ORed on, row by row.
+QImage Reference(const Level& level, const fs::path& graphics) {
+    const int e = level.Episode();
+    const QImage sheet = Load(graphics / (std::to_string(e) + "til0000.bmp"));
+    QImage out(level.Width() * 16, level.Height() * 16, QImage::Format_RGB32);
+    for (int16_t y = 0; y < level.Height(); ++y)
+        for (int16_t x = 0; x < level.Width(); ++x) {
+            const int t = level.Tile(x, y);
+            for (int j = 0; j < 16; ++j)
+                for (int i = 0; i < 16; ++i)
+                    out.setPixel(x * 16 + i, y * 16 + j, sheet.pixel(t % 13 * 16 + i, t / 13 * 16 + j));
+        }
+    const std::vector<int>& files = kSlotFiles[e - 1];
+    const int count = static_cast<int>(files.size()) - 1;
+    for (int16_t y = 0; y < level.Height(); ++y)
+        for (int16_t x = 0; x < level.Width(); ++x) {
+            const int v = level.Info(x, y);
+            int slot;
+            if (v == 255)
+                slot = level.Number() == 80 ? -1 : 0;
+            else if (v >= 1 && v < count)
+                slot = v;
+            else
+                continue;
+            char name[32];
+            std::snprintf(name, sizeof name, "%dspr%04d.bmp", e, files[static_cast<size_t>(slot + 1)]);
+            const QImage bitmap = Load(graphics / name);
+            const int p = bitmap.width() / 3;
+            for (int j = 0; j < bitmap.height(); ++j)
+                for (int i = 0; i < p; ++i) {
+                    const int px = x * 16 + i, py = y * 16 + j;
+                    if (px >= out.width() || py >= out.height()) continue;
+                    const QRgb under = out.pixel(px, py);
+                    out.setPixel(px, py, 0xFF000000u | (under & bitmap.pixel(p + i, j)) | bitmap.pixel(i, j));
+                }
+        }
+    return out;
+}
+
+// Pixel positions where two pictures differ, at most a few, for the failure message.
+std::string Differences(const QImage& a, const QImage& b) {
+    std::string out;
+    int shown = 0;
+    for (int y = 0; y < a.height() && shown < 5; ++y)
+        for (int x = 0; x < a.width() && shown < 5; ++x)
+            if ((a.pixel(x, y) & 0xFFFFFF) != (b.pixel(x, y) & 0xFFFFFF)) {
+                char line[96];
+                std::snprintf(line, sizeof line, " (%d,%d) %06X vs %06X", x, y, a.pixel(x, y) & 0xFFFFFF,
+                              b.pixel(x, y) & 0xFFFFFF);
+                out += line;
+                ++shown;
+            }
+    return out;
+}
+
+class Render : public testing::Test {
+protected:
+    void SetUp() override {
+        dir_ = fs::temp_directory_path() / ("cklevel-render-" + std::to_string(::getpid()) + "-" +
+                                            testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+        // A small episode-1 level: items, a key, three objects and the start.
+        level_.Create(24, 17, 1, 5);
+        level_.SetTile(4, 4, 202);
+        level_.SetTile(5, 4, 205);
+        level_.SetTile(12, 8, 221);
+        for (int16_t x = 3; x < 21; ++x) level_.SetTile(x, 13, 260);
+        level_.SetInfo(6, 11, 3);
+        level_.SetInfo(3, 11, 255);
+        level_.SetInfo(19, 2, 10);
+        level_.SetInfo(21, 14, 6);  // reaches over the border and off the picture
+        level_.SetInfo(10, 5, 11);  // no such object in episode 1: nothing drawn
+        path_ = (dir_ / "Level05.ck1").string();
+        ASSERT_TRUE(level_.Save(path_));
+    }
+    void TearDown() override { fs::remove_all(dir_); }
+
+    fs::path dir_;
+    Level level_;
+    std::string path_;
+};
+
+TEST_F(Render, NaturalSizeMatchesTilesThenMaskedSprites) {
+    const fs::path png = dir_ / "out.png";
+    const Outcome r = Cklevel({"render", path_, "--graphics", (kDemo / "k1").string(), "-o", png.string()});
+    ASSERT_EQ(r.status, 0) << r.output;
+    const QImage got = Load(png);
+    ASSERT_EQ(got.size(), QSize(24 * 16, 17 * 16));
+    const QImage want = Reference(level_, kDemo / "k1");
+    EXPECT_TRUE(got == want) << "differs at" << Differences(got, want);
+    // The player's helmet stands where the start is, over the interior tile.
+    const QImage sheet = Load(kDemo / "k1" / "1til0000.bmp");
+    EXPECT_NE(got.pixel(3 * 16 + 6, 11 * 16 + 1), sheet.pixel(143 % 13 * 16 + 6, 143 / 13 * 16 + 1));
+}
+
+TEST_F(Render, ZoomSetsThePictureSize) {
+    const struct {
+        const char* zoom;
+        int cell;
+    } cases[] = {{"-4", 1}, {"-2", 4}, {"-1", 8}, {"0", 16}, {"1", 32}, {"2", 64}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string("zoom ") + c.zoom);
+        const fs::path png = dir_ / (std::string("z") + c.zoom + ".png");
+        const Outcome r = Cklevel({"render", path_, "--graphics", (kDemo / "k1").string(), "--zoom", c.zoom,
+                                   "-o", png.string()});
+        ASSERT_EQ(r.status, 0) << r.output;
+        EXPECT_EQ(Load(png).size(), QSize(24 * c.cell, 17 * c.cell));
+    }
+}
+
+TEST_F(Render, ReducedPictureTakesEachCellsPixelsFromThatCell) {
+    const fs::path big = dir_ / "big.png", small = dir_ / "small.png";
+    const std::string graphics = (kDemo / "k1").string();
+    ASSERT_EQ(Cklevel({"render", path_, "--graphics", graphics, "-o", big.string()}).status, 0);
+    ASSERT_EQ(Cklevel({"render", path_, "--graphics", graphics, "--zoom", "-2", "-o", small.string()}).status, 0);
+    const QImage full = Load(big), reduced = Load(small);
+    ASSERT_EQ(reduced.size(), QSize(96, 68));
+    // Cells clear of every object: each of their 4 x 4 pixels is one of the cell's own.
+    for (int16_t y = 0; y < 17; ++y)
+        for (int16_t x = 0; x < 24; ++x) {
+            bool nearObject = false;
+            for (int16_t oy = y - 2; oy <= y; ++oy)
+                for (int16_t ox = x - 3; ox <= x; ++ox) nearObject |= level_.Info(ox, oy) != 0;
+            if (nearObject) continue;
+            std::vector<QRgb> own;
+            for (int j = 0; j < 16; ++j)
+                for (int i = 0; i < 16; ++i) own.push_back(full.pixel(x * 16 + i, y * 16 + j));
+            for (int j = 0; j < 4; ++j)
+                for (int i = 0; i < 4; ++i)
+                    ASSERT_NE(std::find(own.begin(), own.end(), reduced.pixel(x * 4 + i, y * 4 + j)), own.end())
+                        << "cell " << x << "," << y;
+        }
+}
+
+TEST(RenderDemo, DemoLevelsAndMapsMatchTheReference) {
+    // The map level draws its start with the map picture; episode 3 has its own table.
+    const struct {
+        const char* level;
+        const char* graphics;
+    } cases[] = {{"Level80.ck1", "k1"}, {"Level01.ck2", "k2"}, {"Level01.ck3", "k3"}, {"Level80.ck3", "k3"}};
+    const fs::path out = fs::temp_directory_path() / ("cklevel-render-demo-" + std::to_string(::getpid()) + ".png");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.level);
+        const fs::path file = kDemo / "levels" / c.level;
+        const Outcome r = Cklevel({"render", file.string(), "--graphics", (kDemo / c.graphics).string(), "-o",
+                                   out.string()});
+        ASSERT_EQ(r.status, 0) << r.output;
+        Level level;
+        ASSERT_TRUE(level.Load(file.string()));
+        const QImage got = Load(out), want = Reference(level, kDemo / c.graphics);
+        ASSERT_EQ(got.size(), want.size());
+        EXPECT_TRUE(got == want) << "differs at" << Differences(got, want);
+    }
+    fs::remove(out);
+}
+
+TEST_F(Render, BadZoomsAreRefused) {
+    for (const char* zoom : {"3", "-5", "x", "1.5", ""}) {
+        SCOPED_TRACE(std::string("zoom '") + zoom + "'");
+        const fs::path png = dir_ / "bad.png";
+        const Outcome r = Cklevel({"render", path_, "--graphics", (kDemo / "k1").string(), "--zoom", zoom,
+                                   "-o", png.string()});
+        EXPECT_EQ(r.status, 2) << "a command-line error";
+        EXPECT_EQ(r.output.rfind("cklevel: ", 0), 0u) << r.output;
+        EXPECT_NE(r.output.find("--zoom must be a whole number from -4 to 2"), std::string::npos) << r.output;
+        EXPECT_FALSE(fs::exists(png));
+    }
+}
+
+TEST_F(Render, MissingGraphicsAreNamed) {
+    // A folder that does not exist, one without the tile sheet, one short of a sprite.
+    const fs::path noTiles = dir_ / "notiles", noSprite = dir_ / "nosprite";
+    fs::create_directories(noTiles);
+    fs::create_directories(noSprite);
+    for (const fs::directory_entry& f : fs::directory_iterator(kDemo / "k1")) {
+        const std::string name = f.path().filename().string();
+        if (name != "1til0000.bmp") fs::copy_file(f.path(), noTiles / name);
+        if (name != "1spr0114.bmp") fs::copy_file(f.path(), noSprite / name);
+    }
+    const struct {
+        fs::path folder;
+        std::string named;
+    } cases[] = {{dir_ / "absent", "absent"}, {noTiles, "1til0000.bmp"}, {noSprite, "1spr0114.bmp"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.folder.string());
+        const fs::path png = dir_ / "out.png";
+        const Outcome r = Cklevel({"render", path_, "--graphics", c.folder.string(), "-o", png.string()});
+        EXPECT_EQ(r.status, 1);
+        EXPECT_EQ(r.output.rfind("cklevel: " + path_ + ": ", 0), 0u) << r.output;
+        EXPECT_NE(r.output.find(c.named), std::string::npos) << r.output;
+        EXPECT_EQ(std::count(r.output.begin(), r.output.end(), '\n'), 1) << r.output;
+        EXPECT_FALSE(fs::exists(png));
+    }
+}
+
+TEST_F(Render, MissingLevelOrOutputIsAnError) {
+    const std::string graphics = (kDemo / "k1").string();
+    const std::string absent = (dir_ / "Level09.ck1").string();
+    Outcome r = Cklevel({"render", absent, "--graphics", graphics, "-o", (dir_ / "a.png").string()});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.output.rfind("cklevel: " + absent + ": ", 0), 0u) << r.output;
+
+    r = Cklevel({"render", path_, "--graphics", graphics});
+    EXPECT_EQ(r.status, 2) << "no output file given";
+    r = Cklevel({"render", path_, "-o", (dir_ / "b.png").string()});
+    EXPECT_EQ(r.status, 2) << "no graphics folder given";
+    EXPECT_FALSE(fs::exists(dir_ / "b.png"));
+
+    r = Cklevel({"render", path_, "--graphics", graphics, "-o", (dir_ / "no" / "such" / "c.png").string()});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.output.find("c.png"), std::string::npos) << r.output;
+}
+
+}  // namespace

@@ -1,0 +1,138 @@
+// cklevel render FILE --graphics DIR [--zoom Z] -o OUT.png
+//
+// Draws a whole level with the episode graphics found in DIR, as the windowed editor's
+// edit area would at that zoom, and writes the picture as PNG. The picture is exactly
+// Width x Height cells of 16 x 2^Z pixels.
+#include <QImage>
+#include <QString>
+
+#include <filesystem>
+#include <string>
+
+#include "Commands.h"
+#include "Level.h"
+#include "SpriteSet.h"
+#include "TileSet.h"
+
+namespace cklevel {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr long kMinZoom = -4;  // one pixel a cell
+constexpr long kMaxZoom = 2;   // 64 pixels a cell
+// Longest side of a picture; the largest level the editors make is 170 cells (10 880
+// pixels at zoom 2), and a file may hold a long, thin level of up to 32 760 cells.
+constexpr long long kMaxSide = 32767;
+
+struct RenderArgs {
+    std::string level, graphics, out;
+    int zoom = 0;
+};
+
+bool ParseRenderArgs(const Args& args, RenderArgs& r, std::string& why) {
+    bool haveGraphics = false, haveOut = false;
+    int positionals = 0;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        const bool takesValue = a == "--graphics" || a == "--zoom" || a == "-o";
+        if (takesValue && i + 1 >= args.size()) {
+            why = a + " needs a value";
+            return false;
+        }
+        if (a == "--graphics") {
+            r.graphics = args[++i];
+            haveGraphics = true;
+        } else if (a == "-o") {
+            r.out = args[++i];
+            haveOut = true;
+        } else if (a == "--zoom") {
+            long z = 0;
+            if (!ParseNumber(args[++i], kMinZoom, kMaxZoom, z)) {
+                why = "--zoom must be a whole number from " + std::to_string(kMinZoom) + " to " +
+                      std::to_string(kMaxZoom) + ", not '" + args[i] + "'";
+                return false;
+            }
+            r.zoom = static_cast<int>(z);
+        } else if (a.size() > 1 && a[0] == '-') {
+            why = "unknown option " + a;
+            return false;
+        } else if (positionals++ == 0) {
+            r.level = a;
+        }
+    }
+    if (positionals != 1) {
+        why = positionals == 0 ? "missing the level file" : "too many arguments";
+        return false;
+    }
+    if (!haveGraphics || r.graphics.empty()) {
+        why = "missing --graphics DIR (the folder of the episode's bitmaps)";
+        return false;
+    }
+    if (!haveOut || r.out.empty()) {
+        why = "missing -o OUT.png";
+        return false;
+    }
+    return true;
+}
+
+// The folder joined with a file name, whatever the folder ends in.
+std::string InFolder(const std::string& folder, const std::string& name) {
+    return folder.back() == '/' ? folder + name : folder + "/" + name;
+}
+
+// Side of the picture in pixels: cells of 16 x 2^zoom pixels.
+long long PictureSide(int cells, int zoom) {
+    const long long pixels = 16LL * cells;
+    return zoom >= 0 ? pixels << zoom : pixels >> -zoom;
+}
+
+int RunRender(const Args& args) {
+    RenderArgs r;
+    std::string why;
+    if (!ParseRenderArgs(args, r, why)) return UsageError(why);
+
+    Level level;
+    const LevelResult loaded = level.Load(r.level);
+    if (!loaded) return Fail(r.level, loaded.message);
+    const int episode = level.Episode();
+    if (episode < 1 || episode > 3)
+        return Fail(r.level, "the name must end in the episode digit 1, 2 or 3 (LevelNN.ck1 .. .ck3)");
+
+    std::error_code ec;
+    if (!fs::is_directory(r.graphics, ec)) return Fail(r.level, "graphics folder " + r.graphics + " does not exist");
+
+    // The asset classes and Display work on plain QImages: no application object needed.
+    const std::string digit = std::to_string(episode);
+    TileSet tiles;
+    AssetResult a = tiles.LoadFromBitmap(InFolder(r.graphics, digit + "til0000.bmp"));
+    if (!a) return Fail(r.level, "episode " + digit + " tiles: " + a.message);
+    SpriteSet sprites;
+    a = sprites.LoadFromBitmaps(InFolder(r.graphics, digit + "spr0000.bmp"));
+    if (!a) return Fail(r.level, "episode " + digit + " sprites: " + a.message);
+    tiles.SetZoom(static_cast<int16_t>(r.zoom));
+    sprites.SetZoom(tiles.Zoom());
+
+    const long long w = PictureSide(level.Width(), r.zoom), h = PictureSide(level.Height(), r.zoom);
+    if (w < 1 || h < 1 || w > kMaxSide || h > kMaxSide)
+        return Fail(r.level, "a picture of " + std::to_string(w) + " x " + std::to_string(h) +
+                                 " pixels is beyond what can be drawn; choose a smaller --zoom");
+    QImage picture(static_cast<int>(w), static_cast<int>(h), QImage::Format_RGB32);
+    if (picture.isNull())
+        return Fail(r.level, "not enough memory for a picture of " + std::to_string(w) + " x " + std::to_string(h) +
+                                 " pixels; choose a smaller --zoom");
+    level.Display(picture, 0, 0, tiles, sprites);
+
+    if (!picture.save(QString::fromStdString(r.out), "PNG")) {
+        std::error_code ignored;
+        fs::remove(r.out, ignored);  // no half-written picture left behind
+        return Fail(r.out, "cannot write the picture");
+    }
+    return kOk;
+}
+
+const RegisterCommand registered{{"render", "render FILE --graphics DIR [--zoom Z] -o OUT.png",
+                                  "draw a whole level with the episode's bitmaps to a PNG picture", &RunRender}};
+
+}  // namespace
+}  // namespace cklevel
