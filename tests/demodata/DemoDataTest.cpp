@@ -2,6 +2,8 @@
 // tile sheets of the episodes' sizes, sprite bitmaps whose masks fit their sprites,
 // levels that load, and a generator that writes the same bytes every run.
 #include "Level.h"
+#include "SpriteSet.h"
+#include "TileSet.h"
 
 #include <gtest/gtest.h>
 
@@ -75,6 +77,26 @@ TEST_P(EpisodeData, TileSheetHasThirteenTilesARowAndTheEpisodesCount) {
     EXPECT_EQ(sheet.height(), (e.tileCount + 12) / 13 * 16);
     EXPECT_EQ((sheet.width() / 16) * (sheet.height() / 16), e.tileCount);
     EXPECT_EQ(NonEgaPixel(sheet), "");
+}
+
+TEST_P(EpisodeData, TheEditorsGraphicsClassesLoadTheFolder) {
+    const Episode& e = GetParam();
+    const std::string digit = std::to_string(e.number);
+    TileSet tiles;
+    const AssetResult t = tiles.LoadFromBitmap((Folder(e.number) / (digit + "til0000.bmp")).string());
+    ASSERT_TRUE(t) << t.message;
+    EXPECT_EQ(tiles.TilesPerRow(), 13);
+    EXPECT_EQ(tiles.Count(), e.tileCount);
+
+    SpriteSet sprites;
+    const AssetResult s = sprites.LoadFromBitmaps((Folder(e.number) / (digit + "spr0000.bmp")).string());
+    ASSERT_TRUE(s) << s.message;
+    ASSERT_EQ(sprites.Count(), static_cast<int>(e.slotFiles.size()) - 1);
+    for (int16_t slot = -1; slot < sprites.Count(); ++slot) {
+        const QImage bitmap = LoadImage(Folder(e.number) / SpriteFile(e.number, e.slotFiles[static_cast<size_t>(slot + 1)]));
+        EXPECT_EQ(sprites.Width(slot), bitmap.width() / 3) << "slot " << slot;
+        EXPECT_EQ(sprites.Height(slot), bitmap.height()) << "slot " << slot;
+    }
 }
 
 TEST_P(EpisodeData, EveryTileLooksDifferent) {
@@ -188,18 +210,22 @@ TEST(DemoGenerator, WritesTheSameBytesAsTheBuildEveryRun) {
     fs::remove_all(out);
     const std::string command = std::string("'") + KEEN_DEMODATA_EXE + "' '" + out.string() + "'";
     ASSERT_EQ(std::system(command.c_str()), 0);
+    // Other tools put their own files into the demo folder; the generator owns these.
     size_t compared = 0;
-    for (const fs::directory_entry& entry : fs::recursive_directory_iterator(kDemo)) {
-        if (!entry.is_regular_file()) continue;
-        const fs::path relative = fs::relative(entry.path(), kDemo);
-        SCOPED_TRACE(relative.string());
-        ASSERT_TRUE(fs::exists(out / relative));
-        EXPECT_TRUE(Slurp(entry.path()) == Slurp(out / relative)) << "differs between runs";
-        ++compared;
+    for (const char* folder : {"k1", "k2", "k3", "levels"}) {
+        size_t built = 0, written = 0;
+        for (const fs::directory_entry& entry : fs::directory_iterator(kDemo / folder)) {
+            const fs::path again = out / folder / entry.path().filename();
+            SCOPED_TRACE(again.string());
+            ASSERT_TRUE(fs::exists(again));
+            EXPECT_TRUE(Slurp(entry.path()) == Slurp(again)) << "differs between runs";
+            ++built;
+        }
+        for (const fs::directory_entry& entry : fs::directory_iterator(out / folder)) written += entry.is_regular_file();
+        EXPECT_EQ(written, built) << folder;
+        compared += built;
     }
-    size_t written = 0;
-    for (const fs::directory_entry& entry : fs::recursive_directory_iterator(out)) written += entry.is_regular_file();
-    EXPECT_EQ(written, compared);
+    EXPECT_GT(compared, 40u);
     fs::remove_all(out);
 }
 
