@@ -260,6 +260,14 @@ TEST_F(Render, MissingLevelOrOutputIsAnError) {
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.output.rfind("cklevel: " + absent + ": ", 0), 0u) << r.output;
 
+    // The episode comes from the name's last character; 4 has no graphics.
+    const std::string wrongEpisode = (dir_ / "Level05.ck4").string();
+    fs::copy_file(path_, wrongEpisode);
+    r = Cklevel({"render", wrongEpisode, "--graphics", graphics, "-o", (dir_ / "e.png").string()});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.output.rfind("cklevel: " + wrongEpisode + ": ", 0), 0u) << r.output;
+    EXPECT_NE(r.output.find("episode"), std::string::npos) << r.output;
+
     r = Cklevel({"render", path_, "--graphics", graphics});
     EXPECT_EQ(r.status, 2) << "no output file given";
     r = Cklevel({"render", path_, "-o", (dir_ / "b.png").string()});
