@@ -21,9 +21,9 @@ namespace fs = std::filesystem;
 
 constexpr long kMinZoom = -4;  // one pixel a cell
 constexpr long kMaxZoom = 2;   // 64 pixels a cell
-// Longest side of a picture; the largest level the editors make is 170 cells (10 880
-// pixels at zoom 2), and a file may hold a long, thin level of up to 32 760 cells.
-constexpr long long kMaxSide = 32767;
+// Largest picture drawn, in pixels (512 MiB at 4 bytes a pixel). The largest level the
+// editors make, 170 x 170 cells, is 10 880 pixels a side at zoom 2 and fits.
+constexpr long long kMaxPixels = 1LL << 27;
 
 struct RenderArgs {
     std::string level, graphics, out;
@@ -114,20 +114,16 @@ int RunRender(const Args& args) {
     sprites.SetZoom(tiles.Zoom());
 
     const long long w = PictureSide(level.Width(), r.zoom), h = PictureSide(level.Height(), r.zoom);
-    if (w < 1 || h < 1 || w > kMaxSide || h > kMaxSide)
+    if (w < 1 || h < 1 || w * h > kMaxPixels)
         return Fail(r.level, "a picture of " + std::to_string(w) + " x " + std::to_string(h) +
-                                 " pixels is beyond what can be drawn; choose a smaller --zoom");
+                                 " pixels is too large; choose a smaller --zoom");
     QImage picture(static_cast<int>(w), static_cast<int>(h), QImage::Format_RGB32);
     if (picture.isNull())
         return Fail(r.level, "not enough memory for a picture of " + std::to_string(w) + " x " + std::to_string(h) +
                                  " pixels; choose a smaller --zoom");
     level.Display(picture, 0, 0, tiles, sprites);
 
-    if (!picture.save(QString::fromStdString(r.out), "PNG")) {
-        std::error_code ignored;
-        fs::remove(r.out, ignored);  // no half-written picture left behind
-        return Fail(r.out, "cannot write the picture");
-    }
+    if (!picture.save(QString::fromStdString(r.out), "PNG")) return Fail(r.out, "cannot write the picture");
     return kOk;
 }
 
