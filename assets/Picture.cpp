@@ -3,13 +3,16 @@
 #include <QFile>
 #include <QGuiApplication>
 #include <QImageReader>
-#include <QPainter>
 #include <QPalette>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 #include "Utils.h"
 
@@ -30,23 +33,27 @@ AssetResult LoadPicture(const std::string& path, QImage& picture) {
 
 namespace {
 
-bool Is32Bit(const QImage& image) { return image.depth() == 32; }
+bool Is32Bit(const QImage& image) { return !image.isNull() && image.depth() == 32; }
 
-// The source positions of a run of destination pixels, in 16.16 fixed point: the first
-// and the step. This is the walk QPainter's raster engine makes for an unsmoothed
-// stretch: the step is the scale truncated to 16.16, and the first sample lies just
-// below the centre of the first visible destination pixel.
+// Where the samples of one run of destination pixels lie in the source, in 16.16 fixed
+// point. This is the walk QPainter's raster engine makes for an unsmoothed stretch: the
+// step is the scale truncated to 16.16, and the first sample lies just below the centre
+// of the first visible destination pixel, measured from the unclipped start.
 struct Walk {
     uint32_t first;
     uint32_t step;
 };
 
-Walk MakeWalk(int srcStart, int srcLength, int destStart, int destLength, int firstVisible) {
-    const double scale = static_cast<double>(srcLength) / static_cast<double>(destLength);
-    const auto step = static_cast<uint32_t>(static_cast<int32_t>(65536.0 * scale));
-    const double centre = (firstVisible + 0.5 - destStart) * scale * 65536.0;
-    const auto offset = static_cast<int32_t>(std::ceil(centre)) - 1;
-    return {static_cast<uint32_t>(srcStart) * 65536u + static_cast<uint32_t>(offset), step};
+uint32_t SampleOffset(const BlitScale& scale, double fromStart) {
+    const double ratio = static_cast<double>(scale.src) / static_cast<double>(scale.dest);
+    const double centre = fromStart * ratio * 65536.0;
+    return static_cast<uint32_t>(static_cast<int32_t>(std::ceil(centre)) - 1);
+}
+
+Walk WalkFrom(const BlitScale& scale, int srcStart, int destStart, int firstVisible) {
+    const uint32_t offset =
+        firstVisible == destStart ? scale.offset0 : SampleOffset(scale, firstVisible + 0.5 - destStart);
+    return {static_cast<uint32_t>(srcStart) * 65536u + offset, scale.step};
 }
 
 template <RasterOp Op>
@@ -57,28 +64,51 @@ inline void Combine(uint32_t* d, uint32_t s) {
 }
 
 template <RasterOp Op>
-void StretchRows(uchar* destBits, qsizetype destStride, int x0, int x1, int y0, int y1, const uchar* srcBits,
-                 qsizetype srcStride, Walk wx, Walk wy, bool sameSize, int sx, int sy, int dx, int dy) {
-    const int w = x1 - x0;
-    if (sameSize) {
+inline void CombineRow(uint32_t* d, const uint32_t* s, int w) {
+    if constexpr (Op == RasterOp::Copy) {
+        if (w == 16) std::memcpy(d, s, 16 * 4);  // a whole tile row: a fixed-size copy the compiler unrolls
+        else std::memcpy(d, s, static_cast<std::size_t>(w) * 4);
+    } else {
+        int i = 0;
+#ifdef __SSE2__
+        // Four pixels at a time; AND and OR do not care where the channels lie.
+        for (; i + 4 <= w; i += 4) {
+            const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + i));
+            const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
+            const __m128i r = Op == RasterOp::And ? _mm_and_si128(a, b) : _mm_or_si128(a, b);
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i), r);
+        }
+#endif
+        for (; i < w; ++i) Combine<Op>(d + i, s[i]);
+    }
+}
+
+struct Span {
+    int x0, x1, y0, y1;  // visible destination pixels, end exclusive
+};
+
+template <RasterOp Op>
+void StretchRows(const BlitTarget& t, const Span& v, const BlitSource& s, int sx, int sy, int dx, int dy,
+                 const BlitScale& xs, const BlitScale& ys) {
+    const int w = v.x1 - v.x0;
+    if (xs.src == xs.dest && ys.src == ys.dest) {
         // One source pixel per destination pixel: straight row copies.
-        for (int y = y0; y < y1; ++y) {
-            auto* d = reinterpret_cast<uint32_t*>(destBits + y * destStride) + x0;
-            const auto* s = reinterpret_cast<const uint32_t*>(srcBits + (sy + (y - dy)) * srcStride) + sx + (x0 - dx);
-            if constexpr (Op == RasterOp::Copy) {
-                std::memcpy(d, s, static_cast<std::size_t>(w) * 4);
-            } else {
-                for (int i = 0; i < w; ++i) Combine<Op>(d + i, s[i]);
-            }
+        const int col = sx + (v.x0 - dx);
+        for (int y = v.y0; y < v.y1; ++y) {
+            auto* d = reinterpret_cast<uint32_t*>(t.bits + y * t.stride) + v.x0;
+            const auto* r = reinterpret_cast<const uint32_t*>(s.bits + (sy + (y - dy)) * s.stride) + col;
+            CombineRow<Op>(d, r, w);
         }
         return;
     }
+    const Walk wx = WalkFrom(xs, sx, dx, v.x0);
+    const Walk wy = WalkFrom(ys, sy, dy, v.y0);
     uint32_t fy = wy.first;
     int lastRow = -1;
     const uint32_t* lastDest = nullptr;
-    for (int y = y0; y < y1; ++y, fy += wy.step) {
+    for (int y = v.y0; y < v.y1; ++y, fy += wy.step) {
         const int row = static_cast<int>(fy >> 16);
-        auto* d = reinterpret_cast<uint32_t*>(destBits + y * destStride) + x0;
+        auto* d = reinterpret_cast<uint32_t*>(t.bits + y * t.stride) + v.x0;
         if constexpr (Op == RasterOp::Copy) {
             // A source row drawn again (enlarging) gives the same destination row.
             if (row == lastRow) {
@@ -86,86 +116,110 @@ void StretchRows(uchar* destBits, qsizetype destStride, int x0, int x1, int y0, 
                 continue;
             }
         }
-        const auto* s = reinterpret_cast<const uint32_t*>(srcBits + row * srcStride);
+        const auto* r = reinterpret_cast<const uint32_t*>(s.bits + row * s.stride);
         uint32_t fx = wx.first;
-        for (int i = 0; i < w; ++i, fx += wx.step) Combine<Op>(d + i, s[fx >> 16]);
+        for (int i = 0; i < w; ++i, fx += wx.step) Combine<Op>(d + i, r[fx >> 16]);
         lastRow = row;
         lastDest = d;
     }
 }
 
-// For surfaces of other depths: let QPainter do it, with the same results.
-void PainterBlit(QImage& dest, int dx, int dy, int dw, int dh, const QImage& src, int sx, int sy, int sw, int sh,
-                 RasterOp op) {
-    QPainter p(&dest);
-    switch (op) {
-    case RasterOp::Copy: p.setCompositionMode(QPainter::CompositionMode_Source); break;
-    case RasterOp::And: p.setCompositionMode(QPainter::RasterOp_SourceAndDestination); break;
-    case RasterOp::Or: p.setCompositionMode(QPainter::RasterOp_SourceOrDestination); break;
-    }
-    p.drawImage(QRect(dx, dy, dw, dh), src, QRect(sx, sy, sw, sh));
+// Visible part of a box, in 64 bits so that no position can overflow.
+bool Clip(int width, int height, int x, int y, int w, int h, Span& v) {
+    if (w <= 0 || h <= 0) return false;
+    const int64_t x0 = std::max<int64_t>(x, 0), y0 = std::max<int64_t>(y, 0);
+    const int64_t x1 = std::min<int64_t>(int64_t{x} + w, width);
+    const int64_t y1 = std::min<int64_t>(int64_t{y} + h, height);
+    if (x0 >= x1 || y0 >= y1) return false;
+    v = {static_cast<int>(x0), static_cast<int>(x1), static_cast<int>(y0), static_cast<int>(y1)};
+    return true;
+}
+
+// A surface of another depth is drawn on as a 32-bit copy that then replaces it.
+QImage::Format WorkFormat(const QImage& image) {
+    return image.hasAlphaChannel() ? QImage::Format_ARGB32 : QImage::Format_RGB32;
 }
 
 }  // namespace
+
+bool BlitTargetOf(QImage& dest, BlitTarget& target) {
+    if (!Is32Bit(dest)) return false;
+    target.bits = dest.bits();  // detaches a shared surface first
+    target.stride = dest.bytesPerLine();
+    target.width = dest.width();
+    target.height = dest.height();
+    target.rgb32 = dest.format() == QImage::Format_RGB32;
+    return true;
+}
+
+BlitSource BlitSourceOf(const QImage& src) {
+    if (!Is32Bit(src)) return {};
+    return {src.constBits(), src.bytesPerLine(), src.width(), src.height()};
+}
+
+BlitScale MakeBlitScale(int src, int dest) {
+    BlitScale scale{src, dest, 0, 0};
+    if (src <= 0 || dest <= 0) return scale;
+    const double ratio = static_cast<double>(src) / static_cast<double>(dest);
+    scale.step = static_cast<uint32_t>(static_cast<int32_t>(65536.0 * ratio));
+    scale.offset0 = SampleOffset(scale, 0.5);
+    return scale;
+}
+
+void StretchBlit(const BlitTarget& dest, int dx, int dy, const BlitSource& src, int sx, int sy, const BlitScale& xs,
+                 const BlitScale& ys, RasterOp op) {
+    if (xs.src <= 0 || ys.src <= 0 || !src.bits || !dest.bits) return;
+    if (sx < 0 || sy < 0 || sx + xs.src > src.width || sy + ys.src > src.height) return;
+    Span v;
+    if (!Clip(dest.width, dest.height, dx, dy, xs.dest, ys.dest, v)) return;
+    switch (op) {
+    case RasterOp::Copy: StretchRows<RasterOp::Copy>(dest, v, src, sx, sy, dx, dy, xs, ys); break;
+    case RasterOp::And: StretchRows<RasterOp::And>(dest, v, src, sx, sy, dx, dy, xs, ys); break;
+    case RasterOp::Or: StretchRows<RasterOp::Or>(dest, v, src, sx, sy, dx, dy, xs, ys); break;
+    }
+}
 
 void StretchBlit(QImage& dest, int dx, int dy, int dw, int dh, const QImage& src, int sx, int sy, int sw, int sh,
                  RasterOp op) {
     if (dw <= 0 || dh <= 0 || sw <= 0 || sh <= 0 || dest.isNull() || src.isNull()) return;
     if (sx < 0 || sy < 0 || sx + sw > src.width() || sy + sh > src.height()) return;
-    // Visible part, in 64 bits so that no position can overflow.
-    const int64_t x0 = std::max<int64_t>(dx, 0), y0 = std::max<int64_t>(dy, 0);
-    const int64_t x1 = std::min<int64_t>(int64_t{dx} + dw, dest.width());
-    const int64_t y1 = std::min<int64_t>(int64_t{dy} + dh, dest.height());
-    if (x0 >= x1 || y0 >= y1) return;
-    if (!Is32Bit(dest) || !Is32Bit(src)) {
-        PainterBlit(dest, dx, dy, dw, dh, src, sx, sy, sw, sh, op);
+    Span v;
+    if (!Clip(dest.width(), dest.height(), dx, dy, dw, dh, v)) return;
+    if (!Is32Bit(src)) {
+        StretchBlit(dest, dx, dy, dw, dh, src.convertToFormat(QImage::Format_RGB32), sx, sy, sw, sh, op);
         return;
     }
-    const bool sameSize = dw == sw && dh == sh;
-    const Walk wx = sameSize ? Walk{} : MakeWalk(sx, sw, dx, dw, static_cast<int>(x0));
-    const Walk wy = sameSize ? Walk{} : MakeWalk(sy, sh, dy, dh, static_cast<int>(y0));
-    uchar* destBits = dest.bits();  // detaches a shared surface first
-    const qsizetype destStride = dest.bytesPerLine();
-    const uchar* srcBits = src.constBits();
-    const qsizetype srcStride = src.bytesPerLine();
-    const int ix0 = static_cast<int>(x0), ix1 = static_cast<int>(x1);
-    const int iy0 = static_cast<int>(y0), iy1 = static_cast<int>(y1);
-    switch (op) {
-    case RasterOp::Copy:
-        StretchRows<RasterOp::Copy>(destBits, destStride, ix0, ix1, iy0, iy1, srcBits, srcStride, wx, wy, sameSize,
-                                    sx, sy, dx, dy);
-        break;
-    case RasterOp::And:
-        StretchRows<RasterOp::And>(destBits, destStride, ix0, ix1, iy0, iy1, srcBits, srcStride, wx, wy, sameSize, sx,
-                                   sy, dx, dy);
-        break;
-    case RasterOp::Or:
-        StretchRows<RasterOp::Or>(destBits, destStride, ix0, ix1, iy0, iy1, srcBits, srcStride, wx, wy, sameSize, sx,
-                                  sy, dx, dy);
-        break;
+    BlitTarget target;
+    if (!BlitTargetOf(dest, target)) {
+        QImage work = dest.convertToFormat(WorkFormat(dest));
+        StretchBlit(work, dx, dy, dw, dh, src, sx, sy, sw, sh, op);
+        dest = work.convertToFormat(dest.format());
+        return;
+    }
+    StretchBlit(target, dx, dy, BlitSourceOf(src), sx, sy, MakeBlitScale(sw, dw), MakeBlitScale(sh, dh), op);
+}
+
+void FillBox(const BlitTarget& dest, int x, int y, int w, int h, QRgb colour) {
+    Span v;
+    if (!dest.bits || !Clip(dest.width, dest.height, x, y, w, h, v)) return;
+    const uint32_t value = dest.rgb32 ? (colour | 0xff000000u) : colour;
+    for (int row = v.y0; row < v.y1; ++row) {
+        auto* d = reinterpret_cast<uint32_t*>(dest.bits + row * dest.stride);
+        std::fill(d + v.x0, d + v.x1, value);
     }
 }
 
 void FillBox(QImage& dest, int x, int y, int w, int h, QRgb colour) {
-    if (w <= 0 || h <= 0 || dest.isNull()) return;
-    const int64_t x0 = std::max<int64_t>(x, 0), y0 = std::max<int64_t>(y, 0);
-    const int64_t x1 = std::min<int64_t>(int64_t{x} + w, dest.width());
-    const int64_t y1 = std::min<int64_t>(int64_t{y} + h, dest.height());
-    if (x0 >= x1 || y0 >= y1) return;
-    if (!Is32Bit(dest)) {
-        QPainter p(&dest);
-        p.setCompositionMode(QPainter::CompositionMode_Source);
-        p.fillRect(QRect(int(x0), int(y0), int(x1 - x0), int(y1 - y0)), QColor::fromRgba(colour));
+    Span v;
+    if (dest.isNull() || !Clip(dest.width(), dest.height(), x, y, w, h, v)) return;
+    BlitTarget target;
+    if (BlitTargetOf(dest, target)) {
+        FillBox(target, x, y, w, h, colour);
         return;
     }
-    // An RGB32 surface keeps its pixels opaque.
-    const uint32_t value = dest.format() == QImage::Format_RGB32 ? (colour | 0xff000000u) : colour;
-    uchar* bits = dest.bits();
-    const qsizetype stride = dest.bytesPerLine();
-    for (int64_t row = y0; row < y1; ++row) {
-        auto* d = reinterpret_cast<uint32_t*>(bits + row * stride);
-        std::fill(d + x0, d + x1, value);
-    }
+    QImage work = dest.convertToFormat(WorkFormat(dest));
+    FillBox(work, x, y, w, h, colour);
+    dest = work.convertToFormat(dest.format());
 }
 
 // Windows' button shadow (the edge of a raised button) is what Qt calls QPalette::Dark;

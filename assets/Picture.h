@@ -6,6 +6,7 @@
 #include <QImage>
 #include <QRgb>
 
+#include <cstdint>
 #include <string>
 
 // Outcome of loading graphics: ok, or a one-line reason the main window can show.
@@ -32,9 +33,45 @@ enum class RasterOp {
 // dw x dh pixels and clipped to dest, combining with op. Sampling is nearest-neighbour
 // exactly as QPainter::drawImage samples an unsmoothed stretch, so the pixels are
 // those a QPainter with the matching composition mode or raster op would give, at a
-// fraction of the cost. src must be 32 bits per pixel and the rectangle inside it.
+// fraction of the cost. The rectangle must lie inside src; nothing is drawn otherwise.
 void StretchBlit(QImage& dest, int dx, int dy, int dw, int dh, const QImage& src, int sx, int sy, int sw, int sh,
                  RasterOp op);
+
+// ---- The same on raw 32-bit pixels, for callers that draw many pictures in a row ----
+
+// A 32-bit surface's pixels, taken once (BlitTargetOf detaches a shared image, so later
+// draws need no checks). Valid until the image is changed by other means.
+struct BlitTarget {
+    uchar* bits = nullptr;
+    qsizetype stride = 0;
+    int width = 0;
+    int height = 0;
+    bool rgb32 = false;  // Format_RGB32: filled pixels are kept opaque
+};
+// False (and nothing taken) when dest is null or not 32 bits per pixel.
+bool BlitTargetOf(QImage& dest, BlitTarget& target);
+
+// A 32-bit picture's pixels.
+struct BlitSource {
+    const uchar* bits = nullptr;
+    qsizetype stride = 0;
+    int width = 0;
+    int height = 0;
+};
+BlitSource BlitSourceOf(const QImage& src);  // empty unless src is 32 bits per pixel
+
+// The fixed-point walk of one stretch direction, src pixels onto dest pixels; worked
+// out once per size pair so that repeated draws of one size cost no division.
+struct BlitScale {
+    int src = 0, dest = 0;
+    uint32_t step = 0;     // 16.16 source step per destination pixel
+    uint32_t offset0 = 0;  // 16.16 offset of the first sample of an unclipped run
+};
+BlitScale MakeBlitScale(int src, int dest);
+
+void StretchBlit(const BlitTarget& dest, int dx, int dy, const BlitSource& src, int sx, int sy, const BlitScale& xs,
+                 const BlitScale& ys, RasterOp op);
+void FillBox(const BlitTarget& dest, int x, int y, int w, int h, QRgb colour);
 
 // Fills w x h pixels at (x, y), clipped to dest.
 void FillBox(QImage& dest, int x, int y, int w, int h, QRgb colour);

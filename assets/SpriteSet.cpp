@@ -55,16 +55,30 @@ void SpriteSet::Draw(int16_t SpriteIndex, QImage& Dest, int xd, int yd, bool Opa
 
 void SpriteSet::Draw(int16_t SpriteIndex, QImage& Dest, int xd, int yd, bool Opaque, QRgb background) const {
     if (!Valid(SpriteIndex)) return;
+    BlitTarget target;
+    if (BlitTargetOf(Dest, target)) {
+        DrawOn(target, SpriteIndex, xd, yd, Opaque, background);
+        return;
+    }
     const QImage& sprite = Sprites(SpriteIndex);
     const QImage& mask = SpriteMasks(SpriteIndex);
     const int rw = DrawnPixels(RenderWidth(SpriteIndex)), rh = DrawnPixels(RenderHeight(SpriteIndex));
-    if (Opaque) {
-        FillBox(Dest, xd, yd, MaxRenderWidth() + 1, MaxRenderHeight() + 1, background);
-        StretchBlit(Dest, xd, yd, rw, rh, mask, 0, 0, mask.width(), mask.height(), RasterOp::Copy);
-    } else {
-        StretchBlit(Dest, xd, yd, rw, rh, mask, 0, 0, mask.width(), mask.height(), RasterOp::And);
-    }
+    if (Opaque) FillBox(Dest, xd, yd, MaxRenderWidth() + 1, MaxRenderHeight() + 1, background);
+    StretchBlit(Dest, xd, yd, rw, rh, mask, 0, 0, mask.width(), mask.height(), Opaque ? RasterOp::Copy : RasterOp::And);
     StretchBlit(Dest, xd, yd, rw, rh, sprite, 0, 0, sprite.width(), sprite.height(), RasterOp::Or);
+}
+
+void SpriteSet::DrawOn(const BlitTarget& Dest, int16_t SpriteIndex, int xd, int yd, bool Opaque,
+                       QRgb background) const {
+    if (!Valid(SpriteIndex)) return;
+    const QImage& sprite = Sprites(SpriteIndex);
+    const QImage& mask = SpriteMasks(SpriteIndex);
+    // Sprite and mask are cut to one size, so one pair of scales serves both.
+    const BlitScale xs = MakeBlitScale(sprite.width(), DrawnPixels(RenderWidth(SpriteIndex)));
+    const BlitScale ys = MakeBlitScale(sprite.height(), DrawnPixels(RenderHeight(SpriteIndex)));
+    if (Opaque) FillBox(Dest, xd, yd, MaxRenderWidth() + 1, MaxRenderHeight() + 1, background);
+    StretchBlit(Dest, xd, yd, BlitSourceOf(mask), 0, 0, xs, ys, Opaque ? RasterOp::Copy : RasterOp::And);
+    StretchBlit(Dest, xd, yd, BlitSourceOf(sprite), 0, 0, xs, ys, RasterOp::Or);
 }
 
 void SpriteSet::CutPanels(const QImage& bitmap, QImage& sprite, QImage& mask) {

@@ -38,6 +38,8 @@ public:
     // and ORs the sprite. The background is SurfaceBackgroundColour() unless given.
     void Draw(int16_t SpriteIndex, QImage& Dest, int xd, int yd, bool Opaque) const;
     void Draw(int16_t SpriteIndex, QImage& Dest, int xd, int yd, bool Opaque, QRgb background) const;
+    // The same onto pixels taken once (Level::Display).
+    void DrawOn(const BlitTarget& Dest, int16_t SpriteIndex, int xd, int yd, bool Opaque, QRgb background) const;
 
     // Loads every slot of the episode whose digit begins the file name of BaseFileName
     // ("<folder>/1spr0000.bmp"), from that file's folder. Stops at the first file that

@@ -7,19 +7,39 @@
 void TileSet::SetZoom(int16_t newZoom) {
     zoom_ = newZoom;
     while ((RenderWidth() < 1 || RenderHeight() < 1) && zoom_ < std::numeric_limits<int16_t>::max()) ++zoom_;
+    UpdateDrawing();
+}
+
+void TileSet::UpdateDrawing() {
+    drawnWidth_ = DrawnPixels(RenderWidth());
+    drawnHeight_ = DrawnPixels(RenderHeight());
+    xScale_ = MakeBlitScale(width_, drawnWidth_);
+    yScale_ = MakeBlitScale(height_, drawnHeight_);
+    source_ = BlitSourceOf(tiles_);
 }
 
 double TileSet::RenderWidth() const { return std::ldexp(static_cast<double>(width_), zoom_); }
 double TileSet::RenderHeight() const { return std::ldexp(static_cast<double>(height_), zoom_); }
 
 void TileSet::Draw(int16_t TileIndex, QImage& Dest, int xd, int yd) const {
-    const int rw = DrawnPixels(RenderWidth()), rh = DrawnPixels(RenderHeight());
+    BlitTarget target;
+    if (BlitTargetOf(Dest, target)) {
+        DrawOn(target, TileIndex, xd, yd, ButtonShadowColour());
+    } else if (TileIndex >= 0 && TileIndex < count_) {
+        StretchBlit(Dest, xd, yd, drawnWidth_, drawnHeight_, tiles_, (TileIndex % tilesPerRow_) * width_,
+                    (TileIndex / tilesPerRow_) * height_, width_, height_, RasterOp::Copy);
+    } else {
+        FillBox(Dest, xd, yd, drawnWidth_, drawnHeight_, ButtonShadowColour());
+    }
+}
+
+void TileSet::DrawOn(const BlitTarget& Dest, int16_t TileIndex, int xd, int yd, QRgb filler) const {
     if (TileIndex >= 0 && TileIndex < count_) {
         const int sx = (TileIndex % tilesPerRow_) * width_;
         const int sy = (TileIndex / tilesPerRow_) * height_;
-        StretchBlit(Dest, xd, yd, rw, rh, tiles_, sx, sy, width_, height_, RasterOp::Copy);
+        StretchBlit(Dest, xd, yd, source_, sx, sy, xScale_, yScale_, RasterOp::Copy);
     } else {
-        FillBox(Dest, xd, yd, rw, rh, ButtonShadowColour());
+        FillBox(Dest, xd, yd, drawnWidth_, drawnHeight_, filler);
     }
 }
 
@@ -34,6 +54,7 @@ AssetResult TileSet::LoadFromBitmap(const std::string& Filename) {
     tiles_ = picture;
     tilesPerRow_ = static_cast<int16_t>(std::min<int>(perRow, std::numeric_limits<int16_t>::max()));
     count_ = static_cast<int16_t>(count);
+    UpdateDrawing();
     return r;
 }
 
@@ -41,6 +62,7 @@ void TileSet::LoadFromTileSet(const TileSet& t) {
     tiles_ = t.tiles_;
     tilesPerRow_ = t.tilesPerRow_;
     count_ = t.count_;
+    UpdateDrawing();
 }
 
 namespace {

@@ -12,6 +12,8 @@
 
 class TileSet {
 public:
+    TileSet() { UpdateDrawing(); }
+
     // Zoom exponent: tiles are drawn 2^Zoom times their size. Setting it raises it until
     // a drawn tile is at least one pixel each way (-4 for 16-pixel tiles).
     int16_t Zoom() const { return zoom_; }
@@ -27,6 +29,9 @@ public:
     // drawn size (plain copy); an index outside 0 .. Count() - 1 fills exactly one drawn
     // tile with the button-shadow colour. Drawing is clipped to Dest.
     void Draw(int16_t TileIndex, QImage& Dest, int xd, int yd) const;
+    // The same onto pixels taken once, with the filler colour given (Level::Display
+    // draws thousands of tiles a call).
+    void DrawOn(const BlitTarget& Dest, int16_t TileIndex, int xd, int yd, QRgb filler) const;
 
     // Loads the tile bitmap and derives TilesPerRow and Count (partial tiles at the right
     // and bottom edge are not counted). On failure the set is left as it was.
@@ -51,7 +56,13 @@ public:
     int16_t Height() const { return height_; }
 
 private:
+    void UpdateDrawing();
+
     QImage tiles_;
+    // Worked out from tiles_ and the zoom whenever they change.
+    BlitSource source_;
+    BlitScale xScale_, yScale_;
+    int drawnWidth_ = 16, drawnHeight_ = 16;
     int16_t count_ = 0;
     int16_t tilesPerRow_ = 13;
     int16_t width_ = 16;

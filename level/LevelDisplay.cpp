@@ -1,6 +1,9 @@
 // Level::Display: a window of the map onto a surface, tiles first, then the objects.
 #include <QImage>
 
+#include <algorithm>
+#include <vector>
+
 #include "Level.h"
 #include "SpriteSet.h"
 #include "TileSet.h"
@@ -12,6 +15,39 @@ constexpr int kMapLevel = 80;
 // Objects are anchored at their top-left cell and reach right and down; starting this
 // many cells early shows the parts of those anchored above or left of the window.
 constexpr int kSpriteReach = 3;
+
+// Walks the window: every cell's tile, then the objects from three cells early.
+// drawTile(index, xd, yd) and drawSprite(slot, xd, yd) do the drawing.
+template <typename DrawTile, typename DrawSprite>
+void Walk(const Level& level, const std::vector<int16_t>& tiles, const std::vector<int16_t>& info, int sx, int sy,
+          int across, int down, int rw, int rh, int odx, int ody, int16_t spriteCount, DrawTile drawTile,
+          DrawSprite drawSprite) {
+    const int width = level.Width(), height = level.Height();
+    // Positions are worked out in int: a far-scrolled or zoomed-in window may lie
+    // beyond 16 bits of pixels, and the draws clip it.
+    for (int y = sy; y < sy + down; ++y) {
+        const int yd = ody + (y - sy) * rh;
+        for (int x = sx; x < sx + across; ++x) {
+            // -1 (the filler) right of and below the map; Tile gives 0 left of and above it.
+            int16_t tile = -1;
+            if (x < width && y < height)
+                tile = (x < 0 || y < 0) ? int16_t{0} : tiles[static_cast<std::size_t>(y) * width + x];
+            drawTile(tile, odx + (x - sx) * rw, yd);
+        }
+    }
+    const bool mapLevel = level.Number() == kMapLevel;
+    for (int y = std::max(sy - kSpriteReach, 0); y < std::min(sy + down, height); ++y) {
+        const int yd = ody + (y - sy) * rh;
+        for (int x = std::max(sx - kSpriteReach, 0); x < std::min(sx + across, width); ++x) {
+            const int v = info[static_cast<std::size_t>(y) * width + x];
+            if (v == kPlayerStart)
+                drawSprite(mapLevel ? int16_t{-1} : int16_t{0}, odx + (x - sx) * rw, yd);
+            else if (v >= 1 && v <= spriteCount - 1)
+                drawSprite(static_cast<int16_t>(v), odx + (x - sx) * rw, yd);
+        }
+    }
+}
+
 }  // namespace
 
 void Level::Display(QImage& Dest, int16_t sx, int16_t sy, const TileSet& Tiles, const SpriteSet& Sprites,
@@ -21,30 +57,19 @@ void Level::Display(QImage& Dest, int16_t sx, int16_t sy, const TileSet& Tiles, 
     const int across = w == -1 ? Tiles.PixelWToTiles(Dest.width()) : w;
     const int down = h == -1 ? Tiles.PixelHToTiles(Dest.height()) : h;
 
-    // Positions are worked out in int: a far-scrolled or zoomed-in window may lie
-    // beyond 16 bits of pixels, and the draws clip it.
-    for (int y = sy; y < sy + down; ++y) {
-        const int yd = ody + (y - sy) * rh;
-        for (int x = sx; x < sx + across; ++x) {
-            const int xd = odx + (x - sx) * rw;
-            const int16_t tile = (x >= width_ || y >= height_)
-                                     ? int16_t{-1}
-                                     : Tile(static_cast<int16_t>(x), static_cast<int16_t>(y));
-            Tiles.Draw(tile, Dest, xd, yd);
-        }
+    BlitTarget target;
+    if (!BlitTargetOf(Dest, target)) {
+        // A surface of another depth is drawn as a 32-bit copy that then replaces it.
+        if (Dest.isNull()) return;
+        QImage work = Dest.convertToFormat(Dest.hasAlphaChannel() ? QImage::Format_ARGB32 : QImage::Format_RGB32);
+        Display(work, sx, sy, Tiles, Sprites, odx, ody, w, h);
+        Dest = work.convertToFormat(Dest.format());
+        return;
     }
-
-    for (int y = sy - kSpriteReach; y < sy + down; ++y) {
-        if (y < 0 || y >= height_) continue;
-        const int yd = ody + (y - sy) * rh;
-        for (int x = sx - kSpriteReach; x < sx + across; ++x) {
-            if (x < 0 || x >= width_) continue;
-            const int v = info_[static_cast<std::size_t>(y) * width_ + x];
-            if (v == kPlayerStart) {
-                Sprites.Draw(number_ == kMapLevel ? int16_t{-1} : int16_t{0}, Dest, odx + (x - sx) * rw, yd, false);
-            } else if (v >= 1 && v <= Sprites.Count() - 1) {
-                Sprites.Draw(static_cast<int16_t>(v), Dest, odx + (x - sx) * rw, yd, false);
-            }
-        }
-    }
+    // The surface's pixels and the filler colour are taken once for the whole window.
+    const QRgb filler = ButtonShadowColour();
+    Walk(
+        *this, tiles_, info_, sx, sy, across, down, rw, rh, odx, ody, Sprites.Count(),
+        [&](int16_t tile, int xd, int yd) { Tiles.DrawOn(target, tile, xd, yd, filler); },
+        [&](int16_t slot, int xd, int yd) { Sprites.DrawOn(target, slot, xd, yd, false, 0); });
 }

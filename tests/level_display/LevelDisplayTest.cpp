@@ -190,4 +190,22 @@ TEST_F(DisplayTest, GivenWindowSizeAndOffsetDrawOnlyThoseCells) {
     EXPECT_EQ(dest.pixel(5, 23), qRgb(1, 2, 3));
 }
 
+TEST_F(DisplayTest, SurfacesOfOtherFormatsGetTheSamePixels) {
+    level_.SetInfo(3, 3, 255);
+    level_.SetInfo(5, 4, 1);
+    level_.SetTile(4, 4, -1);
+    const QImage reference = Draw(200, 120, 1, 1);
+    for (QImage::Format format : {QImage::Format_RGB888, QImage::Format_RGB16, QImage::Format_ARGB32}) {
+        QImage dest(200, 120, format);
+        dest.fill(qRgb(1, 2, 3));
+        level_.Display(dest, 1, 1, tiles_, sprites_);
+        EXPECT_EQ(dest.format(), format);
+        const QImage want = reference.convertToFormat(format).convertToFormat(QImage::Format_RGB32);
+        EXPECT_EQ(FirstDifference(dest.convertToFormat(QImage::Format_RGB32), want), "") << format;
+    }
+    QImage none;
+    level_.Display(none, 0, 0, tiles_, sprites_);  // a null surface draws nothing and does not fail
+    EXPECT_TRUE(none.isNull());
+}
+
 }  // namespace

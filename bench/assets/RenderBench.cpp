@@ -1,0 +1,145 @@
+// Level::Display against a plain fill of the same surface, measured in one run:
+// a 170 x 170 level on a 1920 x 1080 surface at zoom 0, and the whole level at zoom -3
+// and -4 (the preview sizes). The ratios are printed after the table.
+#include <QGuiApplication>
+#include <QImage>
+
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <iostream>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "Level.h"
+#include "SpriteSet.h"
+#include "TileSet.h"
+
+namespace {
+
+struct Graphics {
+    TileSet tiles;
+    SpriteSet sprites;
+    Level level;
+};
+
+// Episode-1-shaped graphics written to a scratch folder: a 13 x 25 tile sheet and
+// sprites of 16 to 32 pixels with diamond masks.
+Graphics& Shared() {
+    static Graphics* g = [] {
+        auto* made = new Graphics;
+        std::string pattern = (std::filesystem::temp_directory_path() / "render-bench-XXXXXX").string();
+        std::vector<char> buf(pattern.begin(), pattern.end());
+        buf.push_back('\0');
+        const std::string dir = ::mkdtemp(buf.data());
+        QImage sheet(208, 400, QImage::Format_RGB32);
+        for (int y = 0; y < 400; ++y)
+            for (int x = 0; x < 208; ++x) sheet.setPixel(x, y, qRgb(x, y & 0xff, (x ^ y) & 0xff));
+        sheet.save(QString::fromStdString(dir + "/1til0000.bmp"), "BMP");
+        made->tiles.LoadFromBitmap(dir + "/1til0000.bmp");
+        int n = 0;
+        for (const std::string& name : SpriteSet::SpriteFiles(1)) {
+            const int pw = 16 + (n++ % 3) * 8, h = pw;
+            QImage bmp(pw * 3, h, QImage::Format_RGB32);
+            for (int y = 0; y < h; ++y)
+                for (int x = 0; x < pw; ++x) {
+                    const bool in = std::abs(x - pw / 2) + std::abs(y - h / 2) <= pw / 2;
+                    bmp.setPixel(x, y, in ? qRgb(200, x * 8, y * 8) : 0);
+                    bmp.setPixel(pw + x, y, in ? 0 : 0xffffffff);
+                    bmp.setPixel(2 * pw + x, y, 0);
+                }
+            bmp.save(QString::fromStdString(dir + "/" + name), "BMP");
+        }
+        made->sprites.LoadFromBitmaps(dir + "/1spr0000.bmp");
+        std::filesystem::remove_all(dir);
+
+        made->level.Create(170, 170, 1, 1);
+        uint32_t seed = 12345;
+        auto next = [&seed] { return seed = seed * 1103515245u + 12345u, (seed >> 16) & 0x7fff; };
+        for (int16_t y = 2; y < 168; ++y)
+            for (int16_t x = 2; x < 168; ++x) {
+                made->level.SetTile(x, y, static_cast<int16_t>(next() % 325));
+                if (next() % 64 == 0) made->level.SetInfo(x, y, static_cast<int16_t>(1 + next() % 10));
+            }
+        made->level.SetInfo(5, 5, 255);
+        return made;
+    }();
+    return *g;
+}
+
+struct Case {
+    int zoom, w, h;
+};
+// Zoom 0: a full-HD view; zoom -3 and -4: the whole level, surface sized to it.
+const Case kCases[] = {{0, 1920, 1080}, {-3, 340, 340}, {-4, 170, 170}};
+
+void BM_Fill(benchmark::State& state) {
+    const Case& c = kCases[state.range(0)];
+    QImage dest(c.w, c.h, QImage::Format_RGB32);
+    QRgb colour = qRgb(1, 2, 3);
+    for (auto _ : state) {
+        dest.fill(colour);
+        colour ^= 1;
+        benchmark::DoNotOptimize(dest.constBits());
+        benchmark::ClobberMemory();
+    }
+    state.SetLabel("zoom " + std::to_string(c.zoom) + ", " + std::to_string(c.w) + "x" + std::to_string(c.h));
+}
+
+void BM_Display(benchmark::State& state) {
+    const Case& c = kCases[state.range(0)];
+    Graphics& g = Shared();
+    TileSet tiles = g.tiles.Clone();
+    SpriteSet sprites = g.sprites.Clone();
+    tiles.SetZoom(static_cast<int16_t>(c.zoom));
+    sprites.SetZoom(tiles.Zoom());
+    QImage dest(c.w, c.h, QImage::Format_RGB32);
+    dest.fill(0);
+    const int16_t origin = c.zoom == 0 ? int16_t{20} : int16_t{0};
+    for (auto _ : state) {
+        g.level.Display(dest, origin, origin, tiles, sprites);
+        benchmark::DoNotOptimize(dest.constBits());
+        benchmark::ClobberMemory();
+    }
+    state.SetLabel("zoom " + std::to_string(c.zoom) + ", " + std::to_string(c.w) + "x" + std::to_string(c.h));
+}
+
+BENCHMARK(BM_Fill)->DenseRange(0, 2)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Display)->DenseRange(0, 2)->Unit(benchmark::kMicrosecond);
+
+// Prints the table as usual and keeps each run's time, for the ratios at the end.
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run& r : runs)
+            if (r.run_type == Run::RT_Iteration) times_[r.benchmark_name()] = r.GetAdjustedRealTime();
+    }
+    void PrintRatios(std::ostream& out) const {
+        for (int i = 0; i < 3; ++i) {
+            const std::string fill = "BM_Fill/" + std::to_string(i), display = "BM_Display/" + std::to_string(i);
+            if (!times_.count(fill) || !times_.count(display)) continue;
+            out << "Display / fill, zoom " << kCases[i].zoom << " (" << kCases[i].w << "x" << kCases[i].h
+                << "): " << times_.at(display) / times_.at(fill) << "\n";
+        }
+    }
+
+private:
+    std::map<std::string, double> times_;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);  // the filler colour comes from the palette, as in the editor
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    reporter.PrintRatios(std::cout);
+    benchmark::Shutdown();
+    return 0;
+}
