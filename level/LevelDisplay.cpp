@@ -2,6 +2,7 @@
 #include <QImage>
 
 #include <algorithm>
+#include <cstdint>
 #include <vector>
 
 #include "Level.h"
@@ -16,34 +17,41 @@ constexpr int kMapLevel = 80;
 // many cells early shows the parts of those anchored above or left of the window.
 constexpr int kSpriteReach = 3;
 
+// A pixel position of cell offset n (cells from the window's first) at drawn size
+// size. Worked out in 64 bits, then kept within +-2^30: a far-off position draws
+// nothing either way, and the draws can add a size of up to 2^30 without overflow.
+int CellPixel(int origin, int64_t n, int size) {
+    const int64_t p = origin + n * size;
+    return static_cast<int>(std::clamp<int64_t>(p, -(int64_t{1} << 30), int64_t{1} << 30));
+}
+
 // Walks the window: every cell's tile, then the objects from three cells early.
 // drawTile(index, xd, yd) and drawSprite(slot, xd, yd) do the drawing.
 template <typename DrawTile, typename DrawSprite>
-void Walk(const Level& level, const std::vector<int16_t>& tiles, const std::vector<int16_t>& info, int sx, int sy,
-          int across, int down, int rw, int rh, int odx, int ody, int16_t spriteCount, DrawTile drawTile,
-          DrawSprite drawSprite) {
+void Walk(const Level& level, int sx, int sy, int across, int down, int rw, int rh, int odx, int ody,
+          int16_t spriteCount, DrawTile drawTile, DrawSprite drawSprite) {
+    const std::vector<int16_t>& tiles = level.TilePlane();
+    const std::vector<int16_t>& info = level.InfoPlane();
     const int width = level.Width(), height = level.Height();
-    // Positions are worked out in int: a far-scrolled or zoomed-in window may lie
-    // beyond 16 bits of pixels, and the draws clip it.
     for (int y = sy; y < sy + down; ++y) {
-        const int yd = ody + (y - sy) * rh;
+        const int yd = CellPixel(ody, y - sy, rh);
         for (int x = sx; x < sx + across; ++x) {
             // -1 (the filler) right of and below the map; Tile gives 0 left of and above it.
             int16_t tile = -1;
             if (x < width && y < height)
                 tile = (x < 0 || y < 0) ? int16_t{0} : tiles[static_cast<std::size_t>(y) * width + x];
-            drawTile(tile, odx + (x - sx) * rw, yd);
+            drawTile(tile, CellPixel(odx, x - sx, rw), yd);
         }
     }
     const bool mapLevel = level.Number() == kMapLevel;
     for (int y = std::max(sy - kSpriteReach, 0); y < std::min(sy + down, height); ++y) {
-        const int yd = ody + (y - sy) * rh;
+        const int yd = CellPixel(ody, y - sy, rh);
         for (int x = std::max(sx - kSpriteReach, 0); x < std::min(sx + across, width); ++x) {
             const int v = info[static_cast<std::size_t>(y) * width + x];
             if (v == kPlayerStart)
-                drawSprite(mapLevel ? int16_t{-1} : int16_t{0}, odx + (x - sx) * rw, yd);
+                drawSprite(mapLevel ? int16_t{-1} : int16_t{0}, CellPixel(odx, x - sx, rw), yd);
             else if (v >= 1 && v <= spriteCount - 1)
-                drawSprite(static_cast<int16_t>(v), odx + (x - sx) * rw, yd);
+                drawSprite(static_cast<int16_t>(v), CellPixel(odx, x - sx, rw), yd);
         }
     }
 }
@@ -69,7 +77,7 @@ void Level::Display(QImage& Dest, int16_t sx, int16_t sy, const TileSet& Tiles, 
     // The surface's pixels and the filler colour are taken once for the whole window.
     const QRgb filler = ButtonShadowColour();
     Walk(
-        *this, tiles_, info_, sx, sy, across, down, rw, rh, odx, ody, Sprites.Count(),
+        *this, sx, sy, across, down, rw, rh, odx, ody, Sprites.Count(),
         [&](int16_t tile, int xd, int yd) { Tiles.DrawOn(target, tile, xd, yd, filler); },
         [&](int16_t slot, int xd, int yd) { Sprites.DrawOn(target, slot, xd, yd, false, 0); });
 }

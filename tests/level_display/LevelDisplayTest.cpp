@@ -179,6 +179,15 @@ TEST_F(DisplayTest, AtZoomMinusThreeCellsAreTwoPixels) {
     EXPECT_EQ(out.pixel(8, 8), TileColour(level_.Tile(4, 4)));
 }
 
+TEST_F(DisplayTest, HugeZoomsDrawTheOriginCellWithoutOverflow) {
+    SetZoom(40);
+    level_.SetInfo(2, 2, 1);
+    level_.SetTile(5, 5, 9);
+    const QImage out = Draw(50, 40, 5, 5);
+    EXPECT_EQ(out.pixel(0, 0), TileColour(9));
+    EXPECT_EQ(out.pixel(49, 39), TileColour(9));
+}
+
 TEST_F(DisplayTest, GivenWindowSizeAndOffsetDrawOnlyThoseCells) {
     QImage dest(64, 64, QImage::Format_RGB32);
     dest.fill(qRgb(1, 2, 3));
