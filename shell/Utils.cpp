@@ -174,6 +174,8 @@ bool ReplaceFile(const std::string& file, const std::string& data) {
         fs::path resolved = fs::weakly_canonical(target, ec);
         if (!ec) target = resolved.string();
     }
+    // A settings file made read-only is left alone, though the rename could replace it.
+    if (::access(target.c_str(), F_OK) == 0 && ::access(target.c_str(), W_OK) != 0) return false;
     std::string folder, name;
     SplitPath(target, folder, name);
     std::string pattern = folder + "." + name + ".XXXXXX";
