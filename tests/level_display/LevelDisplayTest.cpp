@@ -1,6 +1,9 @@
 // Level::Display: the window of cells, filler beyond the map, the sprite pass with its
 // early start, the player's two pictures, which info values draw, zoomed cells.
 #include <QImage>
+#include <QPainter>
+
+#include <algorithm>
 
 #include <gtest/gtest.h>
 
@@ -177,6 +180,62 @@ TEST_F(DisplayTest, AtZoomMinusThreeCellsAreTwoPixels) {
     EXPECT_EQ(out.pixel(6, 6), SpriteFileColour(5));
     EXPECT_EQ(out.pixel(7, 7), SpriteFileColour(5));
     EXPECT_EQ(out.pixel(8, 8), TileColour(level_.Tile(4, 4)));
+}
+
+// The window drawn the plain way: one QPainter copy per cell, then mask AND and sprite
+// OR per object, on a level full of varied tiles and objects, valid or not.
+TEST_F(DisplayTest, MatchesAPainterDrawingCellByCell) {
+    uint32_t seed = 99;
+    auto next = [&seed] { return seed = seed * 1664525u + 1013904223u, seed >> 8; };
+    for (int16_t y = 0; y < 17; ++y)
+        for (int16_t x = 0; x < 24; ++x) {
+            level_.SetTile(x, y, static_cast<int16_t>(static_cast<int>(next() % 340) - 5));
+            const int pick = static_cast<int>(next() % 8);
+            level_.SetInfo(x, y, static_cast<int16_t>(pick == 0 ? 255 : pick == 1 ? 11 : pick < 4 ? 1 + next() % 10 : 0));
+        }
+    const QImage sheet = tiles_.Tiles();
+    for (int16_t number : {int16_t{1}, int16_t{80}}) {
+        level_.SetNumber(number);
+        for (int zoom = -4; zoom <= 2; ++zoom) {
+            SetZoom(static_cast<int16_t>(zoom));
+            const int rw = DrawnPixels(tiles_.RenderWidth());
+            for (const QPoint origin : {QPoint(0, 0), QPoint(-2, -1), QPoint(10, 5), QPoint(20, 12)}) {
+                const int sx = origin.x(), sy = origin.y();
+                QImage reference(150, 100, QImage::Format_RGB32);
+                reference.fill(qRgb(1, 2, 3));
+                {
+                    QPainter p(&reference);
+                    p.setCompositionMode(kCopy);
+                    const int across = (150 + rw - 1) / rw, down = (100 + rw - 1) / rw;
+                    for (int y = sy; y < sy + down; ++y)
+                        for (int x = sx; x < sx + across; ++x) {
+                            const QRect cell((x - sx) * rw, (y - sy) * rw, rw, rw);
+                            const int t = (x >= 24 || y >= 17) ? -1 : (x < 0 || y < 0) ? 0 : level_.Tile(x, y);
+                            if (t >= 0 && t < 325)
+                                p.drawImage(cell, sheet, QRect(t % 13 * 16, t / 13 * 16, 16, 16));
+                            else
+                                p.fillRect(cell, QColor(ButtonShadowColour()));
+                        }
+                    for (int y = std::max(sy - 3, 0); y < std::min(sy + down, 17); ++y)
+                        for (int x = std::max(sx - 3, 0); x < std::min(sx + across, 24); ++x) {
+                            const int v = level_.Info(x, y);
+                            const int slot = v == 255 ? (number == 80 ? -1 : 0) : (v >= 1 && v <= 10) ? v : -2;
+                            if (slot == -2) continue;
+                            const QImage& mask = sprites_.SpriteMasks(static_cast<int16_t>(slot));
+                            const QRect box((x - sx) * rw, (y - sy) * rw, DrawnPixels(sprites_.RenderWidth(slot)),
+                                            DrawnPixels(sprites_.RenderHeight(slot)));
+                            p.setCompositionMode(kAnd);
+                            p.drawImage(box, mask, mask.rect());
+                            p.setCompositionMode(kOr);
+                            p.drawImage(box, sprites_.Sprites(static_cast<int16_t>(slot)), mask.rect());
+                        }
+                }
+                const QImage out = Draw(150, 100, static_cast<int16_t>(sx), static_cast<int16_t>(sy));
+                ASSERT_EQ(FirstDifference(out, reference), "")
+                    << "zoom " << zoom << " origin " << sx << "," << sy << " level " << number;
+            }
+        }
+    }
 }
 
 TEST_F(DisplayTest, HugeZoomsDrawTheOriginCellWithoutOverflow) {
