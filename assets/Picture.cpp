@@ -33,7 +33,12 @@ AssetResult LoadPicture(const std::string& path, QImage& picture) {
 
 namespace {
 
-bool Is32Bit(const QImage& image) { return !image.isNull() && image.depth() == 32; }
+// Pixels held as one 0xAARRGGBB word each, which the raw drawing works on.
+bool Is32Bit(const QImage& image) {
+    const QImage::Format f = image.format();
+    return !image.isNull() &&
+           (f == QImage::Format_RGB32 || f == QImage::Format_ARGB32 || f == QImage::Format_ARGB32_Premultiplied);
+}
 
 // Where the samples of one run of destination pixels lie in the source, in 16.16 fixed
 // point. This is the walk QPainter's raster engine makes for an unsmoothed stretch: the

@@ -48,7 +48,7 @@ struct BlitTarget {
     int height = 0;
     bool rgb32 = false;  // Format_RGB32: filled pixels are kept opaque
 };
-// False (and nothing taken) when dest is null or not 32 bits per pixel.
+// False (and nothing taken) when dest is null or not RGB32 / ARGB32 / ARGB32_Premultiplied.
 bool BlitTargetOf(QImage& dest, BlitTarget& target);
 
 // A 32-bit picture's pixels.
@@ -58,7 +58,7 @@ struct BlitSource {
     int width = 0;
     int height = 0;
 };
-BlitSource BlitSourceOf(const QImage& src);  // empty unless src is 32 bits per pixel
+BlitSource BlitSourceOf(const QImage& src);  // empty unless src is one of those formats
 
 // The fixed-point walk of one stretch direction, src pixels onto dest pixels; worked
 // out once per size pair so that repeated draws of one size cost no division.

@@ -263,7 +263,7 @@ TEST_F(DisplayTest, SurfacesOfOtherFormatsGetTheSamePixels) {
     level_.SetInfo(5, 4, 1);
     level_.SetTile(4, 4, -1);
     const QImage reference = Draw(200, 120, 1, 1);
-    for (QImage::Format format : {QImage::Format_RGB888, QImage::Format_RGB16, QImage::Format_ARGB32}) {
+    for (QImage::Format format : {QImage::Format_RGB888, QImage::Format_RGB16, QImage::Format_ARGB32, QImage::Format_RGBX8888}) {
         QImage dest(200, 120, format);
         dest.fill(qRgb(1, 2, 3));
         level_.Display(dest, 1, 1, tiles_, sprites_);
