@@ -13,6 +13,8 @@
 // which is where every writer puts the run of the eight zero header words 8..15.
 #pragma once
 
+#include "AtomicFile.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -90,17 +92,8 @@ std::string CheckEncodable(const LevelImage& image);
 // literal words. Runs never reach into the padding or the other plane.
 EncodeResult Encode(const LevelImage& image, PlaneCoding coding);
 
-struct FileResult {
-    bool ok = false;
-    std::string message;
-};
-
-// Writes bytes to path without ever leaving a half-written file there: the data goes to
-// a temporary file in the same folder, is flushed to disk, and only then renamed over
-// path. An existing file keeps its permissions (a symbolic link keeps pointing at it and
-// its target is replaced). On any failure the temporary file is removed, path is left as
-// it was, and the message gives the system's reason.
-FileResult WriteFileAtomic(const std::string& path, std::span<const uint8_t> bytes);
+using fileio::FileResult;
+using fileio::WriteFileAtomic;
 
 // Encodes and writes in one step.
 FileResult WriteLevelFile(const std::string& path, const LevelImage& image, PlaneCoding coding);

@@ -1,5 +1,7 @@
 #include "Utils.h"
 
+#include "AtomicFile.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
@@ -8,11 +10,11 @@
 #include <filesystem>
 #include <fstream>
 #include <limits>
+#include <span>
 #include <sstream>
 #include <system_error>
 #include <vector>
 
-#include <fcntl.h>
 #include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -150,23 +152,8 @@ std::string CutUtf8(const std::string& s, std::size_t n) {
     return s.substr(0, cut);
 }
 
-bool WriteAll(int fd, const std::string& data) {
-    const char* p = data.data();
-    std::size_t left = data.size();
-    while (left > 0) {
-        ssize_t n = ::write(fd, p, left);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        p += n;
-        left -= static_cast<std::size_t>(n);
-    }
-    return true;
-}
-
-// Replaces file with data: a temporary file in the same folder, flushed, then renamed
-// over the old one, so that a crash leaves either the old or the new settings.
+// Replaces file with data in one step, so that a crash leaves either the old or the new
+// settings.
 bool ReplaceFile(const std::string& file, const std::string& data) {
     std::string target = file;
     std::error_code ec;
@@ -175,37 +162,17 @@ bool ReplaceFile(const std::string& file, const std::string& data) {
         if (!ec) target = resolved.string();
     }
     // A settings file made read-only is left alone, though the rename could replace it.
-    if (::access(target.c_str(), F_OK) == 0 && ::access(target.c_str(), W_OK) != 0) return false;
-    std::string folder, name;
-    SplitPath(target, folder, name);
-    std::string pattern = folder + "." + name + ".XXXXXX";
-    std::vector<char> buf(pattern.begin(), pattern.end());
-    buf.push_back('\0');
-    int fd = ::mkstemp(buf.data());
-    if (fd < 0) {
-        // The folder cannot take a new file; a settings file there that may be written
-        // is still updated, though not in one step.
-        std::ofstream out(target, std::ios::binary | std::ios::trunc);
-        if (!out) return false;
-        out << data;
-        return static_cast<bool>(out.flush());
-    }
-    const std::string temp(buf.data());
-    struct stat st {};
-    mode_t mode;
-    if (::stat(target.c_str(), &st) == 0) {
-        mode = st.st_mode & 07777;
-    } else {
-        mode_t mask = ::umask(0);
-        ::umask(mask);
-        mode = 0666 & ~mask;
-    }
-    (void)::fchmod(fd, mode);  // keeping the old mode is a courtesy; the write goes on without it
-    bool ok = WriteAll(fd, data) && ::fsync(fd) == 0;
-    ok = (::close(fd) == 0) && ok;
-    if (ok && ::rename(temp.c_str(), target.c_str()) == 0) return true;
-    ::unlink(temp.c_str());
-    return false;
+    const bool exists = ::access(target.c_str(), F_OK) == 0;
+    if (exists && ::access(target.c_str(), W_OK) != 0) return false;
+    const std::span<const uint8_t> bytes(reinterpret_cast<const uint8_t*>(data.data()), data.size());
+    if (fileio::WriteFileAtomic(target, bytes).ok) return true;
+    if (!exists) return false;
+    // The folder cannot take a new file; a settings file there that may be written is
+    // still updated, though not in one step.
+    std::ofstream out(target, std::ios::binary | std::ios::trunc);
+    if (!out) return false;
+    out << data;
+    return static_cast<bool>(out.flush());
 }
 
 bool HasLineBreak(const std::string& s) { return s.find_first_of("\r\n") != std::string::npos; }
