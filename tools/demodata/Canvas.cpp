@@ -7,11 +7,6 @@ namespace demo {
 
 namespace {
 
-constexpr std::array<QRgb, 16> kEga = {
-    0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA, 0xAA5500, 0xAAAAAA,
-    0x555555, 0x5555FF, 0x55FF55, 0x55FFFF, 0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF,
-};
-
 // 3x5 digits, one row per entry, bit 2 the left column.
 constexpr uint8_t kDigits[10][5] = {
     {7, 5, 5, 5, 7}, {2, 6, 2, 2, 7}, {7, 1, 7, 4, 7}, {7, 1, 7, 1, 7}, {5, 5, 7, 1, 1},
@@ -28,7 +23,7 @@ int HexValue(char c) {
 
 }  // namespace
 
-QRgb EgaRgb(int colour) { return 0xFF000000u | kEga[static_cast<size_t>(colour) & 15]; }
+QRgb EgaRgb(int colour) { return 0xFF000000u | ega::kRgb[static_cast<size_t>(colour) & 15]; }
 
 Canvas::Canvas(QImage& image, int ox, int oy, int w, int h) : image_(image), ox_(ox), oy_(oy), w_(w), h_(h) {}
 

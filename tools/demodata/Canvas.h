@@ -3,6 +3,8 @@
 // bytes on every machine.
 #pragma once
 
+#include "EgaPalette.h"
+
 #include <QImage>
 
 #include <cstdint>
@@ -11,11 +13,8 @@
 
 namespace demo {
 
-// The 16 EGA colours in palette order.
-enum Ega : int {
-    Black, Blue, Green, Cyan, Red, Magenta, Brown, LightGrey,
-    DarkGrey, LightBlue, LightGreen, LightCyan, LightRed, LightMagenta, Yellow, White
-};
+// Colours by name: Black, Blue, ... White.
+using enum ega::Colour;
 
 QRgb EgaRgb(int colour);
 

@@ -4,6 +4,7 @@
 // visible around it. Every sprite shows its file number.
 #include "Canvas.h"
 #include "DemoData.h"
+#include "SpriteSet.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -12,12 +13,8 @@ namespace demo {
 
 namespace {
 
-// File numbers of slots -1, 0, 1, ... for each episode.
-const std::vector<int> kSlotFiles[3] = {
-    {32, 0, 48, 60, 75, 88, 98, 112, 112, 112, 112, 114},
-    {32, 0, 74, 48, 96, 103, 112, 126, 128},
-    {31, 0, 63, 47, 85, 122, 77, 93, 109, 111, 107, 107, 67, 114, 146, 103, 104, 0, 0, 0},
-};
+// The file number NNNN of a sprite bitmap called "<episode>sprNNNN.bmp".
+int FileNumber(const std::string& fileName) { return std::stoi(fileName.substr(4, 4)); }
 
 // Marks pixels no drawing has reached: they become the transparent outside.
 constexpr QRgb kOutside = 0xFF123456;
@@ -136,19 +133,19 @@ std::string FileName(int episode, int number) {
 
 }  // namespace
 
-int SpriteCount(int episode) { return static_cast<int>(kSlotFiles[episode - 1].size()) - 1; }
+int SpriteCount(int episode) { return static_cast<int>(SpriteSet::SpriteFiles(episode).size()) - 1; }
 
-std::string SpriteFileName(int episode, int slot) { return FileName(episode, kSlotFiles[episode - 1][slot + 1]); }
+std::string SpriteFileName(int episode, int slot) { return SpriteSet::SpriteFiles(episode)[static_cast<size_t>(slot + 1)]; }
 
 std::vector<SpriteBitmap> SpriteBitmaps(int episode) {
     static constexpr Size sizes[] = {{24, 24}, {32, 32}, {48, 32}, {16, 16}, {32, 24},
                                      {24, 32}, {48, 24}, {32, 16}, {16, 24}, {40, 32}};
     static constexpr int colours[] = {LightGreen, LightRed, LightBlue, Yellow, LightMagenta,
                                       LightCyan, Brown, LightGrey, Green, Magenta};
-    const std::vector<int>& files = kSlotFiles[episode - 1];
     std::vector<int> distinct;
-    for (int f : files)
-        if (std::find(distinct.begin(), distinct.end(), f) == distinct.end()) distinct.push_back(f);
+    for (const std::string& file : SpriteSet::SpriteFiles(episode))
+        if (std::find(distinct.begin(), distinct.end(), FileNumber(file)) == distinct.end())
+            distinct.push_back(FileNumber(file));
 
     std::vector<SpriteBitmap> out;
     int k = 0;

@@ -5,7 +5,6 @@
 #include "Picture.h"
 
 #include <filesystem>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -20,13 +19,8 @@ inline constexpr int kTileSize = 16;
 inline constexpr int kMaxTiles = 690;
 inline constexpr int kMaxPictureSide = 255;
 
-// The file in `folder` whose name equals `name` ignoring ASCII case; an exact match
-// wins over others. Empty when there is none.
-std::optional<std::filesystem::path> FindInFolder(const std::filesystem::path& folder, const std::string& name);
-
-// "1til0000.bmp", "3spr0107.bmp".
+// "1til0000.bmp".
 std::string TileSheetName(int episode);
-std::string SpriteFileName(int episode, int number);
 
 // Cuts 16x16 tiles row by row from the sheet (as many a row as fit its width, partial
 // tiles at the right and bottom edges dropped), at most kMaxTiles.

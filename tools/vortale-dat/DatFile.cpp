@@ -1,15 +1,9 @@
 #include "DatFile.h"
 
+#include "AtomicFile.h"
 #include "ExitText.h"
-#include "SpriteTable.h"
+#include "SpriteSet.h"
 #include "Title.h"
-
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace vortaledat {
 
@@ -46,14 +40,18 @@ bool LoadEpisodes(const std::array<std::filesystem::path, 3>& folders, Contents&
         Episode& episode = contents.episodes[size_t(e)];
         if (!LoadTiles(folders[size_t(e)], e + 1, episode.tiles, failure)) return false;
         episode.sprites.clear();
-        for (int number : kSpriteFiles[size_t(e)]) {
+        // vortale draws sprite picture k for info value k + 1: the windowed editor's slots
+        // from 1 up. The list starts at slot -1, so the pictures start at its third entry.
+        const std::vector<std::string> files = SpriteSet::SpriteFiles(e + 1);
+        for (size_t slot = 2; slot < files.size(); ++slot) {
             Picture sprite;
-            if (!LoadSprite(folders[size_t(e)], SpriteFileName(e + 1, number), sprite, failure)) return false;
+            if (!LoadSprite(folders[size_t(e)], files[slot], sprite, failure)) return false;
             episode.sprites.push_back(std::move(sprite));
         }
     }
-    return LoadSprite(folders[kStartMarkerEpisode - 1], SpriteFileName(kStartMarkerEpisode, kStartMarkerFile),
-                      contents.startMarker, failure);
+    // The marker block is one for all three episodes, so the start marker is episode 1's
+    // player, slot 0.
+    return LoadSprite(folders[0], SpriteSet::SpriteFiles(1)[1], contents.startMarker, failure);
 }
 
 void AddBuiltIns(Contents& contents) {
@@ -95,37 +93,9 @@ std::vector<uint8_t> Assemble(const Contents& contents) {
 }
 
 bool WriteAtomically(const std::filesystem::path& path, const std::vector<uint8_t>& bytes, Failure& failure) {
-    const std::filesystem::path folder = path.has_parent_path() ? path.parent_path() : std::filesystem::path(".");
-    std::string temporary = (folder / ("." + path.filename().string() + ".XXXXXX")).string();
-    const int fd = mkstemp(temporary.data());
-    if (fd < 0) {
-        failure = {path.string(), std::string("cannot write: ") + std::strerror(errno)};
-        return false;
-    }
-    bool ok = true;
-    int savedErrno = 0;
-    for (size_t done = 0; ok && done < bytes.size();) {
-        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) {
-            ok = false;
-            savedErrno = errno;
-        } else {
-            done += size_t(n);
-        }
-    }
-    // mkstemp makes the file private; give it the permissions a newly created file gets.
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    if (ok && ::fchmod(fd, 0666 & ~mask) != 0) ok = false, savedErrno = errno;
-    if (ok && ::fsync(fd) != 0) ok = false, savedErrno = errno;
-    if (::close(fd) != 0 && ok) ok = false, savedErrno = errno;
-    if (ok && std::rename(temporary.c_str(), path.c_str()) != 0) ok = false, savedErrno = errno;
-    if (!ok) {
-        std::remove(temporary.c_str());
-        failure = {path.string(), std::string("cannot write: ") + std::strerror(savedErrno)};
-    }
-    return ok;
+    const fileio::FileResult written = fileio::WriteFileAtomic(path.string(), bytes);
+    if (!written.ok) failure = {path.string(), written.message};
+    return written.ok;
 }
 
 } // namespace vortaledat

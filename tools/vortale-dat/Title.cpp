@@ -1,6 +1,6 @@
 #include "Title.h"
 
-#include "Ega.h"
+#include "EgaPalette.h"
 #include "Font.h"
 
 #include <cstring>
@@ -53,13 +53,13 @@ void DrawLetter(Picture& picture, const BlockLetter& letter, int x, int y) {
                 if (!Solid(letter, column, row)) continue;
                 const int left = x + column * kBlockWidth + offset, top = y + row * kBlockHeight + offset;
                 if (pass == 0) {
-                    picture.FillRect(left, top, kBlockWidth, kBlockHeight, kBlack);
+                    picture.FillRect(left, top, kBlockWidth, kBlockHeight, ega::Black);
                     continue;
                 }
-                picture.FillRect(left, top, kBlockWidth, kBlockHeight, kYellow);
-                if (!Solid(letter, column, row - 1)) picture.FillRect(left, top, kBlockWidth, 1, kWhite);
+                picture.FillRect(left, top, kBlockWidth, kBlockHeight, ega::Yellow);
+                if (!Solid(letter, column, row - 1)) picture.FillRect(left, top, kBlockWidth, 1, ega::White);
                 if (!Solid(letter, column, row + 1))
-                    picture.FillRect(left, top + kBlockHeight - 1, kBlockWidth, 1, kBrown);
+                    picture.FillRect(left, top + kBlockHeight - 1, kBlockWidth, 1, ega::Brown);
             }
     }
 }
@@ -77,7 +77,7 @@ void DrawText(Picture& picture, const std::array<Picture, kGlyphCount>& font, co
 } // namespace
 
 Picture BuildTitle() {
-    Picture picture(kTitleWidth, kTitleHeight, kRed);
+    Picture picture(kTitleWidth, kTitleHeight, ega::Red);
 
     // The banner above the menu box (which starts on row 40).
     constexpr char kName[] = "VORTALE";
@@ -85,10 +85,10 @@ Picture BuildTitle() {
     constexpr int kNameWidth = kNameLength * kLetterColumns * kBlockWidth + (kNameLength - 1) * kLetterGap;
     constexpr int kBannerWidth = kNameWidth + 20, kBannerTop = 2, kBannerHeight = 36;
     constexpr int kBannerLeft = kCentre - kBannerWidth / 2;
-    picture.FillRect(kBannerLeft, kBannerTop, kBannerWidth, kBannerHeight, kBlack);
-    picture.FillRect(kBannerLeft + 1, kBannerTop + 1, kBannerWidth - 2, kBannerHeight - 2, kLightCyan);
-    picture.FillRect(kBannerLeft + 3, kBannerTop + 3, kBannerWidth - 6, kBannerHeight - 6, kBlack);
-    picture.FillRect(kBannerLeft + 4, kBannerTop + 4, kBannerWidth - 8, kBannerHeight - 8, kBlue);
+    picture.FillRect(kBannerLeft, kBannerTop, kBannerWidth, kBannerHeight, ega::Black);
+    picture.FillRect(kBannerLeft + 1, kBannerTop + 1, kBannerWidth - 2, kBannerHeight - 2, ega::LightCyan);
+    picture.FillRect(kBannerLeft + 3, kBannerTop + 3, kBannerWidth - 6, kBannerHeight - 6, ega::Black);
+    picture.FillRect(kBannerLeft + 4, kBannerTop + 4, kBannerWidth - 8, kBannerHeight - 8, ega::Blue);
 
     // A sprinkle of stars behind the name, from a fixed sequence so every build is alike.
     uint32_t seed = 0x2545F491u;
@@ -96,7 +96,7 @@ Picture BuildTitle() {
         seed = seed * 1664525u + 1013904223u;
         const int x = kBannerLeft + 5 + int((seed >> 8) % uint32_t(kBannerWidth - 10));
         const int y = kBannerTop + 5 + int((seed >> 20) % uint32_t(kBannerHeight - 10));
-        picture.Set(x, y, (seed & 3u) == 0 ? kWhite : kLightGrey);
+        picture.Set(x, y, (seed & 3u) == 0 ? ega::White : ega::LightGrey);
     }
 
     const int nameTop = kBannerTop + (kBannerHeight - kLetterRows * kBlockHeight) / 2 - 1;
@@ -110,10 +110,10 @@ Picture BuildTitle() {
     const auto font = BuildFont();
     constexpr char kTagline[] = "KEEN 1-3 LEVEL EDITOR";
     constexpr int kTaglineWidth = (int(sizeof kTagline) - 1) * kGlyphSize;
-    DrawText(picture, font, kTagline, kCentre - kTaglineWidth / 2 + 1, 170, kBlack);
-    DrawText(picture, font, kTagline, kCentre - kTaglineWidth / 2, 169, kYellow);
-    picture.FillRect(kBannerLeft, 182, kBannerWidth, 1, kLightCyan);
-    picture.FillRect(kBannerLeft, 184, kBannerWidth, 1, kLightCyan);
+    DrawText(picture, font, kTagline, kCentre - kTaglineWidth / 2 + 1, 170, ega::Black);
+    DrawText(picture, font, kTagline, kCentre - kTaglineWidth / 2, 169, ega::Yellow);
+    picture.FillRect(kBannerLeft, 182, kBannerWidth, 1, ega::LightCyan);
+    picture.FillRect(kBannerLeft, 184, kBannerWidth, 1, ega::LightCyan);
     return picture;
 }
 
