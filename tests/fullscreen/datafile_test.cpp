@@ -14,14 +14,9 @@ namespace {
 using dattest::BuildDat;
 using dattest::DatContents;
 using dattest::DatLayout;
+using dattest::ExpectSame;
 using dattest::MakePicture;
 using dattest::WriteFile;
-
-void ExpectSame(const Picture& expected, const Picture& actual) {
-    EXPECT_EQ(expected.width, actual.width);
-    EXPECT_EQ(expected.height, actual.height);
-    EXPECT_EQ(expected.pixels, actual.pixels);
-}
 
 class DataFileTest : public ::testing::Test {
 protected:

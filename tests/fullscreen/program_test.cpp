@@ -15,14 +15,9 @@ namespace {
 using dattest::BuildDat;
 using dattest::DatContents;
 using dattest::DatLayout;
+using dattest::ExpectSame;
 using dattest::MakePicture;
 using dattest::WriteFile;
-
-void ExpectSame(const Picture& expected, const Picture& actual) {
-    EXPECT_EQ(expected.width, actual.width);
-    EXPECT_EQ(expected.height, actual.height);
-    EXPECT_EQ(expected.pixels, actual.pixels);
-}
 
 // True when text cell (column, row) of the screen shows glyph `g` of the fixture's font.
 bool CellShows(const Screen& screen, const DatContents& c, int column, int row, unsigned char g) {

@@ -4,6 +4,8 @@
 
 #include "Screen.h"
 
+#include <gtest/gtest.h>
+
 #include <array>
 #include <cstdint>
 #include <filesystem>
@@ -102,6 +104,13 @@ inline std::vector<uint8_t> BuildDat(const DatContents& c, DatLayout* layout = n
 inline void WriteFile(const std::filesystem::path& path, const std::vector<uint8_t>& bytes) {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+}
+
+// Fails the test unless the two pictures have the same size and pixels.
+inline void ExpectSame(const Picture& expected, const Picture& actual) {
+    EXPECT_EQ(expected.width, actual.width);
+    EXPECT_EQ(expected.height, actual.height);
+    EXPECT_EQ(expected.pixels, actual.pixels);
 }
 
 } // namespace vortale::dattest
