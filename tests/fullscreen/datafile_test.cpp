@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <ostream>
 
 namespace vortale {
 namespace {
@@ -139,6 +140,8 @@ struct Cut {
     size_t tiles1;    // episode-1 tiles kept
     size_t glyphs;    // glyphs kept
 };
+// Names the case in test output instead of dumping its bytes.
+void PrintTo(const Cut& cut, std::ostream* os) { *os << cut.name; }
 
 // Small(): episode 1 has 2 sprites (8x12 and 9x12) and 3 tiles.
 const Cut kCuts[] = {
