@@ -40,7 +40,8 @@ std::vector<Command> AllCommands() {
 
 void PrintUsage(std::FILE* to) {
     std::fprintf(to, "usage: cklevel COMMAND ARGS...\n\ncommands:\n");
-    for (const auto& c : AllCommands()) std::fprintf(to, "  cklevel %-32s %s\n", c.usage, c.summary);
+    // Each command's usage on its own line, its summary indented below it.
+    for (const auto& c : AllCommands()) std::fprintf(to, "  cklevel %s\n      %s\n", c.usage, c.summary);
 }
 
 }  // namespace
