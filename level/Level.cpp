@@ -97,13 +97,17 @@ LevelResult Level::Load(const std::string& path) {
     return LevelResult::Success();
 }
 
-LevelResult Level::Save(const std::string& path) const {
+levelfile::LevelImage Level::Image() const {
     levelfile::LevelImage image;
     image.width = width_;
     image.height = height_;
     image.tiles.assign(tiles_.begin(), tiles_.end());
     image.info.assign(info_.begin(), info_.end());
-    levelfile::FileResult r = levelfile::WriteLevelFile(path, image, levelfile::PlaneCoding::RunLength);
+    return image;
+}
+
+LevelResult Level::Save(const std::string& path) const {
+    levelfile::FileResult r = levelfile::WriteLevelFile(path, Image(), levelfile::PlaneCoding::RunLength);
     if (!r.ok) return LevelResult::Failure(std::move(r.message));
     return LevelResult::Success();
 }

@@ -3,6 +3,8 @@
 // and tool can link it without a GUI toolkit.
 #pragma once
 
+#include "LevelFile.h"
+
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -48,6 +50,8 @@ public:
     // Whole planes in row order, index y * Width() + x.
     const std::vector<int16_t>& TilePlane() const { return tiles_; }
     const std::vector<int16_t>& InfoPlane() const { return info_; }
+    // Size and planes as the level file holds them, for the codec.
+    levelfile::LevelImage Image() const;
 
     // Reads a level file. On failure the level is left as it was.
     LevelResult Load(const std::string& path);

@@ -143,10 +143,7 @@ TEST_F(Cklevel, DumpThenBuildGivesTheSameFileInEitherCoding) {
 
     const Outcome lit = Run({"build", Path("level.json"), Path("lit.ck2"), "--literal"});
     ASSERT_EQ(lit.status, 0) << lit.err;
-    const auto image = levelfile::LevelImage{level.Width(), level.Height(),
-                                             {level.TilePlane().begin(), level.TilePlane().end()},
-                                             {level.InfoPlane().begin(), level.InfoPlane().end()}};
-    EXPECT_EQ(Read(Path("lit.ck2")), levelfile::Encode(image, levelfile::PlaneCoding::Literal).bytes);
+    EXPECT_EQ(Read(Path("lit.ck2")), levelfile::Encode(level.Image(), levelfile::PlaneCoding::Literal).bytes);
     const Outcome again = Run({"dump", Path("lit.ck2")});
     EXPECT_EQ(nlohmann::json::parse(again.out)["tiles"], nlohmann::json::parse(dumped.out)["tiles"]);
     EXPECT_EQ(nlohmann::json::parse(again.out)["info"], nlohmann::json::parse(dumped.out)["info"]);

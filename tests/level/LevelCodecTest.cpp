@@ -17,15 +17,6 @@ using Bytes = std::vector<uint8_t>;
 
 namespace {
 
-LevelImage ImageOf(const Level& level) {
-    LevelImage image;
-    image.width = level.Width();
-    image.height = level.Height();
-    image.tiles.assign(level.TilePlane().begin(), level.TilePlane().end());
-    image.info.assign(level.InfoPlane().begin(), level.InfoPlane().end());
-    return image;
-}
-
 LevelImage Image(int16_t w, int16_t h, std::vector<uint16_t> tiles, std::vector<uint16_t> info = {}) {
     if (info.empty()) info.assign(tiles.size(), 0);
     return LevelImage{w, h, std::move(tiles), std::move(info)};
@@ -105,14 +96,14 @@ TEST(LevelEncode, FourByTwoNewLevelIsExactly38Bytes) {
     const Bytes expected = {0x40, 0x00, 0x00, 0x00, 0x04, 0x00, 0x02, 0x00, 0x02, 0x00, 0x00, 0x00, 0x00,
                             0x00, 0x00, 0x00, 0x00, 0x00, 0x10, 0x00, 0xFE, 0xFE, 0x08, 0x00, 0x00, 0x00,
                             0xFE, 0xFE, 0x08, 0x00, 0x90, 0x00, 0xFE, 0xFE, 0x08, 0x00, 0x00, 0x00};
-    EXPECT_EQ(EncodeOk(ImageOf(level), PlaneCoding::RunLength), expected);
-    ExpectDecodesTo(expected, ImageOf(level));
+    EXPECT_EQ(EncodeOk(level.Image(), PlaneCoding::RunLength), expected);
+    ExpectDecodesTo(expected, level.Image());
 }
 
 TEST(LevelEncode, NewLevel24x17IsTwentySevenTileRunsAndOneInfoRun) {
     Level level;
     level.Create(24, 17, 1, 1);
-    const Bytes b = EncodeOk(ImageOf(level), PlaneCoding::RunLength);
+    const Bytes b = EncodeOk(level.Image(), PlaneCoding::RunLength);
     ASSERT_EQ(b.size(), 194u);
     EXPECT_EQ(Bytes(b.begin(), b.begin() + 4), (Bytes{0x80, 0x06, 0x00, 0x00}));
     EXPECT_EQ(Bytes(b.begin() + 18, b.begin() + 20), (Bytes{0x30, 0x03}));
@@ -129,14 +120,14 @@ TEST(LevelEncode, NewLevel24x17IsTwentySevenTileRunsAndOneInfoRun) {
     expected.push_back(RunTok(408, 0));  // the whole info plane
     EXPECT_EQ(Tokens(b, 26), expected);
     EXPECT_EQ(Bytes(b.end() - 6, b.end()), (Bytes{0xFE, 0xFE, 0x98, 0x01, 0x00, 0x00}));
-    ExpectDecodesTo(b, ImageOf(level));
+    ExpectDecodesTo(b, level.Image());
 }
 
 TEST(LevelEncode, LiteralWriterOf24x17Is1658BytesOfTheSameImage) {
     Level level;
     level.Create(24, 17, 2, 1);
     level.SetInfo(3, 3, 255);
-    const Bytes literal = EncodeOk(ImageOf(level), PlaneCoding::Literal);
+    const Bytes literal = EncodeOk(level.Image(), PlaneCoding::Literal);
     ASSERT_EQ(literal.size(), 1658u);
     ExpectHeader(literal, 24, 17, 408);
     const auto tokens = Tokens(literal, 26);
@@ -145,8 +136,8 @@ TEST(LevelEncode, LiteralWriterOf24x17Is1658BytesOfTheSameImage) {
         ASSERT_EQ(tokens[i], Lit(static_cast<uint16_t>(level.TilePlane()[i])));
         ASSERT_EQ(tokens[408 + i], Lit(static_cast<uint16_t>(level.InfoPlane()[i])));
     }
-    ExpectDecodesTo(literal, ImageOf(level));
-    ExpectDecodesTo(EncodeOk(ImageOf(level), PlaneCoding::RunLength), ImageOf(level));
+    ExpectDecodesTo(literal, level.Image());
+    ExpectDecodesTo(EncodeOk(level.Image(), PlaneCoding::RunLength), level.Image());
 }
 
 TEST(LevelEncode, PaddingOf25x17IsSevenLiteralZerosAfterEachPlane) {
@@ -154,7 +145,7 @@ TEST(LevelEncode, PaddingOf25x17IsSevenLiteralZerosAfterEachPlane) {
     level.Create(25, 17, 1, 1);
     level.SetInfo(24, 16, 7);  // so the info plane ends in a literal before its padding
     for (auto coding : {PlaneCoding::RunLength, PlaneCoding::Literal}) {
-        const Bytes b = EncodeOk(ImageOf(level), coding);
+        const Bytes b = EncodeOk(level.Image(), coding);
         EXPECT_EQ(Bytes(b.begin(), b.begin() + 4), (Bytes{0xE0, 0x06, 0x00, 0x00}));
         ExpectHeader(b, 25, 17, 432);
         EXPECT_EQ(WordAt(b, 18), 864);
@@ -171,7 +162,7 @@ TEST(LevelEncode, PaddingOf25x17IsSevenLiteralZerosAfterEachPlane) {
             for (int i = 0; i < 7; ++i) ASSERT_EQ(tokens[t++], Lit(0)) << "plane " << plane << " pad " << i;
         }
         EXPECT_EQ(t, tokens.size());
-        ExpectDecodesTo(b, ImageOf(level));
+        ExpectDecodesTo(b, level.Image());
     }
 }
 
@@ -299,15 +290,15 @@ TEST(LevelDecode, TruncatedFileKeepsWhatItReachedAndZeroesTheRest) {
 TEST(LevelDecode, BytesAfterTheInfoPlaneAreNotRead) {
     Level level;
     level.Create(25, 17, 3, 1);
-    const Bytes clean = EncodeOk(ImageOf(level), PlaneCoding::RunLength);
+    const Bytes clean = EncodeOk(level.Image(), PlaneCoding::RunLength);
     Bytes tail = clean;
     // An old, longer save's tail, and a stray marker with a huge run.
     AppendWords(tail, {0x1234, 0xFEFE, 0xFFFF, 0x4444, 7});
     tail.push_back(9);
-    ExpectDecodesTo(tail, ImageOf(level));
+    ExpectDecodesTo(tail, level.Image());
     // Even with the info padding missing, the level is whole.
     Bytes noPadding(clean.begin(), clean.end() - 14);
-    ExpectDecodesTo(noPadding, ImageOf(level));
+    ExpectDecodesTo(noPadding, level.Image());
 }
 
 // Hand-made files: a header of width and height, then the stream from offset 20.

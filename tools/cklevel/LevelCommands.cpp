@@ -19,15 +19,6 @@ namespace {
 using levelfile::LevelImage;
 using levelfile::PlaneCoding;
 
-LevelImage ImageOf(const Level& level) {
-    LevelImage image;
-    image.width = level.Width();
-    image.height = level.Height();
-    image.tiles.assign(level.TilePlane().begin(), level.TilePlane().end());
-    image.info.assign(level.InfoPlane().begin(), level.InfoPlane().end());
-    return image;
-}
-
 // Checks one plane of the JSON input: an array of W * H whole numbers 0..65535.
 bool ReadPlane(const nlohmann::json& doc, const char* key, std::size_t cells, std::vector<uint16_t>& out,
                std::string& why) {
@@ -164,7 +155,7 @@ int RunConvert(const Args& args) {
     const LevelResult loaded = level.Load(pos[0]);
     if (!loaded) return Fail(pos[0], loaded.message);
     if (flags.count("--literal")) {
-        const auto w = levelfile::WriteLevelFile(pos[1], ImageOf(level), PlaneCoding::Literal);
+        const auto w = levelfile::WriteLevelFile(pos[1], level.Image(), PlaneCoding::Literal);
         return w.ok ? kOk : Fail(pos[1], w.message);
     }
     const LevelResult saved = level.Save(pos[1]);
