@@ -88,12 +88,14 @@ public:
     Directory& Dirs() { return directory_; }
     const DataFile& Data() const { return data_; }
 
+    // The main menu: runs until it yields a level (or the program ends through Quit).
+    // The editing loop calls it for Esc.
+    void MainMenu();
+
 private:
     struct Ended {
         int status;
     };
-
-    void MainMenu();
 
     Platform& platform_;
     std::vector<std::string> installFolders_;
