@@ -14,12 +14,12 @@
 #include <emmintrin.h>
 #endif
 
-#include "Utils.h"
+#include "FileLookup.h"
 
 AssetResult LoadPicture(const std::string& path, QImage& picture) {
     std::string folder, name;
-    SplitPath(path, folder, name);
-    const std::string found = FindFileIgnoringCase(folder, name);
+    fileio::SplitPath(path, folder, name);
+    const std::string found = fileio::FindFileIgnoringCase(folder, name);
     if (found.empty()) return AssetResult::Failure("The bitmap " + path + " does not exist.");
     QImageReader reader(QFile::decodeName(found.c_str()));
     QImage image = reader.read();

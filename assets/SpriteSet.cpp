@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "Utils.h"
+#include "FileLookup.h"
 
 namespace {
 
@@ -94,7 +94,7 @@ void SpriteSet::CutPanels(const QImage& bitmap, QImage& sprite, QImage& mask) {
 
 AssetResult SpriteSet::LoadFromBitmaps(const std::string& BaseFileName) {
     std::string folder, name;
-    SplitPath(BaseFileName, folder, name);
+    fileio::SplitPath(BaseFileName, folder, name);
     const int episode = (!name.empty() && name[0] >= '0' && name[0] <= '9') ? name[0] - '0' : 0;
     const std::vector<std::string> files = SpriteFiles(episode);
     if (files.empty())

@@ -1,6 +1,7 @@
 #include "Utils.h"
 
 #include "AtomicFile.h"
+#include "FileLookup.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -30,14 +31,7 @@ std::string& SettingsOverride() {
     return path;
 }
 
-char LowerAscii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
-
-bool EqualIgnoringCase(const std::string& a, const std::string& b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (LowerAscii(a[i]) != LowerAscii(b[i])) return false;
-    return true;
-}
+using fileio::EqualIgnoringCase;
 
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 
@@ -187,32 +181,6 @@ std::string ExeFolder() {
 }
 
 }  // namespace
-
-// ---- Files ----
-
-void SplitPath(const std::string& path, std::string& folder, std::string& name) {
-    std::size_t slash = path.rfind('/');
-    if (slash == std::string::npos) {
-        folder.clear();
-        name = path;
-    } else {
-        folder = path.substr(0, slash + 1);
-        name = path.substr(slash + 1);
-    }
-}
-
-std::string FindFileIgnoringCase(const std::string& folder, const std::string& name) {
-    if (name.empty()) return "";
-    const std::string prefix = WithSlash(folder);
-    std::error_code ec;
-    if (fs::exists(prefix + name, ec)) return prefix + name;
-    std::string best;
-    for (fs::directory_iterator it(folder.empty() ? "." : folder, ec), end; !ec && it != end; it.increment(ec)) {
-        std::string entry = it->path().filename().string();
-        if (EqualIgnoringCase(entry, name) && (best.empty() || entry < best)) best = entry;
-    }
-    return best.empty() ? "" : prefix + best;
-}
 
 // ---- Settings ----
 

@@ -1,11 +1,13 @@
 // Routines that several parts of tessarine share: the settings file, picture size
-// conversions and a case-insensitive file lookup. Standard library only, so the
+// conversions and (from fileio) the case-insensitive file lookup. Standard library only, so the
 // graphics classes and the command-line tools can link it without a GUI toolkit.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 #include <string>
+
+#include "FileLookup.h"
 
 // ---- Settings file ---------------------------------------------------------------
 //
@@ -68,10 +70,6 @@ int32_t HimetricToPixelsY(int32_t length);
 
 // ---- Files -----------------------------------------------------------------------
 
-// Path of the file called name (letter case ignored) in folder ("" is the current
-// folder). An exact match wins; among several others the first in byte order is taken.
-// Returns "" when there is none.
-std::string FindFileIgnoringCase(const std::string& folder, const std::string& name);
-
-// Splits a path at its last '/': the folder keeps the '/' ("" when there is none).
-void SplitPath(const std::string& path, std::string& folder, std::string& name);
+// The case-insensitive lookup lives in fileio; these names keep working for callers.
+using fileio::FindFileIgnoringCase;
+using fileio::SplitPath;

@@ -242,28 +242,3 @@ TEST(Himetric, HalvesGoToTheEvenNeighbour) {
     EXPECT_EQ(HimetricToPixels(-10000, 2), -2834);
 }
 
-TEST(FindFile, MatchesNamesWithoutRegardToCase) {
-    TempDir dir;
-    WriteText(dir.File("1TIL0000.BMP"), "");
-    WriteText(dir.File("1spr0000.bmp"), "");
-    EXPECT_EQ(FindFileIgnoringCase(dir.Path(), "1til0000.bmp"), dir.File("1TIL0000.BMP"));
-    EXPECT_EQ(FindFileIgnoringCase(dir.Path() + "/", "1SPR0000.BMP"), dir.File("1spr0000.bmp"));
-    EXPECT_EQ(FindFileIgnoringCase(dir.Path(), "2til0000.bmp"), "");
-    EXPECT_EQ(FindFileIgnoringCase(dir.Path() + "/missing", "1til0000.bmp"), "");
-    WriteText(dir.File("1til0000.bmp"), "");
-    EXPECT_EQ(FindFileIgnoringCase(dir.Path(), "1til0000.bmp"), dir.File("1til0000.bmp"));  // exact first
-    WriteText(dir.File("1Til0000.bmp"), "");
-    EXPECT_EQ(FindFileIgnoringCase(dir.Path(), "1tiL0000.bmp"), dir.File("1TIL0000.BMP"));  // then byte order
-}
-
-TEST(FindFile, SplitPathKeepsTheSlashWithTheFolder) {
-    std::string folder, name;
-    SplitPath("/home/me/k1/1spr0000.bmp", folder, name);
-    EXPECT_EQ(folder, "/home/me/k1/");
-    EXPECT_EQ(name, "1spr0000.bmp");
-    SplitPath("1spr0000.bmp", folder, name);
-    EXPECT_EQ(folder, "");
-    EXPECT_EQ(name, "1spr0000.bmp");
-    SplitPath("/1spr0000.bmp", folder, name);
-    EXPECT_EQ(folder, "/");
-}

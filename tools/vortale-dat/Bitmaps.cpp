@@ -1,7 +1,7 @@
 #include "Bitmaps.h"
 
 #include "EgaPalette.h"
-#include "Utils.h"
+#include "FileLookup.h"
 
 #include <QImage>
 #include <QString>
@@ -16,7 +16,7 @@ namespace {
 // Loads a bitmap as 32-bit RGB; fills `failure` when it is missing or unreadable.
 bool LoadImage(const std::filesystem::path& folder, const std::string& name, const char* what, QImage& image,
                Failure& failure) {
-    const std::string found = FindFileIgnoringCase(folder.string(), name);
+    const std::string found = fileio::FindFileIgnoringCase(folder.string(), name);
     if (found.empty()) {
         failure = {(folder / name).string(), std::string("missing ") + what};
         return false;

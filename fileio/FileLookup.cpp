@@ -1,0 +1,46 @@
+#include "FileLookup.h"
+
+#include <filesystem>
+#include <system_error>
+
+namespace fs = std::filesystem;
+
+namespace fileio {
+namespace {
+
+char LowerAscii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+
+}  // namespace
+
+bool EqualIgnoringCase(const std::string& a, const std::string& b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (LowerAscii(a[i]) != LowerAscii(b[i])) return false;
+    return true;
+}
+
+void SplitPath(const std::string& path, std::string& folder, std::string& name) {
+    std::size_t slash = path.rfind('/');
+    if (slash == std::string::npos) {
+        folder.clear();
+        name = path;
+    } else {
+        folder = path.substr(0, slash + 1);
+        name = path.substr(slash + 1);
+    }
+}
+
+std::string FindFileIgnoringCase(const std::string& folder, const std::string& name) {
+    if (name.empty()) return "";
+    const std::string prefix = (folder.empty() || folder.back() == '/') ? folder : folder + '/';
+    std::error_code ec;
+    if (fs::exists(prefix + name, ec)) return prefix + name;
+    std::string best;
+    for (fs::directory_iterator it(folder.empty() ? "." : folder, ec), end; !ec && it != end; it.increment(ec)) {
+        std::string entry = it->path().filename().string();
+        if (EqualIgnoringCase(entry, name) && (best.empty() || entry < best)) best = entry;
+    }
+    return best.empty() ? "" : prefix + best;
+}
+
+}  // namespace fileio

@@ -1,0 +1,68 @@
+// The case-insensitive file lookup and path splitting.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "FileLookup.h"
+
+namespace fs = std::filesystem;
+using fileio::FindFileIgnoringCase;
+using fileio::SplitPath;
+
+namespace {
+
+class TempDir {
+public:
+    TempDir() {
+        std::string pattern = (fs::temp_directory_path() / "fileio-test-XXXXXX").string();
+        std::vector<char> buf(pattern.begin(), pattern.end());
+        buf.push_back('\0');
+        path_ = ::mkdtemp(buf.data()) ? std::string(buf.data()) : std::string();
+    }
+    ~TempDir() {
+        std::error_code ec;
+        fs::remove_all(path_, ec);
+    }
+    const std::string& Path() const { return path_; }
+    std::string File(const std::string& name) const { return path_ + "/" + name; }
+
+private:
+    std::string path_;
+};
+
+void WriteText(const std::string& path, const std::string& text) {
+    std::ofstream out(path, std::ios::binary);
+    out << text;
+}
+
+}  // namespace
+
+TEST(FindFile, MatchesNamesWithoutRegardToCase) {
+    TempDir dir;
+    WriteText(dir.File("1TIL0000.BMP"), "");
+    WriteText(dir.File("1spr0000.bmp"), "");
+    EXPECT_EQ(FindFileIgnoringCase(dir.Path(), "1til0000.bmp"), dir.File("1TIL0000.BMP"));
+    EXPECT_EQ(FindFileIgnoringCase(dir.Path() + "/", "1SPR0000.BMP"), dir.File("1spr0000.bmp"));
+    EXPECT_EQ(FindFileIgnoringCase(dir.Path(), "2til0000.bmp"), "");
+    EXPECT_EQ(FindFileIgnoringCase(dir.Path() + "/missing", "1til0000.bmp"), "");
+    WriteText(dir.File("1til0000.bmp"), "");
+    EXPECT_EQ(FindFileIgnoringCase(dir.Path(), "1til0000.bmp"), dir.File("1til0000.bmp"));  // exact first
+    WriteText(dir.File("1Til0000.bmp"), "");
+    EXPECT_EQ(FindFileIgnoringCase(dir.Path(), "1tiL0000.bmp"), dir.File("1TIL0000.BMP"));  // then byte order
+}
+
+TEST(FindFile, SplitPathKeepsTheSlashWithTheFolder) {
+    std::string folder, name;
+    SplitPath("/home/me/k1/1spr0000.bmp", folder, name);
+    EXPECT_EQ(folder, "/home/me/k1/");
+    EXPECT_EQ(name, "1spr0000.bmp");
+    SplitPath("1spr0000.bmp", folder, name);
+    EXPECT_EQ(folder, "");
+    EXPECT_EQ(name, "1spr0000.bmp");
+    SplitPath("/1spr0000.bmp", folder, name);
+    EXPECT_EQ(folder, "/");
+}
