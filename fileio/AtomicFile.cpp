@@ -1,8 +1,9 @@
 #include "AtomicFile.h"
 
 #include <cerrno>
-#include <cstdlib>
+#include <climits>
 #include <cstring>
+#include <vector>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -13,9 +14,28 @@ namespace {
 
 std::string SystemReason(int err) { return std::strerror(err); }
 
+int MakeTemp(char* pattern) { return ::mkostemp(pattern, O_CLOEXEC); }
+
+int SyncFolder(const char* folder) {
+    const int fd = ::open(folder, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return -1;
+    const int r = ::fsync(fd);
+    const int err = errno;
+    ::close(fd);
+    errno = err;
+    return r;
+}
+
+constexpr WriterCalls kSystemCalls{&MakeTemp, &::write, &::fsync, &::close, &::rename, &SyncFolder};
+
+WriterCalls& Calls() {
+    static WriterCalls calls = kSystemCalls;
+    return calls;
+}
+
 bool WriteAll(int fd, const uint8_t* data, std::size_t n) {
     while (n > 0) {
-        ssize_t w = ::write(fd, data, n);
+        const ssize_t w = Calls().write(fd, data, n);
         if (w < 0 && errno == EINTR) continue;
         if (w <= 0) {
             if (w == 0) errno = EIO;
@@ -33,7 +53,42 @@ mode_t CurrentUmask() {
     return m;
 }
 
+std::string FolderOf(const std::string& path) {
+    const auto slash = path.rfind('/');
+    return slash == std::string::npos ? "." : (slash == 0 ? "/" : path.substr(0, slash));
+}
+
+// The path that writing to path would write: symbolic links are followed as far as they
+// go, also to a target that does not exist yet. Fails on a loop of links.
+bool FollowLinks(const std::string& path, std::string& target, std::string& why) {
+    target = path;
+    for (int hops = 0;; ++hops) {
+        struct stat st {};
+        if (::lstat(target.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return true;
+        if (hops == 40) {
+            why = "cannot write: " + SystemReason(ELOOP);
+            return false;
+        }
+        std::vector<char> buf(static_cast<std::size_t>(st.st_size > 0 ? st.st_size : PATH_MAX) + 1);
+        const ssize_t n = ::readlink(target.c_str(), buf.data(), buf.size());
+        if (n < 0 || static_cast<std::size_t>(n) >= buf.size()) {
+            why = "cannot follow the symbolic link: " + SystemReason(n < 0 ? errno : ENAMETOOLONG);
+            return false;
+        }
+        std::string link(buf.data(), static_cast<std::size_t>(n));
+        if (link.empty() || link.front() != '/') {
+            const auto slash = target.rfind('/');
+            if (slash != std::string::npos) link = target.substr(0, slash + 1) + link;
+        }
+        target = link;
+    }
+}
+
 }  // namespace
+
+const WriterCalls& SystemWriterCalls() { return kSystemCalls; }
+
+void SetWriterCalls(const WriterCalls& calls) { Calls() = calls; }
 
 FileResult WriteFileAtomic(const std::string& path, std::span<const uint8_t> bytes) {
     FileResult r;
@@ -41,63 +96,52 @@ FileResult WriteFileAtomic(const std::string& path, std::span<const uint8_t> byt
         r.message = "no file name given";
         return r;
     }
-    // Replace what a symbolic link points at, not the link itself.
-    std::string target = path;
-    struct stat st {};
-    if (::lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) {
-        if (char* real = ::realpath(path.c_str(), nullptr)) {
-            target = real;
-            std::free(real);
-        }
-    }
+    std::string target;
+    if (!FollowLinks(path, target, r.message)) return r;
+
     bool exists = false;
     mode_t mode = 0666 & ~CurrentUmask();
+    struct stat st {};
     if (::stat(target.c_str(), &st) == 0) {
+        // Renaming over a device, a FIFO or a socket would put a plain file in its place.
         if (S_ISDIR(st.st_mode)) {
-            r.message = "cannot write: " + SystemReason(EISDIR);
+            r.message = "is a directory";
+            return r;
+        }
+        if (!S_ISREG(st.st_mode)) {
+            r.message = "not a regular file";
             return r;
         }
         exists = true;
         mode = st.st_mode & 07777;
     }
 
-    const auto slash = target.rfind('/');
-    const std::string folder = slash == std::string::npos ? "." : (slash == 0 ? "/" : target.substr(0, slash));
-    std::string temp = target + ".tmpXXXXXX";
-    const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
+    const std::string folder = FolderOf(target);
+    // The temporary name adds 10 bytes; a name that could not take them uses a short one.
+    const std::string name = target.substr(target.rfind('/') == std::string::npos ? 0 : target.rfind('/') + 1);
+    std::string temp = name.size() + 10 > NAME_MAX ? (folder + "/.tmpXXXXXX") : (target + ".tmpXXXXXX");
+    const int fd = Calls().makeTemp(temp.data());
     if (fd < 0) {
         r.message = "cannot create a temporary file in " + folder + ": " + SystemReason(errno);
         return r;
     }
-    auto fail = [&](const char* what) {
-        const int err = errno;
-        ::close(fd);
+    auto fail = [&](const std::string& what, int err, bool open) {
+        if (open) Calls().close(fd);
         ::unlink(temp.c_str());
-        r.message = std::string(what) + ": " + SystemReason(err);
+        r.message = what + ": " + SystemReason(err);
         return r;
     };
-    if (!WriteAll(fd, bytes.data(), bytes.size())) return fail("cannot write");
+    if (!WriteAll(fd, bytes.data(), bytes.size())) return fail("cannot write", errno, true);
     // Permissions of the file being replaced, or those a new file would get; best effort,
     // since a file owned by someone else cannot take them.
-    if (::fchmod(fd, mode) != 0 && !exists) return fail("cannot set permissions");
-    if (::fsync(fd) != 0) return fail("cannot write to disk");
-    if (::close(fd) != 0) {
-        const int err = errno;
-        ::unlink(temp.c_str());
-        r.message = "cannot write: " + SystemReason(err);
+    if (::fchmod(fd, mode) != 0 && !exists) return fail("cannot set permissions", errno, true);
+    if (Calls().fsync(fd) != 0) return fail("cannot write to disk", errno, true);
+    if (Calls().close(fd) != 0) return fail("cannot write", errno, false);
+    if (Calls().rename(temp.c_str(), target.c_str()) != 0) return fail("cannot replace the file", errno, false);
+    // Without this the rename itself may be lost in a crash.
+    if (Calls().syncFolder(folder.c_str()) != 0) {
+        r.message = "the file was replaced, but its folder could not be written to disk: " + SystemReason(errno);
         return r;
-    }
-    if (::rename(temp.c_str(), target.c_str()) != 0) {
-        const int err = errno;
-        ::unlink(temp.c_str());
-        r.message = "cannot replace the file: " + SystemReason(err);
-        return r;
-    }
-    // Make the rename itself durable; the data is already safe, so a failure here is ignored.
-    const int dirFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dirFd >= 0) {
-        ::fsync(dirFd);
-        ::close(dirFd);
     }
     r.ok = true;
     return r;

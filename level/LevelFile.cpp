@@ -1,5 +1,7 @@
 #include "LevelFile.h"
 
+#include "InputFile.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <cstdlib>
@@ -246,18 +248,12 @@ DecodeResult Decode(std::span<const uint8_t> bytes, std::size_t maxCells) {
 
 DecodeResult DecodeFile(const std::string& path, std::size_t maxCells) {
     DecodeResult r;
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
-        r.message = "cannot open: " + SystemReason(errno);
+    fileio::InputFile in;
+    if (const auto opened = in.Open(path); !opened) {
+        r.message = opened.message;
         return r;
     }
-    struct stat st {};
-    if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
-        ::close(fd);
-        r.message = "cannot read: " + SystemReason(EISDIR);
-        return r;
-    }
-    auto src = std::make_unique<FdSource>(fd);
+    auto src = std::make_unique<FdSource>(in.Descriptor());
     uint8_t head[kStreamOffset];
     const std::size_t got = src->Read(head, sizeof head);
     if (src->Error() == 0 && StartImage(head, got, maxCells, r)) {
@@ -268,7 +264,6 @@ DecodeResult DecodeFile(const std::string& path, std::size_t maxCells) {
         r = DecodeResult{};
         r.message = "cannot read: " + SystemReason(src->Error());
     }
-    ::close(fd);
     return r;
 }
 

@@ -66,3 +66,19 @@ TEST(FindFile, SplitPathKeepsTheSlashWithTheFolder) {
     SplitPath("/1spr0000.bmp", folder, name);
     EXPECT_EQ(folder, "/");
 }
+
+TEST(FindFile, OnlyTheAsciiLettersFoldAndBothEndsOfTheAlphabetDo) {
+    struct Case {
+        std::string a, b;
+        bool equal;
+    } cases[] = {{"Z", "z", true},   {"A", "a", true},   {"zAz", "ZaZ", true}, {"@", "`", false},
+                 {"[", "{", false},  {"Y", "y", true},   {"\xC3\x84", "\xC3\xA4", false},
+                 {"ab", "abc", false}, {"", "", true}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(fileio::EqualIgnoringCase(c.a, c.b), c.equal) << c.a << " / " << c.b;
+        EXPECT_EQ(fileio::EqualIgnoringCase(c.b, c.a), c.equal) << c.b << " / " << c.a;
+    }
+    TempDir dir;
+    WriteText(dir.File("ZTIL0000.BMP"), "");
+    EXPECT_EQ(FindFileIgnoringCase(dir.Path(), "ztil0000.bmp"), dir.File("ZTIL0000.BMP"));
+}

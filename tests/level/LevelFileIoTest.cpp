@@ -105,7 +105,7 @@ TEST_F(LevelFiles, FailedLoadLeavesTheLevelAsItWas) {
     fs::create_directory(Path("folder.ck1"));
     struct Case { std::string path, reason; };
     for (const auto& c : {Case{Path("missing.ck1"), "cannot open: No such file or directory"},
-                          Case{Path("folder.ck1"), "cannot read: Is a directory"},
+                          Case{Path("folder.ck1"), "is a directory"},
                           Case{Path("empty.ck1"), "too short"},
                           Case{Path("wide.ck1"), "more than the 32760"},
                           Case{Path("zero.ck1"), "invalid level size 0 x 4"}}) {
