@@ -15,6 +15,36 @@ constexpr Rgb6 kStandardColours[16] = {
     {63, 21, 21}, {63, 21, 63}, {63, 63, 21}, {63, 63, 63},
 };
 
+// Then a ramp of sixteen greys from black to white.
+constexpr uint8_t kGreys[16] = {0, 5, 8, 11, 14, 17, 20, 24, 28, 32, 36, 40, 45, 50, 56, 63};
+
+// Then nine rings of 24 hues: three brightnesses (63, 28, 16), each at three saturations.
+// A ring runs blue, magenta, red, yellow, green, cyan and back towards blue, moving one
+// component at a time through five levels from the ring's lowest to its highest.
+constexpr uint8_t kRingLevels[9][5] = {
+    {0, 16, 31, 47, 63}, {31, 39, 47, 55, 63}, {45, 49, 54, 58, 63},
+    {0, 7, 14, 21, 28},  {14, 17, 21, 24, 28}, {20, 22, 24, 26, 28},
+    {0, 4, 8, 12, 16},   {8, 10, 12, 14, 16},  {11, 12, 13, 15, 16},
+};
+
+// The 24 hues of a ring as level numbers 0..4 of red, green and blue.
+constexpr uint8_t kRingSteps[24][3] = {
+    {0, 0, 4}, {1, 0, 4}, {2, 0, 4}, {3, 0, 4}, {4, 0, 4}, {4, 0, 3}, {4, 0, 2}, {4, 0, 1},
+    {4, 0, 0}, {4, 1, 0}, {4, 2, 0}, {4, 3, 0}, {4, 4, 0}, {3, 4, 0}, {2, 4, 0}, {1, 4, 0},
+    {0, 4, 0}, {0, 4, 1}, {0, 4, 2}, {0, 4, 3}, {0, 4, 4}, {0, 3, 4}, {0, 2, 4}, {0, 1, 4},
+};
+
+// The default palette of the 320x200 256-colour mode; the last eight entries are black.
+std::array<Rgb6, 256> DefaultPalette() {
+    std::array<Rgb6, 256> palette{};
+    std::copy(std::begin(kStandardColours), std::end(kStandardColours), palette.begin());
+    for (size_t i = 0; i < 16; ++i) palette[16 + i] = Rgb6{kGreys[i], kGreys[i], kGreys[i]};
+    size_t next = 32;
+    for (const auto& levels : kRingLevels)
+        for (const auto& step : kRingSteps) palette[next++] = Rgb6{levels[step[0]], levels[step[1]], levels[step[2]]};
+    return palette;
+}
+
 bool OnScreen(int x, int y) { return x >= 0 && x < Screen::kWidth && y >= 0 && y < Screen::kHeight; }
 
 // Programs a component given on the 0..255 scale; values outside are held at the ends.
@@ -22,9 +52,7 @@ uint8_t SixBits(int component) { return uint8_t(std::clamp(component, 0, 255) / 
 
 } // namespace
 
-Screen::Screen() {
-    std::copy(std::begin(kStandardColours), std::end(kStandardColours), palette_.begin());
-}
+Screen::Screen() : palette_(DefaultPalette()) {}
 
 uint8_t Screen::Pixel(int x, int y) const {
     return OnScreen(x, y) ? pixels_[size_t(y) * kWidth + x] : 0;

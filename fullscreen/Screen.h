@@ -30,7 +30,9 @@ public:
     static constexpr int kWidth = 320;
     static constexpr int kHeight = 200;
 
-    Screen(); // default palette: the 16 standard colours at 0..15, the rest black
+    // The default palette of the 256-colour mode: the 16 standard colours, 16 greys,
+    // nine rings of 24 hues (three brightnesses at three saturations), then 8 blacks.
+    Screen();
 
     const std::array<uint8_t, kWidth * kHeight>& Pixels() const { return pixels_; }
     uint8_t Pixel(int x, int y) const; // 0 outside the screen

@@ -38,14 +38,28 @@ void Randomise(Screen& screen, unsigned seed) {
         for (int x = 0; x < Screen::kWidth; ++x) screen.SetPixel(x, y, uint8_t(random()));
 }
 
-TEST(ScreenPalette, DefaultHasTheSixteenStandardColoursAndBlackAbove) {
+TEST(ScreenPalette, DefaultIsTheStandardPaletteOfThe256ColourMode) {
     const Screen screen;
-    EXPECT_EQ(screen.Palette()[0], (Rgb6{0, 0, 0}));
-    EXPECT_EQ(screen.Palette()[6], (Rgb6{42, 21, 0}));
-    EXPECT_EQ(screen.Palette()[9], (Rgb6{21, 21, 63}));
-    EXPECT_EQ(screen.Palette()[14], (Rgb6{63, 63, 21}));
-    EXPECT_EQ(screen.Palette()[15], (Rgb6{63, 63, 63}));
-    for (int i = 16; i < 256; ++i) EXPECT_EQ(screen.Palette()[size_t(i)], (Rgb6{})) << i;
+    const struct {
+        int index;
+        Rgb6 colour;
+    } cases[] = {
+        // the sixteen standard colours
+        {0, {0, 0, 0}}, {6, {42, 21, 0}}, {9, {21, 21, 63}}, {14, {63, 63, 21}}, {15, {63, 63, 63}},
+        // the grey ramp
+        {16, {0, 0, 0}}, {17, {5, 5, 5}}, {23, {24, 24, 24}}, {30, {56, 56, 56}}, {31, {63, 63, 63}},
+        // bright, full saturation: blue, magenta, red, yellow, green, cyan and between
+        {32, {0, 0, 63}}, {33, {16, 0, 63}}, {36, {63, 0, 63}}, {40, {63, 0, 0}}, {42, {63, 31, 0}},
+        {44, {63, 63, 0}}, {48, {0, 63, 0}}, {52, {0, 63, 63}}, {55, {0, 16, 63}},
+        // bright, half and low saturation
+        {56, {31, 31, 63}}, {64, {63, 31, 31}}, {80, {45, 45, 63}}, {103, {45, 49, 63}},
+        // dark and darker rings
+        {104, {0, 0, 28}}, {112, {28, 0, 0}}, {128, {14, 14, 28}}, {152, {20, 20, 28}},
+        {176, {0, 0, 16}}, {184, {16, 0, 0}}, {200, {8, 8, 16}}, {224, {11, 11, 16}}, {247, {11, 12, 16}},
+        // black at the end
+        {248, {0, 0, 0}}, {254, {0, 0, 0}}, {255, {0, 0, 0}},
+    };
+    for (const auto& c : cases) EXPECT_EQ(screen.Palette()[size_t(c.index)], c.colour) << c.index;
 }
 
 TEST(ScreenPalette, ComponentsAreDividedByFour) {
