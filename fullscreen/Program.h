@@ -35,6 +35,8 @@ struct ProgramState {
     bool mapMode = false;
     bool gridShown = false;
     int16_t lineOrRectangleMode = 0; // 0 none, 1 rectangle anchor set, 2 line anchor set
+    int16_t anchorX = 0; // level cell where the pending rectangle or line starts
+    int16_t anchorY = 0;
     int16_t currentTile = 143;
     int16_t slotZ = 143;
     int16_t slotX = 143;

@@ -1,0 +1,198 @@
+#include "Choosers.h"
+
+#include "Dialogs.h"
+#include "Editor.h"
+#include "Program.h"
+#include "TileDrawing.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+
+namespace vortale {
+
+namespace {
+
+constexpr int kTileRows = 9, kTileColumns = 13;
+constexpr int kSpriteRows = 3, kSpriteColumns = 6;
+constexpr int kCustomRow = kSpriteRows; // the cursor row of the custom field
+
+std::string Glyph(int code) { return std::string(1, char(code)); }
+
+std::string Padded(std::string text, size_t width) {
+    if (text.size() < width) text.append(width - text.size(), ' ');
+    return text;
+}
+
+bool Is(const std::string& key, char c) { return key.size() == 1 && key[0] == c; }
+bool IsExtended(const std::string& key, uint8_t scan) { return key == ExtendedKey(scan); }
+
+// Text cells and pixels as they were before a chooser drew over them.
+class TextKeeper {
+public:
+    explicit TextKeeper(TextLayer& text) : text_(text), shadow_(text.Shadow()) {}
+    ~TextKeeper() {
+        text_.SetShadow(shadow_);
+        text_.RedrawAll();
+    }
+    TextKeeper(const TextKeeper&) = delete;
+    TextKeeper& operator=(const TextKeeper&) = delete;
+
+private:
+    TextLayer& text_;
+    std::string shadow_;
+};
+
+} // namespace
+
+void TileChooser(Program& program) {
+    ProgramState& state = program.State();
+    Screen& screen = program.GetScreen();
+    TextLayer& text = program.Text();
+    TextKeeper keeper(text);
+
+    text.DrawFrame(5, 0, 30, 24);
+    // The last first row; an episode of fewer than nine rows of tiles does not scroll.
+    const int m = std::max(0, int(state.tileCount / kTileColumns) - kTileRows);
+    const int t = state.currentTile;
+    int s = t / kTileColumns - 4, a = 4, b = t % kTileColumns;
+    while (s < 0) ++s, --a;
+    while (s > m) --s, ++a;
+    // A current tile below the last row shown puts the cursor on the bottom row.
+    a = std::clamp(a, 0, kTileRows - 1);
+    b = std::clamp(b, 0, kTileColumns - 1);
+
+    for (;;) {
+        for (int i = 0; i < kTileRows; ++i)
+            for (int j = 0; j < kTileColumns; ++j) {
+                const int n = (i + s) * kTileColumns + j;
+                if (n < state.tileCount) DrawTile(screen, state, n, 17 * j + 49, 17 * i + 9);
+            }
+        const int selected = (a + s) * kTileColumns + b;
+        text.Print(Glyph(9) + Padded(std::to_string(selected), 4), 6, 21);
+        text.Print("Z   X   C  ", 11, 22);
+        DrawTile(screen, state, state.slotZ, 97, 168);
+        DrawTile(screen, state, state.slotX, 129, 168);
+        DrawTile(screen, state, state.slotC, 161, 168);
+        text.Print(s > 0 ? Glyph(15) : " ", 33, 21);
+        text.Print(s < m ? Glyph(19) : " ", 33, 22);
+
+        const std::string key = WaitWithEditingCursor(program, 17 * b + 49, 17 * a + 9);
+        if (IsExtended(key, kScanUp)) {
+            if (a > 0) --a;
+            else if (s >= 1) --s;
+        } else if (IsExtended(key, kScanDown)) {
+            if (a < kTileRows - 1) ++a;
+            else if (s < m) ++s;
+        } else if (IsExtended(key, kScanLeft)) {
+            if (b >= 1) --b;
+        } else if (IsExtended(key, kScanRight)) {
+            if (b <= kTileColumns - 2) ++b;
+        } else if (Is(key, 'z') || Is(key, 'Z')) {
+            state.slotZ = int16_t(selected);
+        } else if (Is(key, 'x') || Is(key, 'X')) {
+            state.slotX = int16_t(selected);
+        } else if (Is(key, 'c') || Is(key, 'C')) {
+            state.slotC = int16_t(selected);
+        } else if (Is(key, kKeyEnter)) {
+            state.currentTile = int16_t(selected);
+            return;
+        } else if (Is(key, kKeyEsc)) {
+            return;
+        }
+    }
+}
+
+int16_t TypedValue(const std::string& text) {
+    size_t i = 0;
+    while (i < text.size() && text[i] == ' ') ++i;
+    bool negative = false;
+    if (i < text.size() && (text[i] == '-' || text[i] == '+')) negative = text[i++] == '-';
+    double value = 0;
+    for (; i < text.size() && std::isdigit(static_cast<unsigned char>(text[i])); ++i)
+        value = value * 10 + (text[i] - '0');
+    if (i < text.size() && text[i] == '.') {
+        double scale = 0.1;
+        for (++i; i < text.size() && std::isdigit(static_cast<unsigned char>(text[i])); ++i, scale /= 10)
+            value += (text[i] - '0') * scale;
+    }
+    if (negative) value = -value;
+    value = std::nearbyint(value);
+    return int16_t(std::clamp(value, -32768.0, 32767.0));
+}
+
+void SpriteChooser(Program& program) {
+    ProgramState& state = program.State();
+    Screen& screen = program.GetScreen();
+    TextLayer& text = program.Text();
+    TextKeeper keeper(text);
+
+    text.DrawFrame(6, 5, 27, 17);
+    // Pictures the grid can show; the data file may count more than it holds.
+    const int count = std::clamp(int(state.spriteCount), 0, kSpriteRows * kSpriteColumns);
+    int r = state.currentSprite - 1;
+    int a = kCustomRow, b = 0;
+    if (r >= 0 && r < count && !state.mapMode) {
+        a = r / kSpriteColumns;
+        b = r % kSpriteColumns;
+    }
+
+    for (;;) {
+        for (int k = 0; k < count; ++k)
+            screen.DrawKeyed(33 * (k % kSpriteColumns) + 57, 33 * (k / kSpriteColumns) + 49, state.sprites[size_t(k)]);
+        std::string value = InfoValueText(state, int16_t(r + 1));
+        text.Print("  Custom: ", 7, 20);
+        text.Print(Padded(value, 6), 17, 20);
+
+        std::string key;
+        if (a < kCustomRow) {
+            key = WaitWithEditingCursor(program, 33 * b + 57, 33 * a + 49);
+        } else {
+            text.Print(Glyph(9), 7, 20);
+            key = TextEntry(program.GetPlatform(), text, value, 6, 17, 20);
+            int typed = TypedValue(value);
+            if (state.mapMode && !value.empty() && value.back() == '*') typed = int16_t(typed | 0x8000);
+            r = typed - 1;
+            text.Print(" ", 7, 20);
+        }
+
+        bool moved = false;
+        if (IsExtended(key, kScanUp)) {
+            if (a >= 1 && a < kCustomRow) {
+                --a;
+                moved = true;
+            } else if (a == kCustomRow && count > 0) {
+                a = (count - 1) / kSpriteColumns;
+                b = (count - 1) % kSpriteColumns;
+                moved = true;
+            } else if (a == 0) {
+                moved = true;
+            }
+        } else if (IsExtended(key, kScanDown)) {
+            if (kSpriteColumns * a + b + kSpriteColumns >= count) {
+                a = kCustomRow;
+                b = 0;
+            } else if (a <= 1) {
+                ++a;
+                moved = true;
+            } else {
+                moved = true;
+            }
+        } else if (IsExtended(key, kScanLeft)) {
+            if (b >= 1 && a < kCustomRow) --b;
+            moved = a < kCustomRow;
+        } else if (IsExtended(key, kScanRight)) {
+            if (b <= kSpriteColumns - 2 && kSpriteColumns * a + b + 1 < count) ++b;
+            moved = a < kCustomRow;
+        } else if (Is(key, kKeyEnter)) {
+            state.currentSprite = int16_t(r + 1);
+            return;
+        } else if (Is(key, kKeyEsc)) {
+            return;
+        }
+        // On a picture the value is that picture's; the custom field keeps what was typed.
+        if (moved && a < kCustomRow) r = kSpriteColumns * a + b;
+    }
+}
+
+} // namespace vortale

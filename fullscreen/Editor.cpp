@@ -1,0 +1,466 @@
+#include "Editor.h"
+
+#include "Choosers.h"
+#include "Dialogs.h"
+#include "LevelData.h"
+#include "Program.h"
+#include "TileDrawing.h"
+
+#include <cstdlib>
+#include <vector>
+
+namespace vortale {
+
+namespace {
+
+constexpr double kBlinkPeriod = 0.25;
+constexpr uint8_t kGridColour = 8;
+constexpr uint8_t kCursorColour = 7;
+constexpr uint8_t kMapOutlineColour = 14;
+constexpr uint8_t kBlankColour = 15;
+constexpr uint8_t kOutsideColour = 0; // view cells past the level's right or bottom edge
+constexpr int kStatusRow = 20;        // the separator; the status area lies below it
+
+constexpr char kCtrlA = 1, kCtrlC = 3, kCtrlM = 13, kCtrlS = 19, kCtrlX = 24, kCtrlZ = 26;
+
+std::string Glyph(int code) { return std::string(1, char(code)); }
+
+// Number text followed by spaces up to `width` characters.
+std::string Padded(const std::string& text, size_t width) {
+    return text.size() < width ? text + std::string(width - text.size(), ' ') : text;
+}
+
+// Is the level cell shown in the view, and where.
+bool InView(const ProgramState& state, int x, int y, int& px, int& py) {
+    const int c = x - state.viewX, r = y - state.viewY;
+    if (c < 0 || c >= kViewColumns || r < 0 || r >= kViewRows) return false;
+    px = 16 * c;
+    py = 16 * r;
+    return true;
+}
+
+int CursorCellX(const ProgramState& state) { return state.viewX + state.cursorX; }
+int CursorCellY(const ProgramState& state) { return state.viewY + state.cursorY; }
+
+void PrintSeparator(TextLayer& text) { text.Print(std::string(TextLayer::kColumns, char(24)), 0, kStatusRow); }
+
+// The editing cursor: four corner pixels and a glyph over the saved 16x16 block.
+class EditingCursor {
+public:
+    EditingCursor(Program& program, int x, int y) : program_(program), x_(x), y_(y) {}
+    void On() {
+        if (shown_) return;
+        Screen& screen = program_.GetScreen();
+        ProgramState& state = program_.State();
+        state.cursorBackground = screen.SaveBlock(x_, y_);
+        screen.SetPixel(x_, y_, kCursorColour);
+        screen.SetPixel(x_ + 15, y_ + 15, kCursorColour);
+        screen.SetPixel(x_, y_ + 15, kCursorColour);
+        screen.SetPixel(x_ + 15, y_, kCursorColour);
+        const int glyph = state.lineOrRectangleMode == 1 ? 'R' : state.lineOrRectangleMode == 2 ? 'L' : 9;
+        screen.DrawKeyed(x_ + 4, y_ + 4, program_.Text().Font()[size_t(glyph)]);
+        shown_ = true;
+    }
+    void Off() {
+        if (!shown_) return;
+        program_.GetScreen().RestoreBlock(x_, y_, program_.State().cursorBackground);
+        shown_ = false;
+    }
+    void Toggle() { shown_ ? Off() : On(); }
+
+private:
+    Program& program_;
+    int x_, y_;
+    bool shown_ = false;
+};
+
+void DrawCellTile(Program& program, int x, int y) {
+    const ProgramState& state = program.State();
+    int px = 0, py = 0;
+    if (!InView(state, x, y, px, py)) return;
+    if (InLevel(state, x, y))
+        DrawTile(program.GetScreen(), state, TileAt(state, x, y), px, py);
+    else
+        program.GetScreen().Fill(px, py, px + 15, py + 15, kOutsideColour);
+}
+
+// The command's shapes and moves.
+void MoveUp(Program& program) {
+    ProgramState& state = program.State();
+    if (state.cursorY > 0) {
+        --state.cursorY;
+    } else if (state.viewY > 0) {
+        --state.viewY;
+        program.GetScreen().MoveBlock(0, 0, 0, 16, 320, 144);
+        RedrawView(program, -1, 0);
+    }
+}
+
+void MoveDown(Program& program) {
+    ProgramState& state = program.State();
+    if (state.cursorY < kViewRows - 1) {
+        ++state.cursorY;
+    } else if (state.viewY < state.levelHeight - kViewRows) {
+        ++state.viewY;
+        program.GetScreen().MoveBlock(0, 16, 0, 0, 320, 144);
+        RedrawView(program, -1, kViewRows - 1);
+    }
+}
+
+void MoveLeft(Program& program) {
+    ProgramState& state = program.State();
+    if (state.cursorX > 0) {
+        --state.cursorX;
+    } else if (state.viewX > 0) {
+        --state.viewX;
+        program.GetScreen().MoveBlock(0, 0, 16, 0, 304, 160);
+        RedrawView(program, 0, -1);
+    }
+}
+
+void MoveRight(Program& program) {
+    ProgramState& state = program.State();
+    if (state.cursorX < kViewColumns - 1) {
+        ++state.cursorX;
+    } else if (state.viewX < state.levelWidth - kViewColumns) {
+        ++state.viewX;
+        program.GetScreen().MoveBlock(16, 0, 0, 0, 304, 160);
+        RedrawView(program, kViewColumns - 1, -1);
+    }
+}
+
+// After a sub-screen that drew over everything: the separator and the whole view.
+void RestoreEditingScreen(Program& program) {
+    PrintSeparator(program.Text());
+    RedrawView(program, -1, -1);
+}
+
+} // namespace
+
+void ResetEditingPosition(ProgramState& state) {
+    state.currentTile = kInteriorTile;
+    state.slotZ = state.slotX = state.slotC = kInteriorTile;
+    state.viewX = state.viewY = 0;
+    state.cursorX = state.cursorY = 2;
+    state.lineOrRectangleMode = 0;
+}
+
+std::string InfoValueText(const ProgramState& state, int16_t value) {
+    if (state.mapMode && value < 0) return std::to_string(value & 0x7FFF) + "*";
+    return std::to_string(value);
+}
+
+std::string WaitWithEditingCursor(Program& program, int x, int y) {
+    EditingCursor cursor(program, x, y);
+    cursor.On();
+    Ticker blink(kBlinkPeriod, false);
+    blink.Start(program.GetPlatform().Seconds());
+    std::string key = WaitForKeyUntil(program.GetPlatform(), program.Text(), [&](double now) {
+        if (blink.Due(now)) cursor.Toggle();
+        return blink.Deadline();
+    });
+    cursor.Off();
+    return key;
+}
+
+void DrawSpriteLayer(Program& program) {
+    const ProgramState& state = program.State();
+    Screen& screen = program.GetScreen();
+    for (int r = 0; r < kViewRows; ++r)
+        for (int c = 0; c < kViewColumns; ++c) {
+            const int x = state.viewX + c, y = state.viewY + r;
+            if (!InLevel(state, x, y)) continue;
+            const int16_t v = InfoAt(state, x, y);
+            const int px = 16 * c, py = 16 * r;
+            if (state.mapMode) {
+                if (v != 0) screen.Outline(px, py, px + 15, py + 15, kMapOutlineColour);
+                continue;
+            }
+            if (v == 0) continue;
+            const Picture* picture = nullptr;
+            if (v == 255) picture = &state.startMarker;
+            else if (v >= 1 && v <= state.spriteCount && v <= kMaxSprites) picture = &state.sprites[size_t(v - 1)];
+            if (picture) {
+                // On the last row only the top 16 pixel rows, so nothing spills below the view.
+                if (r == kViewRows - 1)
+                    screen.DrawKeyedRows(px, py, *picture, 16);
+                else
+                    screen.DrawKeyed(px, py, *picture);
+            } else if (v != 255 && !(v >= 1 && v <= state.spriteCount)) {
+                program.Text().Print(std::to_string(v), 2 * c, 2 * r);
+            }
+        }
+}
+
+void RedrawView(Program& program, int column, int row) {
+    const ProgramState& state = program.State();
+    Screen& screen = program.GetScreen();
+    const int c0 = column < 0 ? 0 : column, c1 = column < 0 ? kViewColumns - 1 : column;
+    const int r0 = row < 0 ? 0 : row, r1 = row < 0 ? kViewRows - 1 : row;
+    for (int r = r0; r <= r1; ++r)
+        for (int c = c0; c <= c1; ++c) DrawCellTile(program, state.viewX + c, state.viewY + r);
+    DrawSpriteLayer(program);
+    if (!state.gridShown) return;
+    for (int r = r0; r <= r1; ++r)
+        if (state.viewY + r < state.levelHeight) screen.Line(0, 16 * r, 319, 16 * r, kGridColour);
+    for (int c = c0; c <= c1; ++c)
+        if (state.viewX + c < state.levelWidth) screen.Line(16 * c, 0, 16 * c, 159, kGridColour);
+}
+
+void SetCell(Program& program, int x, int y, int16_t t) {
+    ProgramState& state = program.State();
+    if (!InLevel(state, x, y)) return;
+    SetTileValue(state, x, y, t);
+    int px = 0, py = 0;
+    if (!InView(state, x, y, px, py)) return;
+    Screen& screen = program.GetScreen();
+    DrawTile(screen, state, t, px, py);
+    if (state.gridShown) {
+        screen.Line(px, py, px + 15, py, kGridColour);
+        screen.Line(px, py, px, py + 15, kGridColour);
+    }
+}
+
+void FillRectangle(Program& program, int x0, int y0, int x1, int y1, int16_t t) {
+    const int sx = x1 >= x0 ? 1 : -1, sy = y1 >= y0 ? 1 : -1;
+    for (int y = y0;; y += sy) {
+        for (int x = x0;; x += sx) {
+            SetCell(program, x, y, t);
+            if (x == x1) break;
+        }
+        if (y == y1) break;
+    }
+}
+
+void ForEachLineCell(int x0, int y0, int x1, int y1, const std::function<void(int x, int y)>& visit) {
+    visit(x1, y1);
+    const int dx = std::abs(x1 - x0), dy = std::abs(y1 - y0);
+    const int sx = x1 < x0 ? -1 : 1, sy = y1 < y0 ? -1 : 1;
+    if (dy < dx) {
+        int e = dx / 2;
+        while (x0 != x1) {
+            visit(x0, y0);
+            x0 += sx;
+            e += dy;
+            if (e > dx) {
+                y0 += sy;
+                e -= dx;
+            }
+        }
+    } else {
+        int e = dy / 2;
+        while (y0 != y1) {
+            visit(x0, y0);
+            y0 += sy;
+            e += dx;
+            if (e > dy) {
+                x0 += sx;
+                e -= dy;
+            }
+        }
+    }
+}
+
+void DrawLine(Program& program, int x0, int y0, int x1, int y1, int16_t t) {
+    ForEachLineCell(x0, y0, x1, y1, [&](int x, int y) { SetCell(program, x, y, t); });
+}
+
+void FloodFill(Program& program, int x, int y, int16_t t) {
+    const ProgramState& state = program.State();
+    if (!InLevel(state, x, y)) return;
+    const int16_t old = TileAt(state, x, y);
+    if (old == t) return;
+
+    // Each seed fills its span and then seeds the row above, cell by cell from the left,
+    // then the row below; a seed is finished before the one after it starts. The frames
+    // of the seeds in progress are kept on a stack of our own instead of the call stack,
+    // which the largest level would overflow.
+    struct Seed {
+        int y, left, right;
+        int pass; // 0: row above, 1: row below
+        int next; // the span's cell to look at next
+    };
+    std::vector<Seed> stack;
+    auto start = [&](int sx, int sy) {
+        int left = sx, right = sx;
+        while (left > 0 && TileAt(state, left - 1, sy) == old) --left;
+        while (right < state.levelWidth - 1 && TileAt(state, right + 1, sy) == old) ++right;
+        for (int i = left; i <= right; ++i) SetCell(program, i, sy, t);
+        stack.push_back({sy, left, right, 0, left});
+    };
+    start(x, y);
+    while (!stack.empty()) {
+        Seed& seed = stack.back();
+        if (seed.next > seed.right) {
+            if (seed.pass == 1) {
+                stack.pop_back();
+                continue;
+            }
+            seed.pass = 1;
+            seed.next = seed.left;
+        }
+        const int i = seed.next++;
+        const int row = seed.pass == 0 ? seed.y - 1 : seed.y + 1;
+        if (row < 0 || row >= state.levelHeight) continue;
+        if (TileAt(state, i, row) == old) start(i, row); // may move the stack: `seed` is not used after
+    }
+}
+
+void DrawStatusArea(Program& program) {
+    const ProgramState& state = program.State();
+    Screen& screen = program.GetScreen();
+    TextLayer& text = program.Text();
+
+    for (int k = -7; k <= 7; ++k) {
+        const int n = state.currentTile + k;
+        const int px = 124 + 17 * k;
+        if (n < 0 || n > state.tileCount - 1)
+            screen.Fill(px, 166, px + 16, 182, kBlankColour);
+        else
+            DrawTile(screen, state, n, px, 166);
+    }
+    screen.Outline(123, 165, 140, 182, 9);
+    text.Print("Z   X   C  ", 0, 24);
+    DrawTile(screen, state, state.slotZ, 9, 183);
+    DrawTile(screen, state, state.slotX, 41, 183);
+    DrawTile(screen, state, state.slotC, 73, 183);
+
+    const int cellX = CursorCellX(state), cellY = CursorCellY(state);
+    const bool inLevel = InLevel(state, cellX, cellY);
+    text.Print(Glyph(15) + Padded(std::to_string(state.currentTile), 3), 16, 23);
+    text.Print(Glyph(9) + Padded(inLevel ? std::to_string(TileAt(state, cellX, cellY)) : "", 3), 21, 23);
+    text.Print(Glyph(127) + Padded(inLevel ? InfoValueText(state, InfoAt(state, cellX, cellY)) : "", 6), 26, 23);
+    screen.Fill(287, 166, 319, 191, kBlankColour);
+    text.Print(Glyph(17) + Padded(InfoValueText(state, state.currentSprite), 6), 32, 24);
+    text.Print("x" + Padded(std::to_string(cellX - 2), 3), 16, 24);
+    text.Print("y" + Padded(std::to_string(cellY - 2), 3), 21, 24);
+
+    const int16_t sprite = state.currentSprite;
+    if (sprite >= 1 && sprite <= state.spriteCount && sprite <= kMaxSprites)
+        screen.DrawOpaque(287, 166, state.sprites[size_t(sprite - 1)]);
+    else if (sprite == 255)
+        screen.DrawOpaque(287, 166, state.startMarker);
+}
+
+void RunEditingCommand(Program& program, const std::string& key) {
+    ProgramState& state = program.State();
+    const int cellX = CursorCellX(state), cellY = CursorCellY(state);
+    const bool inLevel = InLevel(state, cellX, cellY);
+
+    if (key.size() == 2 && key[0] == '\0') {
+        switch (uint8_t(key[1])) {
+        case kScanUp: MoveUp(program); break;
+        case kScanDown: MoveDown(program); break;
+        case kScanLeft: MoveLeft(program); break;
+        case kScanRight: MoveRight(program); break;
+        default: break;
+        }
+        return;
+    }
+    if (key.size() != 1) return;
+
+    switch (key[0]) {
+    case '+':
+        if (state.currentTile < state.tileCount - 1) ++state.currentTile;
+        break;
+    case '-':
+        if (state.currentTile > 0) --state.currentTile;
+        break;
+    case 'r':
+    case 'l':
+        state.lineOrRectangleMode = key[0] == 'r' ? 1 : 2;
+        state.anchorX = int16_t(cellX);
+        state.anchorY = int16_t(cellY);
+        break;
+    case kCtrlM:
+        if (state.lineOrRectangleMode == 1)
+            FillRectangle(program, state.anchorX, state.anchorY, cellX, cellY, state.currentTile);
+        else if (state.lineOrRectangleMode == 2)
+            DrawLine(program, state.anchorX, state.anchorY, cellX, cellY, state.currentTile);
+        state.lineOrRectangleMode = 0;
+        break;
+    case 'f':
+        FloodFill(program, cellX, cellY, state.currentTile);
+        DrawSpriteLayer(program);
+        break;
+    case ' ': SetCell(program, cellX, cellY, state.currentTile); break;
+    case 'z': SetCell(program, cellX, cellY, state.slotZ); break;
+    case 'x': SetCell(program, cellX, cellY, state.slotX); break;
+    case 'c': SetCell(program, cellX, cellY, state.slotC); break;
+    case '.':
+        if (inLevel) state.currentTile = TileAt(state, cellX, cellY);
+        break;
+    case kCtrlZ:
+        if (inLevel) state.slotZ = TileAt(state, cellX, cellY);
+        break;
+    case kCtrlX:
+        if (inLevel) state.slotX = TileAt(state, cellX, cellY);
+        break;
+    case kCtrlC:
+        if (inLevel) state.slotC = TileAt(state, cellX, cellY);
+        break;
+    case 't':
+        TileChooser(program);
+        RestoreEditingScreen(program);
+        break;
+    case 'a':
+        SetInfoValue(state, cellX, cellY, state.currentSprite);
+        if (state.currentSprite != 0)
+            DrawSpriteLayer(program);
+        else
+            RedrawView(program, -1, -1);
+        break;
+    case 'A':
+    case 'K':
+    case 'S':
+        SetInfoValue(state, cellX, cellY, 0);
+        RedrawView(program, -1, -1);
+        break;
+    case 'k':
+        SetInfoValue(state, cellX, cellY, 255);
+        DrawSpriteLayer(program);
+        break;
+    case kCtrlA:
+    case kCtrlS:
+        if (inLevel) state.currentSprite = InfoAt(state, cellX, cellY);
+        break;
+    case 's':
+        SpriteChooser(program);
+        RestoreEditingScreen(program);
+        break;
+    case 'm':
+        state.mapMode = !state.mapMode;
+        RedrawView(program, -1, -1);
+        break;
+    case 'g':
+        state.gridShown = !state.gridShown;
+        RedrawView(program, -1, -1);
+        break;
+    case kKeyEsc:
+        if (state.lineOrRectangleMode != 0) {
+            state.lineOrRectangleMode = 0;
+        } else {
+            program.MainMenu();
+            RestoreEditingScreen(program);
+        }
+        break;
+    default: break;
+    }
+}
+
+void RunEditingLoop(Program& program) {
+    ProgramState& state = program.State();
+    Platform& platform = program.GetPlatform();
+    state.levelPresent = true;
+    RestoreEditingScreen(program);
+    for (;;) {
+        DrawStatusArea(program);
+        const std::string key = WaitWithEditingCursor(program, 16 * state.cursorX, 16 * state.cursorY);
+        RunEditingCommand(program, key);
+        // Keys pressed while the command ran are dropped, not carried out late.
+        while (!platform.PollKey().empty()) {
+        }
+    }
+}
+
+} // namespace vortale

@@ -1,0 +1,60 @@
+// vortale's editing loop: the view of 20 x 10 tiles with its sprite layer and grid, the
+// status area below it, the blinking cursor and the command of every key.
+//
+// Every change of a plane goes through SetTileValue / SetInfoValue (LevelData.h), and
+// every key's command is one call of RunEditingCommand, so a command is one bounded step.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+namespace vortale {
+
+class Program;
+struct ProgramState;
+
+inline constexpr int kViewColumns = 20;
+inline constexpr int kViewRows = 10;
+
+// What New Level and Open Level do after success: current tile and slots Z, X, C 143,
+// view origin (0, 0), cursor (2, 2), no rectangle or line pending.
+void ResetEditingPosition(ProgramState& state);
+
+// Runs the editing loop. Never returns normally: the program ends by Exit, which
+// leaves it by an exception. Esc opens the main menu and redraws the view afterwards.
+void RunEditingLoop(Program& program);
+
+// One pass's status area: tile strip, slots, numbers, sprite preview, cursor position.
+void DrawStatusArea(Program& program);
+
+// Carries out the command of one key as the loop does (cursor already off).
+void RunEditingCommand(Program& program, const std::string& key);
+
+// Redraws the view's tiles (view column `column` only, or all for -1; likewise `row`),
+// then the sprite layer and, when shown, the grid lines of what was redrawn.
+void RedrawView(Program& program, int column, int row);
+void DrawSpriteLayer(Program& program);
+
+// Stores tile t in level cell (x, y) and draws it (with its grid edges) when it is in the
+// view. A sprite on that cell stays covered until the sprite layer is drawn again.
+void SetCell(Program& program, int x, int y, int16_t t);
+
+// Shapes of the current tile between two level cells, as Enter draws them.
+void FillRectangle(Program& program, int x0, int y0, int x1, int y1, int16_t t);
+void DrawLine(Program& program, int x0, int y0, int x1, int y1, int16_t t);
+// The cells of that line in the order they are set: the end cell first, then from the
+// anchor on in integer steps up to the cell before the end.
+void ForEachLineCell(int x0, int y0, int x1, int y1, const std::function<void(int x, int y)>& visit);
+// Every cell of the 4-connected region of (x, y)'s tile becomes t, in scan-line order.
+void FloodFill(Program& program, int x, int y, int16_t t);
+
+// The text shown for an info value: its number; in map mode a negative value shows its
+// low 15 bits and "*".
+std::string InfoValueText(const ProgramState& state, int16_t value);
+
+// Shows the editing cursor at pixel (x, y), blinking every 0.25 s, until a key comes;
+// the cursor is off again when the key is returned.
+std::string WaitWithEditingCursor(Program& program, int x, int y);
+
+} // namespace vortale

@@ -1,0 +1,418 @@
+// vortale's editing loop driven by scripted keys: moving and scrolling, painting, shapes,
+// fill, sprites, map mode, grid and the status area, checked on the screen and in the planes.
+#include "editor_fixture.h"
+
+#include "LevelFile.h"
+
+#include <set>
+
+namespace vortale {
+namespace {
+
+using edittest::EditorFixture;
+
+class EditorTest : public EditorFixture {
+protected:
+    void SetUp() override { Start(); }
+};
+
+TEST_F(EditorTest, CursorStopsAtTheViewsEdgesAndScrollsTheLevelToItsOwn) {
+    NewLevel(30, 15);
+    Pattern();
+    // Up and Left at the top-left corner do nothing; 17 Rights reach column 19, the next
+    // 10 scroll to left = W - 20 and the rest do nothing; likewise down to top = H - 10.
+    Keys({Up(), Left()}).Repeat(Up(), 2).Repeat(Left(), 2);
+    RunLoop();
+    EXPECT_EQ(0, State().cursorX);
+    EXPECT_EQ(0, State().cursorY);
+    EXPECT_EQ(0, State().viewX);
+    EXPECT_EQ(0, State().viewY);
+    ExpectViewShowsLevel();
+
+    Repeat(Right(), 19 + 10 + 3).Repeat(Down(), 9 + 5 + 3);
+    RunLoop();
+    EXPECT_EQ(19, State().cursorX);
+    EXPECT_EQ(9, State().cursorY);
+    EXPECT_EQ(10, State().viewX);
+    EXPECT_EQ(5, State().viewY);
+    ExpectViewShowsLevel();
+
+    // Back the other way: the view scrolls back with the cursor on the top-left cell.
+    Repeat(Left(), 19 + 4).Repeat(Up(), 9 + 2);
+    RunLoop();
+    EXPECT_EQ(0, State().cursorX);
+    EXPECT_EQ(0, State().cursorY);
+    EXPECT_EQ(6, State().viewX);
+    EXPECT_EQ(3, State().viewY);
+    ExpectViewShowsLevel();
+}
+
+TEST_F(EditorTest, ScrollingMovesTheViewAndDrawsOnlyTheNewRowOrColumn) {
+    NewLevel(30, 15);
+    Pattern();
+    Repeat(Right(), 17).Keys({Right()}); // from view column 2 to 19, then one scroll
+    // A mark made on a view cell just before the scroll moves with the block copy; a
+    // full redraw would have erased it.
+    platform.onPresent = [&](const Screen&, double) {
+        if (State().cursorX == 19 && State().viewX == 0) program->GetScreen().Fill(32, 32, 47, 47, 3);
+    };
+    RunLoop();
+    platform.onPresent = nullptr;
+    EXPECT_EQ(1, State().viewX);
+    EXPECT_EQ(3, Shown().Pixel(16, 32)) << "the marked cell moved one tile left";
+    EXPECT_TRUE(ShowsTile(16 * 19, 16 * 3, TileAt(State(), 20, 3))) << "the new column";
+}
+
+TEST_F(EditorTest, PlusAndMinusStopAtTheEpisodesTiles) {
+    NewLevel(24, 17);
+    State().currentTile = 697;
+    Repeat("+", 4);
+    RunLoop();
+    EXPECT_EQ(699, State().currentTile);
+    State().currentTile = 2;
+    Repeat("-", 4);
+    RunLoop();
+    EXPECT_EQ(0, State().currentTile);
+}
+
+TEST_F(EditorTest, SpaceAndSlotKeysPaintTheCellAndMarkTheLevelUnsaved) {
+    NewLevel(24, 17);
+    State().levelSaved = true;
+    State().slotZ = 10;
+    State().slotX = 11;
+    State().slotC = 12;
+    State().currentTile = 9;
+    // cursor starts on level cell (2, 2)
+    Keys({" ", Right(), "z", Right(), "x", Right(), "c", Right(), "Z"});
+    RunLoop();
+    EXPECT_EQ(9, TileAt(State(), 2, 2));
+    EXPECT_EQ(10, TileAt(State(), 3, 2));
+    EXPECT_EQ(11, TileAt(State(), 4, 2));
+    EXPECT_EQ(12, TileAt(State(), 5, 2));
+    EXPECT_EQ(143, TileAt(State(), 6, 2)) << "keys compare exactly: Z is no command";
+    for (int x = 2; x <= 5; ++x) EXPECT_TRUE(ShowsTile(16 * x, 32, TileAt(State(), x, 2))) << x;
+    EXPECT_FALSE(State().levelSaved);
+}
+
+TEST_F(EditorTest, PickingKeysTakeTheCellsTileAndInfo) {
+    NewLevel(24, 17);
+    SetTileValue(State(), 2, 2, 77);
+    SetInfoValue(State(), 2, 2, 5);
+    SetTileValue(State(), 3, 2, 78);
+    State().levelSaved = true;
+    Keys({".", Right(), Ctrl('z'), Ctrl('x'), Ctrl('c'), Left(), Ctrl('a')});
+    RunLoop();
+    EXPECT_EQ(77, State().currentTile);
+    EXPECT_EQ(78, State().slotZ);
+    EXPECT_EQ(78, State().slotX);
+    EXPECT_EQ(78, State().slotC);
+    EXPECT_EQ(5, State().currentSprite);
+    EXPECT_TRUE(State().levelSaved) << "picking changes no plane";
+    State().currentSprite = 0;
+    Keys({Ctrl('s')});
+    RunLoop();
+    EXPECT_EQ(5, State().currentSprite);
+}
+
+TEST_F(EditorTest, RectangleFillsFromTheAnchorToTheCursorInEitherDirection) {
+    const struct {
+        int moves; // Rights then Downs after "r" from cell (2+a, 2+a)
+        int a;
+        std::set<std::pair<int, int>> cells;
+    } cases[] = {
+        {0, 0, {{2, 2}}},
+        {2, 0, {{2, 2}, {3, 2}, {4, 2}, {2, 3}, {3, 3}, {4, 3}, {2, 4}, {3, 4}, {4, 4}}},
+        {-1, 2, {{3, 3}, {4, 3}, {3, 4}, {4, 4}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.moves);
+        NewLevel(24, 17);
+        State().currentTile = 5;
+        Repeat(Right(), c.a).Repeat(Down(), c.a).Keys({"r"});
+        if (c.moves >= 0) Repeat(Right(), c.moves).Repeat(Down(), c.moves);
+        else Repeat(Left(), -c.moves).Repeat(Up(), -c.moves);
+        Keys({"\r"});
+        RunLoop();
+        EXPECT_EQ(0, State().lineOrRectangleMode);
+        for (int y = 0; y < 17; ++y)
+            for (int x = 0; x < 24; ++x)
+                EXPECT_EQ(c.cells.count({x, y}) ? 5 : (x >= 2 && x < 22 && y >= 2 && y < 15 ? 143 : 144),
+                          TileAt(State(), x, y))
+                    << x << "," << y;
+    }
+}
+
+TEST_F(EditorTest, LineSetsTheEndCellFirstThenStepsFromTheAnchor) {
+    std::vector<std::pair<int, int>> order;
+    ForEachLineCell(3, 3, 8, 5, [&](int x, int y) { order.push_back({x, y}); });
+    EXPECT_EQ((std::vector<std::pair<int, int>>{{8, 5}, {3, 3}, {4, 3}, {5, 4}, {6, 4}, {7, 4}}), order);
+    order.clear();
+    ForEachLineCell(4, 9, 2, 2, [&](int x, int y) { order.push_back({x, y}); }); // steep, backwards
+    EXPECT_EQ((std::vector<std::pair<int, int>>{{2, 2}, {4, 9}, {4, 8}, {4, 7}, {3, 6}, {3, 5}, {3, 4}, {2, 3}}),
+              order);
+
+    // Through the keys: "l" at (3,3), the cursor to (8,5), Enter.
+    NewLevel(24, 17);
+    State().currentTile = 6;
+    Keys({Right(), Down(), "l"}).Repeat(Right(), 5).Repeat(Down(), 2).Keys({"\r"});
+    RunLoop();
+    std::set<std::pair<int, int>> painted;
+    for (int y = 0; y < 17; ++y)
+        for (int x = 0; x < 24; ++x)
+            if (TileAt(State(), x, y) == 6) painted.insert({x, y});
+    EXPECT_EQ((std::set<std::pair<int, int>>{{8, 5}, {3, 3}, {4, 3}, {5, 4}, {6, 4}, {7, 4}}), painted);
+}
+
+TEST_F(EditorTest, ShapeModesShowOnTheCursorAndEscClearsThemWithoutDrawing) {
+    NewLevel(24, 17);
+    State().currentTile = 5;
+    const Picture& r = contents.font['R'];
+    Keys({"r"});
+    RunLoop();
+    EXPECT_EQ(1, State().lineOrRectangleMode);
+    // The cursor's glyph at (x+4, y+4) and its corner pixels in colour 7.
+    EXPECT_EQ(r.pixels[0] == kTransparent ? Shown().Pixel(36, 36) : r.pixels[0], Shown().Pixel(36, 36));
+    EXPECT_EQ(r.pixels[9], Shown().Pixel(37, 37));
+    EXPECT_EQ(7, Shown().Pixel(32, 32));
+    EXPECT_EQ(7, Shown().Pixel(47, 47));
+    Keys({"l", Right(), "\x1b", "\r"});
+    RunLoop();
+    EXPECT_EQ(0, State().lineOrRectangleMode);
+    for (int x = 0; x < 24; ++x) EXPECT_NE(5, TileAt(State(), x, 2));
+    EXPECT_FALSE(State().levelSaved);
+}
+
+TEST_F(EditorTest, FillChangesExactlyTheFourConnectedRegion) {
+    NewLevel(24, 17);
+    // A wall of tile 7 closes cells (3..5, 3..5) off, touching the rest only at corners.
+    for (int i = 2; i <= 6; ++i) {
+        SetTileValue(State(), i, 2, 7);
+        SetTileValue(State(), i, 6, 7);
+        SetTileValue(State(), 2, i, 7);
+        SetTileValue(State(), 6, i, 7);
+    }
+    SetTileValue(State(), 2, 2, 143); // a corner gap: diagonal, not connected
+    SetTileValue(State(), 6, 6, 143);
+    SetInfoValue(State(), 4, 4, 3);
+    State().levelSaved = true;
+    State().currentTile = 9;
+    Repeat(Right(), 2).Repeat(Down(), 2).Keys({"f", Right()});
+    RunLoop();
+    for (int y = 0; y < 17; ++y)
+        for (int x = 0; x < 24; ++x) {
+            int expected = x < 2 || x > 21 || y < 2 || y > 14 ? 144 : 143;
+            if ((x == 2 || x == 6) && y >= 2 && y <= 6) expected = 7;
+            if ((y == 2 || y == 6) && x >= 2 && x <= 6) expected = 7;
+            if ((x == 2 && y == 2) || (x == 6 && y == 6)) expected = 143;
+            if (x >= 3 && x <= 5 && y >= 3 && y <= 5) expected = 9;
+            EXPECT_EQ(expected, TileAt(State(), x, y)) << x << "," << y;
+        }
+    EXPECT_FALSE(State().levelSaved);
+    // The sprite on the filled cell is drawn again over its new tile.
+    EXPECT_TRUE(ShowsSpriteOver(64, 64, contents.sprites[0][2], 9));
+}
+
+TEST_F(EditorTest, FillWithTheTileUnderTheCursorChangesNothing) {
+    NewLevel(24, 17);
+    State().levelSaved = true;
+    const std::vector<int16_t> before = State().tilePlane;
+    Keys({"f"});
+    RunLoop();
+    EXPECT_EQ(before, State().tilePlane);
+    EXPECT_TRUE(State().levelSaved);
+}
+
+TEST_F(EditorTest, FillCoversTheLargestLevelOfOneTile) {
+    ASSERT_EQ(32760u, levelfile::kMaxCells);
+    NewLevel(180, 182);
+    for (auto& t : State().tilePlane) t = 4;
+    FloodFill(*program, 100, 100, 8);
+    EXPECT_EQ(32760, std::count(State().tilePlane.begin(), State().tilePlane.end() - 1, 8));
+    // A one-cell-wide snake through the whole level: the deepest fill there is.
+    for (int y = 0; y < 182; ++y)
+        for (int x = 0; x < 180; ++x) {
+            const bool wall = (y % 2 == 1) && (y % 4 == 1 ? x != 179 : x != 0);
+            SetTileValue(State(), x, y, wall ? 1 : 4);
+        }
+    const auto snake = std::count(State().tilePlane.begin(), State().tilePlane.end() - 1, 4);
+    FloodFill(*program, 0, 0, 8);
+    EXPECT_EQ(snake, std::count(State().tilePlane.begin(), State().tilePlane.end() - 1, 8));
+    EXPECT_EQ(0, std::count(State().tilePlane.begin(), State().tilePlane.end() - 1, 4));
+}
+
+TEST_F(EditorTest, SpritesAndTheStartMarkerAreDrawnOverTheTiles) {
+    NewLevel(24, 17);
+    State().currentSprite = 2;
+    State().levelSaved = true;
+    Keys({"a", Right(), "k"});
+    RunLoop();
+    EXPECT_EQ(2, InfoAt(State(), 2, 2));
+    EXPECT_EQ(255, InfoAt(State(), 3, 2));
+    EXPECT_FALSE(State().levelSaved);
+    EXPECT_TRUE(ShowsSpriteOver(32, 32, contents.sprites[0][1], 143));
+
+    // "a" with sprite 0 clears the cell and redraws the whole view; "A" clears too.
+    State().currentSprite = 0;
+    Keys({Left(), "a", Right(), Right()});
+    RunLoop();
+    EXPECT_EQ(0, InfoAt(State(), 2, 2));
+    EXPECT_TRUE(ShowsTile(32, 32, 143));
+    EXPECT_TRUE(ShowsSpriteOver(48, 32, contents.startMarker, 143));
+    for (const char* key : {"A", "K", "S"}) {
+        SetInfoValue(State(), 4, 2, 255);
+        Keys({key});
+        RunLoop();
+        EXPECT_EQ(0, InfoAt(State(), 4, 2)) << key;
+    }
+}
+
+TEST_F(EditorTest, SpritesOnTheLastViewRowStopAtTheView) {
+    NewLevel(24, 17);
+    SetInfoValue(State(), 5, 9, 1); // sprite picture 0 is 24 rows tall
+    SetInfoValue(State(), 5, 8, 2);
+    SetInfoValue(State(), 7, 3, 40); // no such sprite: its number
+    SetInfoValue(State(), 8, 3, -3);
+    Keys({"g", "g"});
+    RunLoop();
+    const Picture& tall = contents.sprites[0][0];
+    EXPECT_TRUE(ShowsSpriteOver(80, 128, contents.sprites[0][1], 143));
+    // The picture on row 9 shows its top 16 rows, and nothing reaches the status area.
+    EXPECT_TRUE(ShowsSpriteOver(80, 144, tall, 143));
+    for (int y = 160; y < 168; ++y)
+        for (int x = 80; x < 96; ++x) EXPECT_NE(tall.pixels[0], Shown().Pixel(x, y)) << x << "," << y;
+    EXPECT_EQ("40", TextAt(14, 6, 2));
+    EXPECT_EQ("-3", TextAt(16, 6, 2));
+}
+
+TEST_F(EditorTest, MapModeOutlinesObjectsAndShowsMarkedValuesWithAStar) {
+    NewLevel(24, 17);
+    SetInfoValue(State(), 2, 2, int16_t(0x8005));
+    SetInfoValue(State(), 4, 3, 2);
+    Keys({"m"});
+    RunLoop();
+    EXPECT_TRUE(State().mapMode);
+    // Under the cursor: glyph 127, then 5 and "*".
+    EXPECT_EQ(std::string("\x7f") + "5*    ", TextAt(26, 23, 7));
+    // Objects are outlined in colour 14, no picture.
+    EXPECT_EQ(14, Shown().Pixel(64, 48));
+    EXPECT_EQ(14, Shown().Pixel(79, 63));
+    EXPECT_TRUE(ShowsTile(64, 48, 143) == false);
+    const Picture& tile = contents.tiles[0][143];
+    EXPECT_EQ(tile.pixels[17], Shown().Pixel(65, 49)) << "inside the outline the tile shows";
+    Keys({"m"});
+    RunLoop();
+    EXPECT_FALSE(State().mapMode);
+    EXPECT_EQ(std::string("\x7f") + "-32763", TextAt(26, 23, 7));
+    EXPECT_TRUE(ShowsSpriteOver(64, 48, contents.sprites[0][1], 143));
+}
+
+TEST_F(EditorTest, GridLinesFollowTheToggle) {
+    NewLevel(24, 17);
+    State().currentTile = 5;
+    Keys({"g", Right(), Right(), Right(), " "});
+    RunLoop();
+    EXPECT_TRUE(State().gridShown);
+    for (const auto& [x, y] : {std::pair{0, 0}, {100, 16}, {319, 144}, {16, 77}, {304, 159}}) EXPECT_EQ(8, Shown().Pixel(x, y));
+    // A painted cell gets its top and left edge back.
+    EXPECT_EQ(8, Shown().Pixel(80 + 7, 32));
+    EXPECT_EQ(8, Shown().Pixel(80, 32 + 7));
+    EXPECT_EQ(contents.tiles[0][5].pixels[17], Shown().Pixel(81, 33));
+    Keys({"g"});
+    RunLoop();
+    EXPECT_FALSE(State().gridShown);
+    ExpectViewShowsLevel();
+}
+
+TEST_F(EditorTest, StatusAreaShowsTheStripSlotsNumbersAndPosition) {
+    NewLevel(24, 17);
+    State().currentTile = 3;
+    State().slotX = 650;
+    State().currentSprite = 255;
+    SetTileValue(State(), 0, 0, 12);
+    SetInfoValue(State(), 0, 0, 7);
+    Keys({Left(), Left(), Up(), Up()});
+    RunLoop();
+    // Cursor on the border cell (0, 0): position -2, -2.
+    EXPECT_EQ("x-2  ", TextAt(16, 24, 5));
+    EXPECT_EQ("y-2  ", TextAt(21, 24, 5));
+    EXPECT_EQ(std::string("\x0f") + "3  ", TextAt(16, 23, 4));
+    EXPECT_EQ(std::string("\x09") + "12 ", TextAt(21, 23, 4));
+    EXPECT_EQ(std::string("\x7f") + "7     ", TextAt(26, 23, 7));
+    EXPECT_EQ(std::string("\x11") + "255   ", TextAt(32, 24, 7));
+    EXPECT_EQ("Z   X   C  ", TextAt(0, 24, 11));
+    EXPECT_EQ(std::string(40, char(24)), TextAt(0, 20, 40));
+    // The strip: tiles 0..10 around tile 3, blank boxes before tile 0, the frame in 9.
+    for (int k = -7; k <= 7; ++k) {
+        const int px = 124 + 17 * k;
+        if (3 + k < 0)
+            EXPECT_EQ(15, Shown().Pixel(px + 8, 174)) << k;
+        else
+            EXPECT_TRUE(ShowsTile(px, 166, 3 + k)) << k;
+    }
+    EXPECT_EQ(9, Shown().Pixel(123, 165));
+    EXPECT_EQ(9, Shown().Pixel(140, 182));
+    // Slot X's tile; the start marker drawn opaque in the preview box.
+    EXPECT_EQ(contents.tiles[0][650].pixels[0], Shown().Pixel(41, 183));
+    EXPECT_EQ(contents.tiles[0][650].pixels[5 * 16 + 3], Shown().Pixel(44, 188));
+    EXPECT_EQ(contents.startMarker.pixels[0], Shown().Pixel(287, 166));
+    EXPECT_EQ(kTransparent, Shown().Pixel(287 + 7, 166 + 7)) << "opaque: the hole shows colour 255";
+    EXPECT_EQ(15, Shown().Pixel(319, 191)) << "the preview box";
+}
+
+TEST_F(EditorTest, EscClearsAPendingShapeOrOpensTheMenuAndRedrawsTheView) {
+    NewLevel(24, 17);
+    Pattern();
+    int menus = 0;
+    // The menu draws over the whole screen; once it returns, the view is back.
+    Keys({"r", "\x1b"});
+    RunLoop();
+    EXPECT_EQ(0, State().lineOrRectangleMode);
+    Keys({"\x1b", "q"}); // the menu waits for a key
+    platform.onPresent = [&](const Screen& screen, double) { menus += screen.Pixel(300, 100) == 4; };
+    RunLoop();
+    platform.onPresent = nullptr;
+    EXPECT_GT(menus, 0) << "the menu was shown";
+    ExpectViewShowsLevel();
+    EXPECT_EQ(std::string(40, char(24)), TextAt(0, 20, 40));
+}
+
+TEST_F(EditorTest, KeysPressedWhileACommandRunsAreDropped) {
+    NewLevel(24, 17);
+    State().currentTile = 5;
+    platform.After(0.1).Key("f").Key(" ").Key("+").After(0.1).Key("+");
+    RunLoop();
+    EXPECT_EQ(6, State().currentTile) << "only the later + counted";
+}
+
+TEST_F(EditorTest, CursorBlinksEveryQuarterSecondWhileWaiting) {
+    NewLevel(24, 17);
+    std::vector<std::pair<double, uint8_t>> corner;
+    platform.onPresent = [&](const Screen& screen, double now) { corner.push_back({now, screen.Pixel(32, 32)}); };
+    platform.At(1.05).Key("+");
+    RunLoop();
+    platform.onPresent = nullptr;
+    const uint8_t tilePixel = contents.tiles[0][143].pixels[0];
+    ASSERT_GE(corner.size(), 4u);
+    for (const auto& [t, pixel] : corner) {
+        if (t >= 1.05) break;
+        const bool on = int(t / 0.25 + 1e-9) % 2 == 0;
+        EXPECT_EQ(on ? 7 : tilePixel, pixel) << t;
+    }
+}
+
+TEST_F(EditorTest, ASmallLevelShowsBlackPastItsEdgesAndIgnoresEditsThere) {
+    NewLevel(9, 6);
+    State().currentTile = 5;
+    State().levelSaved = true;
+    Repeat(Right(), 10).Keys({" ", "f", "a", "k", ".", Down()});
+    RunLoop();
+    EXPECT_EQ(12, State().cursorX);
+    EXPECT_EQ(0, State().viewX) << "nothing to scroll";
+    EXPECT_TRUE(State().levelSaved);
+    EXPECT_EQ(5, State().currentTile);
+    EXPECT_EQ(0, Shown().Pixel(16 * 15, 16 * 7));
+    EXPECT_EQ(std::string("\x09") + "   ", TextAt(21, 23, 4)) << "no tile shown for a cell outside";
+}
+
+} // namespace
+} // namespace vortale
