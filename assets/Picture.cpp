@@ -1,5 +1,6 @@
 #include "Picture.h"
 
+#include <QBuffer>
 #include <QFile>
 #include <QGuiApplication>
 #include <QImageReader>
@@ -15,19 +16,43 @@
 #endif
 
 #include "FileLookup.h"
+#include "InputFile.h"
 
 AssetResult LoadPicture(const std::string& path, QImage& picture) {
     std::string folder, name;
     fileio::SplitPath(path, folder, name);
     const std::string found = fileio::FindFileIgnoringCase(folder, name);
     if (found.empty()) return AssetResult::Failure("The bitmap " + path + " does not exist.");
-    QImageReader reader(QFile::decodeName(found.c_str()));
+    std::vector<uint8_t> bytes;
+    if (const auto read = fileio::ReadWholeFile(found, bytes, kMaxBitmapBytes); !read)
+        return AssetResult::Failure("The bitmap " + found + " cannot be read: " + read.message + ".");
+    return DecodePicture(QByteArray(reinterpret_cast<const char*>(bytes.data()), static_cast<qsizetype>(bytes.size())),
+                         found, picture);
+}
+
+AssetResult DecodePicture(const QByteArray& bytes, const std::string& name, QImage& picture) {
+    QBuffer buffer;
+    buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly);
+    const auto dot = name.rfind('.');
+    const QByteArray suffix = dot == std::string::npos ? QByteArray() : QByteArray::fromStdString(name.substr(dot + 1));
+    QImageReader reader(&buffer, suffix.toLower());
+    // The size a bitmap declares is checked before its pixels are allocated.
+    const QSize declared = reader.size();
+    if (declared.isValid() && qint64{declared.width()} * declared.height() > kMaxPicturePixels)
+        return AssetResult::Failure("The bitmap " + name + " declares " + std::to_string(declared.width()) + " x " +
+                                    std::to_string(declared.height()) + " pixels, more than can be used.");
     QImage image = reader.read();
     if (image.isNull())
-        return AssetResult::Failure("The bitmap " + found + " cannot be read: " + reader.errorString().toStdString());
+        return AssetResult::Failure("The bitmap " + name + " cannot be read: " + reader.errorString().toStdString());
+    if (qint64{image.width()} * image.height() > kMaxPicturePixels)
+        return AssetResult::Failure("The bitmap " + name + " has " + std::to_string(image.width()) + " x " +
+                                    std::to_string(image.height()) + " pixels, more than can be used.");
     // Qt's reader reports the size in pixels directly, so the picture keeps exactly the
     // bitmap's pixel size; no round trip through hundredths of a millimetre is needed.
-    picture = image.convertToFormat(QImage::Format_RGB32);
+    QImage converted = image.convertToFormat(QImage::Format_RGB32);
+    if (converted.isNull()) return AssetResult::Failure("Not enough memory for the bitmap " + name + ".");
+    picture = converted;
     return AssetResult::Success();
 }
 

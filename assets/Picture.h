@@ -21,7 +21,18 @@ struct AssetResult {
 // Loads a picture through Qt's image reader (.bmp of 1, 4, 8, 16, 24 or 32 bits, and
 // whatever else the reader knows) as Format_RGB32. The file name part of path is
 // matched without regard to letter case within its folder.
+// A FIFO, a device or a folder is refused before anything is read, and so is a file of
+// more than kMaxBitmapBytes bytes or a picture declaring more than kMaxPicturePixels.
 AssetResult LoadPicture(const std::string& path, QImage& picture);
+
+// The same on bytes already read; name (a file name) is only for the messages and for
+// the format its suffix suggests.
+AssetResult DecodePicture(const QByteArray& bytes, const std::string& name, QImage& picture);
+
+// Far beyond any episode bitmap (the largest is a few hundred kilobytes), small enough
+// that a picture of that many pixels, at 4 bytes a pixel, is a modest allocation.
+inline constexpr qint64 kMaxBitmapBytes = qint64{64} << 20;
+inline constexpr qint64 kMaxPicturePixels = qint64{1} << 24;
 
 enum class RasterOp {
     Copy,  // destination = source

@@ -1,6 +1,8 @@
 #include "SpriteSet.h"
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "FileLookup.h"
 
@@ -100,16 +102,26 @@ AssetResult SpriteSet::LoadFromBitmaps(const std::string& BaseFileName) {
     if (files.empty())
         return AssetResult::Failure("The sprite bitmap " + BaseFileName + " does not name episode 1, 2 or 3.");
 
-    count_ = static_cast<int16_t>(files.size() - 1);
-    sprites_.assign(files.size(), QImage());
-    masks_.assign(files.size(), QImage());
+    std::vector<QImage> bitmaps(files.size());
+    AssetResult result = AssetResult::Success();
     for (std::size_t slot = 0; slot < files.size(); ++slot) {
-        QImage bitmap;
-        AssetResult r = LoadPicture(folder + files[slot], bitmap);
-        if (!r) return r;  // this slot and the ones after it stay empty
-        CutPanels(bitmap, sprites_[slot], masks_[slot]);
+        result = LoadPicture(folder + files[slot], bitmaps[slot]);
+        if (!result) break;  // this slot and the ones after it stay empty
     }
-    return AssetResult::Success();
+    LoadFromPictures(bitmaps);
+    return result;
+}
+
+void SpriteSet::LoadFromPictures(const std::vector<QImage>& bitmaps) {
+    const std::size_t slotCount = std::clamp<std::size_t>(bitmaps.size(), 1, std::numeric_limits<int16_t>::max());
+    count_ = static_cast<int16_t>(slotCount - 1);
+    sprites_.assign(slotCount, QImage());
+    masks_.assign(slotCount, QImage());
+    for (std::size_t slot = 0; slot < slotCount && slot < bitmaps.size(); ++slot) {
+        const QImage& b = bitmaps[slot];
+        CutPanels(b.format() == QImage::Format_RGB32 ? b : b.convertToFormat(QImage::Format_RGB32), sprites_[slot],
+                  masks_[slot]);
+    }
 }
 
 const QImage& SpriteSet::Sprites(int16_t SpriteIndex) const {

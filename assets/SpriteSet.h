@@ -46,6 +46,9 @@ public:
     // cannot be loaded and reports it; the slots from there on stay empty. A name that
     // does not begin with 1, 2 or 3 loads nothing, leaves the set as it was, and fails.
     AssetResult LoadFromBitmaps(const std::string& BaseFileName);
+    // The same from bitmaps already loaded, slot -1 first: Count() becomes
+    // bitmaps.size() - 1 (0 for none); a null bitmap leaves its slot empty.
+    void LoadFromPictures(const std::vector<QImage>& bitmaps);
 
     // The sprite and mask pictures of a slot (Format_RGB32; null for an empty slot or a
     // slot outside -1 .. Count() - 1).

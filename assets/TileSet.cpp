@@ -47,6 +47,12 @@ AssetResult TileSet::LoadFromBitmap(const std::string& Filename) {
     QImage picture;
     AssetResult r = LoadPicture(Filename, picture);
     if (!r) return r;
+    LoadFromPicture(picture);
+    return r;
+}
+
+void TileSet::LoadFromPicture(const QImage& bitmap) {
+    const QImage picture = bitmap.format() == QImage::Format_RGB32 ? bitmap : bitmap.convertToFormat(QImage::Format_RGB32);
     const int perRow = picture.width() / width_;
     const int rows = picture.height() / height_;
     // A bitmap of more tiles than a 16-bit count holds keeps the first 32767.
@@ -55,7 +61,6 @@ AssetResult TileSet::LoadFromBitmap(const std::string& Filename) {
     tilesPerRow_ = static_cast<int16_t>(std::min<int>(perRow, std::numeric_limits<int16_t>::max()));
     count_ = static_cast<int16_t>(count);
     UpdateDrawing();
-    return r;
 }
 
 void TileSet::LoadFromTileSet(const TileSet& t) {

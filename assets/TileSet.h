@@ -36,6 +36,8 @@ public:
     // Loads the tile bitmap and derives TilesPerRow and Count (partial tiles at the right
     // and bottom edge are not counted). On failure the set is left as it was.
     AssetResult LoadFromBitmap(const std::string& Filename);
+    // The same from a picture already loaded (made Format_RGB32 when it is not).
+    void LoadFromPicture(const QImage& picture);
 
     // The tile bitmap itself (Format_RGB32; null until loaded).
     const QImage& Tiles() const { return tiles_; }

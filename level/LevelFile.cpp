@@ -267,15 +267,22 @@ DecodeResult DecodeFile(const std::string& path, std::size_t maxCells) {
     return r;
 }
 
-std::string CheckEncodable(const LevelImage& image) {
-    if (image.width < 1 || image.height < 1)
-        return "invalid level size " + std::to_string(image.width) + " x " + std::to_string(image.height) +
+std::string CheckLevelSize(long long width, long long height) {
+    if (width < 1 || height < 1)
+        return "invalid level size " + std::to_string(width) + " x " + std::to_string(height) +
                " (width and height must be at least 1)";
+    // Both sides are checked against the cell limit first, so the product cannot overflow.
+    if (width > static_cast<long long>(kMaxCells) || height > static_cast<long long>(kMaxCells) ||
+        width * height > static_cast<long long>(kMaxCells))
+        return "level size " + std::to_string(width) + " x " + std::to_string(height) + " has " +
+               (width <= 1LL << 31 && height <= 1LL << 31 ? std::to_string(width * height) : std::string("too many")) +
+               " cells, more than the " + std::to_string(kMaxCells) + " a level file can hold";
+    return {};
+}
+
+std::string CheckEncodable(const LevelImage& image) {
+    if (std::string why = CheckLevelSize(image.width, image.height); !why.empty()) return why;
     const std::size_t cells = static_cast<std::size_t>(image.width) * static_cast<std::size_t>(image.height);
-    if (cells > kMaxCells)
-        return "level size " + std::to_string(image.width) + " x " + std::to_string(image.height) + " has " +
-               std::to_string(cells) + " cells, more than the " + std::to_string(kMaxCells) +
-               " a level file can hold";
     if (image.tiles.size() != cells || image.info.size() != cells)
         return "planes of " + std::to_string(image.tiles.size()) + " and " + std::to_string(image.info.size()) +
                " cells do not match the level size of " + std::to_string(cells) + " cells";

@@ -83,6 +83,11 @@ struct EncodeResult {
     std::vector<uint8_t> bytes;
 };
 
+// Returns an empty string when a level of width x height cells can be written, else the
+// reason it cannot (a side below 1, more than kMaxCells cells). Wide arguments, so that
+// sizes from outside are checked before they are narrowed or anything is allocated.
+std::string CheckLevelSize(long long width, long long height);
+
 // Returns an empty string when the image can be written, else the reason it cannot:
 // width or height below 1, more than kMaxCells cells, or planes of the wrong length.
 std::string CheckEncodable(const LevelImage& image);

@@ -3,12 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <set>
 
 #include <nlohmann/json.hpp>
 
@@ -49,8 +51,10 @@ protected:
     static void WriteText(const std::string& path, const std::string& text) { std::ofstream(path) << text; }
 
     // Runs cklevel with args; stdout and stderr are caught in files.
-    Outcome Run(const std::vector<std::string>& args) const {
-        const std::string outPath = Path(".stdout"), errPath = Path(".stderr");
+    // Standard output may go to a file of the caller's instead (read back into out only
+    // when it is the usual one).
+    Outcome Run(const std::vector<std::string>& args, const std::string& stdoutTo = "") const {
+        const std::string outPath = stdoutTo.empty() ? Path(".stdout") : stdoutTo, errPath = Path(".stderr");
         const pid_t pid = ::fork();
         if (pid == 0) {
             const int o = ::open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
@@ -67,9 +71,9 @@ protected:
         int status = 0;
         ::waitpid(pid, &status, 0);
         r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        r.out = Slurp(outPath);
+        if (stdoutTo.empty()) r.out = Slurp(outPath);
         r.err = Slurp(errPath);
-        fs::remove(outPath);
+        if (stdoutTo.empty()) fs::remove(outPath);
         fs::remove(errPath);
         return r;
     }
@@ -205,7 +209,8 @@ TEST_F(Cklevel, ErrorsAreOneLineWithTheFileAndUsageErrorsShowTheUsage) {
         {{"new", "181", "181", "1", Path("n.ck1")}, 1,
          "cklevel: " + Path("n.ck1") +
              ": level size 181 x 181 has 32761 cells, more than the 32760 a level file can hold"},
-        {{"build", Path("missing.json"), Path("o.ck1")}, 1, "cklevel: " + Path("missing.json") + ": cannot open"},
+        {{"build", Path("missing.json"), Path("o.ck1")}, 1,
+         "cklevel: " + Path("missing.json") + ": cannot open: No such file or directory"},
         {{"build", Path("array.json"), Path("o.ck1")}, 1,
          "cklevel: " + Path("array.json") + ": expected a JSON object with width, height, tiles and info"},
         {{"build", Path("short.json"), Path("o.ck1")}, 1,
@@ -255,3 +260,87 @@ TEST_F(Cklevel, HelpListsEveryCommand) {
 }
 
 }  // namespace
+
+// Input that is not a level, a level too large, outputs that must not be replaced: one
+// short line each, and nothing is written anywhere.
+TEST_F(Cklevel, HostileInputGivesOneShortLineAndWritesNothing) {
+    ASSERT_EQ(Run({"new", "4", "3", "1", Path("ok.ck1")}).status, 0);
+    ASSERT_EQ(::mkfifo(Path("fifo.ck1").c_str(), 0644), 0);  // no writer: reading it would block
+    ASSERT_EQ(::mkfifo(Path("fifo.json").c_str(), 0644), 0);
+    fs::create_directory(Path("dir.json"));
+    fs::create_symlink("/dev/null", Path("null.ck1"));
+    const int depth = 100000;
+    WriteText(Path("nested.json"), R"({"width":1,"height":1,"tiles":[)" + std::string(depth, '[') +
+                                       std::string(depth, ']') + R"(],"info":[0]})");
+    WriteText(Path("string.json"),
+              R"({"width":1,"height":1,"tiles":[")" + std::string(1 << 20, 'a') + R"("],"info":[0]})");
+    WriteText(Path("token.json"), R"({"width":)" + std::string(1 << 20, 'x') + "}");
+    WriteText(Path("cut.json"), R"({"width":1,"height":1,"tiles":[0)");
+    WriteText(Path("deep_ok.json"), R"({"width":1,"height":1,"tiles":[0],"info":[0],"x":[[[[[[1]]]]]]})");
+    const std::set<std::string> before = {"ok.ck1", "fifo.ck1", "fifo.json", "dir.json", "null.ck1", "nested.json",
+                                          "string.json", "token.json", "cut.json", "deep_ok.json"};
+    const std::string F = "cklevel: ";
+    const std::string aaa = std::string(32, 'a') + "...";
+    struct Case {
+        std::vector<std::string> args;
+        std::string err;  // the whole of stderr, one line
+    } cases[] = {
+        {{"info", Path("fifo.ck1")}, F + Path("fifo.ck1") + ": not a regular file"},
+        {{"dump", Path("fifo.ck1")}, F + Path("fifo.ck1") + ": not a regular file"},
+        {{"convert", Path("fifo.ck1"), Path("o.ck1")}, F + Path("fifo.ck1") + ": not a regular file"},
+        {{"info", dir_.string()}, F + dir_.string() + ": is a directory"},
+        {{"build", ".", Path("o.ck1")}, F + ".: is a directory"},
+        {{"build", Path("dir.json"), Path("o.ck1")}, F + Path("dir.json") + ": is a directory"},
+        {{"build", Path("fifo.json"), Path("o.ck1")}, F + Path("fifo.json") + ": not a regular file"},
+        {{"build", Path("nested.json"), Path("o.ck1")}, F + Path("nested.json") + ": nested more than 64 levels deep"},
+        {{"build", Path("string.json"), Path("o.ck1")},
+         F + Path("string.json") + ": \"tiles\"[0] is a string \"" + aaa + "\", not a whole number 0..65535"},
+        {{"new", "-5", "10", "1", Path("o.ck1")},
+         F + Path("o.ck1") + ": invalid level size -5 x 10 (width and height must be at least 1)"},
+        {{"new", "32767", "32767", "1", Path("o.ck1")},
+         F + Path("o.ck1") + ": level size 32767 x 32767 has 1073676289 cells, more than the 32760 a level file can hold"},
+        {{"convert", Path("ok.ck1"), Path("fifo.ck1")}, F + Path("fifo.ck1") + ": not a regular file"},
+        {{"convert", Path("ok.ck1"), Path("null.ck1")}, F + Path("null.ck1") + ": not a regular file"},
+        {{"build", Path("deep_ok.json"), Path("dir.json")}, F + Path("dir.json") + ": is a directory"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.args[0] + " " + c.args[1]);
+        const Outcome r = Run(c.args);
+        EXPECT_EQ(r.status, 1);
+        EXPECT_EQ(r.out, "");
+        EXPECT_EQ(r.err, c.err + "\n");
+    }
+    // Parser errors are cut short too, however long the token they stopped at.
+    for (const char* name : {"token.json", "cut.json"}) {
+        SCOPED_TRACE(name);
+        const Outcome r = Run({"build", Path(name), Path("o.ck1")});
+        EXPECT_EQ(r.status, 1);
+        EXPECT_EQ(r.err.rfind(F + Path(name) + ": not valid JSON: ", 0), 0u) << r.err;
+        EXPECT_LT(r.err.size(), 300u);
+        EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1);
+    }
+    struct stat st {};
+    ASSERT_EQ(::stat(Path("fifo.ck1").c_str(), &st), 0);
+    EXPECT_TRUE(S_ISFIFO(st.st_mode));
+    EXPECT_TRUE(fs::is_symlink(Path("null.ck1")));
+    std::set<std::string> after;
+    for (const auto& e : fs::directory_iterator(dir_)) after.insert(e.path().filename().string());
+    EXPECT_EQ(after, before);
+    // Nesting that stays within the limit in a key of no interest is fine.
+    EXPECT_EQ(Run({"build", Path("deep_ok.json"), Path("o.ck1")}).status, 0);
+}
+
+TEST_F(Cklevel, DashWritesToStandardOutputAndAFullOneIsAnError) {
+    ASSERT_EQ(Run({"new", "5", "4", "2", Path("a.ck2")}).status, 0);
+    const Outcome toPipe = Run({"new", "5", "4", "2", "-"});
+    EXPECT_EQ(toPipe.status, 0) << toPipe.err;
+    EXPECT_EQ(Bytes(toPipe.out.begin(), toPipe.out.end()), Read(Path("a.ck2")));
+    const Outcome converted = Run({"convert", Path("a.ck2"), "-", "--literal"});
+    EXPECT_EQ(converted.status, 0);
+    ASSERT_EQ(Run({"convert", Path("a.ck2"), Path("b.ck2"), "--literal"}).status, 0);
+    EXPECT_EQ(Bytes(converted.out.begin(), converted.out.end()), Read(Path("b.ck2")));
+
+    const Outcome full = Run({"new", "5", "4", "2", "-"}, "/dev/full");
+    EXPECT_EQ(full.status, 1);
+    EXPECT_EQ(full.err, "cklevel: stdout: cannot write: No space left on device\n");
+}

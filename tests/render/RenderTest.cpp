@@ -8,12 +8,15 @@
 #include <QImage>
 #include <QString>
 
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <map>
 #include <string>
 #include <vector>
@@ -277,6 +280,34 @@ TEST_F(Render, MissingLevelOrOutputIsAnError) {
     r = Cklevel({"render", path_, "--graphics", graphics, "-o", (dir_ / "no" / "such" / "c.png").string()});
     EXPECT_EQ(r.status, 1);
     EXPECT_NE(r.output.find("c.png"), std::string::npos) << r.output;
+}
+
+}  // namespace
+
+namespace {
+
+// The picture goes through the one-step writer: what is not a regular file is refused and
+// left alone, and "-" sends the same bytes to standard output.
+TEST_F(Render, OutputsThatAreNotRegularFilesAreRefusedAndDashIsStandardOutput) {
+    const std::string graphics = (kDemo / "k1").string();
+    const fs::path fifo = dir_ / "pipe.png", full = dir_ / "full.png", png = dir_ / "ok.png";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
+    fs::create_symlink("/dev/full", full);
+    for (const fs::path& out : {fifo, full}) {
+        SCOPED_TRACE(out.string());
+        const Outcome r = Cklevel({"render", path_, "--graphics", graphics, "--zoom", "-4", "-o", out.string()});
+        EXPECT_EQ(r.status, 1);
+        EXPECT_EQ(r.output, "cklevel: " + out.string() + ": not a regular file\n");
+    }
+    EXPECT_TRUE(fs::is_fifo(fifo));
+    EXPECT_TRUE(fs::is_symlink(full));
+
+    ASSERT_EQ(Cklevel({"render", path_, "--graphics", graphics, "-o", png.string()}).status, 0);
+    std::ifstream in(png, std::ios::binary);
+    const std::string file((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const Outcome piped = Cklevel({"render", path_, "--graphics", graphics, "-o", "-"});
+    EXPECT_EQ(piped.status, 0);
+    EXPECT_EQ(piped.output, file);
 }
 
 }  // namespace

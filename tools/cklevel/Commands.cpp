@@ -3,6 +3,9 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+
+#include "AtomicFile.h"
 
 namespace cklevel {
 
@@ -39,6 +42,18 @@ bool SplitArgs(const Args& args, std::size_t count, const std::set<std::string>&
         return false;
     }
     return true;
+}
+
+int WriteOutput(const std::string& out, const std::vector<uint8_t>& bytes) {
+    if (out == "-") {
+        errno = 0;
+        const bool written = std::fwrite(bytes.data(), 1, bytes.size(), stdout) == bytes.size();
+        if (!written || std::fflush(stdout) != 0)
+            return Fail("stdout", std::string("cannot write: ") + std::strerror(errno ? errno : EIO));
+        return kOk;
+    }
+    const auto r = fileio::WriteFileAtomic(out, bytes);
+    return r.ok ? kOk : Fail(out, r.message);
 }
 
 bool ParseNumber(const std::string& text, long min, long max, long& out) {

@@ -45,6 +45,10 @@ int UsageError(const std::string& reason);
 bool SplitArgs(const Args& args, std::size_t count, const std::set<std::string>& allowed, Args& positional,
                std::set<std::string>& flags, std::string& why);
 
+// Writes bytes to out: "-" is standard output (for pipes), anything else a file replaced
+// in one step. Returns kOk, or reports the failure with Fail(out, ...) and returns kFailed.
+int WriteOutput(const std::string& out, const std::vector<uint8_t>& bytes);
+
 // Reads a whole decimal number in [min, max]; false for anything else.
 bool ParseNumber(const std::string& text, long min, long max, long& out);
 

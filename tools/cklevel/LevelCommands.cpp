@@ -10,6 +10,8 @@
 #include <nlohmann/json.hpp>
 
 #include "Commands.h"
+#include "InputFile.h"
+#include "LevelJson.h"
 #include "Level.h"
 #include "LevelFile.h"
 
@@ -19,40 +21,11 @@ namespace {
 using levelfile::LevelImage;
 using levelfile::PlaneCoding;
 
-// Checks one plane of the JSON input: an array of W * H whole numbers 0..65535.
-bool ReadPlane(const nlohmann::json& doc, const char* key, std::size_t cells, std::vector<uint16_t>& out,
-               std::string& why) {
-    if (!doc.contains(key) || !doc[key].is_array()) {
-        why = std::string("\"") + key + "\" must be an array of numbers";
-        return false;
-    }
-    const auto& a = doc[key];
-    if (a.size() != cells) {
-        why = std::string("\"") + key + "\" has " + std::to_string(a.size()) + " values, the size needs " +
-              std::to_string(cells);
-        return false;
-    }
-    out.resize(cells);
-    for (std::size_t i = 0; i < cells; ++i) {
-        const auto& v = a[i];
-        if (!v.is_number_integer() || v.get<long long>() < 0 || v.get<long long>() > 65535) {
-            why = std::string("\"") + key + "\"[" + std::to_string(i) + "] is " + v.dump() +
-                  ", not a whole number 0..65535";
-            return false;
-        }
-        out[i] = static_cast<uint16_t>(v.get<long long>());
-    }
-    return true;
-}
-
-bool ReadSide(const nlohmann::json& doc, const char* key, int16_t& out, std::string& why) {
-    if (!doc.contains(key) || !doc[key].is_number_integer() || doc[key].get<long long>() < 1 ||
-        doc[key].get<long long>() > 32767) {
-        why = std::string("\"") + key + "\" must be a whole number 1..32767";
-        return false;
-    }
-    out = static_cast<int16_t>(doc[key].get<long long>());
-    return true;
+// Encodes and writes a level to a file or, for "-", to standard output.
+int WriteLevel(const std::string& out, const LevelImage& image, PlaneCoding coding) {
+    const auto e = levelfile::Encode(image, coding);
+    if (!e.ok) return Fail(out, e.message);
+    return WriteOutput(out, e.bytes);
 }
 
 }  // namespace
@@ -96,7 +69,7 @@ int RunDump(const Args& args) {
     doc["number"] = levelfile::NumberFromPath(path);
     doc["tiles"] = r.image.tiles;
     doc["info"] = r.image.info;
-    std::cout << doc.dump() << '\n';
+    std::cout << doc.dump() << '\n' << std::flush;
     return std::cout.good() ? kOk : Fail("stdout", "cannot write");
 }
 
@@ -106,28 +79,12 @@ int RunBuild(const Args& args) {
     std::string why;
     if (!SplitArgs(args, 2, {"--literal"}, pos, flags, why)) return UsageError(why);
     const std::string &in = pos[0], &out = pos[1];
-    std::ifstream file(in, std::ios::binary);
-    if (!file) return Fail(in, "cannot open");
-    std::ostringstream text;
-    text << file.rdbuf();
-    if (file.bad()) return Fail(in, "cannot read");
-    nlohmann::json doc;
-    try {
-        doc = nlohmann::json::parse(text.str());
-    } catch (const nlohmann::json::exception& e) {
-        return Fail(in, std::string("not valid JSON: ") + e.what());
-    }
-    if (!doc.is_object()) return Fail(in, "expected a JSON object with width, height, tiles and info");
+    std::vector<uint8_t> bytes;
+    if (const auto read = fileio::ReadWholeFile(in, bytes, kMaxJsonBytes); !read) return Fail(in, read.message);
     LevelImage image;
-    if (!ReadSide(doc, "width", image.width, why) || !ReadSide(doc, "height", image.height, why))
+    if (!LevelFromJson(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), image, why))
         return Fail(in, why);
-    const std::size_t cells = static_cast<std::size_t>(image.width) * static_cast<std::size_t>(image.height);
-    if (cells > levelfile::kMaxCells) return Fail(in, levelfile::CheckEncodable(image));
-    if (!ReadPlane(doc, "tiles", cells, image.tiles, why) || !ReadPlane(doc, "info", cells, image.info, why))
-        return Fail(in, why);
-    const auto coding = flags.count("--literal") ? PlaneCoding::Literal : PlaneCoding::RunLength;
-    const auto w = levelfile::WriteLevelFile(out, image, coding);
-    return w.ok ? kOk : Fail(out, w.message);
+    return WriteLevel(out, image, flags.count("--literal") ? PlaneCoding::Literal : PlaneCoding::RunLength);
 }
 
 int RunNew(const Args& args) {
@@ -139,11 +96,12 @@ int RunNew(const Args& args) {
     if (!ParseNumber(pos[0], -32768, 32767, w)) return UsageError("W must be a number: " + pos[0]);
     if (!ParseNumber(pos[1], -32768, 32767, h)) return UsageError("H must be a number: " + pos[1]);
     if (!ParseNumber(pos[2], 1, 3, episode)) return UsageError("EPISODE must be 1, 2 or 3: " + pos[2]);
+    // Checked before the level is made: a size no level file can hold allocates nothing.
+    if (const std::string bad = levelfile::CheckLevelSize(w, h); !bad.empty()) return Fail(pos[3], bad);
     Level level;
     level.Create(static_cast<int16_t>(w), static_cast<int16_t>(h), static_cast<int16_t>(episode),
                  flags.count("--map") ? 80 : 1);
-    const LevelResult r = level.Save(pos[3]);
-    return r ? kOk : Fail(pos[3], r.message);
+    return WriteLevel(pos[3], level.Image(), PlaneCoding::RunLength);
 }
 
 int RunConvert(const Args& args) {
@@ -154,12 +112,7 @@ int RunConvert(const Args& args) {
     Level level;
     const LevelResult loaded = level.Load(pos[0]);
     if (!loaded) return Fail(pos[0], loaded.message);
-    if (flags.count("--literal")) {
-        const auto w = levelfile::WriteLevelFile(pos[1], level.Image(), PlaneCoding::Literal);
-        return w.ok ? kOk : Fail(pos[1], w.message);
-    }
-    const LevelResult saved = level.Save(pos[1]);
-    return saved ? kOk : Fail(pos[1], saved.message);
+    return WriteLevel(pos[1], level.Image(), flags.count("--literal") ? PlaneCoding::Literal : PlaneCoding::RunLength);
 }
 
 }  // namespace cklevel

@@ -1,8 +1,9 @@
 // cklevel render FILE --graphics DIR [--zoom Z] -o OUT.png
 //
 // Draws a whole level with the episode graphics found in DIR, as the windowed editor's
-// edit area would at that zoom, and writes the picture as PNG. The picture is exactly
+// edit area would at that zoom, and writes the picture as PNG (-o - for standard output). The picture is exactly
 // Width x Height cells of 16 x 2^Z pixels.
+#include <QBuffer>
 #include <QImage>
 #include <QString>
 
@@ -123,8 +124,13 @@ int RunRender(const Args& args) {
                                  " pixels; choose a smaller --zoom");
     level.Display(picture, 0, 0, tiles, sprites);
 
-    if (!picture.save(QString::fromStdString(r.out), "PNG")) return Fail(r.out, "cannot write the picture");
-    return kOk;
+    // Encoded in memory, then written in one step (or to standard output for "-"), so a
+    // full disk gives an error and never a cut or empty picture.
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    if (!picture.save(&buffer, "PNG")) return Fail(r.out, "cannot encode the picture as PNG");
+    return WriteOutput(r.out, std::vector<uint8_t>(png.begin(), png.end()));
 }
 
 const RegisterCommand registered{{"render", "render FILE --graphics DIR [--zoom Z] -o OUT.png",
