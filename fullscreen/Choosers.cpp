@@ -52,8 +52,10 @@ void TileChooser(Program& program) {
     TextKeeper keeper(text);
 
     text.DrawFrame(5, 0, 30, 24);
-    // The last first row; an episode of fewer than nine rows of tiles does not scroll.
-    const int m = std::max(0, int(state.tileCount / kTileColumns) - kTileRows);
+    // The last first row: the one that shows the last row of tiles (a partial one too) at
+    // the bottom. An episode of fewer than nine rows of tiles does not scroll.
+    const int tileRows = int((std::max(0, state.tileCount) + kTileColumns - 1) / kTileColumns);
+    const int m = std::max(0, tileRows - kTileRows);
     const int t = state.currentTile;
     int s = t / kTileColumns - 4, a = 4, b = t % kTileColumns;
     while (s < 0) ++s, --a;

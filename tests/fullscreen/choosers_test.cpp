@@ -1,0 +1,253 @@
+// The tile and sprite choosers, opened from the editing loop with "t" and "s".
+#include "Choosers.h"
+#include "editor_fixture.h"
+
+namespace vortale {
+namespace {
+
+using edittest::EditorFixture;
+
+// A chooser left by the end of the script puts the editing screen back on its way out,
+// so these tests look at what was presented while it waited for a key.
+class ChooserTest : public EditorFixture {
+protected:
+    void Start(int tiles, int sprites = 8) {
+        EditorFixture::Start(tiles, sprites);
+        platform.onPresent = [this](const Screen&, double) { presentedText = program->Text().Shadow(); };
+    }
+    const Screen& Presented() { return platform.LastScreen(); }
+    char PresentedCell(int column, int row) { return presentedText[size_t(row * 40 + column)]; }
+    std::string PresentedText(int column, int row, int length) {
+        return presentedText.substr(size_t(row * 40 + column), size_t(length));
+    }
+    bool PresentedTile(int px, int py, int n) {
+        const Picture& tile = contents.tiles[0][size_t(n)];
+        for (int y = 0; y < 16; ++y)
+            for (int x = 0; x < 16; ++x)
+                if (Presented().Pixel(px + x, py + y) != tile.pixels[size_t(y) * 16 + x]) return false;
+        return true;
+    }
+    // The number the tile chooser shows as selected, read from its text.
+    int SelectedTile() { return std::stoi(PresentedText(7, 21, 4)); }
+
+    // Opens the chooser with the current tile and runs the keys; the script ends inside it.
+    void InTileChooser(int current, std::initializer_list<std::string> keys) {
+        State().currentTile = int16_t(current);
+        Keys(keys);
+        EXPECT_THROW(TileChooser(*program), ScriptExhausted);
+    }
+    void InSpriteChooser(int current, std::initializer_list<std::string> keys) {
+        State().currentSprite = int16_t(current);
+        Keys(keys);
+        EXPECT_THROW(SpriteChooser(*program), ScriptExhausted);
+    }
+    // True when the sprite chooser's cursor (corner pixels in colour 7) is on picture k.
+    bool SpriteCursorOn(int k) {
+        const int x = 33 * (k % 6) + 57, y = 33 * (k / 6) + 49;
+        return Presented().Pixel(x, y) == 7 && Presented().Pixel(x + 15, y + 15) == 7;
+    }
+
+    std::string presentedText;
+};
+
+TEST_F(ChooserTest, TileChooserOpensWithTheCurrentTilesRowInTheMiddle) {
+    Start(611);
+    NewLevel(24, 17);
+    const struct {
+        int current;
+        int firstRow; // s
+        int a, b;
+    } cases[] = {
+        {0, 0, 0, 0},
+        {143, 7, 4, 0},   // 143 = 11 * 13
+        {40, 0, 3, 1},
+        {610, 38, 8, 12}, // the last tile: the grid cannot scroll past row 38
+        {689, 38, 8, 0},  // past the episode's tiles: the bottom row
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.current);
+        InTileChooser(c.current, {});
+        EXPECT_EQ((c.a + c.firstRow) * 13 + c.b, SelectedTile());
+        EXPECT_TRUE(PresentedTile(17 * 12 + 49, 17 + 9, (c.firstRow + 1) * 13 + 12)) << "grid cell (1, 12)";
+        const int x = 17 * c.b + 49, y = 17 * c.a + 9;
+        EXPECT_EQ(7, Presented().Pixel(x, y)) << "cursor corner";
+        EXPECT_EQ(7, Presented().Pixel(x + 15, y + 15));
+        EXPECT_EQ(c.firstRow > 0 ? char(15) : ' ', PresentedCell(33, 21));
+        EXPECT_EQ(c.firstRow < 38 ? char(19) : ' ', PresentedCell(33, 22));
+    }
+}
+
+TEST_F(ChooserTest, TileChooserScrollsBetweenTheFirstAndTheLastRow) {
+    Start(611); // 47 full rows: the last first row is 38
+    NewLevel(24, 17);
+    std::vector<std::string> downs(60, Down());
+    State().currentTile = 0;
+    for (const auto& k : downs) Keys({k});
+    EXPECT_THROW(TileChooser(*program), ScriptExhausted);
+    EXPECT_EQ((38 + 8) * 13, SelectedTile());
+    EXPECT_TRUE(PresentedTile(49, 9, 38 * 13));
+    EXPECT_EQ(' ', PresentedCell(33, 22));
+    EXPECT_EQ(0, State().currentTile) << "nothing chosen yet";
+    InTileChooser(600, {Up(), Up(), Up(), Up(), Up(), Left(), Left()});
+    EXPECT_EQ(600 - 5 * 13 - 2, SelectedTile());
+}
+
+TEST_F(ChooserTest, APartialLastRowCanBeReachedAndItsEmptyCellsChosen) {
+    Start(620); // 47 full rows and 9 tiles on row 47
+    NewLevel(24, 17);
+    State().currentTile = 0;
+    for (int i = 0; i < 60; ++i) Keys({Down()});
+    EXPECT_THROW(TileChooser(*program), ScriptExhausted);
+    EXPECT_EQ(47 * 13, SelectedTile());
+    EXPECT_TRUE(PresentedTile(49, 9 + 17 * 7, 46 * 13));
+    EXPECT_TRUE(PresentedTile(49 + 17 * 8, 9 + 17 * 8, 619)) << "the last tile";
+    // Past the last tile the grid keeps what was under it (the frame's blank inside),
+    // not the box of a missing tile.
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 16; ++x) EXPECT_NE(12, Presented().Pixel(49 + 17 * 10 + x, 9 + 17 * 8 + y));
+    State().currentTile = 611;
+    Keys({Right(), Right(), Right(), Right(), Right(), Right(), Right(), Right(), Right(), Right(), "\r"});
+    TileChooser(*program);
+    EXPECT_EQ(621, State().currentTile);
+}
+
+TEST_F(ChooserTest, SlotKeysSetSlotsAtOnceAndEnterTheCurrentTile) {
+    Start(611);
+    NewLevel(24, 17);
+    // 250 = 19 * 13 + 3: from 247 three to the right.
+    State().currentTile = 247;
+    Keys({Right(), Right(), Right(), "x", Right(), "Z", Down(), "c", "\x1b"});
+    TileChooser(*program);
+    EXPECT_EQ(247, State().currentTile) << "Esc keeps the current tile";
+    EXPECT_EQ(250, State().slotX);
+    EXPECT_EQ(251, State().slotZ);
+    EXPECT_EQ(264, State().slotC);
+    Keys({Up(), "\r"});
+    TileChooser(*program);
+    EXPECT_EQ(234, State().currentTile);
+    EXPECT_FALSE(State().levelSaved) << "a new level stays unsaved";
+}
+
+TEST_F(ChooserTest, TileChooserPutsTheEditingScreenBack) {
+    Start(611);
+    NewLevel(30, 20);
+    Pattern();
+    Keys({"t"}).Keys({Right(), "\r", Right()});
+    RunLoop();
+    EXPECT_EQ(144, State().currentTile);
+    ExpectViewShowsLevel();
+    EXPECT_EQ(std::string(1, char(15)) + "144", TextAt(16, 23, 4));
+    EXPECT_EQ(std::string(40, char(24)), TextAt(0, 20, 40));
+    EXPECT_EQ(std::string(28, ' '), TextAt(6, 0, 28)) << "the frame's text is gone";
+}
+
+TEST_F(ChooserTest, ASmallTileSetNeverScrollsTheChooser) {
+    Start(30); // fewer than nine rows of tiles
+    NewLevel(24, 17);
+    InTileChooser(143, {Down(), Down(), Down(), Down(), Down(), Down(), Down(), Down(), Down(), Down()});
+    EXPECT_TRUE(PresentedTile(49, 9, 0));
+    EXPECT_EQ(8 * 13, SelectedTile());
+}
+
+TEST_F(ChooserTest, SpriteChooserMovesOverThePicturesAndDownToTheCustomField) {
+    Start(700, 8);
+    NewLevel(24, 17);
+    const struct {
+        int current;
+        std::vector<std::string> keys;
+        int picture; // the cursor's picture, or -1 for the custom field
+    } cases[] = {
+        {3, {Down()}, -1},               // from picture 2: 0 + 2 + 6 = 8 is not below 8
+        {2, {Down()}, 7},                // from picture 1 to 7
+        {8, {Right()}, 7},               // the last picture stops Right
+        {1, {Left(), Up()}, 0},
+        {6, {Right(), Right()}, 5},
+        {0, {}, -1},                     // 0 opens on the custom field
+        {0, {Up()}, 7},                  // up from the field to the last picture
+        {9, {}, -1},                     // no such picture
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.current);
+        State().currentSprite = int16_t(c.current);
+        for (const auto& k : c.keys) Keys({k});
+        EXPECT_THROW(SpriteChooser(*program), ScriptExhausted);
+        for (int k = 0; k < 8; ++k) EXPECT_EQ(k == c.picture, SpriteCursorOn(k)) << k;
+        EXPECT_EQ(c.picture < 0 ? char(9) : ' ', PresentedCell(7, 20));
+        // The value shown is the picture's, or the field's own.
+        const std::string value = c.picture >= 0 ? std::to_string(c.picture + 1) : "";
+        if (c.picture >= 0) EXPECT_EQ(value, PresentedText(17, 20, int(value.size())));
+    }
+}
+
+TEST_F(ChooserTest, SpriteChooserTakesThePictureOrTheTypedValueWithEnter) {
+    Start(700, 8);
+    NewLevel(24, 17);
+    // A picture: the one right of sprite 3.
+    Keys({Right(), "\r"});
+    SpriteChooser(*program);
+    EXPECT_EQ(0, State().currentSprite) << "from sprite 0 Right stays on the field";
+    State().currentSprite = 3;
+    Keys({Right(), "\r"});
+    SpriteChooser(*program);
+    EXPECT_EQ(4, State().currentSprite);
+    // Esc changes nothing.
+    Keys({Right(), "\x1b"});
+    SpriteChooser(*program);
+    EXPECT_EQ(4, State().currentSprite);
+
+    // The custom field: 255 is the start position.
+    State().currentSprite = 0;
+    Keys({"\b"}).Typed("255").Keys({"\r"});
+    SpriteChooser(*program);
+    EXPECT_EQ(255, State().currentSprite);
+    // Moving off the field keeps the typed value until a picture is reached.
+    State().currentSprite = 0;
+    Keys({"\b"}).Typed("40").Keys({Down(), "\r"});
+    SpriteChooser(*program);
+    EXPECT_EQ(40, State().currentSprite);
+}
+
+TEST_F(ChooserTest, InMapModeAStarSetsBit15) {
+    Start(700, 8);
+    NewLevel(24, 17);
+    State().mapMode = true;
+    State().currentSprite = 3; // map mode always opens on the field
+    Keys({"\b"}).Typed("12*").Keys({"\r"});
+    SpriteChooser(*program);
+    EXPECT_EQ(int16_t(0x800C), State().currentSprite);
+    // Shown again as 12*, and kept when Enter comes straight away.
+    InSpriteChooser(State().currentSprite, {});
+    EXPECT_EQ("12*", PresentedText(17, 20, 3));
+    Keys({"\r"});
+    SpriteChooser(*program);
+    EXPECT_EQ(int16_t(0x800C), State().currentSprite);
+    // Without map mode a star is only text after the number.
+    State().mapMode = false;
+    State().currentSprite = 0;
+    Keys({"\b"}).Typed("12*").Keys({"\r"});
+    SpriteChooser(*program);
+    EXPECT_EQ(12, State().currentSprite);
+}
+
+TEST_F(ChooserTest, TypedValuesAreReadAsNumbers) {
+    const struct {
+        const char* text;
+        int16_t value;
+    } cases[] = {
+        {"255", 255}, {"0255", 255}, {"-7", -7}, {" 42", 42}, {"12*", 12}, {"", 0},
+        {"abc", 0},   {"2.5", 2},    {"3.5", 4}, {"99999", 32767}, {"-99999", -32768}, {"+6", 6},
+    };
+    for (const auto& c : cases) EXPECT_EQ(c.value, TypedValue(c.text)) << '"' << c.text << '"';
+}
+
+TEST_F(ChooserTest, AnEpisodeWithoutSpritesOffersOnlyTheField) {
+    Start(700, 0);
+    NewLevel(24, 17);
+    State().currentSprite = 0;
+    Keys({Up(), Left(), Down()}).Typed("7").Keys({"\r"});
+    SpriteChooser(*program);
+    EXPECT_EQ(7, State().currentSprite);
+}
+
+} // namespace
+} // namespace vortale
