@@ -1,0 +1,31 @@
+// What an edit window needs from the window that holds it: the episode graphics,
+// the commands File/New, File/Open and File/Exit that every edit window hands on,
+// and a place to be shown. The main window implements it; tests give their own.
+#pragma once
+
+#include <cstdint>
+
+class QWidget;
+class SpriteSet;
+class TileSet;
+class frmEdit;
+
+class EditHost {
+public:
+    virtual ~EditHost() = default;
+
+    // Graphics of episode index + 1 (index 0..2).
+    virtual const TileSet& TileSets(int16_t index) const = 0;
+    virtual const SpriteSet& SpriteSets(int16_t index) const = 0;
+    // False when the graphics of episode 1..3 did not load.
+    virtual bool GraphicsLoaded(int16_t episode) const = 0;
+
+    virtual void mnuFileNew_Click() = 0;
+    virtual void mnuFileOpen_Click() = 0;
+    virtual void mnuFileExit_Click() = 0;
+
+    // Shows window (not modal) inside the host.
+    virtual void ShowEditWindow(frmEdit* window) = 0;
+    // Owner of the file dialogs of an edit window.
+    virtual QWidget* DialogOwner() = 0;
+};

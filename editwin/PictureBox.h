@@ -1,0 +1,57 @@
+// A picture surface of the edit window and the dialogs: a frame (optionally with a
+// sunken border 2 pixels thick) that keeps no picture of its own. Every paint hands its
+// owner a fresh image of the client area, filled with the background colour, through
+// onPaint, and shows what the owner drew. Mouse events arrive as the bit sets the
+// handlers use (see MouseButtonSet and ShiftSet), in client pixels.
+#pragma once
+
+#include <QFrame>
+#include <QImage>
+#include <QRgb>
+
+#include <functional>
+
+// Qt's buttons as the handlers' set: 1 left, 2 right, 4 middle.
+int MouseButtonSet(Qt::MouseButtons buttons);
+// Qt's modifiers as the handlers' set: 1 Shift, 2 Ctrl, 4 Alt.
+int ShiftSet(Qt::KeyboardModifiers modifiers);
+
+class PictureBox : public QFrame {
+public:
+    explicit PictureBox(QWidget* parent = nullptr);
+
+    // Called on every paint with an RGB32 image of the client size, pre-filled with
+    // BackColor(); what it draws there is shown.
+    std::function<void(QImage&)> onPaint;
+    // Button: for a press or release the button that changed; for a move every button
+    // that is down. X, Y: client pixels. A press keeps sending moves and the release
+    // here, even outside the surface, until the button goes up.
+    std::function<void(int Button, int Shift, double X, double Y)> onMouseDown, onMouseMove, onMouseUp;
+    std::function<void()> onResize;
+
+    void SetBackColor(QRgb colour);
+    QRgb BackColor() const { return back_; }
+    // A sunken border 2 pixels thick (true) or none (false).
+    void SetSunkenBorder(bool sunken);
+
+    // Size of the area inside the border.
+    int ClientWidth() const { return contentsRect().width(); }
+    int ClientHeight() const { return contentsRect().height(); }
+    // What the next paint would show: the background with onPaint's drawing on it.
+    QImage Render() const;
+    // Paint events handled so far (lets callers see whether a surface was redrawn).
+    long PaintCount() const { return paints_; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+
+private:
+    void Send(const std::function<void(int, int, double, double)>& handler, int button, QMouseEvent* event);
+
+    QRgb back_;
+    long paints_ = 0;
+};

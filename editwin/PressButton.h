@@ -1,0 +1,21 @@
+// A push button that reports press, move and release of any mouse button, like a
+// picture surface does (PictureBox): the pop-up palettes and the level preview open
+// while a button is held on it. Positions are button pixels. It shows pressed for as
+// long as a mouse button that went down on it is held, wherever the pointer goes.
+#pragma once
+
+#include <QPushButton>
+
+#include <functional>
+
+class PressButton : public QPushButton {
+public:
+    explicit PressButton(QWidget* parent = nullptr);
+
+    std::function<void(int Button, int Shift, double X, double Y)> onMouseDown, onMouseMove, onMouseUp;
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+};

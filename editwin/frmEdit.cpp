@@ -1,0 +1,374 @@
+#include "frmEdit.h"
+
+#include <QAction>
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QLabel>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QScrollBar>
+#include <QToolButton>
+
+#include "EditHost.h"
+#include "EditIcons.h"
+#include "MessageBox.h"
+#include "Picture.h"
+#include "PictureBox.h"
+#include "PressButton.h"
+#include "cCommonDialog.h"
+#include "frmProperties.h"
+
+namespace {
+
+// Sizes of the window's parts in pixels (designed in twips at 15 per pixel).
+constexpr int kBarThickness = 17;
+constexpr int kInnerWidth = 688, kInnerHeight = 472;
+constexpr int kTilesHeight = 61, kTilesDesignWidth = 552;
+constexpr int kToolsHeight = 57;
+constexpr int kPaletteButtonWidth = 25, kPaletteButtonHeight = 57;
+constexpr int kPreviewSide = 97;
+
+const QString kLevelFilter = QStringLiteral(
+    "All Levels|Level??.ck?|Keen 1 Levels|Level??.ck1|Keen 2 Levels|Level??.ck2|Keen 3 Levels|Level??.ck3");
+
+QLabel* NumberLabel(QWidget* parent, int x, int y) {
+    auto* label = new QLabel(QStringLiteral("0"), parent);
+    label->setAlignment(Qt::AlignCenter);
+    label->setGeometry(x, y, 33, 17);
+    return label;
+}
+
+PictureBox* PreviewBox(QWidget* parent, int x, int y) {
+    auto* box = new PictureBox(parent);
+    box->SetBackColor(qRgb(255, 255, 255));
+    box->SetSunkenBorder(true);
+    box->setGeometry(x, y, 36, 36);
+    return box;
+}
+
+// A pop-up palette: hidden, sunken border, button-face background, with its scroll bar.
+PictureBox* Palette(QWidget* parent, QScrollBar*& bar) {
+    auto* palette = new PictureBox(parent);
+    palette->SetSunkenBorder(true);
+    palette->hide();
+    bar = new QScrollBar(Qt::Vertical, palette);
+    bar->resize(kBarThickness, bar->height());
+    return palette;
+}
+
+}  // namespace
+
+frmEdit::frmEdit(EditHost* host, QWidget* parent) : QWidget(parent), host_(host) {
+    resize(kInnerWidth, kInnerHeight);
+    CreateControls();
+    BuildMenus();
+}
+
+frmEdit::~frmEdit() = default;
+
+void frmEdit::CreateControls() {
+    // The edit area with its scroll bars and the preview button.
+    picEditHolder = new PictureBox(this);
+    picEditHolder->SetBackColor(qRgb(255, 255, 255));
+    picEditHolder->onResize = [this] { picEditHolder_Resize(); };
+    picEdit = new PictureBox(picEditHolder);
+    picEdit->SetBackColor(qRgb(192, 192, 192));
+    picEdit->onPaint = [this](QImage& surface) { picEdit_Paint(surface); };
+    picEdit->onMouseDown = [this](int b, int s, double x, double y) { picEdit_MouseDown(b, s, x, y); };
+    picEdit->onMouseMove = [this](int b, int s, double x, double y) { picEdit_MouseMove(b, s, x, y); };
+    picEdit->onMouseUp = [this](int b, int s, double x, double y) { picEdit_MouseUp(b, s, x, y); };
+    picEdit->installEventFilter(this);
+    scrEditX = new QScrollBar(Qt::Horizontal, picEditHolder);
+    scrEditX->resize(scrEditX->width(), kBarThickness);
+    scrEditY = new QScrollBar(Qt::Vertical, picEditHolder);
+    scrEditY->resize(kBarThickness, scrEditY->height());
+    for (QScrollBar* bar : {scrEditX, scrEditY}) {
+        bar->setFocusPolicy(Qt::NoFocus);
+        connect(bar, &QScrollBar::valueChanged, this, [this] {
+            if (!PreviewActive) RedrawLevel();
+        });
+    }
+    cmdLevelPreview = new PressButton(picEditHolder);
+    cmdLevelPreview->resize(kBarThickness, kBarThickness);
+    cmdLevelPreview->setIcon(QPixmap::fromImage(LevelPreviewPicture()));
+    cmdLevelPreview->setIconSize(QSize(13, 13));
+
+    // The tile strip, designed 552 pixels wide until the first layout.
+    picTiles = new PictureBox(this);
+    picTiles->SetSunkenBorder(true);
+    picTiles->setGeometry(0, 0, kTilesDesignWidth, kTilesHeight);
+    picTiles->onResize = [this] { picTiles_Resize(); };
+    scrTiles = new QScrollBar(Qt::Horizontal, picTiles);
+    scrTiles->setFocusPolicy(Qt::NoFocus);
+    scrTiles->resize(scrTiles->width(), kBarThickness);
+    cmdTiles = new PressButton(picTiles);
+    cmdSprites = new PressButton(picTiles);
+    cmdTiles->setIcon(QPixmap::fromImage(TilesButtonPicture()));
+    cmdSprites->setIcon(QPixmap::fromImage(SpritesButtonPicture()));
+    for (PressButton* b : {cmdTiles, cmdSprites}) {
+        b->resize(kPaletteButtonWidth, kPaletteButtonHeight);
+        b->setIconSize(QSize(16, 32));
+    }
+
+    // The tool strip.
+    picTools = new PictureBox(this);
+    picTools->resize(kInnerWidth, kToolsHeight);
+    picTools->setFocusPolicy(Qt::ClickFocus);
+    for (int i = 0; i < 2; ++i) {
+        picSelectedTile[i] = PreviewBox(picTools, 6 + 40 * i, 6);
+        lblSelectedTile[i] = NumberLabel(picTools, 8 + 40 * i, 40);
+    }
+    picSelectedSprite = PreviewBox(picTools, 88, 6);
+    lblSelectedSprite = NumberLabel(picTools, 90, 40);
+    modeGroup_ = new QButtonGroup(this);
+    const QImage modePictures[2] = {TileModePicture(), SpriteModePicture()};
+    const QString modeTips[2] = {QStringLiteral("Tile mode"), QStringLiteral("Sprite mode")};
+    for (int i = 0; i < 2; ++i) {
+        optMode[i] = new QToolButton(picTools);
+        optMode[i]->setCheckable(true);
+        optMode[i]->setFocusPolicy(Qt::NoFocus);  // a mode button never keeps the focus
+        optMode[i]->setIcon(QPixmap::fromImage(modePictures[i]));
+        optMode[i]->setIconSize(QSize(32, 32));
+        optMode[i]->setToolTip(modeTips[i]);
+        optMode[i]->setGeometry(144 + 48 * i, 8, 41, 41);
+        modeGroup_->addButton(optMode[i], i);
+    }
+    optMode[0]->setChecked(true);
+    connect(modeGroup_, &QButtonGroup::idToggled, this, [this](int id, bool checked) {
+        if (checked) optMode_Click(id);
+    });
+    lblPosition = new QLabel(QStringLiteral("0, 0"), picTools);
+    lblPosition->setGeometry(584, 0, 81, 17);
+    lblPosition->installEventFilter(this);
+
+    // Pop-ups over the edit area, and the preview; hidden until used.
+    picTileSelector = Palette(this, scrTileSelector);
+    picSpriteSelector = Palette(this, scrSpriteSelector);
+    picLevelPreview = new PictureBox(this);
+    picLevelPreview->resize(kPreviewSide, kPreviewSide);
+    picLevelPreview->hide();
+
+    imgCursor = new QLabel(this);
+    imgCursor->setPixmap(QPixmap::fromImage(PickerPointerPicture()));
+    imgCursor->hide();
+}
+
+// The window's menu bar, left to right.
+void frmEdit::BuildMenus() {
+    auto item = [this](QMenu* menu, const QString& text, QKeySequence key, auto handler) {
+        QAction* action = menu->addAction(text);
+        if (!key.isEmpty()) action->setShortcut(key);
+        connect(action, &QAction::triggered, this, handler);
+        return action;
+    };
+    QMenu* file = new QMenu(QStringLiteral("&File"), this);
+    mnuFileNew = item(file, QStringLiteral("&New"), QKeySequence(Qt::CTRL | Qt::Key_N), [this] {
+        if (host_) host_->mnuFileNew_Click();
+    });
+    mnuFileOpen = item(file, QStringLiteral("&Open..."), QKeySequence(Qt::CTRL | Qt::Key_O), [this] {
+        if (host_) host_->mnuFileOpen_Click();
+    });
+    mnuFileSave = item(file, QStringLiteral("&Save"), QKeySequence(Qt::CTRL | Qt::Key_S), [this] { mnuFileSave_Click(); });
+    mnuFileSaveAs = item(file, QStringLiteral("Save &As..."), QKeySequence(), [this] { mnuFileSaveAs_Click(); });
+    mnuFileClose = item(file, QStringLiteral("&Close"), QKeySequence(Qt::CTRL | Qt::Key_W), [this] { mnuFileClose_Click(); });
+    file->addSeparator();
+    mnuFileExit = item(file, QStringLiteral("E&xit"), QKeySequence(Qt::CTRL | Qt::Key_Q), [this] {
+        if (host_) host_->mnuFileExit_Click();
+    });
+
+    QMenu* view = new QMenu(QStringLiteral("&View"), this);
+    mnuViewZoomIn = item(view, QStringLiteral("Zoom &In"), QKeySequence(), [this] { mnuViewZoomIn_Click(); });
+    mnuViewZoomOut = item(view, QStringLiteral("Zoom &Out"), QKeySequence(), [this] { mnuViewZoomOut_Click(); });
+    mnuView1xZoom = item(view, QStringLiteral("&1x Zoom"), QKeySequence(), [this] { mnuView1xZoom_Click(); });
+
+    QMenu* level = new QMenu(QStringLiteral("&Level"), this);
+    mnuLevelProperties = item(level, QStringLiteral("&Properties"), QKeySequence(), [this] { mnuLevelProperties_Click(); });
+
+    menus_ = {file, view, level};
+}
+
+// ---- Document -------------------------------------------------------------------
+
+void frmEdit::SetTiles(const TileSet& Tiles) {
+    ViewTiles = Tiles.Clone();
+    PreviewTiles = ViewTiles.Clone();
+    SelectorTiles = ViewTiles.Clone();
+    PreviewTiles.SetZoom(-3);
+    SelectorTiles.SetZoom(1);
+    // The strip's range, from its width at this moment.
+    const int w = picTiles->ClientWidth();
+    const int cell = DrawnPixels(SelectorTiles.RenderWidth()) + 4;
+    const int visible = (w + cell - 1) / cell;
+    scrTiles->setMinimum(0);
+    scrTiles->setMaximum(ViewTiles.Count() - visible + 1);
+    scrTiles->setSingleStep(1);
+    scrTiles->setPageStep(visible / 2);
+    scrTiles->setEnabled(true);
+}
+
+void frmEdit::SetSprites(const SpriteSet& Sprites) {
+    ViewSprites = Sprites.Clone();
+    PreviewSprites = ViewSprites.Clone();
+    SelectorSprites = ViewSprites.Clone();
+    PreviewSprites.SetZoom(-3);
+    SelectorSprites.SetZoom(1);
+}
+
+void frmEdit::NewLevel(int16_t w, int16_t h, int16_t Episode, int16_t levelnum) {
+    CurrentLevel = Level();
+    CurrentLevel.Create(w, h, Episode, levelnum);
+    Changed = false;
+    FileName.clear();
+    setWindowTitle(FileName);
+}
+
+LevelResult frmEdit::LoadLevel(const QString& Filename) {
+    Level loaded;
+    LevelResult result = loaded.Load(Filename.toStdString());
+    if (!result) return result;
+    CurrentLevel = std::move(loaded);
+    Changed = false;
+    FileName = Filename;
+    setWindowTitle(FileName);
+    return result;
+}
+
+void frmEdit::ShowEditor() {
+    if (host_)
+        host_->ShowEditWindow(this);
+    else
+        show();
+    Form_Resize();
+    picEditHolder_Resize();
+}
+
+// The pickers draw the previews and move the strip; here only the value and the number.
+void frmEdit::SetSelectedTile(int Index, int16_t Tile) {
+    if (Index < 0 || Index > 1) return;
+    SelectedTiles[Index] = Tile;
+    lblSelectedTile[Index]->setText(QString::number(Tile));
+}
+
+void frmEdit::SetSelectedSprite(int16_t Sprite) {
+    SelectedSprite = Sprite;
+    lblSelectedSprite->setText(QString::number(Sprite));
+}
+
+// ---- File menu --------------------------------------------------------------------
+
+namespace {
+
+void ReportSaveFailure(QWidget* owner, const QString& file, const LevelResult& result) {
+    ShowMessage(owner, MsgIcon::Stop, ProgramTitle(),
+                QStringLiteral("The level could not be saved to\n%1\n\n%2")
+                    .arg(file, QString::fromStdString(result.message)),
+                MsgButtons::OK);
+}
+
+}  // namespace
+
+bool frmEdit::mnuFileSave_Click() {
+    if (FileName.isEmpty()) return mnuFileSaveAs_Click();
+    const LevelResult result = CurrentLevel.Save(FileName.toStdString());
+    if (!result) {
+        ReportSaveFailure(this, FileName, result);
+        return false;
+    }
+    Changed = false;
+    return true;
+}
+
+bool frmEdit::mnuFileSaveAs_Click() {
+    cCommonDialog dialog;
+    QString filename = FileName, title, filter = kLevelFilter;
+    int32_t filterIndex = 1, flags = cCommonDialog::kExplorer;
+    QWidget* owner = host_ ? host_->DialogOwner() : this;
+    if (!dialog.ChooseSaveFileName(filename, title, true, filter, filterIndex, QCoreApplication::applicationDirPath(),
+                                   QStringLiteral("Save File As"), QString(), owner, flags))
+        return false;
+    const LevelResult result = CurrentLevel.Save(filename.toStdString());
+    if (!result) {
+        // The window keeps its name: the level is still only where it was before.
+        ReportSaveFailure(this, filename, result);
+        return false;
+    }
+    FileName = filename;
+    setWindowTitle(FileName);
+    Changed = false;
+    return true;
+}
+
+QWidget* frmEdit::OuterWindow() {
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget())) return sub;
+    return this;
+}
+
+void frmEdit::mnuFileClose_Click() { OuterWindow()->close(); }
+
+bool frmEdit::Form_QueryUnload() {
+    if (!Changed) return true;
+    switch (ShowMessage(this, MsgIcon::Question, QStringLiteral("Warning"),
+                        QStringLiteral("This file has changed since it was last saved. Do you want to save it?"),
+                        MsgButtons::YesNoCancel)) {
+        case MsgAnswer::Yes: return mnuFileSave_Click();  // a cancelled or failed save keeps the window
+        case MsgAnswer::No: return true;
+        default: return false;
+    }
+}
+
+void frmEdit::closeEvent(QCloseEvent* event) {
+    if (Form_QueryUnload())
+        event->accept();
+    else
+        event->ignore();
+}
+
+// ---- Level menu -------------------------------------------------------------------
+
+void frmEdit::mnuLevelProperties_Click() {
+    frmProperties dialog(host_ ? host_->DialogOwner() : this);
+    dialog.txtWidth->setText(QString::number(CurrentLevel.Width()));
+    dialog.txtHeight->setText(QString::number(CurrentLevel.Height()));
+    dialog.lstEpisode->setCurrentIndex(CurrentLevel.Episode() - 1);
+    dialog.chkMapLevel->setChecked(CurrentLevel.Number() == kMapLevelNumber);
+    dialog.exec();
+    if (dialog.Cancelled) return;
+
+    const auto width = static_cast<int16_t>(frmProperties::LeadingNumber(dialog.txtWidth->text()));
+    const auto height = static_cast<int16_t>(frmProperties::LeadingNumber(dialog.txtHeight->text()));
+    const auto episode = static_cast<int16_t>(dialog.lstEpisode->currentIndex() + 1);
+    if (host_ && !host_->GraphicsLoaded(episode)) {
+        ShowMessage(this, MsgIcon::Exclamation, ProgramTitle(), EpisodeMissingText(episode), MsgButtons::OK);
+        return;
+    }
+    const int16_t number = dialog.chkMapLevel->isChecked() ? kMapLevelNumber : CurrentLevel.Number();
+    // A new size drops or adds cells and a new episode or number is saved with the
+    // level: each is a change the closing question must know about.
+    if (width != CurrentLevel.Width() || height != CurrentLevel.Height() || episode != CurrentLevel.Episode() ||
+        number != CurrentLevel.Number())
+        Changed = true;
+
+    CurrentLevel.Resize(width, height);
+    CurrentLevel.SetEpisode(episode);
+    CurrentLevel.SetNumber(number);
+    if (host_) {
+        SetTiles(host_->TileSets(episode - 1));
+        SetSprites(host_->SpriteSets(episode - 1));
+    } else {
+        SetTiles(TileSet(ViewTiles));
+        SetSprites(SpriteSet(ViewSprites));
+    }
+    Form_Resize();
+    picEditHolder_Resize();
+    RedrawLevel();
+}
+
+QString EpisodeMissingText(int16_t episode) {
+    return QStringLiteral("The graphics of Keen %1 are not loaded, so its levels cannot be edited.\n"
+                          "Use File/Set Paths to give the folder of its bitmaps.")
+        .arg(episode);
+}

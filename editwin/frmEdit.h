@@ -1,0 +1,153 @@
+// The edit window: one level, its graphics copies, its selections and the controls
+// that show and edit them. It lives inside the main window (through EditHost) and has
+// a menu bar of its own, which the main window shows while this window is active.
+//
+// Where the code lives:
+//   frmEdit.cpp        controls, menus, the document (new, load, save, closing question)
+//   frmEditLayout.cpp  Form_Resize, picEditHolder_Resize, picTiles_Resize, zoom
+//   frmEditCanvas.cpp  RedrawLevel and the mouse editing on picEdit
+// The pickers and the preview (tile strip and previews, tile and sprite palettes,
+// level preview) fill in: SetSelectedTile, SetSelectedSprite, the paint and mouse
+// handlers of picTiles, picSelectedTile, picSelectedSprite, picTileSelector,
+// picSpriteSelector and picLevelPreview, the scroll handling of scrTiles,
+// scrTileSelector and scrSpriteSelector, and the press/move/release handlers of
+// cmdTiles, cmdSprites and cmdLevelPreview. Their controls are created and placed here.
+#pragma once
+
+#include <QString>
+#include <QWidget>
+
+#include <cstdint>
+
+#include "Level.h"
+#include "SpriteSet.h"
+#include "TileSet.h"
+
+// The level number that marks an episode's map level.
+constexpr int16_t kMapLevelNumber = 80;
+
+// What the program says when a level's episode has no graphics to edit it with.
+QString EpisodeMissingText(int16_t episode);
+
+class EditHost;
+class PictureBox;
+class PressButton;
+class QAction;
+class QButtonGroup;
+class QLabel;
+class QMenu;
+class QScrollBar;
+class QToolButton;
+
+class frmEdit : public QWidget {
+public:
+    // host may be null (a window on its own, as the tests use it); File/New, File/Open
+    // and File/Exit then do nothing and ShowEditor shows the window by itself.
+    explicit frmEdit(EditHost* host, QWidget* parent = nullptr);
+    ~frmEdit() override;
+
+    // ---- Document ----
+    void SetTiles(const TileSet& Tiles);
+    void SetSprites(const SpriteSet& Sprites);
+    void NewLevel(int16_t w, int16_t h, int16_t Episode, int16_t levelnum);
+    // On failure the window keeps its previous level and file name and reports why.
+    LevelResult LoadLevel(const QString& Filename);
+    void ShowEditor();
+    void SetSelectedTile(int Index, int16_t Tile);
+    void SetSelectedSprite(int16_t Sprite);
+
+    // The menus of the window's menu bar, left to right.
+    const QList<QMenu*>& Menus() const { return menus_; }
+
+    // ---- Menu commands ----
+    // Save and Save As return false when nothing was written (cancelled or failed).
+    bool mnuFileSave_Click();
+    bool mnuFileSaveAs_Click();
+    void mnuFileClose_Click();
+    void mnuViewZoomIn_Click();
+    void mnuViewZoomOut_Click();
+    void mnuView1xZoom_Click();
+    void mnuLevelProperties_Click();
+
+    // ---- Layout (frmEditLayout.cpp) ----
+    void Form_Resize();
+    void picEditHolder_Resize();
+    void picTiles_Resize();
+
+    // ---- Canvas (frmEditCanvas.cpp) ----
+    void RedrawLevel();
+    void picEdit_Paint(QImage& surface);
+    void picEdit_MouseDown(int Button, int Shift, double X, double Y);
+    void picEdit_MouseMove(int Button, int Shift, double X, double Y);
+    void picEdit_MouseUp(int Button, int Shift, double X, double Y);
+    void optMode_Click(int Index);
+    void lblPosition_Click();
+
+    // ---- State ----
+    Level CurrentLevel;
+    TileSet ViewTiles, SelectorTiles, PreviewTiles;
+    SpriteSet ViewSprites, SelectorSprites, PreviewSprites;
+    QString FileName;
+    bool Changed = false;
+    int16_t Mode = 0;
+    bool Painting = false;
+    bool PreviewActive = false;
+    int16_t SelectedTiles[2] = {0, 0};
+    int16_t SelectedSprite = 0;
+
+    // ---- Controls ----
+    PictureBox* picEditHolder;
+    PictureBox* picEdit;
+    QScrollBar* scrEditX;
+    QScrollBar* scrEditY;
+    PressButton* cmdLevelPreview;
+    PictureBox* picTiles;
+    QScrollBar* scrTiles;
+    PressButton* cmdTiles;
+    PressButton* cmdSprites;
+    PictureBox* picTools;
+    PictureBox* picSelectedTile[2];
+    QLabel* lblSelectedTile[2];
+    PictureBox* picSelectedSprite;
+    QLabel* lblSelectedSprite;
+    QToolButton* optMode[2];
+    QLabel* lblPosition;
+    PictureBox* picTileSelector;
+    QScrollBar* scrTileSelector;
+    PictureBox* picSpriteSelector;
+    QScrollBar* scrSpriteSelector;
+    PictureBox* picLevelPreview;
+    QLabel* imgCursor;
+
+    // ---- Menu items ----
+    QAction* mnuFileNew;
+    QAction* mnuFileOpen;
+    QAction* mnuFileSave;
+    QAction* mnuFileSaveAs;
+    QAction* mnuFileClose;
+    QAction* mnuFileExit;
+    QAction* mnuViewZoomIn;
+    QAction* mnuViewZoomOut;
+    QAction* mnuView1xZoom;
+    QAction* mnuLevelProperties;
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void CreateControls();
+    void BuildMenus();
+    // Closing question: true when the window may close.
+    bool Form_QueryUnload();
+    // The one place the mouse writes into the level (plane: tile or info).
+    void WriteCell(bool infoPlane, int16_t x, int16_t y, int16_t value);
+    // Painting or picking at cell (x, y) for a mouse press or a drag over it.
+    void EditCell(int Button, int Shift, int16_t x, int16_t y);
+    QWidget* OuterWindow();
+
+    EditHost* host_;
+    QList<QMenu*> menus_;
+    QButtonGroup* modeGroup_;
+};

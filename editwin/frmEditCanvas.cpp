@@ -1,0 +1,137 @@
+// The edit area: drawing the level and editing it with the mouse. A press inside the
+// level begins a gesture (Painting), the release ends it; every cell the gesture
+// writes goes through WriteCell.
+#include <QCursor>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QScrollBar>
+#include <QWheelEvent>
+
+#include <cmath>
+
+#include "EditIcons.h"
+#include "MessageBox.h"
+#include "Picture.h"
+#include "PictureBox.h"
+#include "frmEdit.h"
+
+namespace {
+
+constexpr int16_t kPlayerStart = 255;
+constexpr int kShiftCtrl = 2;
+
+// A number as the position label writes it: a leading space unless it is negative.
+QString Str(int n) { return n < 0 ? QString::number(n) : QStringLiteral(" ") + QString::number(n); }
+
+// A pixel position to a whole pixel, halves to the even neighbour.
+int WholePixel(double v) { return static_cast<int>(std::nearbyint(v)); }
+
+const QCursor& PickerCursor() {
+    static const QCursor cursor(QPixmap::fromImage(PickerPointerPicture()), PickerPointerHotSpot().x(),
+                                PickerPointerHotSpot().y());
+    return cursor;
+}
+
+}  // namespace
+
+void frmEdit::RedrawLevel() { picEdit->repaint(); }
+
+void frmEdit::picEdit_Paint(QImage& surface) {
+    CurrentLevel.Display(surface, static_cast<int16_t>(scrEditX->value()), static_cast<int16_t>(scrEditY->value()),
+                         ViewTiles, ViewSprites, 0, 0, -1, -1);
+}
+
+void frmEdit::WriteCell(bool infoPlane, int16_t x, int16_t y, int16_t value) {
+    if (infoPlane)
+        CurrentLevel.SetInfo(x, y, value);
+    else
+        CurrentLevel.SetTile(x, y, value);
+}
+
+void frmEdit::EditCell(int Button, int Shift, int16_t x, int16_t y) {
+    const int slot = Button == 2 ? 1 : 0;
+    if (Shift == 0) {
+        if (Mode == 0)
+            WriteCell(false, x, y, SelectedTiles[slot]);
+        else if (Button == 1)
+            WriteCell(true, x, y, SelectedSprite == 0 ? kPlayerStart : SelectedSprite);
+        else if (Button == 2)
+            WriteCell(true, x, y, 0);
+        RedrawLevel();
+    } else if (Shift == kShiftCtrl) {
+        if (Mode == 0) {
+            SetSelectedTile(slot, CurrentLevel.Tile(x, y));
+        } else {
+            const int16_t v = CurrentLevel.Info(x, y);
+            if (v == kPlayerStart)
+                SetSelectedSprite(0);
+            else if (v > 0)
+                SetSelectedSprite(v);
+        }
+    }
+}
+
+namespace {
+
+// The level cell under a pixel of the edit area.
+struct Cell {
+    int x, y;
+};
+
+Cell CellAt(double X, double Y, const TileSet& tiles, const QScrollBar* sx, const QScrollBar* sy) {
+    const int rw = DrawnPixels(tiles.RenderWidth()), rh = DrawnPixels(tiles.RenderHeight());
+    return {WholePixel(X) / rw + sx->value(), WholePixel(Y) / rh + sy->value()};
+}
+
+}  // namespace
+
+void frmEdit::picEdit_MouseDown(int Button, int Shift, double X, double Y) {
+    const Cell c = CellAt(X, Y, ViewTiles, scrEditX, scrEditY);
+    lblPosition->setText(Str(c.x) + QLatin1Char(',') + Str(c.y));
+    if (c.x < 0 || c.y < 0 || c.x >= CurrentLevel.Width() || c.y >= CurrentLevel.Height()) return;
+    EditCell(Button, Shift, static_cast<int16_t>(c.x), static_cast<int16_t>(c.y));
+    Changed = true;
+    Painting = true;  // the gesture begins; MouseUp ends it
+}
+
+void frmEdit::picEdit_MouseMove(int Button, int Shift, double X, double Y) {
+    if (Shift == kShiftCtrl)
+        picEdit->setCursor(PickerCursor());
+    else
+        picEdit->unsetCursor();
+    const Cell c = CellAt(X, Y, ViewTiles, scrEditX, scrEditY);
+    if (c.x < 0 || c.y < 0 || c.x >= CurrentLevel.Width() || c.y >= CurrentLevel.Height()) {
+        lblPosition->clear();
+        return;
+    }
+    lblPosition->setText(Str(c.x) + QLatin1Char(',') + Str(c.y));
+    if (Button != 0 && Painting) EditCell(Button, Shift, static_cast<int16_t>(c.x), static_cast<int16_t>(c.y));
+}
+
+void frmEdit::picEdit_MouseUp(int, int, double, double) { Painting = false; }
+
+void frmEdit::optMode_Click(int Index) { Mode = static_cast<int16_t>(Index); }
+
+void frmEdit::lblPosition_Click() {
+    ShowMessage(this, MsgIcon::None, ProgramTitle(),
+                Str(scrEditY->maximum()) + QLatin1Char(',') + Str(scrEditY->minimum()) + QLatin1Char(',') +
+                    Str(scrEditY->value()),
+                MsgButtons::OK);
+}
+
+bool frmEdit::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == lblPosition && event->type() == QEvent::MouseButtonRelease) {
+        lblPosition_Click();
+        return true;
+    }
+    // The wheel scrolls the level: up and down, or sideways with Shift or a tilted wheel.
+    if (watched == picEdit && event->type() == QEvent::Wheel) {
+        auto* wheel = static_cast<QWheelEvent*>(event);
+        QPoint steps = wheel->angleDelta() / 40;
+        if (wheel->modifiers() & Qt::ShiftModifier) steps = QPoint(steps.y(), steps.x());
+        if (steps.x()) scrEditX->setValue(scrEditX->value() - steps.x());
+        if (steps.y()) scrEditY->setValue(scrEditY->value() - steps.y());
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
+}

@@ -1,0 +1,101 @@
+// Layout of the edit window: the edit area with its scroll bars on top, the tile strip
+// under it and the tool strip at the bottom, all as wide as the window; and the zoom.
+#include <QResizeEvent>
+#include <QScrollBar>
+
+#include "Picture.h"
+#include "PictureBox.h"
+#include "PressButton.h"
+#include "frmEdit.h"
+
+namespace {
+
+// Smallest outer size of the window: 5445 x 4845 twips.
+constexpr int kMinOuterWidth = 363, kMinOuterHeight = 323;
+// Zoom In stops once cells are this many pixels wide or high.
+constexpr int kLargestCell = 256;
+
+}  // namespace
+
+void frmEdit::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    Form_Resize();
+}
+
+void frmEdit::Form_Resize() {
+    QWidget* outer = OuterWindow();
+    if (outer->isMinimized()) return;
+    // Too small: grow the window and lay out on the resize that follows.
+    const QRect frame = outer->frameGeometry();
+    if (frame.width() < kMinOuterWidth) {
+        outer->resize(outer->width() + kMinOuterWidth - frame.width(), outer->height());
+        return;
+    }
+    if (frame.height() < kMinOuterHeight) {
+        outer->resize(outer->width(), outer->height() + kMinOuterHeight - frame.height());
+        return;
+    }
+    const int sw = width(), sh = height();
+    picEditHolder->setGeometry(0, 0, sw, sh - picTiles->height() - picTools->height());
+    const int tilesTop = picEditHolder->geometry().bottom() + 1;
+    picTiles->setGeometry(0, tilesTop, sw, picTiles->height());
+    picTools->setGeometry(0, tilesTop + picTiles->height(), sw, picTools->height());
+    picTileSelector->setGeometry(0, 0, picEditHolder->width(), picEditHolder->height());
+    picSpriteSelector->setGeometry(0, 0, picEditHolder->width(), picEditHolder->height());
+}
+
+void frmEdit::picEditHolder_Resize() {
+    const int w = picEditHolder->ClientWidth(), h = picEditHolder->ClientHeight();
+    const int bx = scrEditX->height(), by = scrEditY->width();
+    const int pw = cmdLevelPreview->width(), ph = cmdLevelPreview->height();
+    const int rw = DrawnPixels(ViewTiles.RenderWidth()), rh = DrawnPixels(ViewTiles.RenderHeight());
+
+    scrEditX->setGeometry(0, h - bx, w - pw, bx);
+    int maxX = CurrentLevel.Width() - ViewTiles.PixelWToTiles(w - by) + 1;
+    scrEditX->setPageStep(((w + rw - 1) / rw) / 2);
+    scrEditX->setEnabled(maxX >= 1);
+    if (maxX < 1) maxX = 0;
+    scrEditX->setRange(0, maxX);  // a value above the new maximum moves back and redraws
+
+    scrEditY->setGeometry(w - by, 0, by, h - ph);
+    int maxY = CurrentLevel.Height() - ViewTiles.PixelHToTiles(h - bx) + 1;
+    scrEditY->setPageStep(((h + rh - 1) / rh) / 2);
+    scrEditY->setEnabled(maxY >= 1);
+    if (maxY < 1) maxY = 0;
+    scrEditY->setRange(0, maxY);
+
+    cmdLevelPreview->move(w - pw, h - ph);
+    picEdit->setGeometry(0, 0, w - by, h - bx);
+}
+
+void frmEdit::picTiles_Resize() {
+    const int w = picTiles->ClientWidth(), h = picTiles->ClientHeight();
+    const QPoint origin = picTiles->contentsRect().topLeft();
+    const int buttons = cmdTiles->width() + cmdSprites->width();
+    scrTiles->setGeometry(origin.x(), origin.y() + h - scrTiles->height(), w - buttons, scrTiles->height());
+    cmdTiles->move(origin.x() + w - buttons, origin.y());
+    cmdSprites->move(origin.x() + w - cmdSprites->width(), origin.y());
+}
+
+void frmEdit::mnuViewZoomIn_Click() {
+    if (ViewTiles.RenderWidth() >= kLargestCell || ViewTiles.RenderHeight() >= kLargestCell) return;
+    ViewTiles.SetZoom(static_cast<int16_t>(ViewTiles.Zoom() + 1));
+    ViewSprites.SetZoom(ViewTiles.Zoom());
+    picEditHolder_Resize();
+    RedrawLevel();
+}
+
+void frmEdit::mnuViewZoomOut_Click() {
+    // The tile set keeps a cell at least one pixel: at -4 this changes nothing.
+    ViewTiles.SetZoom(static_cast<int16_t>(ViewTiles.Zoom() - 1));
+    ViewSprites.SetZoom(ViewTiles.Zoom());
+    picEditHolder_Resize();
+    RedrawLevel();
+}
+
+void frmEdit::mnuView1xZoom_Click() {
+    ViewTiles.SetZoom(0);
+    ViewSprites.SetZoom(0);
+    picEditHolder_Resize();
+    RedrawLevel();
+}

@@ -1,0 +1,14 @@
+// Moving the mouse pointer relative to a window, and the twips the dialogs are designed in.
+#pragma once
+
+#include "Utils.h"
+
+class QWidget;
+
+// Twips (1/1440 inch) to screen pixels at 15 twips per pixel, truncating.
+constexpr int TwipsToPixels(int twips) { return twips / kTwipsPerPixelX; }
+
+// Puts the mouse pointer x, y pixels right of and below the top-left corner of window's
+// outer rectangle: for a top-level window its frame with the title bar, for a control
+// its own rectangle, border included.
+void PlaceCursor(QWidget* window, int x, int y);

@@ -1,0 +1,270 @@
+// Mouse editing on the real edit area: the button and Shift sets, painting and picking
+// in both modes, clicks beyond the level, drags, and the position label.
+#include <QLabel>
+#include <QMouseEvent>
+#include <QToolButton>
+
+#include "EditFixture.h"
+
+using edittest::EditWindowTest;
+
+TEST(MouseSets, QtButtonsAndModifiersMapToTheHandlersBitSets) {
+    struct Case {
+        Qt::MouseButtons buttons;
+        int set;
+    } buttons[] = {{Qt::NoButton, 0},
+                   {Qt::LeftButton, 1},
+                   {Qt::RightButton, 2},
+                   {Qt::MiddleButton, 4},
+                   {Qt::LeftButton | Qt::RightButton, 3},
+                   {Qt::LeftButton | Qt::MiddleButton | Qt::RightButton, 7},
+                   {Qt::BackButton, 0}};
+    for (const Case& c : buttons) EXPECT_EQ(MouseButtonSet(c.buttons), c.set) << c.set;
+    struct Mods {
+        Qt::KeyboardModifiers mods;
+        int set;
+    } mods[] = {{Qt::NoModifier, 0},
+                {Qt::ShiftModifier, 1},
+                {Qt::ControlModifier, 2},
+                {Qt::AltModifier, 4},
+                {Qt::ShiftModifier | Qt::ControlModifier, 3},
+                {Qt::ControlModifier | Qt::AltModifier, 6},
+                {Qt::MetaModifier | Qt::KeypadModifier, 0}};
+    for (const Mods& m : mods) EXPECT_EQ(ShiftSet(m.mods), m.set) << m.set;
+}
+
+TEST(PictureBoxMouse, MovesAndReleaseFollowThePressOutsideTheSurface) {
+    QWidget top;
+    top.resize(300, 200);
+    PictureBox* box = new PictureBox(&top);
+    box->SetSunkenBorder(true);
+    box->setGeometry(10, 10, 100, 80);
+    PictureBox* other = new PictureBox(&top);
+    other->setGeometry(150, 10, 100, 80);
+    struct Event {
+        char kind;
+        int button, shift;
+        double x, y;
+    };
+    std::vector<Event> seen, otherSeen;
+    box->onMouseDown = [&](int b, int s, double x, double y) { seen.push_back({'D', b, s, x, y}); };
+    box->onMouseMove = [&](int b, int s, double x, double y) { seen.push_back({'M', b, s, x, y}); };
+    box->onMouseUp = [&](int b, int s, double x, double y) { seen.push_back({'U', b, s, x, y}); };
+    other->onMouseMove = [&](int b, int s, double x, double y) { otherSeen.push_back({'M', b, s, x, y}); };
+    top.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&top));
+
+    // Through the window, as the system delivers them.
+    QWindow* w = top.windowHandle();
+    QTest::mousePress(w, Qt::RightButton, Qt::ControlModifier, QPoint(22, 32));
+    QTest::mouseMove(w, QPoint(200, 50));  // over the other surface, button still down
+    QTest::mouseRelease(w, Qt::RightButton, Qt::NoModifier, QPoint(200, 50));
+
+    // A hover move may come before the press: look from the press on.
+    while (!seen.empty() && seen.front().kind != 'D') seen.erase(seen.begin());
+    ASSERT_EQ(seen.size(), 3u);
+    EXPECT_EQ(seen[0].kind, 'D');
+    EXPECT_EQ(seen[0].button, 2);
+    EXPECT_EQ(seen[0].shift, 2);
+    // Client pixels: the 2-pixel border is not part of them.
+    EXPECT_DOUBLE_EQ(seen[0].x, 10);
+    EXPECT_DOUBLE_EQ(seen[0].y, 20);
+    EXPECT_EQ(seen[1].kind, 'M');
+    EXPECT_EQ(seen[1].button, 2);
+    EXPECT_DOUBLE_EQ(seen[1].x, 200 - 10 - 2);
+    EXPECT_EQ(seen[2].kind, 'U');
+    EXPECT_EQ(seen[2].button, 2);
+    EXPECT_TRUE(otherSeen.empty());
+}
+
+TEST(PictureBoxPaint, OwnerDrawsOnAFreshImageOfTheClientSize) {
+    PictureBox box;
+    box.SetSunkenBorder(true);
+    box.SetBackColor(qRgb(10, 20, 30));
+    box.resize(40, 30);
+    QSize given;
+    QRgb firstPixel = 0;
+    box.onPaint = [&](QImage& image) {
+        given = image.size();
+        firstPixel = image.pixel(0, 0);
+        image.setPixel(1, 1, qRgb(255, 0, 0));
+    };
+    const QImage shown = box.grab().toImage();
+    EXPECT_EQ(given, QSize(36, 26));
+    EXPECT_EQ(firstPixel, qRgb(10, 20, 30));
+    EXPECT_EQ(shown.pixel(3, 3), qRgb(255, 0, 0));  // client (1, 1) inside the border
+    EXPECT_EQ(shown.pixel(4, 3), qRgb(10, 20, 30));
+}
+
+// Tile mode: which tile each button paints.
+TEST_F(EditWindowTest, TileModePaintsTheTileOfTheButton) {
+    Open(40, 30);
+    window->SelectedTiles[0] = 7;
+    window->SelectedTiles[1] = 9;
+    struct Case {
+        Qt::MouseButton button;
+        int16_t expected;
+    } cases[] = {{Qt::LeftButton, 7}, {Qt::RightButton, 9}, {Qt::MiddleButton, 7}};
+    int x = 3;
+    for (const Case& c : cases) {
+        Press(c.button, x * 16 + 5, 2 * 16 + 5);
+        Release(c.button, x * 16 + 5, 2 * 16 + 5);
+        EXPECT_EQ(window->CurrentLevel.Tile(x, 2), c.expected) << "button " << c.button;
+        ++x;
+    }
+    EXPECT_TRUE(window->Changed);
+    EXPECT_FALSE(window->Painting);
+}
+
+TEST_F(EditWindowTest, LeftDragPaintsEveryCellPassedAndBothButtonsPaintTheLeftTile) {
+    Open(40, 30);
+    window->SetSelectedTile(0, 21);
+    window->SetSelectedTile(1, 33);
+    Press(Qt::LeftButton, 2 * 16 + 1, 4 * 16 + 1);
+    for (int cx = 3; cx <= 6; ++cx) Move(cx * 16 + 8, 4 * 16 + 8);
+    Release(Qt::LeftButton, 6 * 16 + 8, 4 * 16 + 8);
+    for (int cx = 2; cx <= 6; ++cx) EXPECT_EQ(window->CurrentLevel.Tile(cx, 4), 21) << cx;
+    EXPECT_NE(window->CurrentLevel.Tile(7, 4), 21);
+
+    // Right drag; a move with both buttons down uses the left button's tile.
+    Press(Qt::RightButton, 2 * 16 + 1, 8 * 16 + 1);
+    Move(3 * 16 + 1, 8 * 16 + 1);
+    window->picEdit_MouseMove(3, 0, 4 * 16 + 1, 8 * 16 + 1);
+    EXPECT_EQ(window->CurrentLevel.Tile(4, 8), 21);
+    Release(Qt::RightButton, 3 * 16 + 1, 8 * 16 + 1);
+    EXPECT_EQ(window->CurrentLevel.Tile(2, 8), 33);
+    EXPECT_EQ(window->CurrentLevel.Tile(3, 8), 33);
+    EXPECT_EQ(window->CurrentLevel.Tile(4, 8), 21);
+}
+
+TEST_F(EditWindowTest, SpriteModeWritesTheInfoPlane) {
+    Open(40, 30);
+    QTest::mouseClick(window->optMode[1], Qt::LeftButton);
+    ASSERT_EQ(window->Mode, 1);
+    const int16_t blank = window->CurrentLevel.Tile(5, 5);
+
+    window->SetSelectedSprite(0);
+    Press(Qt::LeftButton, 5 * 16, 5 * 16);
+    Release(Qt::LeftButton, 5 * 16, 5 * 16);
+    EXPECT_EQ(window->CurrentLevel.Info(5, 5), 255);  // sprite 0 is the player's start
+    EXPECT_EQ(window->CurrentLevel.Tile(5, 5), blank);
+
+    window->SetSelectedSprite(4);
+    Press(Qt::LeftButton, 6 * 16, 5 * 16);
+    Release(Qt::LeftButton, 6 * 16, 5 * 16);
+    EXPECT_EQ(window->CurrentLevel.Info(6, 5), 4);
+
+    Press(Qt::RightButton, 5 * 16, 5 * 16);
+    Release(Qt::RightButton, 5 * 16, 5 * 16);
+    EXPECT_EQ(window->CurrentLevel.Info(5, 5), 0);
+
+    // Middle: nothing written, yet the level counts as changed.
+    window->Changed = false;
+    Press(Qt::MiddleButton, 6 * 16, 5 * 16);
+    Release(Qt::MiddleButton, 6 * 16, 5 * 16);
+    EXPECT_EQ(window->CurrentLevel.Info(6, 5), 4);
+    EXPECT_TRUE(window->Changed);
+}
+
+TEST_F(EditWindowTest, CtrlClickPicksWithoutPaintingOrRedrawing) {
+    Open(40, 30);
+    window->CurrentLevel.SetTile(3, 3, 45);
+    window->CurrentLevel.SetTile(4, 3, 46);
+    window->CurrentLevel.SetInfo(5, 3, 255);
+    window->CurrentLevel.SetInfo(6, 3, 6);
+    QApplication::processEvents();
+    const long paints = window->picEdit->PaintCount();
+
+    Press(Qt::LeftButton, 3 * 16 + 2, 3 * 16 + 2, Qt::ControlModifier);
+    Release(Qt::LeftButton, 3 * 16 + 2, 3 * 16 + 2, Qt::ControlModifier);
+    Press(Qt::RightButton, 4 * 16 + 2, 3 * 16 + 2, Qt::ControlModifier);
+    Release(Qt::RightButton, 4 * 16 + 2, 3 * 16 + 2, Qt::ControlModifier);
+    EXPECT_EQ(window->SelectedTiles[0], 45);
+    EXPECT_EQ(window->SelectedTiles[1], 46);
+    EXPECT_EQ(window->lblSelectedTile[1]->text(), "46");
+    EXPECT_EQ(window->CurrentLevel.Tile(3, 3), 45);
+    EXPECT_TRUE(window->Changed);
+    EXPECT_EQ(window->picEdit->PaintCount(), paints);
+
+    window->optMode[1]->click();
+    window->SetSelectedSprite(3);
+    Press(Qt::LeftButton, 6 * 16 + 2, 3 * 16 + 2, Qt::ControlModifier);
+    EXPECT_EQ(window->SelectedSprite, 6);
+    Release(Qt::LeftButton, 6 * 16 + 2, 3 * 16 + 2, Qt::ControlModifier);
+    Press(Qt::LeftButton, 5 * 16 + 2, 3 * 16 + 2, Qt::ControlModifier);
+    EXPECT_EQ(window->SelectedSprite, 0);  // the player's start picks sprite 0
+    Release(Qt::LeftButton, 5 * 16 + 2, 3 * 16 + 2, Qt::ControlModifier);
+    window->SetSelectedSprite(3);
+    Press(Qt::LeftButton, 7 * 16 + 2, 3 * 16 + 2, Qt::ControlModifier);  // an empty cell picks nothing
+    Release(Qt::LeftButton, 7 * 16 + 2, 3 * 16 + 2, Qt::ControlModifier);
+    EXPECT_EQ(window->SelectedSprite, 3);
+    EXPECT_EQ(window->CurrentLevel.Info(7, 3), 0);
+}
+
+TEST_F(EditWindowTest, ShiftOrAltClickWritesNothingButMarksTheLevelChanged) {
+    Open(40, 30);
+    window->SelectedTiles[0] = 12;
+    for (Qt::KeyboardModifiers m : {Qt::KeyboardModifiers(Qt::ShiftModifier), Qt::KeyboardModifiers(Qt::AltModifier),
+                                    Qt::KeyboardModifiers(Qt::ControlModifier | Qt::ShiftModifier)}) {
+        window->Changed = false;
+        const int16_t before = window->CurrentLevel.Tile(8, 8);
+        Press(Qt::LeftButton, 8 * 16, 8 * 16, m);
+        Release(Qt::LeftButton, 8 * 16, 8 * 16, m);
+        EXPECT_EQ(window->CurrentLevel.Tile(8, 8), before);
+        EXPECT_TRUE(window->Changed);
+    }
+}
+
+TEST_F(EditWindowTest, ClickBeyondTheLevelChangesNothingAndItsDragNeverPaints) {
+    Open(24, 17);  // 384 x 272 pixels, smaller than the edit area
+    ASSERT_GT(window->picEdit->width(), 24 * 16 + 20);
+    window->SelectedTiles[0] = 30;
+    const std::vector<int16_t> before = window->CurrentLevel.TilePlane();
+    Press(Qt::LeftButton, 24 * 16 + 5, 3 * 16);
+    EXPECT_FALSE(window->Changed);
+    EXPECT_FALSE(window->Painting);
+    Move(20 * 16, 3 * 16);  // into the level with the button still down
+    Move(19 * 16, 3 * 16);
+    Release(Qt::LeftButton, 19 * 16, 3 * 16);
+    EXPECT_EQ(window->CurrentLevel.TilePlane(), before);
+    EXPECT_FALSE(window->Changed);
+    // Released and pressed again inside, it paints.
+    Press(Qt::LeftButton, 19 * 16, 3 * 16);
+    Release(Qt::LeftButton, 19 * 16, 3 * 16);
+    EXPECT_EQ(window->CurrentLevel.Tile(19, 3), 30);
+}
+
+TEST_F(EditWindowTest, PositionLabelShowsTheCellUnderThePointer) {
+    Open(40, 30);
+    EXPECT_EQ(window->lblPosition->text(), "0, 0");
+    SetHolderSize(417, 317);
+    window->scrEditX->setValue(10);
+    window->scrEditY->setValue(5);
+    ASSERT_EQ(window->scrEditX->value(), 10);
+    ASSERT_EQ(window->scrEditY->value(), 5);
+    window->SelectedTiles[0] = 77;
+    Press(Qt::LeftButton, 35, 40);
+    Release(Qt::LeftButton, 35, 40);
+    EXPECT_EQ(window->lblPosition->text(), " 12, 7");
+    EXPECT_EQ(window->CurrentLevel.Tile(12, 7), 77);
+    Move(50, 20);
+    EXPECT_EQ(window->lblPosition->text(), " 13, 6");
+    // A position pressed outside the surface can be negative.
+    window->picEdit_MouseDown(1, 0, -200, 3);
+    EXPECT_EQ(window->lblPosition->text(), "-2, 5");  // -200 div 16 is -12, plus 10
+    // Beyond the level the label is empty.
+    window->scrEditX->setValue(0);
+    window->picEdit_MouseMove(0, 0, 40 * 16 + 3, 3);
+    EXPECT_EQ(window->lblPosition->text(), "");
+}
+
+TEST_F(EditWindowTest, PaintedCellShowsOnTheEditArea) {
+    Open(40, 30);
+    window->SelectedTiles[0] = 5;
+    Press(Qt::LeftButton, 2 * 16 + 3, 1 * 16 + 3);
+    Release(Qt::LeftButton, 2 * 16 + 3, 1 * 16 + 3);
+    const QImage shown = window->picEdit->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    QImage expected(16, 16, QImage::Format_RGB32);
+    window->ViewTiles.Draw(5, expected, 0, 0);
+    EXPECT_EQ(shown.copy(32, 16, 16, 16), expected);
+}

@@ -1,0 +1,91 @@
+// An edit window on its own, with a host that lends it the demo graphics of the
+// three episodes and counts the commands handed back to it.
+#pragma once
+
+#include <QApplication>
+#include <QScrollBar>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "EditHost.h"
+#include "GuiTestSupport.h"
+#include "PictureBox.h"
+#include "SpriteSet.h"
+#include "TileSet.h"
+#include "frmEdit.h"
+
+namespace edittest {
+
+struct Graphics {
+    TileSet tiles[3];
+    SpriteSet sprites[3];
+    Graphics() {
+        for (int e = 1; e <= 3; ++e) {
+            const std::string folder = guitest::DemoFolder(e);
+            EXPECT_TRUE(tiles[e - 1].LoadFromBitmap(folder + "/" + std::to_string(e) + "til0000.bmp").ok);
+            EXPECT_TRUE(sprites[e - 1].LoadFromBitmaps(folder + "/" + std::to_string(e) + "spr0000.bmp").ok);
+        }
+    }
+    static const Graphics& Demo() {
+        static const Graphics g;
+        return g;
+    }
+};
+
+class FakeHost : public EditHost {
+public:
+    const TileSet& TileSets(int16_t index) const override { return Graphics::Demo().tiles[index]; }
+    const SpriteSet& SpriteSets(int16_t index) const override { return Graphics::Demo().sprites[index]; }
+    bool GraphicsLoaded(int16_t episode) const override { return episode != missingEpisode; }
+    void mnuFileNew_Click() override { ++newCalls; }
+    void mnuFileOpen_Click() override { ++openCalls; }
+    void mnuFileExit_Click() override { ++exitCalls; }
+    void ShowEditWindow(frmEdit* window) override { window->show(); }
+    QWidget* DialogOwner() override { return nullptr; }
+
+    int newCalls = 0, openCalls = 0, exitCalls = 0;
+    int16_t missingEpisode = 0;
+};
+
+// A shown window holding a new level of the given size and episode.
+class EditWindowTest : public ::testing::Test {
+protected:
+    void Open(int16_t w, int16_t h, int16_t episode = 1, int16_t number = 1) {
+        window = std::make_unique<frmEdit>(&host);
+        window->SetTiles(host.TileSets(episode - 1));
+        window->SetSprites(host.SpriteSets(episode - 1));
+        window->NewLevel(w, h, episode, number);
+        window->ShowEditor();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    }
+    // Resizes the window so that its edit holder gets w x h pixels.
+    void SetHolderSize(int w, int h) {
+        window->resize(w, h + window->picTiles->height() + window->picTools->height());
+        QApplication::processEvents();
+        ASSERT_EQ(window->picEditHolder->size(), QSize(w, h));
+    }
+    void TearDown() override {
+        if (window) window->Changed = false;  // no closing question at the end of a test
+        window.reset();
+    }
+
+    // Mouse at pixel (x, y) of the edit area, sent through the window as the system
+    // sends it, so a held button keeps its moves on the surface it went down on.
+    QPoint At(int x, int y) const { return window->picEdit->mapTo(window.get(), QPoint(x, y)); }
+    void Press(Qt::MouseButton b, int x, int y, Qt::KeyboardModifiers m = {}) {
+        QTest::mousePress(window->windowHandle(), b, m, At(x, y));
+    }
+    void Move(int x, int y) { QTest::mouseMove(window->windowHandle(), At(x, y)); }
+    void Release(Qt::MouseButton b, int x, int y, Qt::KeyboardModifiers m = {}) {
+        QTest::mouseRelease(window->windowHandle(), b, m, At(x, y));
+    }
+
+    FakeHost host;
+    guitest::ModalDriver modals;
+    std::unique_ptr<frmEdit> window;
+};
+
+}  // namespace edittest

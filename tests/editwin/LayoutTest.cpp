@@ -1,0 +1,144 @@
+// Layout of the real edit window: where the strips and the edit area go, the scroll
+// ranges for the sizes users meet, the zoom steps and the smallest window.
+#include <QLabel>
+#include <QToolButton>
+
+#include "EditFixture.h"
+#include "PressButton.h"
+
+using edittest::EditWindowTest;
+
+TEST_F(EditWindowTest, StripsStackUnderTheEditAreaAtFullWidth) {
+    Open(40, 30);
+    const int sw = window->width(), sh = window->height();
+    EXPECT_EQ(window->picEditHolder->geometry(), QRect(0, 0, sw, sh - 61 - 57));
+    EXPECT_EQ(window->picTiles->geometry(), QRect(0, sh - 61 - 57, sw, 61));
+    EXPECT_EQ(window->picTools->geometry(), QRect(0, sh - 57, sw, 57));
+    EXPECT_EQ(window->picTileSelector->geometry(), window->picEditHolder->geometry());
+    EXPECT_EQ(window->picSpriteSelector->geometry(), window->picEditHolder->geometry());
+    EXPECT_TRUE(window->picTileSelector->isHidden());
+    EXPECT_TRUE(window->picLevelPreview->isHidden());
+
+    // Inside the holder: the bars along the right and bottom, the preview button between.
+    const int w = window->picEditHolder->width(), h = window->picEditHolder->height();
+    EXPECT_EQ(window->picEdit->geometry(), QRect(0, 0, w - 17, h - 17));
+    EXPECT_EQ(window->scrEditX->geometry(), QRect(0, h - 17, w - 17, 17));
+    EXPECT_EQ(window->scrEditY->geometry(), QRect(w - 17, 0, 17, h - 17));
+    EXPECT_EQ(window->cmdLevelPreview->geometry(), QRect(w - 17, h - 17, 17, 17));
+
+    // Inside the tile strip's 2-pixel border: the bar below, the two buttons at the right.
+    const QRect client = window->picTiles->contentsRect();
+    EXPECT_EQ(client.size(), QSize(sw - 4, 57));
+    EXPECT_EQ(window->cmdSprites->geometry(), QRect(2 + client.width() - 25, 2, 25, 57));
+    EXPECT_EQ(window->cmdTiles->geometry(), QRect(2 + client.width() - 50, 2, 25, 57));
+    EXPECT_EQ(window->scrTiles->geometry(), QRect(2, 2 + 57 - 17, client.width() - 50, 17));
+
+    // The tool strip's controls at their design places.
+    EXPECT_EQ(window->picSelectedTile[0]->geometry(), QRect(6, 6, 36, 36));
+    EXPECT_EQ(window->picSelectedTile[1]->geometry(), QRect(46, 6, 36, 36));
+    EXPECT_EQ(window->picSelectedSprite->geometry(), QRect(88, 6, 36, 36));
+    EXPECT_EQ(window->lblSelectedSprite->geometry(), QRect(90, 40, 33, 17));
+    EXPECT_EQ(window->optMode[0]->geometry(), QRect(144, 8, 41, 41));
+    EXPECT_EQ(window->optMode[1]->geometry(), QRect(192, 8, 41, 41));
+    EXPECT_EQ(window->lblPosition->geometry(), QRect(584, 0, 81, 17));
+}
+
+TEST_F(EditWindowTest, ScrollRangesFollowTheLevelAndTheEditAreaSize) {
+    struct Case {
+        int16_t levelW, levelH;
+        int holderW, holderH;
+        int maxX, pageX, maxY, pageY;
+        bool enabledX, enabledY;
+    } cases[] = {
+        // 400 x 300 edit area: 25 x 19 cells visible, more than the level has.
+        {24, 17, 417, 317, 0, 13, 0, 10, false, false},
+        // 383 pixels show 24 columns: 170 - 24 + 1; half of ceil(400 / 16).
+        {170, 17, 400, 317, 147, 12, 0, 10, true, false},
+        {170, 170, 400, 300, 147, 12, 170 - 18 + 1, 9, true, true},
+    };
+    for (const Case& c : cases) {
+        Open(c.levelW, c.levelH);
+        SetHolderSize(c.holderW, c.holderH);
+        EXPECT_EQ(window->scrEditX->maximum(), c.maxX) << c.levelW;
+        EXPECT_EQ(window->scrEditX->pageStep(), c.pageX) << c.levelW;
+        EXPECT_EQ(window->scrEditX->isEnabled(), c.enabledX) << c.levelW;
+        EXPECT_EQ(window->scrEditY->maximum(), c.maxY) << c.levelH;
+        EXPECT_EQ(window->scrEditY->pageStep(), c.pageY) << c.levelH;
+        EXPECT_EQ(window->scrEditY->isEnabled(), c.enabledY) << c.levelH;
+        EXPECT_EQ(window->scrEditX->minimum(), 0);
+    }
+}
+
+TEST_F(EditWindowTest, SmallLevelLeavesTheRestOfTheEditAreaOutsideTheLevel) {
+    Open(24, 17);
+    SetHolderSize(417, 317);
+    const QImage shown = window->picEdit->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    QImage filler(16, 16, QImage::Format_RGB32);
+    window->ViewTiles.Draw(-1, filler, 0, 0);
+    EXPECT_EQ(shown.copy(24 * 16, 0, 16, 16), filler);
+    EXPECT_EQ(shown.copy(0, 17 * 16, 16, 16), filler);
+    EXPECT_NE(shown.copy(23 * 16, 16 * 16, 16, 16), filler);
+}
+
+TEST_F(EditWindowTest, ZoomStepsStopAtOnePixelAndAt256PixelCells) {
+    Open(100, 80);
+    const int widths[] = {8, 4, 2, 1, 1};
+    for (int expected : widths) {
+        window->mnuViewZoomOut->trigger();
+        EXPECT_EQ(window->ViewTiles.RenderWidth(), expected);
+        EXPECT_EQ(window->ViewSprites.Zoom(), window->ViewTiles.Zoom());
+    }
+    EXPECT_EQ(window->ViewTiles.Zoom(), -4);
+    window->mnuView1xZoom->trigger();
+    EXPECT_EQ(window->ViewTiles.Zoom(), 0);
+    for (int i = 0; i < 6; ++i) window->mnuViewZoomIn->trigger();
+    EXPECT_EQ(window->ViewTiles.RenderWidth(), 256);
+    EXPECT_EQ(window->ViewSprites.Zoom(), 4);
+    // At 256-pixel cells the edit area is still drawn cell by cell.
+    window->SelectedTiles[0] = 3;
+    Press(Qt::LeftButton, 300, 10);
+    Release(Qt::LeftButton, 300, 10);
+    EXPECT_EQ(window->CurrentLevel.Tile(1, 0), 3);
+}
+
+TEST_F(EditWindowTest, ZoomKeepsTheTopLeftCellUnlessTheRangeShrinks) {
+    Open(170, 170);
+    SetHolderSize(400, 300);
+    window->scrEditX->setValue(window->scrEditX->maximum());
+    window->scrEditY->setValue(window->scrEditY->maximum());
+    const int x = window->scrEditX->value(), y = window->scrEditY->value();
+    window->mnuViewZoomIn->trigger();
+    EXPECT_EQ(window->scrEditX->value(), x);
+    EXPECT_EQ(window->scrEditY->value(), y);
+    window->mnuView1xZoom->trigger();
+    window->mnuViewZoomOut->trigger();  // 8-pixel cells: 48 columns, 36 rows on view
+    EXPECT_EQ(window->scrEditX->maximum(), 170 - 48 + 1);
+    EXPECT_EQ(window->scrEditX->value(), 170 - 48 + 1);
+    EXPECT_EQ(window->scrEditY->value(), 170 - 36 + 1);
+}
+
+TEST_F(EditWindowTest, WindowSnapsBackToItsSmallestSize) {
+    Open(40, 30);
+    window->resize(200, 400);
+    QApplication::processEvents();
+    EXPECT_EQ(window->frameGeometry().width(), 363);
+    window->resize(500, 100);
+    QApplication::processEvents();
+    EXPECT_EQ(window->frameGeometry().height(), 323);
+    EXPECT_EQ(window->width(), 500);
+}
+
+TEST_F(EditWindowTest, TileStripRangeComesFromTheStripWidthWhenTheTilesAreSet) {
+    Open(40, 30);
+    // SetTiles ran before the first layout, on the strip's design width of 552 pixels
+    // (548 inside its border): 16 cells of 36 pixels reach into it.
+    const int count = window->ViewTiles.Count();
+    EXPECT_EQ(window->scrTiles->maximum(), count - 16 + 1);
+    EXPECT_EQ(window->scrTiles->pageStep(), 8);
+    EXPECT_TRUE(window->scrTiles->isEnabled());
+    window->resize(1000, 600);
+    QApplication::processEvents();
+    EXPECT_EQ(window->scrTiles->maximum(), count - 16 + 1);  // not recomputed on resize
+    window->SetTiles(host.TileSets(0));
+    EXPECT_EQ(window->scrTiles->maximum(), count - (996 + 35) / 36 + 1);
+}

@@ -1,0 +1,103 @@
+// Helpers of the tessarine window tests: a scratch folder, the demo graphics, and a
+// driver that answers modal dialogs and message boxes as they open, so that no test
+// waits on a modal loop nobody will end.
+#pragma once
+
+#include <QApplication>
+#include <QDialog>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTimer>
+#include <QWidget>
+
+#include <cstdlib>
+#include <deque>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace guitest {
+
+class TempDir {
+public:
+    TempDir() {
+        std::string pattern = (std::filesystem::temp_directory_path() / "tessarine-test-XXXXXX").string();
+        std::vector<char> buf(pattern.begin(), pattern.end());
+        buf.push_back('\0');
+        path_ = ::mkdtemp(buf.data()) ? std::string(buf.data()) : std::string();
+    }
+    ~TempDir() {
+        std::error_code ec;
+        if (!path_.empty()) std::filesystem::remove_all(path_, ec);
+    }
+    TempDir(const TempDir&) = delete;
+    TempDir& operator=(const TempDir&) = delete;
+    const std::string& Path() const { return path_; }
+    std::string File(const std::string& name) const { return path_ + "/" + name; }
+    QString QFile(const std::string& name) const { return QString::fromStdString(File(name)); }
+
+private:
+    std::string path_;
+};
+
+// The generated demo graphics of an episode (built before the tests run).
+inline std::string DemoFolder(int episode) { return std::string(KEEN_DEMO_DIR) + "/k" + std::to_string(episode); }
+
+// Answers modal windows in the order they open. Each handler gets the modal widget
+// and must close it (or leave it to the next handler); a modal it opens in turn goes
+// to the next handler. A modal that opens with no
+// handler left is recorded and closed, so the test fails instead of hanging.
+class ModalDriver {
+public:
+    using Handler = std::function<void(QWidget*)>;
+
+    ModalDriver() {
+        timer_.setInterval(2);
+        QObject::connect(&timer_, &QTimer::timeout, [this] { Poll(); });
+        timer_.start();
+    }
+    void Then(Handler handler) { queue_.push_back(std::move(handler)); }
+    std::size_t Pending() const { return queue_.size(); }
+    const std::vector<std::string>& Unexpected() const { return unexpected_; }
+
+    // A handler that reads a message box's caption and text and presses one of its buttons.
+    static Handler Press(QMessageBox::StandardButton button, QString* text = nullptr, QString* title = nullptr,
+                         QMessageBox::Icon* icon = nullptr) {
+        return [=](QWidget* w) {
+            auto* box = qobject_cast<QMessageBox*>(w);
+            if (!box) {
+                w->close();
+                return;
+            }
+            if (text) *text = box->text();
+            if (title) *title = box->windowTitle();
+            if (icon) *icon = box->icon();
+            if (QAbstractButton* b = box->button(button)) b->click();
+            else box->close();
+        };
+    }
+
+private:
+    void Poll() {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (!modal) return;
+        if (queue_.empty()) {
+            auto* box = qobject_cast<QMessageBox*>(modal);
+            unexpected_.push_back(modal->windowTitle().toStdString() + ": " +
+                                  (box ? box->text().toStdString() : std::string("(dialog)")));
+            if (auto* dialog = qobject_cast<QDialog*>(modal)) dialog->reject();
+            else modal->close();
+        } else {
+            Handler handler = std::move(queue_.front());
+            queue_.pop_front();
+            handler(modal);
+        }
+    }
+
+    QTimer timer_;
+    std::deque<Handler> queue_;
+    std::vector<std::string> unexpected_;
+};
+
+}  // namespace guitest
