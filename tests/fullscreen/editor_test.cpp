@@ -416,3 +416,39 @@ TEST_F(EditorTest, ASmallLevelShowsBlackPastItsEdgesAndIgnoresEditsThere) {
 
 } // namespace
 } // namespace vortale
+
+namespace vortale {
+namespace {
+
+// Every command that changes a plane leaves the level not saved; one that changes
+// nothing leaves the flag alone.
+TEST_F(EditorTest, EveryCommandThatChangesAPlaneMarksTheLevelUnsaved) {
+    const struct {
+        std::vector<std::string> keys;
+        bool changes;
+    } cases[] = {
+        {{" "}, true}, {{"z"}, true}, {{"x"}, true}, {{"c"}, true}, {{"f"}, true},
+        {{"r", EditorFixture::Right(), "\r"}, true}, {{"l", EditorFixture::Down(), "\r"}, true},
+        {{"a"}, true}, {{"k"}, true}, {{"A"}, true}, {{"K"}, true}, {{"S"}, true},
+        {{"."}, false}, {{EditorFixture::Right(), "+", "-"}, false}, {{"m", "g", "m", "g"}, false},
+        {{"r", "\x1b"}, false}, {{EditorFixture::Ctrl('z'), EditorFixture::Ctrl('a')}, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.keys.front());
+        NewLevel(24, 17);
+        // The cell under the cursor holds something else than every key would put there.
+        SetInfoValue(State(), 2, 2, 3);
+        SetInfoValue(State(), 2, 3, 3);
+        SetInfoValue(State(), 3, 2, 3);
+        State().currentTile = 9;
+        State().slotZ = State().slotX = State().slotC = 10;
+        State().currentSprite = 5;
+        State().levelSaved = true; // as after opening the level
+        for (const auto& k : c.keys) Keys({k});
+        RunLoop();
+        EXPECT_EQ(!c.changes, State().levelSaved);
+    }
+}
+
+} // namespace
+} // namespace vortale

@@ -1,0 +1,133 @@
+// vortale's heaviest editing commands against a plain fill of the 320x200 screen,
+// measured in one run: a flood fill over the largest level a file holds (32 760 cells of
+// one tile), and a full redraw of the view with its sprite layer. The ratios are printed
+// after the table.
+#include <benchmark/benchmark.h>
+
+#include <iostream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "Editor.h"
+#include "LevelData.h"
+#include "Program.h"
+#include "ScriptedPlatform.h"
+
+namespace {
+
+using vortale::Picture;
+
+Picture Square(int w, int h, uint8_t seed, bool holes) {
+    Picture p;
+    p.width = uint8_t(w);
+    p.height = uint8_t(h);
+    p.pixels.resize(size_t(w) * h);
+    for (size_t i = 0; i < p.pixels.size(); ++i) {
+        const bool hole = holes && (i % 5 == 0);
+        p.pixels[i] = hole ? vortale::kTransparent : uint8_t((seed + i * 3) % 250);
+    }
+    return p;
+}
+
+// A program with an episode's worth of pictures and no data file: nothing here reads one.
+struct Editor {
+    vortale::ScriptedPlatform platform;
+    std::ostringstream errors;
+    vortale::Program program{platform, {}, errors};
+
+    Editor() {
+        vortale::ProgramState& s = program.State();
+        s.tileCount = 611;
+        for (int n = 0; n < 611; ++n) s.tiles[size_t(n)] = Square(16, 16, uint8_t(n), false);
+        s.spriteCount = 18;
+        for (int k = 0; k < 18; ++k) s.sprites[size_t(k)] = Square(16 + 8 * (k % 3), 16 + 8 * (k % 2), uint8_t(k), true);
+        s.startMarker = Square(16, 24, 200, true);
+        for (int g = 0; g < 128; ++g) program.Text().Font()[size_t(g)] = Square(8, 8, uint8_t(g), false);
+    }
+};
+
+void BM_ScreenFill(benchmark::State& state) {
+    vortale::Screen screen;
+    uint8_t colour = 1;
+    for (auto _ : state) {
+        screen.Fill(0, 0, vortale::Screen::kWidth - 1, vortale::Screen::kHeight - 1, colour);
+        colour ^= 1;
+        benchmark::DoNotOptimize(screen.Pixels().data());
+        benchmark::ClobberMemory();
+    }
+}
+
+// The whole level is one region; every run fills it with the other of two tiles.
+void BM_FloodFillLargestLevel(benchmark::State& state) {
+    Editor editor;
+    vortale::CreateLevel(editor.program, 180, 182);
+    vortale::ResetEditingPosition(editor.program.State());
+    for (auto& t : editor.program.State().tilePlane) t = 4;
+    int16_t tile = 8;
+    for (auto _ : state) {
+        vortale::FloodFill(editor.program, 90, 90, tile);
+        tile = tile == 8 ? 4 : 8;
+        benchmark::DoNotOptimize(editor.program.State().tilePlane.data());
+        benchmark::ClobberMemory();
+    }
+    state.SetLabel("180 x 182 = 32760 cells");
+}
+
+// Every view cell a different tile; a sprite on every third cell, the start marker on one,
+// and a few values without a picture, which show as numbers.
+void BM_RedrawViewWithSprites(benchmark::State& state) {
+    Editor editor;
+    vortale::CreateLevel(editor.program, 40, 30);
+    vortale::ProgramState& s = editor.program.State();
+    vortale::ResetEditingPosition(s);
+    for (int y = 0; y < 30; ++y)
+        for (int x = 0; x < 40; ++x) {
+            vortale::SetTileValue(s, x, y, int16_t((x * 7 + y * 13) % 611));
+            if ((x + y) % 3 == 0) vortale::SetInfoValue(s, x, y, int16_t(1 + (x + 2 * y) % 18));
+        }
+    vortale::SetInfoValue(s, 4, 4, 255);
+    vortale::SetInfoValue(s, 6, 4, 300);
+    vortale::SetInfoValue(s, 8, 4, -2);
+    for (auto _ : state) {
+        vortale::RedrawView(editor.program, -1, -1);
+        benchmark::DoNotOptimize(editor.program.GetScreen().Pixels().data());
+        benchmark::ClobberMemory();
+    }
+}
+
+BENCHMARK(BM_ScreenFill)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FloodFillLargestLevel)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RedrawViewWithSprites)->Unit(benchmark::kMicrosecond);
+
+// Prints the table as usual and keeps each run's time, for the ratios at the end.
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run& r : runs)
+            if (r.run_type == Run::RT_Iteration) times_[r.benchmark_name()] = r.GetAdjustedRealTime();
+    }
+    void PrintRatios(std::ostream& out) const {
+        if (!times_.count("BM_ScreenFill")) return;
+        const double fill = times_.at("BM_ScreenFill");
+        for (const char* name : {"BM_FloodFillLargestLevel", "BM_RedrawViewWithSprites"})
+            if (times_.count(name)) out << name << " / screen fill: " << times_.at(name) / fill << "\n";
+    }
+
+private:
+    std::map<std::string, double> times_;
+};
+
+} // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    reporter.PrintRatios(std::cout);
+    benchmark::Shutdown();
+    return 0;
+}
