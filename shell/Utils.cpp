@@ -2,6 +2,7 @@
 
 #include "AtomicFile.h"
 #include "FileLookup.h"
+#include "InputFile.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -54,13 +55,19 @@ struct ProfileLines {
     bool crlf = false;               // the file used CR LF line ends
 };
 
-bool ReadWholeFile(const std::string& file, std::string& out) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return false;
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    out = ss.str();
-    return true;
+// Far more than any settings file; a larger one is not read (and so never rewritten).
+constexpr uint64_t kMaxSettingsBytes = 1u << 20;
+
+enum class FileState { Missing, Read, Unreadable };
+
+FileState ReadWholeFile(const std::string& file, std::string& out) {
+    out.clear();
+    struct stat st {};
+    if (::stat(file.c_str(), &st) != 0 && errno == ENOENT) return FileState::Missing;
+    std::vector<uint8_t> bytes;
+    if (!fileio::ReadWholeFile(file, bytes, kMaxSettingsBytes)) return FileState::Unreadable;
+    out.assign(bytes.begin(), bytes.end());
+    return FileState::Read;
 }
 
 ProfileLines SplitLines(const std::string& text) {
@@ -146,30 +153,28 @@ std::string CutUtf8(const std::string& s, std::size_t n) {
     return s.substr(0, cut);
 }
 
-// Replaces file with data in one step, so that a crash leaves either the old or the new
-// settings.
+// Replaces file with data in one step, so that a crash or a full disk leaves either the
+// old or the new settings; the old file is never rewritten in place.
 bool ReplaceFile(const std::string& file, const std::string& data) {
-    std::string target = file;
-    std::error_code ec;
-    if (fs::is_symlink(target, ec)) {
-        fs::path resolved = fs::weakly_canonical(target, ec);
-        if (!ec) target = resolved.string();
-    }
     // A settings file made read-only is left alone, though the rename could replace it.
-    const bool exists = ::access(target.c_str(), F_OK) == 0;
-    if (exists && ::access(target.c_str(), W_OK) != 0) return false;
+    if (::access(file.c_str(), F_OK) == 0 && ::access(file.c_str(), W_OK) != 0) return false;
     const std::span<const uint8_t> bytes(reinterpret_cast<const uint8_t*>(data.data()), data.size());
-    if (fileio::WriteFileAtomic(target, bytes).ok) return true;
-    if (!exists) return false;
-    // The folder cannot take a new file; a settings file there that may be written is
-    // still updated, though not in one step.
-    std::ofstream out(target, std::ios::binary | std::ios::trunc);
-    if (!out) return false;
-    out << data;
-    return static_cast<bool>(out.flush());
+    return fileio::WriteFileAtomic(file, bytes).ok;
 }
 
 bool HasLineBreak(const std::string& s) { return s.find_first_of("\r\n") != std::string::npos; }
+
+// A key must read back as itself: no line break or '=', not blank, and not shaped like a
+// comment (";", "#") or a section header ("[") once its blanks are trimmed.
+bool UsableKey(const std::string& key) {
+    if (HasLineBreak(key) || key.find('=') != std::string::npos) return false;
+    const std::string t = Trim(key);
+    return !t.empty() && t.front() != ';' && t.front() != '#' && t.front() != '[';
+}
+
+bool UsableSection(const std::string& section) {
+    return !HasLineBreak(section) && section.find(']') == std::string::npos;
+}
 
 std::string ExeFolder() {
     std::error_code ec;
@@ -221,11 +226,9 @@ std::string SettingsFilePath() {
     return SettingsFilePath(CurrentSettingsPlace());
 }
 
-std::string ReadProfileString(const std::string& file, const std::string& section, const std::string& key,
-                              std::size_t bufferSize) {
+std::string ProfileValue(const std::string& text, const std::string& section, const std::string& key,
+                         std::size_t bufferSize) {
     if (bufferSize == 0) return "";
-    std::string text;
-    if (!ReadWholeFile(file, text)) return "";
     ProfileLines p = SplitLines(text);
     std::size_t begin, end;
     if (!FindSection(p, section, begin, end)) return "";
@@ -236,15 +239,10 @@ std::string ReadProfileString(const std::string& file, const std::string& sectio
     return "";
 }
 
-bool WriteProfileString(const std::string& file, const std::string& section, const std::string& key,
-                        const std::string& value) {
-    if (HasLineBreak(section) || section.find(']') != std::string::npos) return false;
-    if (HasLineBreak(key) || key.find('=') != std::string::npos || Trim(key).empty()) return false;
-    if (HasLineBreak(value)) return false;
-
-    std::string text;
-    const bool existed = ReadWholeFile(file, text);
-    ProfileLines p = existed ? SplitLines(text) : ProfileLines{};
+bool SetProfileValue(std::string& text, const std::string& section, const std::string& key,
+                     const std::string& value) {
+    if (!UsableSection(section) || !UsableKey(key) || HasLineBreak(value)) return false;
+    ProfileLines p = SplitLines(text);
     const std::string newLine = key + "=" + StoredForm(value);
 
     std::size_t begin, end;
@@ -275,14 +273,30 @@ bool WriteProfileString(const std::string& file, const std::string& section, con
     std::string out;
     const char* eol = p.crlf ? "\r\n" : "\n";
     for (const std::string& line : p.lines) out += line + eol;
+    text = std::move(out);
+    return true;
+}
 
+std::string ReadProfileString(const std::string& file, const std::string& section, const std::string& key,
+                              std::size_t bufferSize) {
+    std::string text;
+    if (bufferSize == 0 || ReadWholeFile(file, text) != FileState::Read) return "";
+    return ProfileValue(text, section, key, bufferSize);
+}
+
+bool WriteProfileString(const std::string& file, const std::string& section, const std::string& key,
+                        const std::string& value) {
+    std::string text;
+    // A file that exists but cannot be read is not replaced by one holding only this key.
+    if (ReadWholeFile(file, text) == FileState::Unreadable) return false;
+    if (!SetProfileValue(text, section, key, value)) return false;
     std::string folder, name;
     SplitPath(file, folder, name);
     if (!folder.empty()) {
         std::error_code ec;
         fs::create_directories(folder, ec);
     }
-    return ReplaceFile(file, out);
+    return ReplaceFile(file, text);
 }
 
 std::string ReadSetting(const std::string& section, const std::string& key) {

@@ -50,11 +50,20 @@ void SetSettingsFileOverride(const std::string& path);
 // ReadProfileString returns at most bufferSize - 1 bytes (nothing when bufferSize is 0).
 std::string ReadProfileString(const std::string& file, const std::string& section, const std::string& key,
                               std::size_t bufferSize = 256);
-// Replaces the file in one step (temporary file + rename). Returns false, and leaves the
-// file alone, when it cannot be written or when a name or value would break the line
-// structure (a line break anywhere, '=' in the key, ']' in the section, an empty key).
+// Replaces the file in one step (temporary file + rename); the old file is never
+// rewritten in place. Returns false, and leaves the file alone, when it cannot be read or
+// written, or when SetProfileValue refuses the names or the value.
 bool WriteProfileString(const std::string& file, const std::string& section, const std::string& key,
                         const std::string& value);
+
+// The same on the text of a profile file held in memory. SetProfileValue refuses (false,
+// text untouched) what could not be read back: a line break anywhere, ']' in the section,
+// a key that is blank, holds '=' or, trimmed, starts with ';', '#' or '['. Every line of
+// text except the one replaced keeps its place and content.
+std::string ProfileValue(const std::string& text, const std::string& section, const std::string& key,
+                         std::size_t bufferSize = 256);
+bool SetProfileValue(std::string& text, const std::string& section, const std::string& key,
+                     const std::string& value);
 
 // ---- Picture sizes ---------------------------------------------------------------
 

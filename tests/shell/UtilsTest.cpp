@@ -8,7 +8,11 @@
 #include <string>
 #include <vector>
 
+#include "AtomicFile.h"
 #include "Utils.h"
+
+#include <cerrno>
+#include <sys/stat.h>
 
 namespace fs = std::filesystem;
 
@@ -153,16 +157,91 @@ TEST(ProfileFile, AbsentFileSectionOrKeyReadsEmpty) {
     EXPECT_EQ(ReadProfileString(ini, "Nope", "Keen 2"), "");
 }
 
-TEST(ProfileFile, RefusesTextThatWouldBreakTheLines) {
+// Every name that is accepted reads back as written, and leaves the other keys alone;
+// every name that could not be read back is refused and changes nothing.
+TEST(ProfileFile, AcceptedNamesReadBackAndTheOthersAreRefused) {
     TempDir dir;
     const std::string ini = dir.File("t.ini");
-    ASSERT_TRUE(WriteProfileString(ini, "Paths", "Keen 1", "/a"));
-    const std::string before = ReadText(ini);
-    EXPECT_FALSE(WriteProfileString(ini, "Paths", "Keen 1", "/x\n[Paths]\nKeen 1=/evil"));
-    EXPECT_FALSE(WriteProfileString(ini, "Paths", "Keen=1", "/x"));
-    EXPECT_FALSE(WriteProfileString(ini, "Pa]ths", "Keen 1", "/x"));
-    EXPECT_FALSE(WriteProfileString(ini, "Paths", " ", "/x"));
-    EXPECT_EQ(ReadText(ini), before);
+    struct Case {
+        std::string section, key, value;
+        bool accepted;
+    } cases[] = {
+        {"Paths", "Keen 1", "/a", true},
+        {"Paths", "a;b", "semicolon inside", true},
+        {"Paths", "x#", "hash at the end", true},
+        {"Paths", "a[b]", "brackets inside", true},
+        {"Paths", "  Padded  ", "blanks around", true},
+        {"[Odd", "key", "a bracket opens the section name", true},
+        {"Paths", "k\xC3\xA9", "UTF-8 key", true},
+        {"Paths", ";comment", "x", false},
+        {"Paths", "#comment", "x", false},
+        {"Paths", "  ;padded", "x", false},
+        {"Paths", "[Evil]", "x", false},
+        {"Paths", "[x", "x", false},
+        {"Paths", "Keen=1", "x", false},
+        {"Paths", " ", "x", false},
+        {"Paths", "", "x", false},
+        {"Paths", "a\rb", "x", false},
+        {"Paths", "Keen 1", "/x\n[Paths]\nKeen 1=/evil", false},
+        {"Pa]ths", "Keen 1", "x", false},
+        {"Pa\nths", "Keen 1", "x", false},
+    };
+    ASSERT_TRUE(WriteProfileString(ini, "Paths", "Keen 2", "/two"));
+    for (const auto& c : cases) {
+        SCOPED_TRACE("[" + c.section + "] " + c.key);
+        const std::string before = ReadText(ini);
+        EXPECT_EQ(WriteProfileString(ini, c.section, c.key, c.value), c.accepted);
+        if (c.accepted) {
+            EXPECT_EQ(ReadProfileString(ini, c.section, c.key), c.value);
+        } else {
+            EXPECT_EQ(ReadText(ini), before);
+        }
+        EXPECT_EQ(ReadProfileString(ini, "Paths", "Keen 2"), "/two");
+    }
+    EXPECT_EQ(ReadProfileString(ini, "Paths", "Keen 1"), "/a");
+}
+
+// A write that fails anywhere leaves the old file exactly as it was: never a rewrite in
+// place, never a file of one key in place of one that could not be read.
+TEST(ProfileFile, AFailedWriteLeavesTheOldFile) {
+    TempDir dir;
+    const std::string ini = dir.File("Tessarine.ini");
+    const std::string old = "; mine\n[Paths]\nKeen 1=/one\n[Other]\nx=1\n";
+    struct Step {
+        const char* name;
+        fileio::WriterCalls calls;
+    };
+    auto failing = [](auto change) {
+        fileio::WriterCalls c = fileio::SystemWriterCalls();
+        change(c);
+        return c;
+    };
+    const Step steps[] = {
+        {"write", failing([](auto& c) { c.write = [](int, const void*, std::size_t) -> ssize_t { errno = ENOSPC; return -1; }; })},
+        {"fsync", failing([](auto& c) { c.fsync = [](int) { errno = EIO; return -1; }; })},
+        {"rename", failing([](auto& c) { c.rename = [](const char*, const char*) { errno = EACCES; return -1; }; })},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.name);
+        WriteText(ini, old);
+        fileio::SetWriterCalls(step.calls);
+        const bool written = WriteProfileString(ini, "Paths", "Keen 1", "/new");
+        fileio::SetWriterCalls(fileio::SystemWriterCalls());
+        EXPECT_FALSE(written);
+        EXPECT_EQ(ReadText(ini), old);
+        EXPECT_EQ(Entries(dir.Path()), std::vector<std::string>{"Tessarine.ini"});
+    }
+    // Not a regular file: neither read nor replaced.
+    const std::string fifo = dir.File("fifo.ini"), folder = dir.File("folder.ini");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
+    fs::create_directory(folder);
+    for (const std::string& path : {fifo, folder}) {
+        SCOPED_TRACE(path);
+        EXPECT_EQ(ReadProfileString(path, "Paths", "Keen 1"), "");
+        EXPECT_FALSE(WriteProfileString(path, "Paths", "Keen 1", "/new"));
+    }
+    EXPECT_TRUE(fs::is_fifo(fifo));
+    EXPECT_TRUE(fs::is_directory(folder));
 }
 
 TEST(ProfileFile, CreatesMissingFoldersAndFailsQuietlyWhereNothingCanBeWritten) {
