@@ -1,100 +1,192 @@
 #include "DataFile.h"
 
+#include "InputFile.h"
+
+#include <algorithm>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <optional>
 
 namespace vortale {
 
+// The open file, its size and its header; copies of a DataFile share it.
+struct DataFile::Source {
+    fileio::InputFile file;
+    std::string openError;  // why it could not be opened, "" when open
+    uint64_t size = 0;
+    std::array<uint32_t, 8> header{};
+    bool headerRead = false;
+    // Byte ranges of the blocks read so far, so the exit screen can be checked against them.
+    std::vector<std::pair<uint64_t, uint64_t>> blocks;
+};
+
 namespace {
 
-// A cursor over the bytes of the file; every read says whether it was inside the file.
+// A cursor over the file; every read says whether it was inside the file.
 class Reader {
 public:
-    explicit Reader(const std::vector<uint8_t>& bytes) : bytes_(bytes) {}
+    explicit Reader(const fileio::InputFile& file, uint64_t size) : file_(file), size_(size) {}
 
     bool Seek(uint64_t offset) {
-        if (offset > bytes_.size()) return false;
-        position_ = size_t(offset);
+        if (offset > size_) return false;
+        position_ = offset;
         return true;
     }
-    bool Skip(size_t n) { return Seek(uint64_t(position_) + n); }
-    bool Has(size_t n) const { return n <= bytes_.size() - position_; }
+    bool Skip(uint64_t n) { return n <= size_ - position_ && Seek(position_ + n); }
+    bool Has(uint64_t n) const { return n <= size_ - position_; }
+    uint64_t Position() const { return position_; }
+
+    // Exactly n bytes from the position on, or false (nothing consumed).
+    bool Bytes(uint8_t* into, size_t n) {
+        if (!Has(n)) return false;
+        size_t got = 0;
+        if (!file_.ReadAt(position_, into, n, got) || got != n) return false;
+        position_ += n;
+        return true;
+    }
 
     std::optional<uint32_t> U32() {
-        if (!Has(4)) return std::nullopt;
-        const uint8_t* p = bytes_.data() + position_;
-        position_ += 4;
+        uint8_t p[4];
+        if (!Bytes(p, 4)) return std::nullopt;
         return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
     }
 
     // A picture record of its own length: width, height, width*height pixels.
     std::optional<Picture> Record() {
+        uint8_t size[2];
         if (!Has(2)) return std::nullopt;
-        const uint8_t w = bytes_[position_], h = bytes_[position_ + 1];
-        const size_t n = size_t(w) * h;
-        if (!Has(2 + n)) return std::nullopt;
-        Picture picture = Take(w, h, position_ + 2, n);
-        position_ += 2 + n;
+        const uint64_t start = position_;
+        if (!Bytes(size, 2)) return std::nullopt;
+        Picture picture;
+        picture.width = size[0];
+        picture.height = size[1];
+        picture.pixels.resize(size_t(size[0]) * size[1]);
+        if (!Bytes(picture.pixels.data(), picture.pixels.size())) {
+            position_ = start;
+            return std::nullopt;
+        }
         return picture;
     }
 
-    // A picture record in a slot of fixed length (tiles, glyphs). A record whose
-    // size does not fit its slot is left empty, but the slot is still consumed.
-    std::optional<Picture> FixedRecord(size_t slot) {
-        if (!Has(slot)) return std::nullopt;
-        const uint8_t w = bytes_[position_], h = bytes_[position_ + 1];
-        const size_t n = size_t(w) * h;
-        Picture picture;
-        if (2 + n <= slot) picture = Take(w, h, position_ + 2, n);
-        position_ += slot;
-        return picture;
+    // Whole slots of fixed length (tiles, glyphs), as many of `count` as the file holds,
+    // read at once. A record whose size does not fit its slot is left empty, but the slot
+    // is still consumed.
+    template <typename Put>
+    size_t FixedRecords(size_t slot, size_t count, Put put) {
+        const size_t whole = size_t(std::min<uint64_t>(count, (size_ - position_) / slot));
+        std::vector<uint8_t> bytes(whole * slot);
+        if (!Bytes(bytes.data(), bytes.size())) return 0;
+        for (size_t i = 0; i < whole; ++i) {
+            const uint8_t* r = bytes.data() + i * slot;
+            const size_t n = size_t(r[0]) * r[1];
+            Picture picture;
+            if (2 + n <= slot) {
+                picture.width = r[0];
+                picture.height = r[1];
+                picture.pixels.assign(r + 2, r + 2 + n);
+            }
+            put(i, std::move(picture));
+        }
+        return whole;
     }
 
 private:
-    Picture Take(uint8_t w, uint8_t h, size_t from, size_t n) const {
-        Picture picture;
-        picture.width = w;
-        picture.height = h;
-        picture.pixels.assign(bytes_.begin() + std::ptrdiff_t(from), bytes_.begin() + std::ptrdiff_t(from + n));
-        return picture;
-    }
-
-    const std::vector<uint8_t>& bytes_;
-    size_t position_ = 0;
+    const fileio::InputFile& file_;
+    uint64_t size_;
+    uint64_t position_ = 0;
 };
-
-// Moves the reader to the block whose offset is stored in the header at `slot`.
-bool SeekToBlock(Reader& reader, size_t slot) {
-    if (!reader.Seek(slot)) return false;
-    const auto offset = reader.U32();
-    return offset && reader.Seek(*offset);
-}
 
 bool ValidEpisode(int episode) { return episode >= 1 && episode <= 3; }
 
+std::string EpisodeBlock(int episode, const char* what) {
+    return "episode " + std::to_string(episode) + " " + what;
+}
+
 } // namespace
 
-std::vector<uint8_t> DataFile::Load() const {
-    std::vector<uint8_t> bytes;
-    if (path_.empty()) return bytes;
-    std::ifstream in(path_, std::ios::binary);
-    if (!in) return bytes;
-    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    return bytes;
+void DataFile::SetPath(std::string path) {
+    path_ = std::move(path);
+    source_.reset();
+    warnings_.clear();
+    told_.clear();
 }
+
+DataFile::Source& DataFile::Open() const {
+    if (source_) return *source_;
+    source_ = std::make_shared<Source>();
+    Source& s = *source_;
+    if (path_.empty()) {
+        s.openError = "no file name";
+        return s;
+    }
+    if (const auto opened = s.file.Open(path_); !opened) {
+        s.openError = opened.message;
+        Warn(s.openError);
+        return s;
+    }
+    s.size = s.file.Size();
+    Reader reader(s.file, s.size);
+    uint8_t header[kHeaderBytes];
+    if (!reader.Bytes(header, sizeof header)) {
+        Warn("header past the end of the file (" + std::to_string(s.size) + " bytes)");
+        return s;
+    }
+    for (size_t i = 0; i < s.header.size(); ++i)
+        s.header[i] = uint32_t(header[4 * i]) | uint32_t(header[4 * i + 1]) << 8 |
+                      uint32_t(header[4 * i + 2]) << 16 | uint32_t(header[4 * i + 3]) << 24;
+    s.headerRead = true;
+    return s;
+}
+
+void DataFile::Warn(const std::string& problem) const {
+    if (std::find(told_.begin(), told_.end(), problem) != told_.end()) return;
+    told_.push_back(problem);
+    warnings_.push_back(problem);
+}
+
+std::string DataFile::TakeWarnings() const {
+    if (warnings_.empty()) return "";
+    std::string line = std::filesystem::path(path_).filename().string() + ": ";
+    for (size_t i = 0; i < warnings_.size(); ++i) line += (i ? "; " : "") + warnings_[i];
+    warnings_.clear();
+    return line;
+}
+
+namespace {
+
+// The reader at the block whose offset is stored in the header at `slot`; false (and a
+// warning) when the header or the block is not inside the file.
+template <typename WarnFn>
+std::optional<Reader> BlockReader(const fileio::InputFile& file, uint64_t size, bool headerRead,
+                                  const std::array<uint32_t, 8>& header, size_t slot, const std::string& what,
+                                  WarnFn warn) {
+    if (!headerRead) return std::nullopt;
+    Reader reader(file, size);
+    if (!reader.Seek(header[slot])) {
+        warn(what + " past the end of the file (" + std::to_string(size) + " bytes)");
+        return std::nullopt;
+    }
+    return reader;
+}
+
+} // namespace
 
 bool DataFile::ReadFont(std::array<Picture, kGlyphs>& font) const {
     font.fill(Picture{});
-    const auto bytes = Load();
-    Reader reader(bytes);
-    if (!SeekToBlock(reader, 28) || !reader.Skip(4)) return false;
-    for (auto& glyph : font) {
-        auto record = reader.FixedRecord(kGlyphRecordBytes);
-        if (!record) return false;
-        glyph = std::move(*record);
+    Source& s = Open();
+    const auto warn = [this](const std::string& p) { Warn(p); };
+    auto reader = BlockReader(s.file, s.size, s.headerRead, s.header, 7, "font", warn);
+    if (!reader) return false;
+    const uint64_t start = reader->Position();
+    const bool skipped = reader->Skip(4);
+    const size_t read = skipped ? reader->FixedRecords(kGlyphRecordBytes, kGlyphs, [&](size_t i, Picture p) {
+        font[i] = std::move(p);
+    }) : 0;
+    if (read < size_t(kGlyphs)) {
+        Warn("font past the end of the file (" + std::to_string(s.size) + " bytes)");
+        s.blocks.emplace_back(start, s.size);  // it runs to the end of the file
+        return false;
     }
+    s.blocks.emplace_back(start, reader->Position());
     return true;
 }
 
@@ -102,19 +194,32 @@ bool DataFile::ReadTiles(int episode, std::array<Picture, kMaxTiles>& tiles, int
     tiles.fill(Picture{});
     count = 0;
     if (!ValidEpisode(episode)) return false;
-    const auto bytes = Load();
-    Reader reader(bytes);
-    if (!SeekToBlock(reader, 16 + 4 * size_t(episode - 1))) return false;
-    const auto stored = reader.U32();
-    if (!stored) return false;
-    count = int32_t(*stored);
-    // Records past the last kept tile are not read at all.
-    const int32_t wanted = count < 0 ? 0 : (count > kMaxTiles ? kMaxTiles : count);
-    for (int32_t i = 0; i < wanted; ++i) {
-        auto record = reader.FixedRecord(kTileRecordBytes);
-        if (!record) return false;
-        tiles[size_t(i)] = std::move(*record);
+    Source& s = Open();
+    const std::string what = EpisodeBlock(episode, "tiles");
+    const auto warn = [this](const std::string& p) { Warn(p); };
+    auto reader = BlockReader(s.file, s.size, s.headerRead, s.header, 4 + size_t(episode - 1), what, warn);
+    if (!reader) return false;
+    const uint64_t start = reader->Position();
+    const auto stored = reader->U32();
+    if (!stored) {
+        Warn(what + " past the end of the file (" + std::to_string(s.size) + " bytes)");
+        s.blocks.emplace_back(start, s.size);  // it runs to the end of the file
+        return false;
     }
+    count = int32_t(*stored);
+    if (count < 0 || count > kMaxTiles)
+        Warn(what + ": count " + std::to_string(count) + " out of range (0.." + std::to_string(kMaxTiles) + ")");
+    // Records past the last kept tile are not read at all.
+    const size_t wanted = size_t(std::clamp<int32_t>(count, 0, kMaxTiles));
+    const size_t read = reader->FixedRecords(kTileRecordBytes, wanted, [&](size_t i, Picture p) {
+        tiles[i] = std::move(p);
+    });
+    if (read < wanted) {
+        Warn(what + " past the end of the file (" + std::to_string(s.size) + " bytes)");
+        s.blocks.emplace_back(start, s.size);  // it runs to the end of the file
+        return false;
+    }
+    s.blocks.emplace_back(start, reader->Position());
     return true;
 }
 
@@ -122,40 +227,92 @@ bool DataFile::ReadSprites(int episode, std::array<Picture, kMaxSprites>& sprite
     sprites.fill(Picture{});
     count = 0;
     if (!ValidEpisode(episode)) return false;
-    const auto bytes = Load();
-    Reader reader(bytes);
-    if (!SeekToBlock(reader, 4 * size_t(episode - 1))) return false;
-    const auto stored = reader.U32();
-    if (!stored) return false;
+    Source& s = Open();
+    const std::string what = EpisodeBlock(episode, "sprites");
+    const auto warn = [this](const std::string& p) { Warn(p); };
+    auto reader = BlockReader(s.file, s.size, s.headerRead, s.header, size_t(episode - 1), what, warn);
+    if (!reader) return false;
+    const uint64_t start = reader->Position();
+    const auto stored = reader->U32();
+    if (!stored) {
+        Warn(what + " past the end of the file (" + std::to_string(s.size) + " bytes)");
+        s.blocks.emplace_back(start, s.size);  // it runs to the end of the file
+        return false;
+    }
     count = int32_t(*stored);
-    const int32_t wanted = count < 0 ? 0 : (count > kMaxSprites ? kMaxSprites : count);
+    if (count < 0 || count > kMaxSprites)
+        Warn(what + ": count " + std::to_string(count) + " out of range (0.." + std::to_string(kMaxSprites) + ")");
+    const int32_t wanted = std::clamp<int32_t>(count, 0, kMaxSprites);
     for (int32_t i = 0; i < wanted; ++i) {
-        auto record = reader.Record();
-        if (!record) return false;
+        auto record = reader->Record();
+        if (!record) {
+            Warn(what + " past the end of the file (" + std::to_string(s.size) + " bytes)");
+            s.blocks.emplace_back(start, s.size);  // it runs to the end of the file
+            return false;
+        }
         sprites[size_t(i)] = std::move(*record);
     }
+    s.blocks.emplace_back(start, reader->Position());
     return true;
 }
 
 bool DataFile::ReadMarkers(Picture& startMarker, Picture& title) const {
     startMarker = Picture{};
     title = Picture{};
-    const auto bytes = Load();
-    Reader reader(bytes);
-    if (!SeekToBlock(reader, 12) || !reader.Skip(4)) return false;
-    auto marker = reader.Record();
-    if (!marker) return false;
-    startMarker = std::move(*marker);
-    auto picture = reader.Record();
-    if (!picture) return false;
+    Source& s = Open();
+    const auto warn = [this](const std::string& p) { Warn(p); };
+    auto reader = BlockReader(s.file, s.size, s.headerRead, s.header, 3, "markers", warn);
+    if (!reader) return false;
+    const uint64_t start = reader->Position();
+    std::optional<Picture> marker, picture;
+    if (reader->Skip(4)) marker = reader->Record();
+    if (marker) {
+        startMarker = std::move(*marker);
+        picture = reader->Record();
+    }
+    if (!picture) {
+        Warn("markers past the end of the file (" + std::to_string(s.size) + " bytes)");
+        s.blocks.emplace_back(start, s.size);  // it runs to the end of the file
+        return false;
+    }
     title = std::move(*picture);
+    s.blocks.emplace_back(start, reader->Position());
     return true;
 }
 
 std::vector<uint8_t> DataFile::ReadExitScreen() const {
-    const auto bytes = Load();
-    if (bytes.size() < kExitScreenBytes) return {};
-    return std::vector<uint8_t>(bytes.end() - std::ptrdiff_t(kExitScreenBytes), bytes.end());
+    Source& s = Open();
+    if (!s.openError.empty()) return {};
+    // A file already found damaged has had its warning; the missing screen adds none.
+    const bool quiet = !told_.empty();
+    const auto Warn = [&](const std::string& problem) {
+        if (!quiet) this->Warn(problem);
+    };
+    if (s.size < kHeaderBytes + kExitScreenBytes) {
+        Warn("no exit screen: the file is too short to hold one (" + std::to_string(s.size) + " bytes)");
+        return {};
+    }
+    // The blocks every start-up reads tell whether the tail is an exit screen or the
+    // middle of something else.
+    std::array<Picture, kGlyphs> font;
+    ReadFont(font);
+    Picture marker, title;
+    ReadMarkers(marker, title);
+    const uint64_t screenStart = s.size - kExitScreenBytes;
+    if (s.blocks.empty()) {
+        Warn("no exit screen: no block of the file could be read");
+        return {};
+    }
+    for (const auto& [from, to] : s.blocks) {
+        if (to > screenStart && from < s.size) {
+            Warn("no exit screen: the last " + std::to_string(kExitScreenBytes) + " bytes hold other data");
+            return {};
+        }
+    }
+    std::vector<uint8_t> cells(kExitScreenBytes);
+    Reader reader(s.file, s.size);
+    if (!reader.Seek(screenStart) || !reader.Bytes(cells.data(), cells.size())) return {};
+    return cells;
 }
 
 std::vector<std::string> InstalledDataFolders() {

@@ -10,14 +10,16 @@
 //   font block: 4 unused bytes, then 128 records of exactly 66 bytes (8x8 glyphs);
 //   exit screen: the last 3680 bytes, 80x23 cells of character code and attribute.
 //
-// Every read is checked against the end of the file. Whatever cannot be read is left
+// The file is opened once and only the bytes each block needs are read, however large the
+// file. Every read is checked against the end of the file. Whatever cannot be read is left
 // empty and reading goes on with the next item that can: a short or damaged file never
-// stops the program.
+// stops the program, but what was missing is noted for one warning line.
 #pragma once
 
 #include "Screen.h"
 
 #include <array>
+#include <memory>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -44,10 +46,11 @@ public:
     explicit DataFile(std::string path) : path_(std::move(path)) {}
 
     const std::string& Path() const { return path_; }
-    void SetPath(std::string path) { path_ = std::move(path); }
+    void SetPath(std::string path);
 
-    // Each reader opens the file afresh, fills what it can and returns true only when
-    // everything it was asked for was there. Pictures that could not be read are empty.
+    // Each reader fills what it can and returns true only when everything it was asked
+    // for was there. Pictures that could not be read are empty. The file is opened at the
+    // first read and kept open (SetPath closes it).
     bool ReadFont(std::array<Picture, kGlyphs>& font) const;
 
     // `count` receives the block's count as stored (it may exceed the pictures kept, or
@@ -56,12 +59,25 @@ public:
     bool ReadSprites(int episode, std::array<Picture, kMaxSprites>& sprites, int32_t& count) const;
     bool ReadMarkers(Picture& startMarker, Picture& title) const;
 
-    // The last kExitScreenBytes bytes, or empty when the file is shorter than that.
+    // The last kExitScreenBytes bytes, or empty when the file cannot hold an exit screen:
+    // shorter than the header and the screen, or with the screen running into a block
+    // that was read (a cut or random file, whose tail is no screen).
     std::vector<uint8_t> ReadExitScreen() const;
 
+    // What the reads so far found missing or out of range, as one line
+    // ("vortale.dat: font past the end of the file (1000 bytes)"), or "" when nothing was;
+    // each problem is told once.
+    std::string TakeWarnings() const;
+
 private:
-    std::vector<uint8_t> Load() const;
+    struct Source;
+    Source& Open() const;
+    void Warn(const std::string& problem) const;
+
     std::string path_;
+    mutable std::shared_ptr<Source> source_;
+    mutable std::vector<std::string> warnings_;  // not yet taken
+    mutable std::vector<std::string> told_;      // every problem noted, so each is told once
 };
 
 // Folders holding the copy of the data file installed with the program: the folder

@@ -65,6 +65,8 @@ void Program::LoadEpisodeGraphics() {
     data_.ReadTiles(state_.episode, state_.tiles, state_.tileCount);
     data_.ReadSprites(state_.episode, state_.sprites, state_.spriteCount);
     data_.ReadMarkers(state_.startMarker, state_.titlePicture);
+    // What a damaged data file lacked: one line, the program goes on without it.
+    if (const std::string warning = data_.TakeWarnings(); !warning.empty()) errors_ << warning << '\n';
 
     text_.SetShadow(shadow);
     text_.RedrawAll();
@@ -83,6 +85,7 @@ void Program::Exit() {
     // Back to where the program was started, drive and folder.
     if (!state_.programFolder.empty()) directory_.ChangeDirectory(state_.programFolder);
     const std::vector<uint8_t> cells = data_.ReadExitScreen();
+    if (const std::string warning = data_.TakeWarnings(); !warning.empty()) errors_ << warning << '\n';
     platform_.ShowExitScreen(cells);
     throw Ended{0};
 }

@@ -139,18 +139,19 @@ struct Cut {
     bool title;       // title kept
     size_t tiles1;    // episode-1 tiles kept
     size_t glyphs;    // glyphs kept
+    const char* warning;  // the first problem named
 };
 // Names the case in test output instead of dumping its bytes.
 void PrintTo(const Cut& cut, std::ostream* os) { *os << cut.name; }
 
 // Small(): episode 1 has 2 sprites (8x12 and 9x12) and 3 tiles.
 const Cut kCuts[] = {
-    {"inside the header", [](const DatLayout&) -> size_t { return 20; }, 0, false, false, 0, 0},
-    {"inside the second sprite", [](const DatLayout& l) { return l.spriteBlock[0] + 4 + 98 + 50; }, 1, false, false, 0, 0},
-    {"between marker and title", [](const DatLayout& l) { return l.markerBlock + 4 + 2 + 16 * 24 + 1; }, 2, true, false, 0, 0},
-    {"inside the third tile", [](const DatLayout& l) { return l.tileBlock[0] + 4 + 2 * 258 + 100; }, 2, true, true, 2, 0},
-    {"inside the eleventh glyph", [](const DatLayout& l) { return l.fontBlock + 4 + 10 * 66 + 3; }, 2, true, true, 3, 10},
-    {"before the exit screen", [](const DatLayout& l) { return l.exitScreen; }, 2, true, true, 3, 128},
+    {"inside the header", [](const DatLayout&) -> size_t { return 20; }, 0, false, false, 0, 0, "header past the end of the file (20 bytes)"},
+    {"inside the second sprite", [](const DatLayout& l) { return l.spriteBlock[0] + 4 + 98 + 50; }, 1, false, false, 0, 0, "episode 1 sprites past the end of the file"},
+    {"between marker and title", [](const DatLayout& l) { return l.markerBlock + 4 + 2 + 16 * 24 + 1; }, 2, true, false, 0, 0, "markers past the end of the file"},
+    {"inside the third tile", [](const DatLayout& l) { return l.tileBlock[0] + 4 + 2 * 258 + 100; }, 2, true, true, 2, 0, "episode 1 tiles past the end of the file"},
+    {"inside the eleventh glyph", [](const DatLayout& l) { return l.fontBlock + 4 + 10 * 66 + 3; }, 2, true, true, 3, 10, "font past the end of the file"},
+    {"before the exit screen", [](const DatLayout& l) { return l.exitScreen; }, 2, true, true, 3, 128, "no exit screen: the last 3680 bytes hold other data"},
 };
 
 class TruncatedDataFile : public DataFileTest, public ::testing::WithParamInterface<Cut> {};
@@ -191,7 +192,13 @@ TEST_P(TruncatedDataFile, KeepsWhatWasReadAndLeavesTheRestEmpty) {
         if (g < cut.glyphs) ExpectSame(c.font[g], font[g]);
         else EXPECT_TRUE(font[g].Empty()) << g;
     }
-    EXPECT_EQ(bytes.size() >= 3680, !data.ReadExitScreen().empty());
+    // What lies at the end of a cut file is never taken for the exit screen.
+    EXPECT_TRUE(data.ReadExitScreen().empty());
+    const std::string warnings = data.TakeWarnings();
+    EXPECT_EQ(warnings.rfind("vortale.dat: ", 0), 0u) << warnings;
+    EXPECT_NE(warnings.find(cut.warning), std::string::npos) << warnings;
+    EXPECT_EQ(warnings.find('\n'), std::string::npos);
+    EXPECT_EQ(data.TakeWarnings(), "") << "each problem is told once";
 }
 
 INSTANTIATE_TEST_SUITE_P(Cuts, TruncatedDataFile, ::testing::ValuesIn(kCuts),
@@ -282,3 +289,28 @@ TEST(DataFileLookup, TheMissingFileMessageSaysHowToBuildOne) {
 
 } // namespace
 } // namespace vortale
+
+namespace vortale {
+namespace {
+
+// Random bytes are no data file: nothing is read, no exit screen is made of the tail,
+// and one line says why.
+TEST_F(DataFileTest, RandomBytesGiveNothingAndOneWarningLine) {
+    std::vector<uint8_t> bytes(50000);
+    uint32_t x = 12345;
+    for (auto& b : bytes) b = uint8_t((x = x * 1103515245u + 12345u) >> 24);
+    const DataFile data = Write(bytes);
+    std::array<Picture, kGlyphs> font;
+    EXPECT_FALSE(data.ReadFont(font));
+    std::array<Picture, kMaxTiles> tiles;
+    int32_t count = 0;
+    EXPECT_FALSE(data.ReadTiles(1, tiles, count));
+    EXPECT_TRUE(data.ReadExitScreen().empty());
+    const std::string warnings = data.TakeWarnings();
+    EXPECT_EQ(warnings.rfind("vortale.dat: font past the end of the file (50000 bytes); episode 1 tiles", 0), 0u)
+        << warnings;
+    EXPECT_EQ(warnings.find('\n'), std::string::npos);
+}
+
+}  // namespace
+}  // namespace vortale

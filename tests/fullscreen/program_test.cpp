@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <sstream>
 
 namespace vortale {
@@ -238,8 +240,8 @@ TEST_F(ProgramTest, ClosingTheWindowRunsTheExitSequence) {
     EXPECT_EQ(contents.exitScreen, platform.ExitCells());
 }
 
-// A damaged file never stops the program: it starts with what it could read, runs and
-// exits (with an empty exit screen when the file is too short to hold one).
+// A damaged file never stops the program: it starts with what it could read, says what
+// was missing in one line, runs and exits (with no exit screen from a cut file).
 TEST_F(ProgramTest, ShortDataFilesStillStartRunAndExit) {
     DatLayout layout;
     const auto full = BuildDat(contents, &layout);
@@ -261,10 +263,20 @@ TEST_F(ProgramTest, ShortDataFilesStillStartRunAndExit) {
         const auto& font = program.Text().Font();
         EXPECT_EQ(cut > layout.fontBlock + 4 + 66 * 63, !font[63].Empty());
         EXPECT_TRUE(font[64].Empty());
+        // The tail of a cut file is the middle of some block, never an exit screen.
         ASSERT_TRUE(local.ExitCells().has_value());
-        EXPECT_EQ(cut >= 3680, !local.ExitCells()->empty());
+        EXPECT_TRUE(local.ExitCells()->empty());
     }
-    EXPECT_EQ("", errors.str());
+    // One warning line a run, naming the first thing missing.
+    const std::string told = errors.str();
+    EXPECT_EQ(told.substr(0, told.find('\n', told.find('\n') + 1) + 1),
+              "vortale.dat: header past the end of the file (0 bytes)\n"
+              "vortale.dat: header past the end of the file (3 bytes)\n");
+    EXPECT_EQ(std::count(told.begin(), told.end(), '\n'), 5);
+    EXPECT_NE(told.find("\nvortale.dat: font past the end of the file (" +
+                                std::to_string(layout.fontBlock + 4 + 66 * 64) + " bytes)\n"),
+              std::string::npos)
+        << told;
 }
 
 } // namespace
