@@ -17,13 +17,6 @@ constexpr int kTileRows = 9, kTileColumns = 13;
 constexpr int kSpriteRows = 3, kSpriteColumns = 6;
 constexpr int kCustomRow = kSpriteRows; // the cursor row of the custom field
 
-std::string Glyph(int code) { return std::string(1, char(code)); }
-
-std::string Padded(std::string text, size_t width) {
-    if (text.size() < width) text.append(width - text.size(), ' ');
-    return text;
-}
-
 bool Is(const std::string& key, char c) { return key.size() == 1 && key[0] == c; }
 bool IsExtended(const std::string& key, uint8_t scan) { return key == ExtendedKey(scan); }
 

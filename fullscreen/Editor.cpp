@@ -23,13 +23,6 @@ constexpr int kStatusRow = 20;        // the separator; the status area lies bel
 
 constexpr char kCtrlA = 1, kCtrlC = 3, kCtrlM = 13, kCtrlS = 19, kCtrlX = 24, kCtrlZ = 26;
 
-std::string Glyph(int code) { return std::string(1, char(code)); }
-
-// Number text followed by spaces up to `width` characters.
-std::string Padded(const std::string& text, size_t width) {
-    return text.size() < width ? text + std::string(width - text.size(), ' ') : text;
-}
-
 // Is the level cell shown in the view, and where.
 bool InView(const ProgramState& state, int x, int y, int& px, int& py) {
     const int c = x - state.viewX, r = y - state.viewY;
@@ -84,49 +77,30 @@ void DrawCellTile(Program& program, int x, int y) {
         program.GetScreen().Fill(px, py, px + 15, py + 15, kOutsideColour);
 }
 
-// The command's shapes and moves.
-void MoveUp(Program& program) {
+// Arrow keys: the cursor moves one cell (dx or dy is -1 or 1) inside the view; at the
+// view's edge the view scrolls instead, while the level goes on. The view's pixels then
+// move one tile with a single block copy and only the new row or column is drawn.
+void MoveCursor(Program& program, int dx, int dy) {
     ProgramState& state = program.State();
-    if (state.cursorY > 0) {
-        --state.cursorY;
-    } else if (state.viewY > 0) {
-        --state.viewY;
-        program.GetScreen().MoveBlock(0, 0, 0, 16, 320, 144);
-        RedrawView(program, -1, 0);
+    const bool across = dx != 0;
+    const int step = dx + dy;
+    int16_t& cursor = across ? state.cursorX : state.cursorY;
+    int16_t& origin = across ? state.viewX : state.viewY;
+    const int lastCell = across ? kViewColumns - 1 : kViewRows - 1;
+    const int lastOrigin = across ? state.levelWidth - kViewColumns : state.levelHeight - kViewRows;
+    if (step < 0 ? cursor > 0 : cursor < lastCell) {
+        cursor = int16_t(cursor + step);
+        return;
     }
-}
-
-void MoveDown(Program& program) {
-    ProgramState& state = program.State();
-    if (state.cursorY < kViewRows - 1) {
-        ++state.cursorY;
-    } else if (state.viewY < state.levelHeight - kViewRows) {
-        ++state.viewY;
-        program.GetScreen().MoveBlock(0, 16, 0, 0, 320, 144);
-        RedrawView(program, -1, kViewRows - 1);
-    }
-}
-
-void MoveLeft(Program& program) {
-    ProgramState& state = program.State();
-    if (state.cursorX > 0) {
-        --state.cursorX;
-    } else if (state.viewX > 0) {
-        --state.viewX;
-        program.GetScreen().MoveBlock(0, 0, 16, 0, 304, 160);
-        RedrawView(program, 0, -1);
-    }
-}
-
-void MoveRight(Program& program) {
-    ProgramState& state = program.State();
-    if (state.cursorX < kViewColumns - 1) {
-        ++state.cursorX;
-    } else if (state.viewX < state.levelWidth - kViewColumns) {
-        ++state.viewX;
-        program.GetScreen().MoveBlock(16, 0, 0, 0, 304, 160);
-        RedrawView(program, kViewColumns - 1, -1);
-    }
+    if (step < 0 ? origin <= 0 : origin >= lastOrigin) return;
+    origin = int16_t(origin + step);
+    const int from = step > 0 ? 16 : 0, to = step > 0 ? 0 : 16;
+    if (across)
+        program.GetScreen().MoveBlock(from, 0, to, 0, 304, 160);
+    else
+        program.GetScreen().MoveBlock(0, from, 0, to, 320, 144);
+    const int fresh = step > 0 ? lastCell : 0;
+    RedrawView(program, across ? fresh : -1, across ? -1 : fresh);
 }
 
 // After a sub-screen that drew over everything: the separator and the whole view.
@@ -136,6 +110,13 @@ void RestoreEditingScreen(Program& program) {
 }
 
 } // namespace
+
+std::string Glyph(int code) { return std::string(1, char(code)); }
+
+std::string Padded(std::string text, size_t width) {
+    if (text.size() < width) text.append(width - text.size(), ' ');
+    return text;
+}
 
 void ResetEditingPosition(ProgramState& state) {
     state.currentTile = kInteriorTile;
@@ -349,10 +330,10 @@ void RunEditingCommand(Program& program, const std::string& key) {
 
     if (key.size() == 2 && key[0] == '\0') {
         switch (uint8_t(key[1])) {
-        case kScanUp: MoveUp(program); break;
-        case kScanDown: MoveDown(program); break;
-        case kScanLeft: MoveLeft(program); break;
-        case kScanRight: MoveRight(program); break;
+        case kScanUp: MoveCursor(program, 0, -1); break;
+        case kScanDown: MoveCursor(program, 0, 1); break;
+        case kScanLeft: MoveCursor(program, -1, 0); break;
+        case kScanRight: MoveCursor(program, 1, 0); break;
         default: break;
         }
         return;

@@ -5,6 +5,7 @@
 // every key's command is one call of RunEditingCommand, so a command is one bounded step.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -48,6 +49,11 @@ void DrawLine(Program& program, int x0, int y0, int x1, int y1, int16_t t);
 void ForEachLineCell(int x0, int y0, int x1, int y1, const std::function<void(int x, int y)>& visit);
 // Every cell of the 4-connected region of (x, y)'s tile becomes t, in scan-line order.
 void FloodFill(Program& program, int x, int y, int16_t t);
+
+// Status texts: one glyph as a string, and a text followed by spaces up to `width`
+// characters (never cut).
+std::string Glyph(int code);
+std::string Padded(std::string text, size_t width);
 
 // The text shown for an info value: its number; in map mode a negative value shows its
 // low 15 bits and "*".

@@ -110,20 +110,17 @@ int16_t InfoAt(const ProgramState& state, int x, int y) {
     return InLevel(state, x, y) ? state.infoPlane[CellIndex(state, x, y)] : 0;
 }
 
-void SetTileValue(ProgramState& state, int x, int y, int16_t value) {
+// The one place where a plane changes.
+static void SetPlaneValue(ProgramState& state, std::vector<int16_t>& plane, int x, int y, int16_t value) {
     if (!InLevel(state, x, y)) return;
-    int16_t& cell = state.tilePlane[CellIndex(state, x, y)];
+    int16_t& cell = plane[CellIndex(state, x, y)];
     if (cell == value) return;
     cell = value;
     state.levelSaved = false;
 }
 
-void SetInfoValue(ProgramState& state, int x, int y, int16_t value) {
-    if (!InLevel(state, x, y)) return;
-    int16_t& cell = state.infoPlane[CellIndex(state, x, y)];
-    if (cell == value) return;
-    cell = value;
-    state.levelSaved = false;
-}
+void SetTileValue(ProgramState& state, int x, int y, int16_t value) { SetPlaneValue(state, state.tilePlane, x, y, value); }
+
+void SetInfoValue(ProgramState& state, int x, int y, int16_t value) { SetPlaneValue(state, state.infoPlane, x, y, value); }
 
 } // namespace vortale

@@ -9,10 +9,10 @@
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
-#include <map>
 #include <string>
 #include <vector>
 
+#include "../BenchTimes.h"
 #include "Level.h"
 #include "SpriteSet.h"
 #include "TileSet.h"
@@ -109,26 +109,15 @@ void BM_Display(benchmark::State& state) {
 BENCHMARK(BM_Fill)->DenseRange(0, 2)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Display)->DenseRange(0, 2)->Unit(benchmark::kMicrosecond);
 
-// Prints the table as usual and keeps each run's time, for the ratios at the end.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& r : runs)
-            if (r.run_type == Run::RT_Iteration) times_[r.benchmark_name()] = r.GetAdjustedRealTime();
+// The ratios of Display to the fill of the same surface.
+void PrintRatios(const TimesReporter& times, std::ostream& out) {
+    for (int i = 0; i < 3; ++i) {
+        const std::string fill = "BM_Fill/" + std::to_string(i), display = "BM_Display/" + std::to_string(i);
+        if (!times.Has(fill) || !times.Has(display)) continue;
+        out << "Display / fill, zoom " << kCases[i].zoom << " (" << kCases[i].w << "x" << kCases[i].h
+            << "): " << times.Time(display) / times.Time(fill) << "\n";
     }
-    void PrintRatios(std::ostream& out) const {
-        for (int i = 0; i < 3; ++i) {
-            const std::string fill = "BM_Fill/" + std::to_string(i), display = "BM_Display/" + std::to_string(i);
-            if (!times_.count(fill) || !times_.count(display)) continue;
-            out << "Display / fill, zoom " << kCases[i].zoom << " (" << kCases[i].w << "x" << kCases[i].h
-                << "): " << times_.at(display) / times_.at(fill) << "\n";
-        }
-    }
-
-private:
-    std::map<std::string, double> times_;
-};
+}
 
 }  // namespace
 
@@ -137,9 +126,9 @@ int main(int argc, char** argv) {
     QGuiApplication app(argc, argv);  // the filler colour comes from the palette, as in the editor
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    RatioReporter reporter;
+    TimesReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.PrintRatios(std::cout);
+    PrintRatios(reporter, std::cout);
     benchmark::Shutdown();
     return 0;
 }

@@ -5,11 +5,11 @@
 #include <benchmark/benchmark.h>
 
 #include <iostream>
-#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "../BenchTimes.h"
 #include "Editor.h"
 #include "LevelData.h"
 #include "Program.h"
@@ -101,33 +101,17 @@ BENCHMARK(BM_ScreenFill)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_FloodFillLargestLevel)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_RedrawViewWithSprites)->Unit(benchmark::kMicrosecond);
 
-// Prints the table as usual and keeps each run's time, for the ratios at the end.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& r : runs)
-            if (r.run_type == Run::RT_Iteration) times_[r.benchmark_name()] = r.GetAdjustedRealTime();
-    }
-    void PrintRatios(std::ostream& out) const {
-        if (!times_.count("BM_ScreenFill")) return;
-        const double fill = times_.at("BM_ScreenFill");
-        for (const char* name : {"BM_FloodFillLargestLevel", "BM_RedrawViewWithSprites"})
-            if (times_.count(name)) out << name << " / screen fill: " << times_.at(name) / fill << "\n";
-    }
-
-private:
-    std::map<std::string, double> times_;
-};
-
 } // namespace
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    RatioReporter reporter;
+    TimesReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.PrintRatios(std::cout);
+    if (reporter.Has("BM_ScreenFill"))
+        for (const char* name : {"BM_FloodFillLargestLevel", "BM_RedrawViewWithSprites"})
+            if (reporter.Has(name))
+                std::cout << name << " / screen fill: " << reporter.Time(name) / reporter.Time("BM_ScreenFill") << "\n";
     benchmark::Shutdown();
     return 0;
 }

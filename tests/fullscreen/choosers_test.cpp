@@ -175,7 +175,9 @@ TEST_F(ChooserTest, SpriteChooserMovesOverThePicturesAndDownToTheCustomField) {
         EXPECT_EQ(c.picture < 0 ? char(9) : ' ', PresentedCell(7, 20));
         // The value shown is the picture's, or the field's own.
         const std::string value = c.picture >= 0 ? std::to_string(c.picture + 1) : "";
-        if (c.picture >= 0) EXPECT_EQ(value, PresentedText(17, 20, int(value.size())));
+        if (c.picture >= 0) {
+            EXPECT_EQ(value, PresentedText(17, 20, int(value.size())));
+        }
     }
 }
 
