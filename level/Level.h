@@ -6,6 +6,7 @@
 #include "LevelFile.h"
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -50,6 +51,10 @@ public:
     // Whole planes in row order, index y * Width() + x.
     const std::vector<int16_t>& TilePlane() const { return tiles_; }
     const std::vector<int16_t>& InfoPlane() const { return info_; }
+    // The same planes writable in place, for code that changes many cells at once (the
+    // edit history). Their length is fixed, so the size stays as it is.
+    std::span<int16_t> TileCells() { return tiles_; }
+    std::span<int16_t> InfoCells() { return info_; }
     // Size and planes as the level file holds them, for the codec.
     levelfile::LevelImage Image() const;
 

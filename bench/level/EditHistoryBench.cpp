@@ -1,0 +1,122 @@
+// Speed and memory of the edit history, measured beside a plain copy of both planes of the
+// same level in the same run, so the figures read as ratios to that copy.
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <vector>
+
+#include "EditHistory.h"
+#include "Level.h"
+
+namespace {
+
+// 182 x 180 = 32 760 cells, the most a level file can hold.
+constexpr int16_t kWidth = 182, kHeight = 180;
+constexpr std::size_t kCells = static_cast<std::size_t>(kWidth) * kHeight;
+
+Level SampleLevel() {
+    Level level;
+    level.Create(kWidth, kHeight, 1, 1);
+    return level;
+}
+
+// Copies both planes of the level: what keeping a whole copy per step would cost.
+void BM_CopyBothPlanes(benchmark::State& state) {
+    const Level level = SampleLevel();
+    std::vector<int16_t> tiles(kCells), info(kCells);
+    for (auto _ : state) {
+        tiles = level.TilePlane();
+        info = level.InfoPlane();
+        benchmark::DoNotOptimize(tiles.data());
+        benchmark::DoNotOptimize(info.data());
+        benchmark::ClobberMemory();
+    }
+    state.counters["bytes"] = static_cast<double>(2 * kCells * sizeof(int16_t));
+}
+BENCHMARK(BM_CopyBothPlanes);
+
+// One step that changed every cell, as a fill of the whole level does.
+void RecordFill(EditHistory& history, EditTarget& target, int16_t tile) {
+    history.BeginStep("Fill");
+    const EditTarget::Cells cells = target.Planes();
+    for (std::size_t i = 0; i < cells.tiles.size(); ++i) {
+        history.NoteCell(i, cells.tiles[i], cells.info[i]);
+        cells.tiles[i] = tile;
+    }
+    history.EndStep(target);
+}
+
+// Undo, then redo, of a fill of the whole level, on each editor's form of it.
+void BM_UndoRedoFillLevel(benchmark::State& state) {
+    Level level = SampleLevel();
+    LevelTarget target(level);
+    EditHistory history;
+    RecordFill(history, target, 200);
+    for (auto _ : state) {
+        history.Undo(target);
+        history.Redo(target);
+        benchmark::ClobberMemory();
+    }
+    state.counters["history_bytes"] = static_cast<double>(history.Bytes());
+}
+BENCHMARK(BM_UndoRedoFillLevel);
+
+void BM_UndoRedoFillPlanes(benchmark::State& state) {
+    int16_t w = kWidth, h = kHeight;
+    std::vector<int16_t> tiles(kCells + 1, 143), info(kCells + 1, 0);
+    PlanesTarget target(w, h, tiles, info);
+    EditHistory history;
+    RecordFill(history, target, 200);
+    for (auto _ : state) {
+        history.Undo(target);
+        history.Redo(target);
+        benchmark::ClobberMemory();
+    }
+    state.counters["history_bytes"] = static_cast<double>(history.Bytes());
+}
+BENCHMARK(BM_UndoRedoFillPlanes);
+
+// Recording the fill itself: the notes, and reading the new values at the step's end.
+void BM_RecordFillPlanes(benchmark::State& state) {
+    int16_t w = kWidth, h = kHeight;
+    std::vector<int16_t> tiles(kCells + 1, 143), info(kCells + 1, 0);
+    PlanesTarget target(w, h, tiles, info);
+    EditHistory history;
+    int16_t tile = 0;
+    for (auto _ : state) RecordFill(history, target, ++tile % 2 ? 200 : 201);
+}
+BENCHMARK(BM_RecordFillPlanes);
+
+// 10 000 single-cell steps, then undoing all of them; each iteration starts a new history.
+template <bool kLevelForm>
+void BM_TenThousandCellSteps(benchmark::State& state) {
+    Level level = SampleLevel();
+    int16_t w = kWidth, h = kHeight;
+    std::vector<int16_t> tiles(kCells + 1, 143), info(kCells + 1, 0);
+    LevelTarget levelTarget(level);
+    PlanesTarget planesTarget(w, h, tiles, info);
+    EditTarget& target = kLevelForm ? static_cast<EditTarget&>(levelTarget) : planesTarget;
+    std::size_t bytes = 0;
+    for (auto _ : state) {
+        EditHistory history;
+        for (std::size_t step = 0; step < 10000; ++step) {
+            const std::size_t i = step * 7 % kCells;
+            history.BeginStep("Paint");
+            const EditTarget::Cells cells = target.Planes();
+            history.NoteCell(i, cells.tiles[i], cells.info[i]);
+            cells.tiles[i] = static_cast<int16_t>(cells.tiles[i] + 1);
+            history.EndStep(target);
+        }
+        bytes = history.Bytes();
+        while (history.Undo(target)) {
+        }
+        benchmark::ClobberMemory();
+    }
+    state.counters["history_bytes"] = static_cast<double>(bytes);
+}
+BENCHMARK(BM_TenThousandCellSteps<true>)->Name("BM_TenThousandCellStepsLevel");
+BENCHMARK(BM_TenThousandCellSteps<false>)->Name("BM_TenThousandCellStepsPlanes");
+
+}  // namespace
+
+BENCHMARK_MAIN();
