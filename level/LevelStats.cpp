@@ -1,0 +1,218 @@
+#include "LevelStats.h"
+
+#include <algorithm>
+#include <map>
+
+namespace levelstats {
+
+namespace {
+
+StatRow TileRow(std::vector<int16_t> values, int16_t picture, int px, int py, int column, int row, int points = 0) {
+    return {false, std::move(values), picture, px, py, column, row, points};
+}
+
+StatRow MarkRow(std::vector<int16_t> values, int16_t picture, int px, int py) {
+    return {false, std::move(values), picture, px, py, -1, -1, 0};
+}
+
+StatRow SpriteRow(std::vector<int16_t> values, int16_t picture, int px, int py, int column, int row) {
+    return {true, std::move(values), picture, px, py, column, row, 0};
+}
+
+std::vector<int16_t> Range(int16_t first, int16_t last) {
+    std::vector<int16_t> v;
+    for (int16_t i = first; i <= last; ++i) v.push_back(i);
+    return v;
+}
+
+// Episode 3 draws each item in six tile-sheet rows of 13 tiles.
+std::vector<int16_t> SixRows(int16_t first) {
+    std::vector<int16_t> v;
+    for (int16_t i = 0; i < 6; ++i) v.push_back(int16_t(first + 13 * i));
+    return v;
+}
+
+std::vector<StatRow> Episode1() {
+    return {
+        TileRow({202}, 202, 8, 4, 4, 1, 100),
+        TileRow({203}, 203, 8, 28, 4, 4, 200),
+        TileRow({201}, 201, 8, 52, 4, 7, 500),
+        TileRow({204}, 204, 8, 76, 4, 10, 1000),
+        TileRow({205}, 205, 8, 100, 4, 13, 5000),
+        TileRow({175}, 175, 72, 4, 12, 1),
+        MarkRow({176}, 176, 72, 28),
+        MarkRow(Range(221, 224), 222, 72, 52),
+        MarkRow(Range(237, 240), 238, 96, 52),
+        MarkRow(Range(241, 244), 242, 72, 76),
+        MarkRow(Range(245, 248), 246, 96, 76),
+        SpriteRow({1}, 0, 140, 4, 21, 3),
+        SpriteRow({2}, 1, 136, 44, 21, 7),
+        SpriteRow({3}, 2, 136, 84, 21, 12),
+        SpriteRow({4}, 3, 200, 12, 28, 2),
+        SpriteRow({5}, 4, 200, 28, 28, 5),
+        SpriteRow(Range(6, 9), 5, 200, 68, 28, 9),
+        SpriteRow({10}, 9, 200, 92, 28, 12),
+    };
+}
+
+std::vector<StatRow> Episode2() {
+    return {
+        TileRow({202}, 202, 8, 4, 4, 1, 100),
+        TileRow({203}, 203, 8, 28, 4, 4, 200),
+        TileRow({201, 306}, 201, 8, 52, 4, 7, 500),
+        TileRow({204}, 204, 8, 76, 4, 10, 1000),
+        TileRow({205}, 205, 8, 100, 4, 13, 5000),
+        TileRow({175}, 175, 72, 4, 12, 1),
+        MarkRow({176}, 176, 72, 28),
+        SpriteRow({1}, 0, 136, 4, 21, 3),
+        SpriteRow({2}, 1, 144, 36, 21, 7),
+        SpriteRow({3}, 2, 136, 84, 21, 12),
+        SpriteRow({4}, 3, 200, 12, 28, 2),
+        SpriteRow({5}, 4, 200, 28, 28, 5),
+        SpriteRow({6}, 5, 188, 68, 28, 9),
+        SpriteRow({7}, 6, 200, 92, 28, 12),
+    };
+}
+
+std::vector<StatRow> Episode3() {
+    return {
+        TileRow(SixRows(144), 209, 8, 4, 4, 1, 100),
+        TileRow(SixRows(146), 211, 8, 28, 4, 4, 200),
+        TileRow(SixRows(145), 210, 8, 52, 4, 7, 500),
+        TileRow(SixRows(147), 212, 8, 76, 4, 10, 1000),
+        TileRow(SixRows(148), 213, 8, 100, 4, 13, 5000),
+        TileRow(SixRows(149), 214, 72, 4, 12, 1),
+        TileRow(SixRows(151), 216, 72, 28, 12, 4),
+        TileRow(SixRows(150), 215, 72, 52, 12, 7),
+        SpriteRow({1, 11}, 0, 136, 4, 21, 2),
+        SpriteRow({2}, 1, 144, 28, 21, 6),
+        SpriteRow({3}, 2, 136, 60, 21, 9),
+        SpriteRow({4}, 3, 144, 92, 21, 13),
+        SpriteRow({5}, 4, 200, 4, 28, 2),
+        SpriteRow({6}, 5, 200, 44, 28, 6),
+        SpriteRow({12}, 11, 200, 68, 28, 9),
+        SpriteRow({13}, 12, 200, 92, 28, 12),
+    };
+}
+
+int16_t CellValue(std::span<const int16_t> plane, size_t index) { return index < plane.size() ? plane[index] : 0; }
+
+size_t CellCount(const LevelView& level) {
+    if (level.width <= 0 || level.height <= 0) return 0;
+    return size_t(level.width) * size_t(level.height);
+}
+
+Cell CellAt(const LevelView& level, size_t index) {
+    return {int(index % size_t(level.width)), int(index / size_t(level.width))};
+}
+
+std::string Plural(size_t n, const char* one, const char* many) {
+    return std::to_string(n) + " " + (n == 1 ? one : many);
+}
+
+} // namespace
+
+int16_t SpriteCount(int episode) {
+    switch (episode) {
+    case 1: return 11;
+    case 2: return 8;
+    case 3: return 19;
+    default: return 0;
+    }
+}
+
+std::string StatRow::Label() const {
+    std::string text = sprite ? "sprite" : "tile";
+    if (values.size() > 1) text += "s";
+    const bool consecutive =
+        values.size() > 2 && values.back() - values.front() == int(values.size()) - 1;
+    if (consecutive) return text + " " + std::to_string(values.front()) + "-" + std::to_string(values.back());
+    for (size_t i = 0; i < values.size(); ++i) text += (i ? ", " : " ") + std::to_string(values[i]);
+    return text;
+}
+
+const std::vector<StatRow>& StatRows(int episode) {
+    static const std::vector<StatRow> tables[3] = {Episode1(), Episode2(), Episode3()};
+    static const std::vector<StatRow> none;
+    return episode >= 1 && episode <= 3 ? tables[episode - 1] : none;
+}
+
+Statistics Count(const LevelView& level) {
+    const std::vector<StatRow>& rows = StatRows(level.episode);
+    Statistics stats;
+    stats.counts.assign(rows.size(), 0);
+
+    // The row each value counts for, first listed row winning.
+    std::map<int16_t, size_t> tileRow, infoRow;
+    for (size_t r = 0; r < rows.size(); ++r)
+        for (int16_t v : rows[r].values) (rows[r].sprite ? infoRow : tileRow).emplace(v, r);
+
+    const size_t cells = CellCount(level);
+    for (size_t i = 0; i < cells; ++i) {
+        if (auto t = tileRow.find(CellValue(level.tiles, i)); t != tileRow.end()) ++stats.counts[t->second];
+        if (auto s = infoRow.find(CellValue(level.info, i)); s != infoRow.end()) ++stats.counts[s->second];
+    }
+    for (size_t r = 0; r < rows.size(); ++r) stats.totalScore += rows[r].points * stats.counts[r];
+    return stats;
+}
+
+const char* RuleName(Rule rule) {
+    switch (rule) {
+    case Rule::NoStart: return "no-start";
+    case Rule::SeveralStarts: return "several-starts";
+    case Rule::UnknownInfo: return "unknown-info";
+    case Rule::TileOutOfRange: return "tile-out-of-range";
+    case Rule::SmallerThanView: return "smaller-than-view";
+    case Rule::TooLarge: return "too-large";
+    }
+    return "unknown";
+}
+
+std::vector<Finding> Check(const LevelView& level, std::optional<int> tileCount) {
+    std::vector<Finding> findings;
+    const size_t cells = CellCount(level);
+    const int16_t spriteCount = SpriteCount(level.episode);
+
+    std::vector<Cell> starts;
+    std::map<int16_t, std::vector<Cell>> unknownInfo, missingTiles;
+    for (size_t i = 0; i < cells; ++i) {
+        const int16_t info = CellValue(level.info, i);
+        if (info == kStartValue)
+            starts.push_back(CellAt(level, i));
+        else if (!level.mapLevel && info != 0 && !(info >= 1 && info < spriteCount))
+            unknownInfo[info].push_back(CellAt(level, i));
+        const int16_t tile = CellValue(level.tiles, i);
+        if (tileCount && (tile < 0 || tile >= *tileCount)) missingTiles[tile].push_back(CellAt(level, i));
+    }
+
+    if (starts.empty()) findings.push_back({Rule::NoStart, "no start position (info value 255)", {}});
+    if (starts.size() > 1)
+        findings.push_back(
+            {Rule::SeveralStarts, std::to_string(starts.size()) + " start positions (info value 255)", starts});
+    const std::string objects = spriteCount > 1 ? " (objects are 1-" + std::to_string(spriteCount - 1) + ")" : "";
+    for (auto& [value, where] : unknownInfo)
+        findings.push_back({Rule::UnknownInfo,
+                            "info value " + std::to_string(value) + " is no object of episode " +
+                                std::to_string(level.episode) + objects + " in " +
+                                Plural(where.size(), "cell", "cells"),
+                            std::move(where)});
+    for (auto& [value, where] : missingTiles)
+        findings.push_back({Rule::TileOutOfRange,
+                            "tile " + std::to_string(value) + " is not in the episode's " + std::to_string(*tileCount) +
+                                " tiles, in " + Plural(where.size(), "cell", "cells"),
+                            std::move(where)});
+    if ((level.width < kViewWidth || level.height < kViewHeight))
+        findings.push_back({Rule::SmallerThanView,
+                            "the level is " + std::to_string(level.width) + " x " + std::to_string(level.height) +
+                                ", smaller than the full-screen editor's view of " + std::to_string(kViewWidth) +
+                                " x " + std::to_string(kViewHeight),
+                            {}});
+    if (cells > size_t(kMaxPlayableCells))
+        findings.push_back({Rule::TooLarge,
+                            "the level has " + std::to_string(cells) + " cells; the game misbehaves above " +
+                                std::to_string(kMaxPlayableCells),
+                            {}});
+    return findings;
+}
+
+} // namespace levelstats

@@ -1,0 +1,97 @@
+// What a level is worth and whether it can be played: the item and sprite counts with
+// the total score that vortale's statistics screen shows, and a check that lists what
+// is wrong with a level. Standard library only, so that vortale, tessarine and cklevel
+// all count alike.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace levelstats {
+
+// A level as the counting and the check see it: planes in row order, cell (x, y) at
+// y * width + x. The planes may be longer than width * height (vortale keeps a spare
+// cell); cells past their end are taken as 0.
+struct LevelView {
+    int episode = 1;
+    int width = 0;
+    int height = 0;
+    std::span<const int16_t> tiles;
+    std::span<const int16_t> info;
+    bool mapLevel = false; // the episode's map (level number 80)
+};
+
+// Number of sprite slots 0 .. count - 1 of an episode (0 for an episode other than 1..3);
+// info values 1 .. count - 1 are its objects.
+int16_t SpriteCount(int episode);
+
+inline constexpr int16_t kStartValue = 255; // info value of the player's start
+inline constexpr int16_t kMapLevelNumber = 80;
+inline constexpr int kViewWidth = 20; // the full-screen editor's view, in cells
+inline constexpr int kViewHeight = 10;
+inline constexpr long kMaxPlayableCells = 25000;
+
+// One row of an episode's statistics table.
+struct StatRow {
+    bool sprite = false;         // counts info values (else tile values)
+    std::vector<int16_t> values; // the values it counts
+    int16_t picture = 0;         // tile number, or sprite picture index (info value 1 is picture 0)
+    int pictureX = 0, pictureY = 0;   // top-left of the picture on vortale's screen, pixels
+    int countColumn = -1, countRow = -1; // text cell of the count; -1 for a row that is only a mark
+    int points = 0;              // worth of one item, 0 for rows that score nothing
+
+    // A mark shows its picture only when the level has one of its tiles, and no number.
+    bool IsMark() const { return countColumn < 0; }
+    // "tile 202", "tiles 221-224", "sprites 1, 11" and the like.
+    std::string Label() const;
+};
+
+// The rows of an episode, tile rows first, in the order vortale draws them (empty for
+// an episode other than 1..3).
+const std::vector<StatRow>& StatRows(int episode);
+
+struct Statistics {
+    std::vector<int32_t> counts; // one per row of StatRows(episode)
+    int32_t totalScore = 0;
+};
+
+// Visits every cell once: its tile counts for the first tile row that lists it, its info
+// value for the first sprite row that lists it.
+Statistics Count(const LevelView& level);
+
+// Column and row of vortale's "Total Score: " line.
+inline constexpr int kTotalColumn = 2, kTotalRow = 18;
+inline constexpr const char* kTotalLabel = "Total Score: ";
+
+struct Cell {
+    int x = 0, y = 0;
+    bool operator==(const Cell&) const = default;
+};
+
+enum class Rule {
+    NoStart,         // no info value 255
+    SeveralStarts,   // more than one
+    UnknownInfo,     // an info value that is neither 0, 255 nor an object of the episode
+    TileOutOfRange,  // a tile number the episode's graphics do not have
+    SmallerThanView, // narrower or lower than the full-screen editor's view
+    TooLarge,        // more cells than the game copes with
+};
+
+// Short stable name of a rule for scripts ("no-start", "tile-out-of-range", ...).
+const char* RuleName(Rule rule);
+
+struct Finding {
+    Rule rule;
+    std::string message;
+    std::vector<Cell> cells; // the cells concerned in row order; empty for rules about the whole level
+};
+
+// The findings, in the order of the rules above; a clean level gives none. Unknown info
+// values and missing tiles give one finding per value. tileCount is the number of tiles
+// of the episode's graphics; without it tile numbers are not checked.
+std::vector<Finding> Check(const LevelView& level, std::optional<int> tileCount = std::nullopt);
+
+} // namespace levelstats

@@ -1,0 +1,247 @@
+// The "Level Statistics" screen, driven through the scripted platform with a data file
+// whose tiles and sprites are all different, so every picture can be found on screen.
+#include "LevelData.h"
+#include "Program.h"
+#include "ScriptedPlatform.h"
+#include "StatisticsScreen.h"
+#include "vortale_dat_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <sstream>
+#include <string>
+
+namespace vortale {
+namespace {
+
+using dattest::BuildDat;
+using dattest::DatContents;
+using dattest::MakePicture;
+using dattest::WriteFile;
+
+constexpr uint8_t kWhite = 15;
+
+// Enough tiles and sprites for every row of the three tables; tile i of episode e has
+// pixels from seed e * 50 + i, so neighbouring tiles differ in every pixel.
+DatContents StatisticsContents() {
+    DatContents c = DatContents::Small();
+    const int sprites[3] = {10, 7, 13};
+    for (int e = 0; e < 3; ++e) {
+        c.tiles[size_t(e)].clear();
+        for (int i = 0; i < 320; ++i) c.tiles[size_t(e)].push_back(MakePicture(16, 16, uint8_t(e * 50 + i)));
+        c.sprites[size_t(e)].clear();
+        for (int i = 0; i < sprites[e]; ++i)
+            c.sprites[size_t(e)].push_back(MakePicture(uint8_t(10 + i), uint8_t(12 + e), uint8_t(90 + 9 * e + i)));
+    }
+    return c;
+}
+
+class StatisticsScreenTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        platform.SetDrive('C', folder.Path());
+        platform.ChangeWorkingDirectory(folder.Path());
+        WriteFile(folder.Path() + "/vortale.dat", BuildDat(contents));
+        program = std::make_unique<Program>(platform, std::vector<std::string>{}, errors);
+        ASSERT_TRUE(program->StartUp());
+    }
+
+    // A new level of the episode (border 144 or 245, interior 143), with its graphics.
+    void NewLevel(int16_t episode, int16_t width = 20, int16_t height = 13) {
+        ProgramState& s = program->State();
+        if (s.episode != episode) {
+            s.episode = episode;
+            program->LoadEpisodeGraphics();
+        }
+        CreateLevel(*program, width, height);
+    }
+    void Tile(int x, int y, int16_t v) { SetTileValue(program->State(), x, y, v); }
+    void Info(int x, int y, int16_t v) { SetInfoValue(program->State(), x, y, v); }
+
+    // Shows the screen and returns once the scripted key has closed it.
+    const Screen& Show() {
+        platform.After(1).Key("x");
+        ShowStatistics(*program);
+        EXPECT_EQ(platform.KeysLeft(), 0u);
+        return program->GetScreen();
+    }
+
+    std::string TextAt(int column, int row, size_t length) const {
+        return program->Text().Shadow().substr(size_t(row * 40 + column), length);
+    }
+    // True when the text cell shows glyph g of the fixture font.
+    bool GlyphShown(const Screen& screen, int column, int row, char g) const {
+        const Picture& glyph = contents.font[size_t(g)];
+        for (int y = 0; y < 8; ++y)
+            for (int x = 0; x < 8; ++x)
+                if (screen.Pixel(8 * column + x, 8 * row + y) != glyph.pixels[size_t(y * 8 + x)]) return false;
+        return true;
+    }
+    // The count printed at a cell: the shadow text up to the next space, each glyph on screen.
+    std::string CountAt(const Screen& screen, int column, int row) const {
+        std::string digits;
+        for (int c = column; c < 40 && program->Text().Cell(c, row) != ' '; ++c) {
+            const char ch = program->Text().Cell(c, row);
+            EXPECT_TRUE(GlyphShown(screen, c, row, ch)) << "cell " << c << "," << row;
+            digits += ch;
+        }
+        return digits;
+    }
+    bool TileShown(const Screen& screen, int16_t episode, int n, int x, int y) const {
+        return PictureShown(screen, contents.tiles[size_t(episode - 1)][size_t(n)], x, y, false);
+    }
+    bool SpriteShown(const Screen& screen, int16_t episode, int n, int x, int y) const {
+        return PictureShown(screen, contents.sprites[size_t(episode - 1)][size_t(n)], x, y, true);
+    }
+    // The picture is on screen at (x, y). Tiles are drawn opaque; sprites keyed, so that
+    // their pixels of 255 show the white background.
+    static bool PictureShown(const Screen& screen, const Picture& p, int x, int y, bool keyed) {
+        for (int j = 0; j < p.height; ++j)
+            for (int i = 0; i < p.width; ++i) {
+                const uint8_t want = p.pixels[size_t(j * p.width + i)];
+                if (screen.Pixel(x + i, y + j) != (keyed && want == kTransparent ? kWhite : want)) return false;
+            }
+        return true;
+    }
+    static bool AllWhite(const Screen& screen, int x, int y, int w, int h) {
+        for (int j = 0; j < h; ++j)
+            for (int i = 0; i < w; ++i)
+                if (screen.Pixel(x + i, y + j) != kWhite) return false;
+        return true;
+    }
+
+    TempFolder folder;
+    ScriptedPlatform platform;
+    std::ostringstream errors;
+    DatContents contents = StatisticsContents();
+    std::unique_ptr<Program> program;
+};
+
+TEST_F(StatisticsScreenTest, EpisodeOneCountsScoreAndPictures) {
+    NewLevel(1);
+    Tile(2, 2, 202);
+    Tile(3, 2, 202);
+    Tile(0, 0, 202); // a border cell counts too
+    Tile(4, 2, 203);
+    Tile(5, 2, 205);
+    Tile(6, 2, 223); // one of the tiles the mark at (72, 52) stands for
+    Info(2, 3, 1);
+    Info(3, 3, 7);
+    Info(4, 3, 8);
+    Info(5, 3, 255);
+    const Screen& screen = Show();
+
+    const struct {
+        int column, row;
+        const char* count;
+    } counts[] = {{4, 1, "3"},  {4, 4, "1"},  {4, 7, "0"},  {4, 10, "0"}, {4, 13, "1"}, {12, 1, "0"}, {21, 3, "1"},
+                  {21, 7, "0"}, {21, 12, "0"}, {28, 2, "0"}, {28, 5, "0"}, {28, 9, "2"}, {28, 12, "0"}};
+    for (const auto& c : counts) EXPECT_EQ(CountAt(screen, c.column, c.row), c.count) << c.column << "," << c.row;
+    EXPECT_EQ(TextAt(2, 18, 18), "Total Score: 5500 ");
+    EXPECT_TRUE(GlyphShown(screen, 2, 18, 'T'));
+
+    const struct {
+        int tile, x, y;
+    } tiles[] = {{202, 8, 4}, {203, 8, 28}, {201, 8, 52}, {204, 8, 76}, {205, 8, 100}, {175, 72, 4}, {222, 72, 52}};
+    for (const auto& t : tiles) EXPECT_TRUE(TileShown(screen, 1, t.tile, t.x, t.y)) << "tile " << t.tile;
+    // Marks whose tiles the level does not hold leave their place white.
+    EXPECT_TRUE(AllWhite(screen, 72, 28, 16, 16));
+    EXPECT_TRUE(AllWhite(screen, 96, 52, 16, 16));
+    EXPECT_TRUE(AllWhite(screen, 72, 76, 40, 16));
+
+    const struct {
+        int picture, x, y;
+    } sprites[] = {{0, 140, 4}, {1, 136, 44}, {2, 136, 84}, {3, 200, 12}, {4, 200, 28}, {5, 200, 68}, {9, 200, 92}};
+    for (const auto& s : sprites)
+        EXPECT_TRUE(SpriteShown(screen, 1, s.picture, s.x, s.y)) << "sprite " << s.picture;
+
+    // No other text: thirteen one-digit counts and the 15 letters and digits of the total.
+    const std::string& shadow = program->Text().Shadow();
+    EXPECT_EQ(std::count_if(shadow.begin(), shadow.end(), [](char ch) { return ch != ' '; }), 13 + 15);
+}
+
+TEST_F(StatisticsScreenTest, EpisodeTwoCounts306WithThe500PointItem) {
+    NewLevel(2);
+    Tile(2, 2, 306);
+    Tile(3, 2, 306);
+    Tile(4, 2, 201);
+    Tile(5, 2, 176);
+    Info(2, 3, 6);
+    const Screen& screen = Show();
+    EXPECT_EQ(CountAt(screen, 4, 7), "3");
+    EXPECT_EQ(CountAt(screen, 28, 9), "1");
+    EXPECT_EQ(TextAt(2, 18, 18), "Total Score: 1500 ");
+    EXPECT_TRUE(TileShown(screen, 2, 201, 8, 52));
+    EXPECT_TRUE(TileShown(screen, 2, 176, 72, 28));
+    EXPECT_TRUE(SpriteShown(screen, 2, 5, 188, 68));
+    EXPECT_TRUE(SpriteShown(screen, 2, 1, 144, 36));
+}
+
+TEST_F(StatisticsScreenTest, EpisodeThreeCountsAnItemInEveryTileSheetRow) {
+    NewLevel(3);
+    Tile(2, 2, 157);
+    Tile(3, 2, 209);
+    Tile(4, 2, 161);
+    Info(2, 3, 11);
+    Info(3, 3, 1);
+    Info(4, 3, 13);
+    const Screen& screen = Show();
+    EXPECT_EQ(CountAt(screen, 4, 1), "2");
+    EXPECT_EQ(CountAt(screen, 4, 13), "1");
+    EXPECT_EQ(CountAt(screen, 12, 7), "0");
+    EXPECT_EQ(CountAt(screen, 21, 2), "2");
+    EXPECT_EQ(CountAt(screen, 28, 12), "1");
+    EXPECT_EQ(TextAt(2, 18, 18), "Total Score: 5200 ");
+    EXPECT_TRUE(TileShown(screen, 3, 209, 8, 4));
+    EXPECT_TRUE(TileShown(screen, 3, 215, 72, 52));
+    EXPECT_TRUE(SpriteShown(screen, 3, 11, 200, 68));
+    EXPECT_TRUE(SpriteShown(screen, 3, 12, 200, 92));
+}
+
+TEST_F(StatisticsScreenTest, ANewLevelShowsOnlyNoughts) {
+    for (int16_t episode = 1; episode <= 3; ++episode) {
+        SCOPED_TRACE(episode);
+        NewLevel(episode, 30, 20);
+        const Screen& screen = Show();
+        const int rowsWithCounts[3] = {13, 13, 16};
+        int noughts = 0;
+        for (int r = 0; r < 18; ++r)
+            for (int c = 0; c < 40; ++c)
+                if (program->Text().Cell(c, r) != ' ') {
+                    EXPECT_EQ(CountAt(screen, c, r), "0") << c << "," << r;
+                    ++noughts;
+                }
+        EXPECT_EQ(noughts, rowsWithCounts[episode - 1]);
+        EXPECT_EQ(TextAt(2, 18, 15), "Total Score: 0 ");
+    }
+}
+
+TEST_F(StatisticsScreenTest, SpritesTheDataFileLacksAreLeftOutButCounted) {
+    // Episode 1 with only three sprite pictures: pictures 3, 4, 5 and 9 are missing.
+    contents.sprites[0].resize(3);
+    WriteFile(folder.Path() + "/vortale.dat", BuildDat(contents));
+    program = std::make_unique<Program>(platform, std::vector<std::string>{}, errors);
+    ASSERT_TRUE(program->StartUp());
+    NewLevel(1);
+    Info(2, 2, 10);
+    Info(3, 2, 3);
+    const Screen& screen = Show();
+    EXPECT_EQ(CountAt(screen, 28, 12), "1");
+    EXPECT_EQ(CountAt(screen, 21, 12), "1");
+    EXPECT_TRUE(SpriteShown(screen, 1, 2, 136, 84));
+    EXPECT_TRUE(AllWhite(screen, 200, 92, 8, 8));
+    EXPECT_TRUE(AllWhite(screen, 200, 12, 8, 8));
+}
+
+TEST_F(StatisticsScreenTest, TheScreenIsShownBeforeTheKeyAndLeftAsItIs) {
+    NewLevel(1);
+    Tile(2, 2, 204);
+    const Screen& screen = Show();
+    ASSERT_TRUE(platform.HasPresented());
+    EXPECT_EQ(platform.LastScreen().Pixels(), screen.Pixels());
+    EXPECT_EQ(TextAt(2, 18, 18), "Total Score: 1000 ");
+}
+
+} // namespace
+} // namespace vortale

@@ -1,0 +1,251 @@
+// Item counts, total score and the level check on small levels built cell by cell.
+#include "LevelStats.h"
+
+#include <gtest/gtest.h>
+
+#include <utility>
+#include <vector>
+
+namespace levelstats {
+namespace {
+
+// A level filled with a tile no table counts, with nothing placed.
+struct TestLevel {
+    int episode, width, height;
+    std::vector<int16_t> tiles, info;
+    bool mapLevel = false;
+
+    TestLevel(int e, int w, int h, int16_t fill = 143)
+        : episode(e), width(w), height(h), tiles(size_t(w * h), fill), info(size_t(w * h), 0) {}
+    TestLevel& Tile(int x, int y, int16_t v) {
+        tiles[size_t(y * width + x)] = v;
+        return *this;
+    }
+    TestLevel& Info(int x, int y, int16_t v) {
+        info[size_t(y * width + x)] = v;
+        return *this;
+    }
+    LevelView View() const { return {episode, width, height, tiles, info, mapLevel}; }
+};
+
+// The count of the row that lists `value`, or -1 when no row does.
+int32_t CountFor(const TestLevel& level, const Statistics& stats, bool sprite, int16_t value) {
+    const auto& rows = StatRows(level.episode);
+    for (size_t r = 0; r < rows.size(); ++r)
+        if (rows[r].sprite == sprite)
+            for (int16_t v : rows[r].values)
+                if (v == value) return stats.counts[r];
+    return -1;
+}
+
+struct Expected {
+    bool sprite;
+    int16_t value;
+    int32_t count;
+};
+
+struct CountCase {
+    const char* name;
+    TestLevel level;
+    std::vector<Expected> expected;
+    int32_t totalScore;
+};
+
+std::vector<CountCase> CountCases() {
+    std::vector<CountCase> cases;
+    {
+        TestLevel l(1, 20, 12);
+        l.Tile(0, 0, 202).Tile(19, 11, 202).Tile(5, 5, 202); // border cells count too
+        l.Tile(6, 5, 203).Tile(7, 5, 205);
+        l.Tile(3, 3, 175).Tile(4, 3, 224).Tile(4, 4, 221);
+        l.Info(2, 2, 1).Info(3, 2, 6).Info(4, 2, 7).Info(5, 2, 9).Info(6, 2, 10);
+        l.Info(7, 2, 255).Info(8, 2, 11); // the start and an unknown value count for no row
+        cases.push_back({"episode 1",
+                         l,
+                         {{false, 202, 3}, {false, 203, 1}, {false, 201, 0}, {false, 205, 1}, {false, 175, 1},
+                          {false, 176, 0}, {false, 222, 2}, {false, 238, 0}, {true, 1, 1}, {true, 2, 0},
+                          {true, 6, 3}, {true, 10, 1}},
+                         5500});
+    }
+    {
+        TestLevel l(2, 20, 12);
+        l.Tile(2, 2, 306).Tile(3, 2, 306).Tile(4, 2, 201).Tile(5, 2, 204).Tile(6, 2, 176);
+        l.Info(2, 3, 7).Info(3, 3, 7).Info(4, 3, 5).Info(5, 3, 8);
+        cases.push_back({"episode 2",
+                         l,
+                         {{false, 201, 3}, {false, 204, 1}, {false, 202, 0}, {false, 176, 1}, {true, 7, 2},
+                          {true, 5, 1}, {true, 1, 0}},
+                         2500});
+    }
+    {
+        TestLevel l(3, 20, 12);
+        l.Tile(2, 2, 157).Tile(3, 2, 209).Tile(4, 2, 144).Tile(5, 2, 213).Tile(6, 2, 150).Tile(7, 2, 215);
+        l.Tile(8, 2, 201); // here 201 belongs to the row of 214, which scores nothing
+        l.Info(2, 3, 1).Info(3, 3, 11).Info(4, 3, 13).Info(5, 3, 7);
+        cases.push_back({"episode 3",
+                         l,
+                         {{false, 209, 3}, {false, 213, 1}, {false, 215, 2}, {false, 214, 1}, {true, 1, 2},
+                          {true, 13, 1}, {true, 7, -1}},
+                         5300});
+    }
+    cases.push_back({"new level", TestLevel(1, 30, 20), {{false, 202, 0}, {true, 1, 0}}, 0});
+    return cases;
+}
+
+TEST(LevelStatsCount, CountsItemsSpritesAndScoreOfEachEpisode) {
+    for (const CountCase& c : CountCases()) {
+        SCOPED_TRACE(c.name);
+        const Statistics stats = Count(c.level.View());
+        ASSERT_EQ(stats.counts.size(), StatRows(c.level.episode).size());
+        for (const Expected& e : c.expected)
+            EXPECT_EQ(CountFor(c.level, stats, e.sprite, e.value), e.count)
+                << (e.sprite ? "sprite " : "tile ") << e.value;
+        EXPECT_EQ(stats.totalScore, c.totalScore);
+    }
+}
+
+TEST(LevelStatsCount, EveryPointRowScoresItsWorth) {
+    const int16_t firstTile[3][5] = {{202, 203, 201, 204, 205}, {202, 203, 306, 204, 205}, {170, 185, 197, 212, 148}};
+    for (int e = 1; e <= 3; ++e) {
+        TestLevel l(e, 20, 10);
+        for (int i = 0; i < 5; ++i)
+            for (int k = 0; k <= i; ++k) l.Tile(k, i, firstTile[e - 1][i]); // 1, 2, 3, 4, 5 of each
+        EXPECT_EQ(Count(l.View()).totalScore, 1 * 100 + 2 * 200 + 3 * 500 + 4 * 1000 + 5 * 5000) << "episode " << e;
+    }
+}
+
+TEST(LevelStatsCount, OnlyTheCellsOfTheLevelCount) {
+    TestLevel l(1, 20, 10);
+    l.tiles.push_back(205); // a spare cell past width * height, as vortale keeps one
+    l.info.push_back(1);
+    Statistics stats = Count(l.View());
+    EXPECT_EQ(stats.totalScore, 0);
+    EXPECT_EQ(CountFor(l, stats, true, 1), 0);
+
+    // Planes shorter than the size read as empty cells.
+    TestLevel cut(1, 20, 10, 202);
+    cut.tiles.resize(7);
+    EXPECT_EQ(Count(cut.View()).totalScore, 700);
+}
+
+TEST(LevelStatsCount, AnEpisodeWithoutATableCountsNothing) {
+    TestLevel l(4, 20, 10, 202);
+    const Statistics stats = Count(l.View());
+    EXPECT_TRUE(stats.counts.empty());
+    EXPECT_EQ(stats.totalScore, 0);
+}
+
+TEST(LevelStatsRows, LabelsNameTheValuesCounted) {
+    const auto& e1 = StatRows(1);
+    ASSERT_EQ(e1.size(), 18u);
+    EXPECT_EQ(e1[0].Label(), "tile 202");
+    EXPECT_EQ(e1[7].Label(), "tiles 221-224");
+    EXPECT_TRUE(e1[7].IsMark());
+    EXPECT_EQ(e1[16].Label(), "sprites 6-9");
+    EXPECT_EQ(StatRows(2)[2].Label(), "tiles 201, 306");
+    EXPECT_EQ(StatRows(3)[8].Label(), "sprites 1, 11");
+    EXPECT_EQ(StatRows(3)[0].Label(), "tiles 144, 157, 170, 183, 196, 209");
+}
+
+// A clean level of episode 1: 20 x 10, one start, only known objects and tiles.
+TestLevel Clean() {
+    TestLevel l(1, 20, 10);
+    l.Info(3, 3, 255).Info(4, 4, 1).Info(5, 4, 10);
+    l.Tile(6, 6, 599);
+    return l;
+}
+
+struct CheckCase {
+    const char* name;
+    TestLevel level;
+    std::optional<int> tileCount;
+    std::vector<std::pair<Rule, std::vector<Cell>>> expected;
+};
+
+std::vector<CheckCase> CheckCases() {
+    std::vector<CheckCase> cases;
+    cases.push_back({"clean", Clean(), 600, {}});
+    {
+        TestLevel l = Clean();
+        l.Info(3, 3, 0);
+        cases.push_back({"no start", l, {}, {{Rule::NoStart, {}}}});
+    }
+    {
+        TestLevel l = Clean();
+        l.Info(9, 1, 255).Info(0, 8, 255);
+        cases.push_back({"three starts", l, {}, {{Rule::SeveralStarts, {{9, 1}, {3, 3}, {0, 8}}}}});
+    }
+    {
+        TestLevel l = Clean();
+        l.Info(7, 7, 300).Info(1, 1, 300).Info(2, 9, 11).Info(8, 8, -1);
+        cases.push_back({"unknown objects, one finding per value", l, {},
+                         {{Rule::UnknownInfo, {{8, 8}}}, {Rule::UnknownInfo, {{2, 9}}},
+                          {Rule::UnknownInfo, {{1, 1}, {7, 7}}}}});
+    }
+    {
+        TestLevel l = Clean();
+        l.episode = 2;
+        l.Info(4, 4, 7).Info(5, 4, 8); // episode 2 has objects 1..7
+        cases.push_back({"episode 2 objects", l, {}, {{Rule::UnknownInfo, {{5, 4}}}}});
+    }
+    {
+        TestLevel l = Clean();
+        l.mapLevel = true;
+        l.Info(7, 7, 300).Info(2, 9, 11).Info(1, 1, -32767); // entrances and other map values
+        cases.push_back({"map values", l, {}, {}});
+        l.Info(3, 3, 0);
+        cases.push_back({"map without start", l, {}, {{Rule::NoStart, {}}}});
+    }
+    {
+        TestLevel l = Clean();
+        l.Tile(0, 0, 600).Tile(19, 9, 600).Tile(1, 0, -2);
+        cases.push_back({"tiles past the graphics", l, 600,
+                         {{Rule::TileOutOfRange, {{1, 0}}}, {Rule::TileOutOfRange, {{0, 0}, {19, 9}}}}});
+        cases.push_back({"tiles unchecked without graphics", l, {}, {}});
+    }
+    for (auto [w, h] : {std::pair{19, 10}, std::pair{20, 9}, std::pair{3, 40}}) {
+        TestLevel l(1, w, h);
+        l.Info(1, 1, 255);
+        cases.push_back({"smaller than the view", l, {}, {{Rule::SmallerThanView, {}}}});
+    }
+    {
+        TestLevel large(1, 200, 125); // exactly 25000 cells
+        large.Info(5, 5, 255);
+        cases.push_back({"25000 cells", large, {}, {}});
+        TestLevel larger(1, 251, 100);
+        larger.Info(5, 5, 255);
+        cases.push_back({"25100 cells", larger, {}, {{Rule::TooLarge, {}}}});
+    }
+    {
+        TestLevel l(1, 10, 5);
+        cases.push_back({"several rules in order", l, {}, {{Rule::NoStart, {}}, {Rule::SmallerThanView, {}}}});
+    }
+    return cases;
+}
+
+TEST(LevelStatsCheck, EachRuleIsCaughtWithItsCells) {
+    for (const CheckCase& c : CheckCases()) {
+        SCOPED_TRACE(c.name);
+        const std::vector<Finding> findings = Check(c.level.View(), c.tileCount);
+        ASSERT_EQ(findings.size(), c.expected.size());
+        for (size_t i = 0; i < findings.size(); ++i) {
+            EXPECT_EQ(RuleName(findings[i].rule), RuleName(c.expected[i].first)) << "finding " << i;
+            EXPECT_EQ(findings[i].cells, c.expected[i].second) << "finding " << i;
+            EXPECT_FALSE(findings[i].message.empty());
+        }
+    }
+}
+
+TEST(LevelStatsCheck, MessagesNameTheValueAndHowOften) {
+    TestLevel l = Clean();
+    l.Info(7, 7, 300).Info(1, 1, 300).Info(3, 3, 0);
+    l.Tile(2, 2, 612);
+    const std::vector<Finding> f = Check(l.View(), 600);
+    ASSERT_EQ(f.size(), 3u);
+    EXPECT_EQ(f[0].message, "no start position (info value 255)");
+    EXPECT_EQ(f[1].message, "info value 300 is no object of episode 1 (objects are 1-10) in 2 cells");
+    EXPECT_EQ(f[2].message, "tile 612 is not in the episode's 600 tiles, in 1 cell");
+}
+
+} // namespace
+} // namespace levelstats
