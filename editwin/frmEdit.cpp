@@ -17,7 +17,9 @@
 #include "EditIcons.h"
 #include "MessageBox.h"
 #include "Picture.h"
+#include "PickerMath.h"
 #include "PictureBox.h"
+#include "PopupPalette.h"
 #include "PressButton.h"
 #include "cCommonDialog.h"
 #include "frmProperties.h"
@@ -65,6 +67,7 @@ PictureBox* Palette(QWidget* parent, QScrollBar*& bar) {
 frmEdit::frmEdit(EditHost* host, QWidget* parent) : QWidget(parent), host_(host) {
     resize(kInnerWidth, kInnerHeight);
     CreateControls();
+    CreatePickers();
     BuildMenus();
 }
 
@@ -203,10 +206,9 @@ void frmEdit::SetTiles(const TileSet& Tiles) {
     const int w = picTiles->ClientWidth();
     const int cell = DrawnPixels(SelectorTiles.RenderWidth()) + 4;
     const int visible = (w + cell - 1) / cell;
-    scrTiles->setMinimum(0);
-    scrTiles->setMaximum(ViewTiles.Count() - visible + 1);
-    scrTiles->setSingleStep(1);
-    scrTiles->setPageStep(visible / 2);
+    // A set with fewer tiles than the strip shows, or a strip narrower than two cells,
+    // still gives a range the bar can take.
+    SetScrollRange(scrTiles, ViewTiles.Count() - visible + 1, visible / 2);
     scrTiles->setEnabled(true);
 }
 
@@ -244,18 +246,6 @@ void frmEdit::ShowEditor() {
         show();
     Form_Resize();
     picEditHolder_Resize();
-}
-
-// The pickers draw the previews and move the strip; here only the value and the number.
-void frmEdit::SetSelectedTile(int Index, int16_t Tile) {
-    if (Index < 0 || Index > 1) return;
-    SelectedTiles[Index] = Tile;
-    lblSelectedTile[Index]->setText(QString::number(Tile));
-}
-
-void frmEdit::SetSelectedSprite(int16_t Sprite) {
-    SelectedSprite = Sprite;
-    lblSelectedSprite->setText(QString::number(Sprite));
 }
 
 // ---- File menu --------------------------------------------------------------------

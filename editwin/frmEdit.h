@@ -6,18 +6,15 @@
 //   frmEdit.cpp        controls, menus, the document (new, load, save, closing question)
 //   frmEditLayout.cpp  Form_Resize, picEditHolder_Resize, picTiles_Resize, zoom
 //   frmEditCanvas.cpp  RedrawLevel and the mouse editing on picEdit
-// The pickers and the preview (tile strip and previews, tile and sprite palettes,
-// level preview) fill in: SetSelectedTile, SetSelectedSprite, the paint and mouse
-// handlers of picTiles, picSelectedTile, picSelectedSprite, picTileSelector,
-// picSpriteSelector and picLevelPreview, the scroll handling of scrTiles,
-// scrTileSelector and scrSpriteSelector, and the press/move/release handlers of
-// cmdTiles, cmdSprites and cmdLevelPreview. Their controls are created and placed here.
+//   frmEditPickers.cpp the tile strip and the selected tile and sprite, the pop-up
+//                      palettes (PopupPalette) and the level preview
 #pragma once
 
 #include <QString>
 #include <QWidget>
 
 #include <cstdint>
+#include <memory>
 
 #include "Level.h"
 #include "SpriteSet.h"
@@ -31,6 +28,7 @@ QString EpisodeMissingText(int16_t episode);
 
 class EditHost;
 class PictureBox;
+class PopupPalette;
 class PressButton;
 class QAction;
 class QButtonGroup;
@@ -82,6 +80,20 @@ public:
     void picEdit_MouseUp(int Button, int Shift, double X, double Y);
     void optMode_Click(int Index);
     void lblPosition_Click();
+
+    // ---- Pickers and preview (frmEditPickers.cpp) ----
+    // Choose the palette item under (X, Y), in window client pixels, if the point lies
+    // on that palette: for the slot of Button, or the one selected sprite.
+    void SelectTileAt(int Button, int16_t X, int16_t Y);
+    void SelectSpriteAt(int16_t X, int16_t Y);
+    void picTiles_Paint(QImage& surface);
+    void picTiles_MouseDown(int Button, int Shift, double X, double Y);
+    void picSelectedTile_Paint(int Index, QImage& surface);
+    void picSelectedSprite_Paint(QImage& surface);
+    void cmdLevelPreview_MouseDown(int Button, int Shift, double X, double Y);
+    void cmdLevelPreview_MouseMove(int Button, int Shift, double X, double Y);
+    void cmdLevelPreview_MouseUp(int Button, int Shift, double X, double Y);
+    void picLevelPreview_Paint(QImage& surface);
 
     // ---- State ----
     Level CurrentLevel;
@@ -138,6 +150,8 @@ protected:
 
 private:
     void CreateControls();
+    // Hands the picker controls their paint and mouse handling.
+    void CreatePickers();
     void BuildMenus();
     // Closing question: true when the window may close.
     bool Form_QueryUnload();
@@ -150,4 +164,5 @@ private:
     EditHost* host_;
     QList<QMenu*> menus_;
     QButtonGroup* modeGroup_;
+    std::unique_ptr<PopupPalette> tilePalette_, spritePalette_;
 };

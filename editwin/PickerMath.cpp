@@ -1,0 +1,25 @@
+#include "PickerMath.h"
+
+#include <QScrollBar>
+
+#include <algorithm>
+#include <cmath>
+
+int16_t RoundPixel(double v) {
+    if (std::isnan(v)) return 0;
+    const double r = std::nearbyint(std::clamp(v, -32768.0, 32767.0));  // default mode: halves to even
+    return static_cast<int16_t>(r);
+}
+
+int16_t ButtonSlot(int Button) { return Button == 2 ? 1 : 0; }
+
+int CellsCovering(int length, int cell) {
+    cell = std::max(cell, 1);
+    return (length + cell - 1) / cell;
+}
+
+void SetScrollRange(QScrollBar* bar, int maximum, int pageStep) {
+    bar->setRange(0, std::max(maximum, 0));
+    bar->setSingleStep(1);
+    bar->setPageStep(std::max(pageStep, 1));
+}

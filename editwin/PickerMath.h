@@ -1,0 +1,25 @@
+// Whole-number rules shared by the tile strip, the pop-up palettes and the level
+// preview: rounding pointer positions, the slot of a button set, cell counts and
+// scroll ranges that a scroll bar can take.
+#pragma once
+
+#include <cstdint>
+
+class QScrollBar;
+
+// A fractional pixel position as a whole number: nearest, halves to the even
+// neighbour, held within the signed 16-bit range.
+int16_t RoundPixel(double v);
+
+// The selected-tile slot of a button set (1 left, 2 right, 4 middle): 1 for exactly
+// the right button, 0 for anything else.
+int16_t ButtonSlot(int Button);
+
+// Cells of size cell (at least 1) needed to cover length pixels, a partly covered one
+// counted: (length + cell - 1) div cell.
+int CellsCovering(int length, int cell);
+
+// Minimum 0, maximum at least 0, small step 1, page step at least 1. A scroll bar
+// given a maximum below its minimum would move its minimum down instead, and a page
+// step of 0 makes its page clicks do nothing.
+void SetScrollRange(QScrollBar* bar, int maximum, int pageStep);

@@ -1,0 +1,111 @@
+// The level preview held open on cmdLevelPreview: its size and place, what it shows,
+// and how a drag over it scrolls the edit area (one redraw a move).
+#include "PickerFixture.h"
+
+using pickertest::PickerTest;
+
+TEST_F(PickerTest, PreviewIsTheLevelAtTwoPixelsACellCentredOnTheButtonCornerKeptInsideRightAndBottom) {
+    const struct {
+        int16_t levelW, levelH;
+        int holderW, holderH;
+        QPoint topLeft;
+    } cases[] = {
+        // Button at (671, 337): 671 - 170 and 337 - 170 would reach past 688 x 472.
+        {170, 170, 688, 354, {688 - 340, 472 - 340}},
+        // A small level stays centred on the corner: 671 - 12, 337 - 8.
+        {12, 8, 688, 354, {659, 329}},
+        // The smallest window (363 x 323): cut off above the window's top edge.
+        {170, 170, 363, 205, {363 - 340, 323 - 340}},
+        {60, 100, 500, 354, {500 - 120, 337 - 100}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.levelW * 1000 + c.holderW);
+        Open(c.levelW, c.levelH);
+        SetHolderSize(c.holderW, c.holderH);
+        window->scrEditX->setValue(3);
+        PressOn(window->cmdLevelPreview, Qt::LeftButton);
+        EXPECT_TRUE(window->PreviewActive);
+        EXPECT_TRUE(window->picLevelPreview->isVisible());
+        EXPECT_EQ(window->picLevelPreview->ClientWidth(), c.levelW * 2);
+        EXPECT_EQ(window->picLevelPreview->ClientHeight(), c.levelH * 2);
+        EXPECT_EQ(window->picLevelPreview->pos(), c.topLeft);
+        // In front of the edit area.
+        const QPoint inside(std::max(c.topLeft.x(), 0) + 5, std::max(c.topLeft.y(), 0) + 5);
+        EXPECT_EQ(window->childAt(inside), window->picLevelPreview);
+        // Pressed and released without moving: the view stays where it was.
+        ReleaseAt(Qt::LeftButton, Centre(window->cmdLevelPreview));
+        EXPECT_FALSE(window->PreviewActive);
+        EXPECT_FALSE(window->picLevelPreview->isVisible());
+        EXPECT_EQ(window->scrEditX->value(), std::min(3, window->scrEditX->maximum()));
+        EXPECT_EQ(window->scrEditY->value(), 0);
+    }
+}
+
+TEST_F(PickerTest, PreviewShowsTheWholeLevel) {
+    OpenFlat(40, 30, 13, 20);
+    window->CurrentLevel.SetTile(0, 0, 3);
+    window->CurrentLevel.SetTile(5, 3, 7);
+    window->CurrentLevel.SetTile(39, 29, 200);
+    PressOn(window->cmdLevelPreview, Qt::LeftButton);
+    const QImage shown = window->picLevelPreview->Render();
+    ASSERT_EQ(shown.size(), QSize(80, 60));
+    for (QPoint p : {QPoint(10, 6), QPoint(11, 7)}) EXPECT_EQ(shown.pixel(p), fixtures::TileColour(7));
+    EXPECT_EQ(shown.pixel(79, 59), fixtures::TileColour(200));
+    EXPECT_EQ(shown.pixel(1, 1), fixtures::TileColour(3));
+    ReleaseAt(Qt::LeftButton, Centre(window->cmdLevelPreview));
+}
+
+TEST_F(PickerTest, DragOverThePreviewCentresThePointedCellWithOneRedrawAMove) {
+    // Zoom 0 in a holder 417 pixels wide: ceil(417 / 16) = 27 columns, 13 each side, and
+    // ceil(354 / 16) = 23 rows, 11 above. The 170 x 170 level lets the bars go to
+    // 170 - 25 + 1 = 146 and 170 - 22 + 1 = 149.
+    Open(170, 170);
+    SetHolderSize(417, 354);
+    ASSERT_EQ(window->scrEditX->maximum(), 146);
+    ASSERT_EQ(window->scrEditY->maximum(), 149);
+    PressOn(window->cmdLevelPreview, Qt::LeftButton);
+    const QPoint inner = window->picLevelPreview->pos() + window->picLevelPreview->contentsRect().topLeft();
+    const struct {
+        const char* what;
+        QPoint p;  // window pixels
+        int x, y;
+    } moves[] = {
+        {"column 100, row 25", inner + QPoint(200, 51), 87, 14},
+        {"column 100 at its right pixel", inner + QPoint(201, 51), 87, 14},
+        {"top-left cell", inner + QPoint(1, 0), 0, 0},
+        {"far beyond the bottom-right", inner + QPoint(2000, 2000), 146, 149},
+        {"left of the preview and above it", inner + QPoint(-60, -40), 0, 0},
+        {"column 150, row 160", inner + QPoint(300, 320), 137, 149},
+    };
+    for (const auto& m : moves) {
+        SCOPED_TRACE(m.what);
+        const long paints = window->picEdit->PaintCount();
+        MoveTo(m.p);
+        EXPECT_EQ(window->scrEditX->value(), m.x);
+        EXPECT_EQ(window->scrEditY->value(), m.y);
+        EXPECT_EQ(window->picEdit->PaintCount() - paints, 1);
+        EXPECT_TRUE(window->picLevelPreview->isVisible());
+    }
+    ReleaseAt(Qt::LeftButton, inner + QPoint(300, 320));
+    EXPECT_FALSE(window->picLevelPreview->isVisible());
+    EXPECT_EQ(window->scrEditX->value(), 137);
+    EXPECT_EQ(window->scrEditY->value(), 149);
+    // Once released, moves scroll nothing.
+    MoveTo(inner + QPoint(10, 10));
+    EXPECT_EQ(window->scrEditX->value(), 137);
+}
+
+TEST_F(PickerTest, PreviewOfALevelThatFitsKeepsTheViewAtTheOrigin) {
+    Open(24, 17);
+    SetHolderSize(688, 354);
+    ASSERT_FALSE(window->scrEditX->isEnabled());
+    ASSERT_FALSE(window->scrEditY->isEnabled());
+    PressOn(window->cmdLevelPreview, Qt::RightButton);
+    const QPoint inner = window->picLevelPreview->pos() + window->picLevelPreview->contentsRect().topLeft();
+    for (QPoint p : {QPoint(47, 33), QPoint(20, 10), QPoint(500, 500)}) {
+        MoveTo(inner + p);
+        EXPECT_EQ(window->scrEditX->value(), 0);
+        EXPECT_EQ(window->scrEditY->value(), 0);
+    }
+    ReleaseAt(Qt::RightButton, inner);
+}
