@@ -20,29 +20,13 @@ constexpr int kCustomRow = kSpriteRows; // the cursor row of the custom field
 bool Is(const std::string& key, char c) { return key.size() == 1 && key[0] == c; }
 bool IsExtended(const std::string& key, uint8_t scan) { return key == ExtendedKey(scan); }
 
-// Text cells and pixels as they were before a chooser drew over them.
-class TextKeeper {
-public:
-    explicit TextKeeper(TextLayer& text) : text_(text), shadow_(text.Shadow()) {}
-    ~TextKeeper() {
-        text_.SetShadow(shadow_);
-        text_.RedrawAll();
-    }
-    TextKeeper(const TextKeeper&) = delete;
-    TextKeeper& operator=(const TextKeeper&) = delete;
-
-private:
-    TextLayer& text_;
-    std::string shadow_;
-};
-
 } // namespace
 
 void TileChooser(Program& program) {
     ProgramState& state = program.State();
     Screen& screen = program.GetScreen();
     TextLayer& text = program.Text();
-    TextKeeper keeper(text);
+    KeptText keeper(text);
 
     text.DrawFrame(5, 0, 30, 24);
     // The last first row: the one that shows the last row of tiles (a partial one too) at
@@ -120,7 +104,7 @@ void SpriteChooser(Program& program) {
     ProgramState& state = program.State();
     Screen& screen = program.GetScreen();
     TextLayer& text = program.Text();
-    TextKeeper keeper(text);
+    KeptText keeper(text);
 
     text.DrawFrame(6, 5, 27, 17);
     // Pictures the grid can show; the data file may count more than it holds.

@@ -39,4 +39,22 @@ private:
     std::string shadow_;
 };
 
+// Keeps the shadow when made and, when it goes (also when a dialog is left by an
+// exception), puts it back and redraws every text cell: the screen's text as it was
+// before a dialog drew over it.
+class KeptText {
+public:
+    explicit KeptText(TextLayer& text) : text_(text), shadow_(text.Shadow()) {}
+    ~KeptText() {
+        text_.SetShadow(shadow_);
+        text_.RedrawAll();
+    }
+    KeptText(const KeptText&) = delete;
+    KeptText& operator=(const KeptText&) = delete;
+
+private:
+    TextLayer& text_;
+    std::string shadow_;
+};
+
 } // namespace vortale
