@@ -2,6 +2,8 @@
 
 #include "Dialogs.h"
 #include "Directory.h"
+#include "Editor.h"
+#include "Menu.h"
 
 #include <iostream>
 
@@ -15,12 +17,22 @@ Program::Program(Platform& platform) : Program(platform, InstalledDataFolders(),
 
 int Program::Run() {
     try {
-        try {
-            if (!StartUp()) return 1;
-            MainMenu();
-            Exit();
-        } catch (const CloseRequested&) {
-            Exit();
+        if (!StartUp()) return 1;
+        // Closing the window is Quit: its prompt, then the unsaved-level prompt. What was
+        // in progress when the window was closed is left; answering "no" goes back to the
+        // menu before the first level, else to editing.
+        bool closing = false;
+        for (;;) {
+            try {
+                if (closing) {
+                    closing = false;
+                    QuitPrompt(*this);
+                }
+                if (!state_.levelPresent) MainMenu();
+                RunEditingLoop(*this);
+            } catch (const CloseRequested&) {
+                closing = true;
+            }
         }
     } catch (const Ended& ended) {
         return ended.status;
@@ -73,13 +85,7 @@ void Program::LoadEpisodeGraphics() {
     platform_.Present(screen_);
 }
 
-// Until the menu exists, start-up shows its backdrop, the title picture on red, and
-// ends at the first key.
-void Program::MainMenu() {
-    screen_.Fill(0, 0, Screen::kWidth - 1, Screen::kHeight - 1, 4);
-    screen_.DrawOpaque(1, 0, state_.titlePicture);
-    WaitForKey(platform_, text_);
-}
+void Program::MainMenu() { RunMainMenu(*this); }
 
 void Program::Exit() {
     // Back to where the program was started, drive and folder.

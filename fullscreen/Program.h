@@ -16,8 +16,8 @@
 
 namespace vortale {
 
-// Thrown by a platform when the user closes the window; the program then runs its exit
-// sequence as if Quit had been chosen.
+// Thrown by a platform when the user closes the window; the program then asks as Quit
+// does ("Quit (Y/N?)", then the unsaved-level prompt) and goes on when the answer is no.
 struct CloseRequested {};
 
 // Everything the editor's parts share, alive from start-up to exit.
@@ -67,8 +67,9 @@ public:
     Program(const Program&) = delete;
     Program& operator=(const Program&) = delete;
 
-    // Start-up to the end of the program; the process's exit status. 1 when there is no
-    // data file at all (nothing is shown then), 0 after the exit sequence.
+    // Start-up, the main menu until a level exists, then the editing loop to the end of
+    // the program; the process's exit status. 1 when there is no data file at all
+    // (nothing is shown then), 0 after the exit sequence.
     int Run();
 
     // Start-up up to the main menu: program folder, font, palette, cleared screen,

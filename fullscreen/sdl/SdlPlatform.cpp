@@ -230,9 +230,12 @@ std::string SdlPlatform::PollKey() {
     SDL_Event event;
     while (SDL_PollEvent(&event)) Handle(event);
     Render();
-    // The close button ends the program through its exit sequence, as Quit does: a user
-    // who closes the window expects it to go away, and the editor has no other way out.
-    if (closeRequested_) throw CloseRequested{};
+    // The close button is Quit: the program asks its questions and may go on, so each
+    // press of it is reported once.
+    if (closeRequested_) {
+        closeRequested_ = false;
+        throw CloseRequested{};
+    }
     if (keys_.empty()) return {};
     std::string key = std::move(keys_.front());
     keys_.pop_front();

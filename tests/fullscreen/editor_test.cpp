@@ -367,7 +367,7 @@ TEST_F(EditorTest, EscClearsAPendingShapeOrOpensTheMenuAndRedrawsTheView) {
     Keys({"r", "\x1b"});
     RunLoop();
     EXPECT_EQ(0, State().lineOrRectangleMode);
-    Keys({"\x1b", "q"}); // the menu waits for a key
+    Keys({"\x1b", "\x1b"}); // Esc in the menu goes back to editing
     platform.onPresent = [&](const Screen& screen, double) { menus += screen.Pixel(300, 100) == 4; };
     RunLoop();
     platform.onPresent = nullptr;

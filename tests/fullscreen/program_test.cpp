@@ -201,20 +201,20 @@ TEST_F(ProgramTest, TheInstalledCopyIsUsedWhenTheStartingFolderHasNone) {
     const std::string installed = folder.MakeFolder("usr/share/vortale");
     WriteFile(installed + "/vortale.dat", BuildDat(contents));
     platform.ChangeWorkingDirectory(folder.MakeFolder("work"));
-    platform.Key("x");
+    platform.Esc().Key("y"); // Esc in the menu before any level asks "Quit (Y/N?)"
     auto program = MakeProgram({folder.MakeFolder("usr/bin"), installed});
     EXPECT_EQ(0, program->Run());
     EXPECT_EQ(contents.exitScreen, platform.ExitCells());
     EXPECT_EQ("C:/work/", program->State().programFolder);
 }
 
-TEST_F(ProgramTest, StartUpWaitsAtTheTitleAndAKeyShowsTheStoredExitScreen) {
+TEST_F(ProgramTest, StartUpEndsInTheMenuAndQuitShowsTheStoredExitScreen) {
     WriteDat(BuildDat(contents));
     const std::string elsewhere = folder.MakeFolder("elsewhere");
     const std::string start = folder.MakeFolder("start");
     WriteDat(BuildDat(contents), "start");
     platform.ChangeWorkingDirectory(start);
-    platform.At(2.0).Key("q");
+    platform.At(2.0).Esc().After(0.5).Key("y");
     // The user's wandering through folders must not keep the exit from finding home.
     platform.onPresent = [&](const Screen&, double) { platform.ChangeWorkingDirectory(elsewhere); };
 
@@ -223,7 +223,7 @@ TEST_F(ProgramTest, StartUpWaitsAtTheTitleAndAKeyShowsTheStoredExitScreen) {
     EXPECT_EQ(contents.exitScreen, platform.ExitCells());
     EXPECT_EQ(start, platform.WorkingDirectory());
 
-    // The title picture on red is the screen that waited for the key.
+    // The title picture on red is the menu's backdrop, under the quit prompt.
     const Screen& shown = platform.LastScreen();
     EXPECT_EQ(4, shown.Pixel(0, 0));
     EXPECT_EQ(contents.title.pixels[0], shown.Pixel(1, 0));
@@ -232,12 +232,43 @@ TEST_F(ProgramTest, StartUpWaitsAtTheTitleAndAKeyShowsTheStoredExitScreen) {
     EXPECT_EQ(0u, platform.KeysLeft());
 }
 
-TEST_F(ProgramTest, ClosingTheWindowRunsTheExitSequence) {
+TEST_F(ProgramTest, ClosingTheWindowAsksAsQuitDoes) {
     WriteDat(BuildDat(contents));
-    platform.At(1.0).Key("\xff");
+    platform.At(1.0).Key("\xff").After(0.5).Key("y");
     auto program = MakeProgram();
     EXPECT_EQ(0, program->Run());
     EXPECT_EQ(contents.exitScreen, platform.ExitCells());
+}
+
+TEST_F(ProgramTest, ClosingTheWindowProtectsAnUnsavedLevelAndNoGoesBackWhereItWas) {
+    WriteDat(BuildDat(contents));
+    std::vector<std::string> messages; // row 12 of every screen shown
+    auto program = MakeProgram();
+    platform.onPresent = [&](const Screen&, double) { messages.push_back(program->Text().Shadow().substr(480, 40)); };
+    auto count = [&](const std::string& text) {
+        int times = 0;
+        for (size_t i = 0; i < messages.size(); ++i)
+            times += messages[i].find(text) != std::string::npos &&
+                     (i == 0 || messages[i - 1].find(text) == std::string::npos);
+        return times;
+    };
+    auto key = [&](const std::string& k) { platform.After(0.1).Key(k); };
+    key("\xff"); // in the menu before any level: the quit prompt, and "n" goes back to it
+    key("n");
+    for (const char* k : {"\r", "\r", "\r", " "}) key(k); // New Level, the dialog's sizes, a tile
+    key("\xff"); // while editing: Quit? yes; the level is not saved: Esc goes back to editing
+    key("y");
+    key("\x1b");
+    key(std::string(1, '\0') + char(77)); // editing goes on: the cursor moves right
+    key("\xff");
+    key("y");
+    key("n"); // not saved, and the program ends
+    EXPECT_EQ(0, program->Run());
+    EXPECT_EQ(3, count("Quit (Y/N?)"));
+    EXPECT_EQ(2, count("Level not saved! Save (Y/N)?"));
+    EXPECT_EQ(3, program->State().cursorX);
+    EXPECT_EQ(contents.exitScreen, platform.ExitCells());
+    EXPECT_EQ(0u, platform.KeysLeft());
 }
 
 // A damaged file never stops the program: it starts with what it could read, says what
@@ -252,7 +283,7 @@ TEST_F(ProgramTest, ShortDataFilesStillStartRunAndExit) {
         ScriptedPlatform local;
         local.SetDrive('C', folder.Path());
         local.ChangeWorkingDirectory(folder.Path());
-        local.Key("\r");
+        local.Esc().Key("y");
         Program program(local, {}, errors);
         EXPECT_EQ(0, program.Run());
         const ProgramState& s = program.State();

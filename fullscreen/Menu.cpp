@@ -1,0 +1,322 @@
+#include "Menu.h"
+
+#include "Dialogs.h"
+#include "Directory.h"
+#include "Editor.h"
+#include "FileBrowser.h"
+#include "LevelData.h"
+#include "Platform.h"
+#include "Program.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+
+namespace vortale {
+
+namespace {
+
+constexpr uint8_t kMenuBackground = 4;
+constexpr int kMenuColumn = 10;
+constexpr int kMenuFirstRow = 8;
+constexpr char kLeftMarker = 21;  // beside a number the arrow keys change
+constexpr char kRightMarker = 17;
+constexpr char kMoreAboveGlyph = 15;
+constexpr char kMoreBelowGlyph = 19;
+
+constexpr int16_t kMinWidth = 20, kMaxWidth = 180;
+constexpr int16_t kMinHeight = 13, kMaxHeight = 180;
+constexpr int16_t kBorder = 4; // two cells on each side
+
+const char* const kMenuItems[] = {
+    "  New Level",      "  Open Level",     "  Save Level",       "  Save Level As",
+    "  Level Overview", "  Level Statistics", "  Change Tileset", "  Resume Editing",
+    "  About the Editor", "  Help",          "  Quit",
+};
+constexpr int kMenuItemCount = int(sizeof kMenuItems / sizeof kMenuItems[0]);
+
+enum MenuItem {
+    kNewLevel,
+    kOpenLevel,
+    kSaveLevel,
+    kSaveLevelAs,
+    kLevelOverview,
+    kLevelStatistics,
+    kChangeTileset,
+    kResumeEditing,
+    kAbout,
+    kHelp,
+    kQuit,
+};
+
+const char* const kNoLevel = "You must create or open a level!";
+const char* const kNotYet = "Not yet implemented.";
+
+bool IsKey(const std::string& key, char c) { return key.size() == 1 && key[0] == c; }
+bool IsYes(const std::string& key) { return key.size() == 1 && std::tolower(static_cast<unsigned char>(key[0])) == 'y'; }
+
+std::string EpisodeExtension(const ProgramState& state) { return "ck" + std::to_string(state.episode); }
+
+void Message(Program& program, std::string_view text) { MessageBox(program.GetPlatform(), program.Text(), text); }
+
+// The save both save actions share: `name` empty asks the browser for one.
+bool SaveLevel(Program& program, std::string name) {
+    ProgramState& state = program.State();
+    if (!state.levelPresent) {
+        Message(program, kNoLevel);
+        return false;
+    }
+    if (name.empty()) name = Browse(program, EpisodeExtension(state), "");
+    if (name.empty()) return false;
+    // The file on disk is replaced in one step, so a failed write leaves it as it was;
+    // the level then stays unsaved under its old name.
+    if (!WriteLevel(program, name)) {
+        Message(program, "Error saving level!");
+        return false;
+    }
+    state.currentFileName = name;
+    state.levelSaved = true;
+    Message(program, "Level saved: " + Directory::FileNamePart(name));
+    return true;
+}
+
+// One number of the new-level dialog, edited at (22, row) between markers; the arrow
+// keys step it within [low, high]. False for Esc.
+bool EditSize(Program& program, const char* label, int row, int low, int high, int& value) {
+    TextLayer& text = program.Text();
+    text.Print(std::string(label) + kLeftMarker + "   " + kRightMarker, 13, row);
+    std::string field = std::to_string(value);
+    for (;;) {
+        const std::string key = TextEntry(program.GetPlatform(), text, field, 3, 22, row);
+        if (key == ExtendedKey(kScanLeft) || key == ExtendedKey(kScanRight)) {
+            value = NumericValue(field);
+            if (key == ExtendedKey(kScanLeft) && value > low) --value;
+            if (key == ExtendedKey(kScanRight) && value < high) ++value;
+            field = std::to_string(value);
+        } else if (IsKey(key, kKeyEnter)) {
+            value = NumericValue(field);
+            return true;
+        } else if (IsKey(key, kKeyEsc)) {
+            return false;
+        }
+    }
+}
+
+void DrawMenuScreen(Program& program) {
+    Screen& screen = program.GetScreen();
+    TextLayer& text = program.Text();
+    screen.Fill(0, 0, Screen::kWidth - 1, Screen::kHeight - 1, kMenuBackground);
+    screen.DrawOpaque(1, 0, program.State().titlePicture);
+    text.DrawFrame(9, 5, 21, 15);
+    text.Print("  THE VORTALE", kMenuColumn, 6);
+    for (int i = 0; i < kMenuItemCount; ++i) text.Print(kMenuItems[i], kMenuColumn, kMenuFirstRow + i);
+}
+
+} // namespace
+
+int NumericValue(std::string_view text) {
+    size_t i = 0;
+    while (i < text.size() && text[i] == ' ') ++i;
+    bool negative = false;
+    if (i < text.size() && (text[i] == '-' || text[i] == '+')) negative = text[i++] == '-';
+    double value = 0;
+    for (; i < text.size() && std::isdigit(static_cast<unsigned char>(text[i])); ++i) {
+        value = value * 10 + (text[i] - '0');
+        if (value > 1e6) break; // the fields hold three characters; nothing larger matters
+    }
+    if (i < text.size() && text[i] == '.') {
+        double scale = 0.1;
+        for (++i; i < text.size() && std::isdigit(static_cast<unsigned char>(text[i])); ++i, scale /= 10)
+            value += (text[i] - '0') * scale;
+    }
+    const int rounded = int(std::nearbyint(value)); // the default rounding: halves to even
+    return negative ? -rounded : rounded;
+}
+
+bool ConfirmUnsavedLevel(Program& program) {
+    if (program.State().levelSaved) return true;
+    const std::string key = MessageBox(program.GetPlatform(), program.Text(), "Level not saved! Save (Y/N)?");
+    if (IsYes(key)) return SaveLevelAction(program);
+    if (IsKey(key, kKeyEsc)) return false;
+    return true;
+}
+
+bool NewLevelAction(Program& program) {
+    if (!ConfirmUnsavedLevel(program)) return false;
+    ProgramState& state = program.State();
+    int16_t width = state.levelWidth, height = state.levelHeight;
+    if (!NewLevelDialog(program, width, height)) return false;
+    CreateLevel(program, width, height);
+    ResetEditingPosition(state);
+    return true;
+}
+
+bool OpenLevelAction(Program& program) {
+    if (!ConfirmUnsavedLevel(program)) return false;
+    ProgramState& state = program.State();
+    const std::string path = Browse(program, EpisodeExtension(state), "");
+    if (path.empty()) return false;
+    const LevelLoad load = LoadLevel(program, path);
+    if (load.outcome == LevelLoad::Missing) {
+        Message(program, "Error loading level!");
+        return false;
+    }
+    if (load.outcome == LevelLoad::Refused) {
+        Message(program, load.message);
+        return false;
+    }
+    state.currentFileName = path;
+    ResetEditingPosition(state);
+    // The world map is level 80: "level80.ck1".
+    const size_t length = path.size();
+    state.mapMode = length >= 6 && path.compare(length - 6, 2, "80") == 0;
+    return true;
+}
+
+bool SaveLevelAction(Program& program) { return SaveLevel(program, program.State().currentFileName); }
+
+bool SaveLevelAsAction(Program& program) { return SaveLevel(program, ""); }
+
+bool NewLevelDialog(Program& program, int16_t& width, int16_t& height) {
+    TextLayer& text = program.Text();
+    KeptText keep(text);
+    text.DrawFrame(12, 9, 15, 6);
+    text.Print("  NEW LEVEL", 13, 10);
+    int w = width, h = height;
+    if (!EditSize(program, "Width:  ", 12, kMinWidth, kMaxWidth, w)) return false;
+    if (!EditSize(program, "Height: ", 13, kMinHeight, kMaxHeight, h)) return false;
+    // The fields hold three characters, so these fit in 16 bits.
+    width = int16_t(w + kBorder);
+    height = int16_t(h + kBorder);
+    return true;
+}
+
+void TileSetChoice(Program& program) {
+    ProgramState& state = program.State();
+    TextLayer& text = program.Text();
+    KeptText keep(text);
+    text.DrawFrame(8, 9, 23, 7);
+    text.Print("SELECT TILE SET:", 9, 10);
+    text.Print("  Marooned on Mars!", 9, 12);
+    text.Print("  The Earth Explodes!", 9, 13);
+    text.Print("  Keen Must Die!", 9, 14);
+    const int choice = SelectFromList(program.GetPlatform(), text, 9, 12, 3, state.episode - 1);
+    if (choice < 0) return;
+    state.episode = int16_t(choice + 1);
+    state.currentTile = kInteriorTile;
+    state.currentSprite = 0;
+    program.LoadEpisodeGraphics();
+}
+
+const std::vector<std::string>& HelpLines() {
+    static const std::vector<std::string> lines = [] {
+        const char* const text[] = {
+            "VORTALE - Help",
+            "************************************",
+            "Welcome to VORTALE, the premier",
+            "DOS-based graphical level editor for",
+            "Commander Keen episodes 1 to 3.",
+            "To navigate the menus in VORTALE",
+            "use the arrows (^,V) and ENTER to",
+            "select an option, and ESC to cancel",
+            "a selection.",
+            "",
+            "The options in the main menu are",
+            "explained below. Most of these have",
+            "shortcut keys so they can be chosen",
+            "while editing a file, for faster and",
+            "easier access. The shortcut keys are",
+            "listed in parentheses following the",
+            "option name.",
+            "",
+            " NEW LEVEL: Creates a new level. You",
+            "   can specify a size for your level",
+            "   up to 180x180 tiles",
+        };
+        std::vector<std::string> padded;
+        for (const char* line : text) {
+            std::string s = line;
+            s.resize(36, ' ');
+            padded.push_back(std::move(s));
+        }
+        return padded;
+    }();
+    return lines;
+}
+
+void HelpScreen(Program& program) {
+    TextLayer& text = program.Text();
+    constexpr int kTop = 5, kShown = 19; // the frame's inside: rows 5..23
+    const std::vector<std::string>& lines = HelpLines();
+    KeptText keep(text);
+    const int last = std::max(0, int(lines.size()) - kShown);
+    text.DrawFrame(0, 4, 40, 21);
+    for (int first = 0;;) {
+        for (int r = 0; r < kShown; ++r) {
+            const int i = first + r;
+            text.Print(i < int(lines.size()) ? lines[size_t(i)] : std::string(36, ' '), 2, kTop + r);
+        }
+        text.Print(std::string(1, first > 0 ? kMoreAboveGlyph : ' '), 38, kTop);
+        text.Print(std::string(1, first < last ? kMoreBelowGlyph : ' '), 38, kTop + kShown - 1);
+        const std::string key = WaitForKey(program.GetPlatform(), text);
+        if (key == ExtendedKey(kScanUp)) {
+            first = std::max(0, first - 1);
+        } else if (key == ExtendedKey(kScanDown)) {
+            first = std::min(last, first + 1);
+        } else {
+            return;
+        }
+    }
+}
+
+void QuitPrompt(Program& program) {
+    const std::string key = MessageBox(program.GetPlatform(), program.Text(), "Quit (Y/N?)");
+    if (!IsYes(key)) return;
+    if (ConfirmUnsavedLevel(program)) program.Exit();
+}
+
+void RunMainMenu(Program& program) {
+    ProgramState& state = program.State();
+    KeptText keep(program.Text());
+    for (;;) {
+        DrawMenuScreen(program);
+        const int choice = SelectFromList(program.GetPlatform(), program.Text(), kMenuColumn, kMenuFirstRow,
+                                          kMenuItemCount, 0);
+        bool leave = false;
+        switch (choice) {
+        case -1:
+            if (state.levelPresent)
+                leave = true;
+            else
+                QuitPrompt(program);
+            break;
+        case kNewLevel: leave = NewLevelAction(program); break;
+        case kOpenLevel: leave = OpenLevelAction(program); break;
+        case kSaveLevel: leave = SaveLevelAction(program); break;
+        case kSaveLevelAs: leave = SaveLevelAsAction(program); break;
+        case kLevelStatistics:
+            if (state.levelPresent) {
+                Message(program, kNotYet);
+                leave = true;
+            } else {
+                Message(program, kNoLevel);
+            }
+            break;
+        case kChangeTileset: TileSetChoice(program); break;
+        case kResumeEditing:
+            if (state.levelPresent)
+                leave = true;
+            else
+                Message(program, kNoLevel);
+            break;
+        case kLevelOverview:
+        case kAbout: Message(program, kNotYet); break;
+        case kHelp: HelpScreen(program); break;
+        case kQuit: QuitPrompt(program); break;
+        default: break;
+        }
+        if (leave) return;
+    }
+}
+
+} // namespace vortale

@@ -1,0 +1,416 @@
+// The main menu and its dialogs, driven by scripted keys: the level actions with the
+// unsaved-level prompt, the new-level dialog, the tile-set choice, help and quit.
+#include "LevelFile.h"
+#include "Menu.h"
+#include "editor_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+namespace vortale {
+namespace {
+
+namespace fs = std::filesystem;
+
+class MenuTest : public edittest::EditorFixture {
+public:
+    // The fixture's script helpers, chaining as this fixture.
+    MenuTest& Keys(std::initializer_list<std::string> keys) {
+        EditorFixture::Keys(keys);
+        return *this;
+    }
+    MenuTest& Typed(std::string_view characters) {
+        EditorFixture::Typed(characters);
+        return *this;
+    }
+    MenuTest& Repeat(const std::string& key, int times) {
+        EditorFixture::Repeat(key, times);
+        return *this;
+    }
+
+    void SetUp() override {
+        Start();
+        platform.onPresent = [this](const Screen&, double) { shadows.push_back(program->Text().Shadow()); };
+    }
+    // True when some presented screen held `text` at (column, row), or anywhere on row 12
+    // (the message boxes' row) for a column of -1.
+    bool WasShown(const std::string& text, int column = -1, int row = 12) const {
+        for (const std::string& s : shadows) {
+            const std::string line = s.substr(size_t(row * 40), 40);
+            if (column < 0 ? line.find(text) != std::string::npos : line.compare(size_t(column), text.size(), text) == 0)
+                return true;
+        }
+        return false;
+    }
+    int TimesShown(const std::string& message) const {
+        int times = 0;
+        bool before = false;
+        for (const std::string& s : shadows) {
+            const bool now = s.substr(12 * 40, 40).find(message) != std::string::npos;
+            times += now && !before;
+            before = now;
+        }
+        return times;
+    }
+    // Picks main menu item `index` (0..10) from the marker's start on "New Level".
+    MenuTest& Item(int index) {
+        if (index <= 8)
+            Keys({std::to_string(index + 1), "\r"});
+        else
+            Repeat(Up(), 11 - index).Keys({"\r"});
+        return *this;
+    }
+    // Clears a name field of `length` characters and types `name`, then Enter.
+    MenuTest& Name(int length, std::string_view name) {
+        Repeat("\b", length).Typed(name).Keys({"\r"});
+        return *this;
+    }
+    void MenuUntilTheScriptEnds() { EXPECT_THROW(RunMainMenu(*program), ScriptExhausted); }
+    // A level of `w` x `h` stored cells that the menu can go back to.
+    void HaveLevel(int16_t w = 24, int16_t h = 17) {
+        NewLevel(w, h);
+        State().levelPresent = true;
+    }
+    std::string Real(const std::string& name) const { return folder.Path() + "/" + name; }
+
+    std::vector<std::string> shadows;
+};
+
+TEST_F(MenuTest, TheMenuScreenIsTheTitleOnRedWithTheFramedItems) {
+    MenuUntilTheScriptEnds();
+    const Screen& s = platform.LastScreen();
+    EXPECT_EQ(4, s.Pixel(0, 0));
+    EXPECT_EQ(4, s.Pixel(319, 199));
+    EXPECT_EQ(contents.title.pixels[0], s.Pixel(1, 0));
+    const std::string& shown = shadows.back();
+    EXPECT_EQ(char(23), shown[5 * 40 + 9]);
+    EXPECT_EQ(char(30), shown[19 * 40 + 29]);
+    EXPECT_EQ("  THE VORTALE", shown.substr(6 * 40 + 10, 13));
+    const char* const items[] = {"New Level",      "Open Level",       "Save Level",     "Save Level As",
+                                 "Level Overview", "Level Statistics", "Change Tileset", "Resume Editing",
+                                 "About the Editor", "Help",           "Quit"};
+    for (int i = 0; i < 11; ++i) EXPECT_TRUE(WasShown(items[i], 12, 8 + i)) << items[i];
+    EXPECT_EQ(char(9), shown[8 * 40 + 10]) << "the marker starts on New Level";
+}
+
+TEST_F(MenuTest, EscBeforeAnyLevelAsksToQuitAndAfterOneGoesBackToEditing) {
+    Keys({"\x1b", "n", "\x1b", "Y"});
+    EXPECT_EQ(0, program->Run());
+    EXPECT_EQ(2, TimesShown("Quit (Y/N?)"));
+    EXPECT_TRUE(platform.ExitCells().has_value());
+
+    HaveLevel();
+    program->Text().Print("Z", 0, 24);
+    const std::string before = program->Text().Shadow();
+    shadows.clear();
+    Keys({"\x1b"});
+    RunMainMenu(*program); // returns
+    EXPECT_FALSE(WasShown("Quit (Y/N?)"));
+    EXPECT_EQ(before, program->Text().Shadow()) << "the editing screen's text is back";
+}
+
+TEST_F(MenuTest, ItemsThatNeedALevelOrDoNotExistSaySo) {
+    const struct {
+        int item;
+        const char* message;
+    } cases[] = {
+        {2, "You must create or open a level!"}, {3, "You must create or open a level!"},
+        {4, "Not yet implemented."},             {5, "You must create or open a level!"},
+        {7, "You must create or open a level!"}, {8, "Not yet implemented."},
+    };
+    for (const auto& c : cases) {
+        shadows.clear();
+        Item(c.item).Keys({"x"});
+        MenuUntilTheScriptEnds();
+        EXPECT_EQ(1, TimesShown(c.message)) << c.item;
+        EXPECT_EQ(char(9), shadows.back()[8 * 40 + 10]) << "the menu is drawn again, marker on New Level";
+    }
+    // With a level, Resume Editing leaves.
+    HaveLevel();
+    Item(7);
+    RunMainMenu(*program);
+}
+
+TEST_F(MenuTest, NewLevelDialogTakesTheInnerSizeAndAddsTheBorder) {
+    const struct {
+        std::vector<std::string> keys;
+        bool accepted;
+        int16_t w, h;
+    } cases[] = {
+        {{"\b", "\b", "5", "\r", "\r"}, true, 9, 17},                  // a typed 5 is taken as it is
+        {{Left(), "\r", Left(), "\r"}, true, 24, 17},                 // Left stops at 20 and 13
+        {{Right(), Right(), "\r", Right(), "\r"}, true, 26, 18},
+        {{"\b", "\b", "180", Right(), "\r", "\b", "\b", "180", Right(), "\r"}, true, 184, 184},
+        {{"\b", "\b", "99", Left(), "\r", "\r"}, true, 102, 17},
+        {{"\b", "\b", "1x", "\r", "\b", "\b", "\r"}, true, 5, 4},       // leading digits; none is 0
+        {{"\x1b"}, false, 20, 13},
+        {{"\r", "\x1b"}, false, 20, 13},
+        {{"\t", "\r", "\r"}, true, 24, 17}, // other ending keys go on editing
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::PrintToString(c.keys));
+        shadows.clear();
+        for (const std::string& k : c.keys) {
+            if (k.size() > 1 && k[0] != '\0')
+                Typed(k);
+            else
+                Keys({k});
+        }
+        int16_t w = 20, h = 13;
+        const std::string before = program->Text().Shadow();
+        EXPECT_EQ(c.accepted, NewLevelDialog(*program, w, h));
+        EXPECT_EQ(c.w, w);
+        EXPECT_EQ(c.h, h);
+        EXPECT_EQ(before, program->Text().Shadow());
+    }
+    // The dialog's face.
+    EXPECT_TRUE(WasShown("  NEW LEVEL", 13, 10));
+    EXPECT_TRUE(WasShown(std::string("Width:  ") + char(21) + "20", 13, 12));
+    EXPECT_TRUE(WasShown(std::string(1, char(17)), 25, 12));
+    EXPECT_TRUE(WasShown(std::string("Height: ") + char(21) + "13", 13, 13));
+}
+
+TEST_F(MenuTest, NewLevelStartsFromTheCurrentStoredSizeAndRefusesTooBigOnes) {
+    HaveLevel(24, 17);
+    State().levelSaved = true;
+    Item(0).Keys({"\r", "\r"});
+    RunMainMenu(*program);
+    EXPECT_TRUE(WasShown("24", 22, 12));
+    EXPECT_TRUE(WasShown("17", 22, 13));
+    EXPECT_EQ(28, State().levelWidth);
+    EXPECT_EQ(21, State().levelHeight);
+    EXPECT_EQ(143, State().currentTile);
+    EXPECT_EQ(2, State().cursorX);
+
+    State().levelSaved = true;
+    shadows.clear();
+    Item(0).Name(2, "180").Name(2, "180").Keys({"x"});
+    RunMainMenu(*program);
+    EXPECT_EQ(1, TimesShown("Too big! Defaulting to 20x13"));
+    EXPECT_EQ(24, State().levelWidth);
+    EXPECT_EQ(17, State().levelHeight);
+    EXPECT_FALSE(State().levelSaved);
+}
+
+TEST_F(MenuTest, OpeningTheWorldMapTurnsMapModeOnAndAnOrdinaryLevelOff) {
+    HaveLevel(30, 20);
+    ASSERT_TRUE(WriteLevel(*program, "C:/level80.ck1"));
+    HaveLevel(26, 18);
+    ASSERT_TRUE(WriteLevel(*program, "C:/LEVEL01.CK1"));
+    State().levelSaved = true;
+    State().currentTile = 7;
+    // C:/ holds no folder, so the field starts with the first file.
+    Item(1).Name(7, "level80");
+    RunMainMenu(*program);
+    EXPECT_TRUE(State().mapMode);
+    EXPECT_EQ("C:/level80.ck1", State().currentFileName);
+    EXPECT_EQ(30, State().levelWidth);
+    EXPECT_EQ(143, State().currentTile);
+    EXPECT_TRUE(State().levelSaved);
+
+    Item(1).Name(7, "level01");
+    RunMainMenu(*program);
+    EXPECT_FALSE(State().mapMode);
+    EXPECT_EQ("C:/LEVEL01.CK1", State().currentFileName) << "the file's real name";
+    EXPECT_EQ(26, State().levelWidth);
+}
+
+TEST_F(MenuTest, AFileThatCannotBeOpenedLeavesTheLevelAsItWas) {
+    HaveLevel(26, 18);
+    State().levelSaved = true;
+    std::vector<uint8_t> huge(20, 0);
+    huge[4] = 200; // 200 x 200 cells: more than a level file can describe
+    huge[6] = 200;
+    dattest::WriteFile(Real("huge.ck1"), huge);
+    Item(1).Name(4, "nothere").Keys({"x"}).Item(1).Name(7, "huge").Keys({"x"});
+    MenuUntilTheScriptEnds();
+    EXPECT_EQ(1, TimesShown("Error loading level!"));
+    EXPECT_EQ(1, TimesShown("Too big: 200x200!"));
+    EXPECT_EQ(26, State().levelWidth);
+    EXPECT_EQ(18, State().levelHeight);
+    EXPECT_EQ("", State().currentFileName);
+}
+
+TEST_F(MenuTest, SaveAsksForANameOnceAndShowsTheFileNamePart) {
+    HaveLevel();
+    SetTileValue(State(), 5, 5, 7);
+    Item(2).Name(4, "level05").Keys({"x"}); // the field starts as "[C:]"
+    RunMainMenu(*program);
+    EXPECT_EQ(1, TimesShown("Level saved: level05.ck1"));
+    EXPECT_EQ("C:/level05.ck1", State().currentFileName);
+    EXPECT_TRUE(State().levelSaved);
+    levelfile::DecodeResult read = levelfile::DecodeFile(Real("level05.ck1"));
+    ASSERT_TRUE(read.ok);
+    EXPECT_EQ(24, read.image.width);
+    EXPECT_EQ(7, read.image.tiles[5 * 24 + 5]);
+
+    // Save Level again goes to the same file without the browser.
+    SetTileValue(State(), 6, 5, 8);
+    shadows.clear();
+    Item(2).Keys({"x"});
+    RunMainMenu(*program);
+    EXPECT_FALSE(WasShown("OPEN FILE:", 5, 23));
+    EXPECT_EQ(1, TimesShown("Level saved: level05.ck1"));
+    EXPECT_EQ(8, levelfile::DecodeFile(Real("level05.ck1")).image.tiles[5 * 24 + 6]);
+
+    // Save Level right after New Level writes to that file too.
+    Item(0).Keys({"\r", "\r"});
+    RunMainMenu(*program);
+    Item(2).Keys({"x"});
+    RunMainMenu(*program);
+    EXPECT_EQ(28, levelfile::DecodeFile(Real("level05.ck1")).image.width);
+}
+
+TEST_F(MenuTest, SaveAsOverwritesAnExistingFileOfAnyCaseInsteadOfMakingASecond) {
+    folder.MakeFile("LEVEL05.CK1", "old");
+    HaveLevel();
+    Item(3).Name(7, "level05").Keys({"x"});
+    RunMainMenu(*program);
+    EXPECT_EQ("C:/LEVEL05.CK1", State().currentFileName);
+    EXPECT_EQ(1, TimesShown("Level saved: LEVEL05.CK1"));
+    EXPECT_TRUE(levelfile::DecodeFile(Real("LEVEL05.CK1")).ok);
+    EXPECT_FALSE(fs::exists(Real("level05.ck1")));
+}
+
+TEST_F(MenuTest, AFailedSaveSaysSoAndTheLevelStaysUnsaved) {
+    HaveLevel();
+    State().currentFileName = "C:/keep.ck1";
+    folder.MakeFolder("bad.ck1"); // a folder where the file would go
+    Item(3).Name(8, "bad").Keys({"x"}); // the field starts as "BAD.CK1/"
+    MenuUntilTheScriptEnds();
+    EXPECT_EQ(1, TimesShown("Error saving level!"));
+    EXPECT_FALSE(WasShown("Level saved: "));
+    EXPECT_FALSE(State().levelSaved);
+    EXPECT_EQ("C:/keep.ck1", State().currentFileName);
+    EXPECT_TRUE(fs::is_directory(Real("bad.ck1")));
+
+    // And the unsaved-level prompt, answered y, does not go on when its save fails.
+    State().currentFileName = "C:/bad.ck1";
+    shadows.clear();
+    Item(0).Keys({"y", "x"});
+    MenuUntilTheScriptEnds();
+    EXPECT_EQ(1, TimesShown("Error saving level!"));
+    EXPECT_FALSE(WasShown("  NEW LEVEL", 13, 10));
+}
+
+TEST_F(MenuTest, TheUnsavedPromptSavesOnYCancelsOnEscAndGoesOnOtherwise) {
+    const struct {
+        const char* key;
+        bool saved;
+        bool goesOn;
+    } cases[] = {{"y", true, true}, {"Y", true, true}, {"\x1b", false, false}, {"n", false, true}, {" ", false, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.key);
+        fs::remove(Real("keep.ck1"));
+        HaveLevel();
+        SetTileValue(State(), 3, 3, 9);
+        State().currentFileName = "C:/keep.ck1";
+        shadows.clear();
+        Item(0).Keys({c.key, "x"}); // "x" closes "Level saved: "; in the dialog it is typed
+        MenuUntilTheScriptEnds();
+        EXPECT_EQ(1, TimesShown("Level not saved! Save (Y/N)?"));
+        EXPECT_EQ(c.saved, fs::exists(Real("keep.ck1")));
+        EXPECT_EQ(c.saved, State().levelSaved);
+        EXPECT_EQ(c.goesOn, WasShown("  NEW LEVEL", 13, 10));
+    }
+    // A saved level is not asked about.
+    State().levelSaved = true;
+    shadows.clear();
+    Item(0);
+    MenuUntilTheScriptEnds();
+    EXPECT_EQ(0, TimesShown("Level not saved! Save (Y/N)?"));
+    EXPECT_TRUE(WasShown("  NEW LEVEL", 13, 10));
+}
+
+TEST_F(MenuTest, QuitAsksAboutAnUnsavedLevelAndEscThereGoesBackToTheMenu) {
+    HaveLevel();
+    SetTileValue(State(), 3, 3, 9);
+    Item(10).Keys({"y", "\x1b", "\x1b"});
+    RunMainMenu(*program); // back in the menu, then Esc leaves it
+    EXPECT_EQ(1, TimesShown("Quit (Y/N?)"));
+    EXPECT_EQ(1, TimesShown("Level not saved! Save (Y/N)?"));
+    EXPECT_FALSE(platform.ExitCells().has_value());
+
+    // The whole program: a new level, painted, then Quit, yes, and no to saving ends it
+    // without writing anything.
+    program = std::make_unique<Program>(platform, std::vector<std::string>{}, errors);
+    shadows.clear();
+    Item(0).Keys({"\r", "\r", " ", "\x1b"}).Item(10).Keys({"y", "n"});
+    EXPECT_EQ(0, program->Run());
+    EXPECT_EQ(1, TimesShown("Level not saved! Save (Y/N)?"));
+    EXPECT_TRUE(platform.ExitCells().has_value());
+    EXPECT_EQ(std::vector<std::string>{"vortale.dat"}, [&] {
+        std::vector<std::string> names;
+        for (const auto& e : fs::directory_iterator(folder.Path())) names.push_back(e.path().filename().string());
+        return names;
+    }());
+}
+
+TEST_F(MenuTest, ChangeTilesetLoadsTheChosenEpisodeAndResetsTileAndSprite) {
+    HaveLevel();
+    State().currentSprite = 5;
+    State().currentTile = 9;
+    State().slotZ = 12;
+    const std::vector<int16_t> tiles = State().tilePlane;
+    Item(6).Keys({Down(), "\r"});
+    MenuUntilTheScriptEnds();
+    EXPECT_TRUE(WasShown("SELECT TILE SET:", 9, 10));
+    EXPECT_TRUE(WasShown("  The Earth Explodes!", 9, 13));
+    EXPECT_EQ(2, State().episode);
+    EXPECT_EQ(143, State().currentTile);
+    EXPECT_EQ(0, State().currentSprite);
+    EXPECT_EQ(12, State().slotZ);
+    EXPECT_EQ(tiles, State().tilePlane) << "the level stays";
+    dattest::ExpectSame(contents.tiles[1][0], State().tiles[0]);
+    EXPECT_TRUE(WasShown("Please Wait"));
+
+    // The marker starts on the current episode; the same episode is loaded again, and
+    // Esc changes nothing.
+    State().tiles[0] = Picture{};
+    State().currentSprite = 3;
+    shadows.clear();
+    Item(6).Keys({"\r"}).Item(6).Keys({"\x1b"});
+    MenuUntilTheScriptEnds();
+    EXPECT_TRUE(WasShown(std::string(1, char(9)), 9, 13));
+    dattest::ExpectSame(contents.tiles[1][0], State().tiles[0]);
+    EXPECT_EQ(0, State().currentSprite);
+    EXPECT_EQ(2, State().episode);
+}
+
+TEST_F(MenuTest, HelpShowsEveryLineByScrollingWithTheArrows) {
+    const std::vector<std::string>& lines = HelpLines();
+    ASSERT_GE(lines.size(), 21u);
+    Item(9).Repeat(Down(), int(lines.size())).Keys({Up(), "x"});
+    MenuUntilTheScriptEnds();
+    EXPECT_TRUE(WasShown(std::string(1, char(23)), 0, 4));
+    EXPECT_TRUE(WasShown(std::string(1, char(30)), 39, 24));
+    EXPECT_TRUE(WasShown(lines[0], 2, 5));
+    EXPECT_TRUE(WasShown(std::string(1, char(19)), 38, 23)) << "more below at first";
+    for (size_t i = 0; i < lines.size(); ++i) {
+        bool seen = false;
+        for (int row = 5; row <= 23; ++row) seen = seen || WasShown(lines[i], 2, row);
+        EXPECT_TRUE(seen) << lines[i];
+        EXPECT_EQ(36u, lines[i].size());
+    }
+    const std::string last = lines.back();
+    EXPECT_TRUE(WasShown(last, 2, 23));
+    EXPECT_FALSE(WasShown(last, 2, 22)) << "no scrolling past the last line";
+    EXPECT_TRUE(WasShown(std::string(1, char(15)), 38, 5));
+    EXPECT_EQ("VORTALE - Help", lines[0].substr(0, 14));
+    EXPECT_EQ("   up to 180x180 tiles", lines[20].substr(0, 22));
+    // "x" closed the help and the menu is back.
+    EXPECT_EQ(char(9), shadows.back()[8 * 40 + 10]);
+}
+
+TEST(NumericValue, LeadingNumberRoundedHalvesToEven) {
+    const struct {
+        const char* text;
+        int value;
+    } cases[] = {{"5", 5}, {"180", 180}, {"", 0}, {"x", 0}, {"12a", 12}, {"-7", -7},
+                 {"2.5", 2}, {"3.5", 4}, {"1.6", 2}, {" 42", 42}, {"+3", 3}, {".", 0}};
+    for (const auto& c : cases) EXPECT_EQ(c.value, NumericValue(c.text)) << c.text;
+}
+
+} // namespace
+} // namespace vortale
