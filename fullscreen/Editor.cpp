@@ -103,8 +103,11 @@ void MoveCursor(Program& program, int dx, int dy) {
     RedrawView(program, across ? fresh : -1, across ? -1 : fresh);
 }
 
-// After a sub-screen that drew over everything: the separator and the whole view.
+// At the start and after a sub-screen that drew over everything: blank status rows, the
+// separator and the whole view. Each pass then draws the status area's contents.
 void RestoreEditingScreen(Program& program) {
+    constexpr int kStatusRows = TextLayer::kRows - kStatusRow - 1;
+    program.Text().Print(std::string(size_t(kStatusRows * TextLayer::kColumns), ' '), 0, kStatusRow + 1);
     PrintSeparator(program.Text());
     RedrawView(program, -1, -1);
 }

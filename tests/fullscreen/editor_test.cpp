@@ -4,6 +4,7 @@
 
 #include "LevelFile.h"
 
+#include <algorithm>
 #include <set>
 
 namespace vortale {
@@ -374,6 +375,22 @@ TEST_F(EditorTest, EscClearsAPendingShapeOrOpensTheMenuAndRedrawsTheView) {
     EXPECT_GT(menus, 0) << "the menu was shown";
     ExpectViewShowsLevel();
     EXPECT_EQ(std::string(40, char(24)), TextAt(0, 20, 40));
+}
+
+TEST_F(EditorTest, AfterTheMenuTheEditingScreenIsAsBefore) {
+    NewLevel(30, 20);
+    Pattern();
+    State().currentSprite = 2;
+    std::vector<Screen> presented;
+    platform.onPresent = [&](const Screen& screen, double) { presented.push_back(screen); };
+    Keys({"\x1b", "q"}); // the menu fills the screen and waits for a key
+    RunLoop();
+    platform.onPresent = nullptr;
+    ASSERT_GE(presented.size(), 3u);
+    EXPECT_TRUE(presented.front().Pixels() == presented.back().Pixels());
+    EXPECT_TRUE(std::any_of(presented.begin(), presented.end(),
+                            [&](const Screen& s) { return s.Pixels() != presented.front().Pixels(); }))
+        << "the menu was never shown";
 }
 
 TEST_F(EditorTest, KeysPressedWhileACommandRunsAreDropped) {
