@@ -73,6 +73,8 @@ frmEdit::frmEdit(EditHost* host, QWidget* parent) : QWidget(parent), host_(host)
 
 frmEdit::~frmEdit() = default;
 
+QSize frmEdit::sizeHint() const { return {kInnerWidth, kInnerHeight}; }
+
 void frmEdit::CreateControls() {
     // The edit area with its scroll bars and the preview button.
     picEditHolder = new PictureBox(this);

@@ -143,6 +143,9 @@ public:
     QAction* mnuView1xZoom;
     QAction* mnuLevelProperties;
 
+    // The designed inner size, 688 x 472 pixels.
+    QSize sizeHint() const override;
+
 protected:
     void resizeEvent(QResizeEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
