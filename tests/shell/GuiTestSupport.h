@@ -5,6 +5,8 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QFileDialog>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTimer>
@@ -75,6 +77,39 @@ public:
             if (icon) *icon = box->icon();
             if (QAbstractButton* b = box->button(button)) b->click();
             else box->close();
+        };
+    }
+
+    // A handler that chooses path in a file dialog (after recording its folder, title and
+    // the file name it showed), or cancels it when path is empty.
+    static Handler Choose(const QString& path, QString* folder = nullptr, QString* title = nullptr,
+                          QString* shownName = nullptr) {
+        return [=](QWidget* w) {
+            auto* dialog = qobject_cast<QFileDialog*>(w);
+            if (!dialog) {
+                w->close();
+                return;
+            }
+            if (folder) *folder = dialog->directory().absolutePath();
+            if (title) *title = dialog->windowTitle();
+            if (shownName) {
+                auto* edit = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+                *shownName = edit ? edit->text() : QStringLiteral("(no name box)");
+            }
+            if (path.isEmpty()) {
+                dialog->reject();
+                return;
+            }
+            dialog->selectFile(path);
+            QMetaObject::invokeMethod(dialog, "accept");  // the slot the Open/Save button runs
+        };
+    }
+    // A handler that runs fn on the dialog of type D (or fails the cast and closes it).
+    template <typename D>
+    static Handler On(std::function<void(D*)> fn) {
+        return [fn](QWidget* w) {
+            if (auto* d = dynamic_cast<D*>(w)) fn(d);
+            else w->close();
         };
     }
 

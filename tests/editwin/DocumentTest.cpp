@@ -1,0 +1,327 @@
+// The edit window's document: saving, Save As, the closing question with each answer,
+// failed saves, and Level/Properties resizing and moving the level.
+#include <QCheckBox>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QLineEdit>
+#include <QMenu>
+
+#include <filesystem>
+
+#include "EditFixture.h"
+#include "frmProperties.h"
+
+using edittest::EditWindowTest;
+using guitest::ModalDriver;
+
+namespace {
+
+const QString kQuestion = QStringLiteral("This file has changed since it was last saved. Do you want to save it?");
+
+// The level file's tile at (x, y), read back from disk.
+int16_t TileOnDisk(const std::string& path, int16_t x, int16_t y) {
+    Level level;
+    EXPECT_TRUE(level.Load(path).ok) << path;
+    return level.Tile(x, y);
+}
+
+}  // namespace
+
+class DocumentTest : public EditWindowTest {
+protected:
+    // A shown window on a copy of a new level saved at dir/Level05.ck1.
+    void OpenSaved() {
+        path = dir.File("Level05.ck1");
+        Level level;
+        level.Create(30, 20, 1, 5);
+        ASSERT_TRUE(level.Save(path).ok);
+        window = std::make_unique<frmEdit>(&host);
+        window->SetTiles(host.TileSets(0));
+        window->SetSprites(host.SpriteSets(0));
+        ASSERT_TRUE(window->LoadLevel(QString::fromStdString(path)).ok);
+        window->ShowEditor();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    }
+    void PaintAt(int cx, int cy, int16_t tile) {
+        window->SelectedTiles[0] = tile;
+        Press(Qt::LeftButton, cx * 16 + 4, cy * 16 + 4);
+        Release(Qt::LeftButton, cx * 16 + 4, cy * 16 + 4);
+    }
+    void ExpectNoStrayModals() {
+        EXPECT_EQ(modals.Pending(), 0u);
+        EXPECT_TRUE(modals.Unexpected().empty()) << modals.Unexpected().front();
+    }
+
+    guitest::TempDir dir;
+    std::string path;
+};
+
+TEST_F(DocumentTest, SaveWritesTheLoadedFileAndClosingThenAsksNothing) {
+    OpenSaved();
+    EXPECT_EQ(window->windowTitle(), QString::fromStdString(path));
+    PaintAt(3, 4, 88);
+    ASSERT_TRUE(window->Changed);
+    window->mnuFileSave->trigger();
+    EXPECT_FALSE(window->Changed);
+    EXPECT_EQ(TileOnDisk(path, 3, 4), 88);
+    EXPECT_TRUE(window->close());  // no question: nothing unsaved
+    ExpectNoStrayModals();
+}
+
+TEST_F(DocumentTest, SaveOfANewLevelAsksForANameInTheProgramFolder) {
+    Open(30, 20);
+    EXPECT_EQ(window->windowTitle(), "");
+    PaintAt(2, 2, 17);
+    QString folder, title, shown = QStringLiteral("unset");
+    const QString target = dir.QFile("Level07.ck1");
+    modals.Then(ModalDriver::Choose(target, &folder, &title, &shown));
+    EXPECT_TRUE(window->mnuFileSave_Click());
+    EXPECT_EQ(title, "Save File As");
+    EXPECT_EQ(folder, QCoreApplication::applicationDirPath());
+    EXPECT_EQ(shown, "");
+    EXPECT_EQ(window->FileName, target);
+    EXPECT_EQ(window->windowTitle(), target);
+    EXPECT_FALSE(window->Changed);
+    EXPECT_EQ(TileOnDisk(target.toStdString(), 2, 2), 17);
+
+    // Save As again offers the current name; a cancel changes nothing.
+    PaintAt(3, 2, 18);
+    modals.Then(ModalDriver::Choose(QString(), nullptr, nullptr, &shown));
+    EXPECT_FALSE(window->mnuFileSaveAs_Click());
+    EXPECT_EQ(shown, "Level07.ck1");
+    EXPECT_EQ(window->FileName, target);
+    EXPECT_TRUE(window->Changed);
+    EXPECT_EQ(TileOnDisk(target.toStdString(), 3, 2), TileOnDisk(target.toStdString(), 4, 2));
+    ExpectNoStrayModals();
+}
+
+TEST_F(DocumentTest, ClosingAChangedLevelAsksAndFollowsTheAnswer) {
+    struct Case {
+        QMessageBox::StandardButton answer;
+        bool closes;
+        bool saved;
+    } cases[] = {
+        {QMessageBox::Yes, true, true},
+        {QMessageBox::No, true, false},
+        {QMessageBox::Cancel, false, false},
+    };
+    for (const Case& c : cases) {
+        OpenSaved();
+        const int16_t before = TileOnDisk(path, 6, 6);
+        PaintAt(6, 6, 99);
+        QString text, caption;
+        QMessageBox::Icon icon = QMessageBox::NoIcon;
+        modals.Then(ModalDriver::Press(c.answer, &text, &caption, &icon));
+        window->mnuFileClose->trigger();
+        EXPECT_EQ(text, kQuestion);
+        EXPECT_EQ(caption, "Warning");
+        EXPECT_EQ(icon, QMessageBox::Question);
+        EXPECT_EQ(window->isVisible(), !c.closes) << c.answer;
+        EXPECT_EQ(window->Changed, !c.saved) << c.answer;
+        EXPECT_EQ(TileOnDisk(path, 6, 6), c.saved ? 99 : before) << c.answer;
+        ExpectNoStrayModals();
+        TearDown();
+    }
+}
+
+TEST_F(DocumentTest, YesOnANeverSavedLevelWhoseSaveAsIsCancelledKeepsTheWindow) {
+    Open(30, 20);
+    PaintAt(1, 1, 5);
+    modals.Then(ModalDriver::Press(QMessageBox::Yes));
+    modals.Then(ModalDriver::Choose(QString()));
+    EXPECT_FALSE(window->close());
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_TRUE(window->Changed);
+    EXPECT_TRUE(std::filesystem::is_empty(dir.Path()));
+    ExpectNoStrayModals();
+}
+
+TEST_F(DocumentTest, FailedSaveSaysWhyAndKeepsTheLevelChanged) {
+    OpenSaved();
+    PaintAt(2, 3, 44);
+    const QString missing = dir.QFile("gone/Level05.ck1");
+    window->FileName = missing;
+    QString text;
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    modals.Then(ModalDriver::Press(QMessageBox::Ok, &text, nullptr, &icon));
+    EXPECT_FALSE(window->mnuFileSave_Click());
+    EXPECT_TRUE(text.contains(missing)) << text.toStdString();
+    EXPECT_TRUE(text.contains("cannot")) << text.toStdString();
+    EXPECT_EQ(icon, QMessageBox::Critical);
+    EXPECT_TRUE(window->Changed);
+
+    // The closing question's Yes with a failing save keeps the window too.
+    modals.Then(ModalDriver::Press(QMessageBox::Yes));
+    modals.Then(ModalDriver::Press(QMessageBox::Ok));
+    EXPECT_FALSE(window->close());
+    EXPECT_TRUE(window->Changed);
+
+    // Save As to a place that fails keeps the old name.
+    window->FileName = QString::fromStdString(path);
+    modals.Then(ModalDriver::Choose(missing));
+    modals.Then(ModalDriver::Press(QMessageBox::Ok));
+    EXPECT_FALSE(window->mnuFileSaveAs_Click());
+    EXPECT_EQ(window->FileName, QString::fromStdString(path));
+    EXPECT_EQ(window->windowTitle(), QString::fromStdString(path));
+    ExpectNoStrayModals();
+}
+
+TEST_F(DocumentTest, FailedLoadKeepsTheWindowsLevel) {
+    OpenSaved();
+    const std::string junk = dir.File("Level09.ck1");
+    { std::FILE* f = std::fopen(junk.c_str(), "wb"); std::fputs("xy", f); std::fclose(f); }
+    const LevelResult r = window->LoadLevel(QString::fromStdString(junk));
+    EXPECT_FALSE(r.ok);
+    EXPECT_FALSE(r.message.empty());
+    EXPECT_EQ(window->FileName, QString::fromStdString(path));
+    EXPECT_EQ(window->CurrentLevel.Width(), 30);
+}
+
+// ---- Level/Properties ----
+
+namespace {
+
+// Fills the properties dialog when it opens, recording what it showed first.
+struct PropertiesAnswer {
+    QString width, height;
+    int episode = 0;
+    bool map = false;
+    bool cancel = false;
+    // What the dialog showed when it opened.
+    QString shownWidth, shownHeight;
+    int shownEpisode = -1;
+    bool shownMap = false;
+};
+
+ModalDriver::Handler Answer(PropertiesAnswer& a) {
+    return ModalDriver::On<frmProperties>([&a](frmProperties* d) {
+        a.shownWidth = d->txtWidth->text();
+        a.shownHeight = d->txtHeight->text();
+        a.shownEpisode = d->lstEpisode->currentIndex();
+        a.shownMap = d->chkMapLevel->isChecked();
+        if (a.cancel) {
+            d->CancelButton->click();
+            return;
+        }
+        d->txtWidth->setText(a.width);
+        d->txtHeight->setText(a.height);
+        d->lstEpisode->setCurrentIndex(a.episode);
+        d->chkMapLevel->setChecked(a.map);
+        d->OKButton->click();
+    });
+}
+
+}  // namespace
+
+TEST_F(DocumentTest, PropertiesResizeTheLevelAndMoveItToAnotherEpisode) {
+    Open(100, 80, 1, 5);
+    SetHolderSize(400, 300);
+    window->CurrentLevel.SetTile(10, 10, 123);
+    window->mnuViewZoomIn->trigger();
+    window->scrEditX->setValue(window->scrEditX->maximum());
+    window->scrEditY->setValue(window->scrEditY->maximum());
+    ASSERT_GT(window->scrEditX->value(), 40);
+
+    PropertiesAnswer a{"40", "30", 2, false};
+    modals.Then(Answer(a));
+    window->mnuLevelProperties->trigger();
+    EXPECT_EQ(a.shownWidth, "100");
+    EXPECT_EQ(a.shownHeight, "80");
+    EXPECT_EQ(a.shownEpisode, 0);
+    EXPECT_FALSE(a.shownMap);
+
+    EXPECT_EQ(window->CurrentLevel.Width(), 40);
+    EXPECT_EQ(window->CurrentLevel.Height(), 30);
+    EXPECT_EQ(window->CurrentLevel.Episode(), 3);
+    EXPECT_EQ(window->CurrentLevel.Number(), 5);
+    EXPECT_EQ(window->CurrentLevel.Tile(10, 10), 123);
+    EXPECT_TRUE(window->Changed);  // cells were dropped: closing must ask
+    // The episode-3 graphics, at 1x again, with the scroll range of the new size.
+    EXPECT_EQ(window->ViewTiles.Count(), host.TileSets(2).Count());
+    EXPECT_EQ(window->ViewSprites.Count(), host.SpriteSets(2).Count());
+    EXPECT_EQ(window->ViewTiles.Zoom(), 0);
+    EXPECT_EQ(window->SelectorTiles.Zoom(), 1);
+    EXPECT_EQ(window->PreviewSprites.Zoom(), -3);
+    EXPECT_EQ(window->scrEditX->maximum(), 40 - 24 + 1);
+    EXPECT_EQ(window->scrEditX->value(), 40 - 24 + 1);
+    EXPECT_EQ(window->scrEditY->value(), 30 - 18 + 1);
+    const QImage shown = window->picEdit->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    QImage expected(16, 16, QImage::Format_RGB32);
+    window->ViewTiles.Draw(window->CurrentLevel.Tile(17, 13), expected, 0, 0);
+    EXPECT_EQ(shown.copy(0, 0, 16, 16), expected);
+    ExpectNoStrayModals();
+}
+
+TEST_F(DocumentTest, PropertiesMapFlagAndUnchangedOk) {
+    struct Case {
+        int16_t number;
+        bool check;
+        bool shownMap;
+        int16_t after;
+        bool changed;
+    } cases[] = {
+        {5, true, false, 80, true},    // checking it makes the map level
+        {80, false, true, 80, false},  // clearing it keeps 80
+        {5, false, false, 5, false},   // nothing changed
+    };
+    for (const Case& c : cases) {
+        Open(40, 30, 1, c.number);
+        window->mnuViewZoomOut->trigger();
+        PropertiesAnswer a{"40", "30", 0, c.check};
+        modals.Then(Answer(a));
+        window->mnuLevelProperties->trigger();
+        EXPECT_EQ(a.shownMap, c.shownMap) << c.number;
+        EXPECT_EQ(window->CurrentLevel.Number(), c.after) << c.number;
+        EXPECT_EQ(window->Changed, c.changed) << c.number;
+        EXPECT_EQ(window->ViewTiles.Zoom(), 0) << c.number;  // OK always returns to 1x
+        TearDown();
+    }
+    ExpectNoStrayModals();
+}
+
+TEST_F(DocumentTest, PropertiesCancelChangesNothingNotEvenTheZoom) {
+    Open(40, 30);
+    window->mnuViewZoomIn->trigger();
+    PropertiesAnswer a;
+    a.cancel = true;
+    modals.Then(Answer(a));
+    window->mnuLevelProperties->trigger();
+    EXPECT_EQ(window->ViewTiles.Zoom(), 1);
+    EXPECT_EQ(window->CurrentLevel.Width(), 40);
+    EXPECT_FALSE(window->Changed);
+    ExpectNoStrayModals();
+}
+
+TEST_F(DocumentTest, PropertiesRefuseAnEpisodeWithoutGraphics) {
+    Open(40, 30);
+    host.missingEpisode = 2;
+    PropertiesAnswer a{"50", "30", 1, false};
+    QString text;
+    modals.Then(Answer(a));
+    modals.Then(ModalDriver::Press(QMessageBox::Ok, &text));
+    window->mnuLevelProperties->trigger();
+    EXPECT_TRUE(text.contains("Keen 2")) << text.toStdString();
+    EXPECT_EQ(window->CurrentLevel.Episode(), 1);
+    EXPECT_EQ(window->CurrentLevel.Width(), 40);
+    ExpectNoStrayModals();
+}
+
+TEST_F(DocumentTest, FileCommandsGoToTheHost) {
+    Open(40, 30);
+    window->mnuFileNew->trigger();
+    window->mnuFileOpen->trigger();
+    window->mnuFileExit->trigger();
+    EXPECT_EQ(host.newCalls, 1);
+    EXPECT_EQ(host.openCalls, 1);
+    EXPECT_EQ(host.exitCalls, 1);
+    // The menu bar the main window shows for this window.
+    ASSERT_EQ(window->Menus().size(), 3);
+    EXPECT_EQ(window->Menus()[0]->title(), "&File");
+    EXPECT_EQ(window->Menus()[1]->title(), "&View");
+    EXPECT_EQ(window->Menus()[2]->title(), "&Level");
+    QStringList items;
+    for (QAction* a : window->Menus()[0]->actions())
+        items << (a->isSeparator() ? QStringLiteral("-") : a->text() + QLatin1Char('|') + a->shortcut().toString());
+    EXPECT_EQ(items.join(' ').toStdString(),
+              "&New|Ctrl+N &Open...|Ctrl+O &Save|Ctrl+S Save &As...| &Close|Ctrl+W - E&xit|Ctrl+Q");
+}
