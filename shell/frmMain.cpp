@@ -48,7 +48,10 @@ frmMain::frmMain(QWidget* parent) : QMainWindow(parent) {
     resize(1024, 768);
 }
 
-frmMain::~frmMain() = default;
+frmMain::~frmMain() {
+    // The edit windows go with the window; their going must not rebuild a half-gone menu bar.
+    disconnect(mdiArea, nullptr, this, nullptr);
+}
 
 void frmMain::BuildMenus() {
     mnuFile = new QMenu(QStringLiteral("&File"), this);
@@ -203,6 +206,13 @@ void frmMain::mnuFileExit_Click() { close(); }
 void frmMain::ShowEditWindow(frmEdit* window) {
     QMdiSubWindow* sub = mdiArea->addSubWindow(window);
     sub->setAttribute(Qt::WA_DeleteOnClose);
+    // The sub-window's own menu would take Ctrl+W too, and an ambiguous key does nothing:
+    // File/Close of the edit window has it.
+    if (QMenu* system = sub->systemMenu())
+        for (QAction* a : system->actions()) {
+            QList<QKeySequence> keys = a->shortcuts();
+            if (keys.removeAll(QKeySequence(Qt::CTRL | Qt::Key_W))) a->setShortcuts(keys);
+        }
     sub->resize(sub->sizeHint());
     sub->show();
     window->show();

@@ -1,0 +1,245 @@
+// The set-paths and level properties dialogs, the file dialog filters and the pointer
+// placement, driven through their real widgets.
+#include <QCheckBox>
+#include <QComboBox>
+#include <QCursor>
+#include <QLineEdit>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "GuiTestSupport.h"
+#include "PlaceCursor.h"
+#include "cCommonDialog.h"
+#include "frmProperties.h"
+#include "frmSetPaths.h"
+
+using guitest::ModalDriver;
+using guitest::TempDir;
+
+namespace {
+
+void Touch(const std::string& path) { std::ofstream(path) << "x"; }
+
+}  // namespace
+
+TEST(SetPathsDialog, OkChecksEveryFolderForABitmap) {
+    TempDir dir;
+    std::filesystem::create_directories(dir.File("screen"));
+    Touch(dir.File("screen/SCREEN.bmp"));
+    std::filesystem::create_directories(dir.File("text"));
+    Touch(dir.File("text/readme.txt"));
+    std::filesystem::create_directories(dir.File("upper"));
+    Touch(dir.File("upper/1TIL0000.BMP"));
+    std::filesystem::create_directories(dir.File("dironly/sub.bmp"));
+    const QString ok = dir.QFile("screen");
+    struct Case {
+        QString paths[3];
+        bool accepted;
+    } cases[] = {
+        {{ok, ok, ok}, true},
+        {{dir.QFile("upper"), ok, ok}, true},
+        {{QString(), ok, ok}, false},
+        {{ok, ok, QString()}, false},
+        {{ok, dir.QFile("text"), ok}, false},
+        {{ok, dir.QFile("nowhere"), ok}, false},
+        {{ok, ok, dir.QFile("dironly")}, false},  // a folder named like a bitmap is not one
+    };
+    for (const Case& c : cases) {
+        ModalDriver modals;
+        frmSetPaths dialog;
+        dialog.show();
+        for (int i = 0; i < 3; ++i) dialog.txtPath[i]->setText(c.paths[i]);
+        QString text;
+        if (!c.accepted) modals.Then(ModalDriver::Press(QMessageBox::Ok, &text));
+        dialog.cmdOK->click();
+        EXPECT_EQ(dialog.Cancelled, !c.accepted) << c.paths[1].toStdString();
+        EXPECT_EQ(dialog.isVisible(), !c.accepted);
+        if (!c.accepted) EXPECT_EQ(text, "All paths must be valid!");
+        for (int i = 0; i < 3; ++i) EXPECT_EQ(dialog.txtPath[i]->text(), c.paths[i]);  // boxes keep their text
+        EXPECT_EQ(modals.Pending(), 0u);
+        EXPECT_TRUE(modals.Unexpected().empty());
+    }
+}
+
+TEST(SetPathsDialog, CancelEscAndTheCloseBoxLeaveItCancelled) {
+    for (int way = 0; way < 3; ++way) {
+        frmSetPaths dialog;
+        dialog.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+        if (way == 0) dialog.cmdCancel->click();
+        if (way == 1) QTest::keyClick(&dialog, Qt::Key_Escape);
+        if (way == 2) dialog.close();
+        EXPECT_TRUE(dialog.Cancelled) << way;
+        EXPECT_FALSE(dialog.isVisible()) << way;
+    }
+}
+
+TEST(SetPathsDialog, BrowsePutsTheChosenFilesFolderIntoItsOwnBox) {
+    TempDir dir;
+    std::filesystem::create_directories(dir.File("K1"));
+    Touch(dir.File("K1/1til0000.bmp"));
+    ModalDriver modals;
+    frmSetPaths dialog;
+    dialog.txtPath[1]->setText(dir.QFile("K1"));
+    dialog.show();
+    QString folder, title;
+    modals.Then(ModalDriver::Choose(dir.QFile("K1/1til0000.bmp"), &folder, &title));
+    dialog.cmdBrowse[1]->click();
+    EXPECT_EQ(title, "Select Path");
+    EXPECT_EQ(folder, dir.QFile("K1"));  // starts in the folder of the box beside the button
+    EXPECT_EQ(dialog.txtPath[1]->text(), dir.QFile("K1"));
+    EXPECT_EQ(dialog.txtPath[0]->text(), "");
+
+    dialog.txtPath[2]->setText("kept");
+    modals.Then(ModalDriver::Choose(QString()));  // cancelled: the box stays as it was
+    dialog.cmdBrowse[2]->click();
+    EXPECT_EQ(dialog.txtPath[2]->text(), "kept");
+    EXPECT_EQ(modals.Pending(), 0u);
+
+    EXPECT_EQ(frmSetPaths::FolderOf("/games/k1/1til0000.bmp"), "/games/k1");
+    EXPECT_EQ(frmSetPaths::FolderOf("/A.BMP"), "/");
+    EXPECT_EQ(frmSetPaths::FolderOf("A.BMP"), "");
+}
+
+TEST(PropertiesDialog, OkChecksTheRangesWidthFirst) {
+    struct Case {
+        QString w, h;
+        const char* message;  // nullptr: accepted
+    } cases[] = {
+        {"24", "17", nullptr},
+        {"170", "170", nullptr},
+        {"23", "17", "Width should be between 24 and 170"},
+        {"171", "17", "Width should be between 24 and 170"},
+        {"24", "16", "Height should be between 17 and 170"},
+        {"24", "171", "Height should be between 17 and 170"},
+        {"", "", "Width should be between 24 and 170"},
+        {"abc", "20", "Width should be between 24 and 170"},
+        {"30", "", "Height should be between 17 and 170"},
+        {"30cells", "20 rows", nullptr},  // pasted text: its leading number counts
+        {"99999999999", "20", "Width should be between 24 and 170"},
+    };
+    for (const Case& c : cases) {
+        ModalDriver modals;
+        frmProperties dialog;
+        dialog.show();
+        dialog.txtWidth->setText(c.w);
+        dialog.txtHeight->setText(c.h);
+        QString text, title;
+        QMessageBox::Icon icon = QMessageBox::NoIcon;
+        if (c.message) modals.Then(ModalDriver::Press(QMessageBox::Ok, &text, &title, &icon));
+        dialog.OKButton->click();
+        EXPECT_EQ(dialog.Cancelled, c.message != nullptr) << c.w.toStdString() << " x " << c.h.toStdString();
+        if (c.message) {
+            EXPECT_EQ(text, c.message);
+            EXPECT_EQ(title, "Error");
+            EXPECT_EQ(icon, QMessageBox::Warning);
+            EXPECT_TRUE(dialog.isVisible());
+            EXPECT_EQ(dialog.txtWidth->text(), c.w);
+        }
+        EXPECT_EQ(modals.Pending(), 0u);
+        EXPECT_TRUE(modals.Unexpected().empty());
+    }
+}
+
+TEST(PropertiesDialog, SizeBoxesTakeOnlyDigitsAndBackspace) {
+    frmProperties dialog;
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    EXPECT_EQ(dialog.windowTitle(), "Level Properties");
+    EXPECT_EQ(dialog.lstEpisode->count(), 3);
+    EXPECT_EQ(dialog.lstEpisode->currentIndex(), 0);
+    EXPECT_EQ(dialog.lstEpisode->itemText(2), "3 - Keen Must Die");
+    QTest::keyClicks(dialog.txtWidth, "1a2 -3.x");
+    EXPECT_EQ(dialog.txtWidth->text(), "123");
+    QTest::keyClick(dialog.txtWidth, Qt::Key_Backspace);
+    EXPECT_EQ(dialog.txtWidth->text(), "12");
+    QTest::keyClicks(dialog.txtHeight, "+4e5");
+    EXPECT_EQ(dialog.txtHeight->text(), "45");
+
+    int16_t keys[] = {'0', '9', 8, 'a', ' ', '-', 127, 22};
+    int16_t kept[] = {'0', '9', 8, 0, 0, 0, 0, 22};
+    for (std::size_t i = 0; i < std::size(keys); ++i) {
+        int16_t k = keys[i];
+        frmProperties::FilterKey(k);
+        EXPECT_EQ(k, kept[i]) << keys[i];
+    }
+}
+
+TEST(PropertiesDialog, EnterIsOkAndEscIsCancel) {
+    frmProperties dialog;
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    dialog.txtWidth->setText("40");
+    dialog.txtHeight->setText("30");
+    QTest::keyClick(&dialog, Qt::Key_Escape);
+    EXPECT_TRUE(dialog.Cancelled);
+    EXPECT_FALSE(dialog.isVisible());
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    QTest::keyClick(dialog.txtWidth, Qt::Key_Return);
+    EXPECT_FALSE(dialog.Cancelled);
+    EXPECT_FALSE(dialog.isVisible());
+}
+
+TEST(FileDialogFilter, PatternsAlsoMatchUpperAndLowerCaseNames) {
+    const QStringList filters = cCommonDialog::NameFilters("All Levels|Level??.ck?|Keen Bitmaps|*.bmp");
+    ASSERT_EQ(filters.size(), 2);
+    EXPECT_EQ(filters[0], "All Levels (Level??.ck? LEVEL??.CK? level??.ck?)");
+    EXPECT_EQ(filters[1], "Keen Bitmaps (*.bmp *.BMP)");
+    EXPECT_TRUE(cCommonDialog::NameFilters("").isEmpty());
+}
+
+TEST(FileDialog, CancelClearsTheOutputsAndSuccessGivesTheFullPath) {
+    TempDir dir;
+    Touch(dir.File("Level03.ck2"));
+    ModalDriver modals;
+    cCommonDialog dialog;
+    QString name = "x", title = "y", filter = "All Levels|Level??.ck?|Keen 2 Levels|Level??.ck2";
+    bool readOnly = false;
+    int32_t index = 1, flags = cCommonDialog::kExplorer;
+    modals.Then(ModalDriver::Choose(QString()));
+    EXPECT_FALSE(dialog.ChooseOpenFileName(name, title, true, false, readOnly, true, filter, index,
+                                           QString::fromStdString(dir.Path()), "Open Levels", "", nullptr, flags));
+    EXPECT_EQ(name, "");
+    EXPECT_EQ(title, "");
+    EXPECT_EQ(filter, "");
+    EXPECT_EQ(index, -1);
+    EXPECT_EQ(flags, 0);
+
+    filter = "All Levels|Level??.ck?|Keen 2 Levels|Level??.ck2";
+    index = 2;
+    flags = cCommonDialog::kExplorer | 0x60;
+    modals.Then(ModalDriver::Choose(dir.QFile("Level03.ck2")));
+    EXPECT_TRUE(dialog.ChooseOpenFileName(name, title, true, false, readOnly, true, filter, index,
+                                          QString::fromStdString(dir.Path()), "Open Levels", "", nullptr, flags));
+    EXPECT_EQ(name, dir.QFile("Level03.ck2"));
+    EXPECT_EQ(title, "Level03.ck2");
+    EXPECT_EQ(index, 2);
+    EXPECT_EQ(filter, QStringLiteral("Keen 2 Levels") + QChar(0) + "Level??.ck2");
+    EXPECT_EQ(flags & 0x60, 0);
+    EXPECT_EQ(flags & cCommonDialog::kFileMustExist, cCommonDialog::kFileMustExist);
+    EXPECT_EQ(modals.Pending(), 0u);
+
+    QString saveName;
+    modals.Then(ModalDriver::Choose(QString()));
+    EXPECT_FALSE(dialog.ChooseSaveFileName(saveName, title, true, filter, index, "", "Save File As", "", nullptr, flags));
+    EXPECT_EQ(index, 0);
+}
+
+TEST(PlaceCursor, MeasuresFromTheOuterCornerOfAWindowOrControl) {
+    QWidget top;
+    top.setGeometry(120, 80, 300, 200);
+    QWidget* child = new QWidget(&top);
+    child->setGeometry(30, 40, 50, 50);
+    top.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&top));
+    PlaceCursor(&top, 10, 20);
+    EXPECT_EQ(QCursor::pos(), top.frameGeometry().topLeft() + QPoint(10, 20));
+    PlaceCursor(child, 5, 6);
+    EXPECT_EQ(QCursor::pos(), top.mapToGlobal(QPoint(35, 46)));
+    EXPECT_EQ(TwipsToPixels(255), 17);
+    EXPECT_EQ(TwipsToPixels(5445), 363);
+}
