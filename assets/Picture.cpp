@@ -39,13 +39,15 @@ AssetResult DecodePicture(const QByteArray& bytes, const std::string& name, QIma
     QImageReader reader(&buffer, suffix.toLower());
     // The size a bitmap declares is checked before its pixels are allocated.
     const QSize declared = reader.size();
-    if (declared.isValid() && qint64{declared.width()} * declared.height() > kMaxPicturePixels)
+    if (declared.isValid() && (qint64{declared.width()} * declared.height() > kMaxPicturePixels ||
+                               declared.width() > kMaxPictureSide || declared.height() > kMaxPictureSide))
         return AssetResult::Failure("The bitmap " + name + " declares " + std::to_string(declared.width()) + " x " +
                                     std::to_string(declared.height()) + " pixels, more than can be used.");
     QImage image = reader.read();
     if (image.isNull())
         return AssetResult::Failure("The bitmap " + name + " cannot be read: " + reader.errorString().toStdString());
-    if (qint64{image.width()} * image.height() > kMaxPicturePixels)
+    if (qint64{image.width()} * image.height() > kMaxPicturePixels || image.width() > kMaxPictureSide ||
+        image.height() > kMaxPictureSide)
         return AssetResult::Failure("The bitmap " + name + " has " + std::to_string(image.width()) + " x " +
                                     std::to_string(image.height()) + " pixels, more than can be used.");
     // Qt's reader reports the size in pixels directly, so the picture keeps exactly the
@@ -189,7 +191,7 @@ BlitSource BlitSourceOf(const QImage& src) {
 
 BlitScale MakeBlitScale(int src, int dest) {
     BlitScale scale{src, dest, 0, 0};
-    if (src <= 0 || dest <= 0) return scale;
+    if (src <= 0 || dest <= 0 || src > kMaxPictureSide) return BlitScale{};
     const double ratio = static_cast<double>(src) / static_cast<double>(dest);
     scale.step = static_cast<uint32_t>(static_cast<int32_t>(65536.0 * ratio));
     scale.offset0 = SampleOffset(scale, 0.5);
@@ -212,6 +214,7 @@ void StretchBlit(const BlitTarget& dest, int dx, int dy, const BlitSource& src, 
 void StretchBlit(QImage& dest, int dx, int dy, int dw, int dh, const QImage& src, int sx, int sy, int sw, int sh,
                  RasterOp op) {
     if (dw <= 0 || dh <= 0 || sw <= 0 || sh <= 0 || dest.isNull() || src.isNull()) return;
+    if (sw > kMaxPictureSide || sh > kMaxPictureSide) return;
     if (sx < 0 || sy < 0 || sx + sw > src.width() || sy + sh > src.height()) return;
     Span v;
     if (!Clip(dest.width(), dest.height(), dx, dy, dw, dh, v)) return;

@@ -33,6 +33,10 @@ AssetResult DecodePicture(const QByteArray& bytes, const std::string& name, QIma
 // that a picture of that many pixels, at 4 bytes a pixel, is a modest allocation.
 inline constexpr qint64 kMaxBitmapBytes = qint64{64} << 20;
 inline constexpr qint64 kMaxPicturePixels = qint64{1} << 24;
+// Longest side of a picture that can be drawn: the stretch walks source pixels in 16.16
+// fixed point, so a source side must stay well below 65536. Longer ones are not loaded,
+// and a stretch from a wider or taller source rectangle draws nothing.
+inline constexpr int kMaxPictureSide = 16384;
 
 enum class RasterOp {
     Copy,  // destination = source

@@ -1,26 +1,15 @@
 // Feeds arbitrary bytes to vortale's data file reader: every block of every episode and
-// the exit screen must read without touching memory outside the file, and the pictures it
-// keeps must hold exactly width * height pixels.
+// the exit screen must read without touching memory outside the file, the pictures it
+// keeps must hold exactly width * height pixels, and its warnings must be one line.
 #include "DataFile.h"
 
-#include <cstdio>
+#include "MemoryFile.h"
+
 #include <cstdlib>
 #include <memory>
 #include <string>
-#include <unistd.h>
 
 namespace {
-
-const std::string& ScratchPath() {
-    static const std::string path = [] {
-        char name[] = "/tmp/fuzz_vortale_dat_XXXXXX";
-        const int fd = ::mkstemp(name);
-        if (fd < 0) std::abort();
-        ::close(fd);
-        return std::string(name);
-    }();
-    return path;
-}
 
 void CheckPicture(const vortale::Picture& p) {
     if (!p.Empty() && p.pixels.size() != size_t(p.width) * p.height) std::abort();
@@ -29,13 +18,9 @@ void CheckPicture(const vortale::Picture& p) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    // The reader opens files by name, so each input goes through one scratch file.
-    std::FILE* f = std::fopen(ScratchPath().c_str(), "wb");
-    if (!f) std::abort();
-    if (size && std::fwrite(data, 1, size, f) != size) std::abort();
-    std::fclose(f);
-
-    const vortale::DataFile file(ScratchPath());
+    // The reader opens files by name; an in-memory file has one and leaves nothing behind.
+    const MemoryFile input(data, size);
+    const vortale::DataFile file(input.Path());
     std::array<vortale::Picture, vortale::kGlyphs> font;
     file.ReadFont(font);
     for (const auto& glyph : font) CheckPicture(glyph);
@@ -54,5 +39,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     CheckPicture(title);
     const auto exitScreen = file.ReadExitScreen();
     if (!exitScreen.empty() && exitScreen.size() != vortale::kExitScreenBytes) std::abort();
+    // An exit screen only from a file that holds a header and one block besides it.
+    if (!exitScreen.empty() && size < vortale::DataFile::kHeaderBytes + vortale::kExitScreenBytes) std::abort();
+    // What was missing is told as one line.
+    if (file.TakeWarnings().find('\n') != std::string::npos) std::abort();
     return 0;
 }

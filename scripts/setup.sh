@@ -7,6 +7,7 @@ packages=(
   qt6-base-dev qt6-qpa-plugins fonts-dejavu-core libsdl2-dev nlohmann-json3-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth xdotool imagemagick
+  clang libclang-rt-dev llvm
 )
 
 missing=()

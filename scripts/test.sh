@@ -13,10 +13,17 @@ export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 jobs=$(nproc)
 "$root/scripts/build.sh" "$root/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKEEN_BUILD_TESTS=ON
 "$root/scripts/build.sh" "$root/build-asan" -DCMAKE_BUILD_TYPE=Debug -DKEEN_SANITIZE=ON -DKEEN_BUILD_TESTS=ON
+# The fuzz targets, built with clang; ctest runs each once over its seed corpus, so that an
+# input that once crashed a reader keeps being tried.
+cmake -S "$root" -B "$root/build-fuzz" -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DKEEN_FUZZ=ON -DKEEN_BUILD_TESTS=OFF -DKEEN_BUILD_BENCH=OFF >/dev/null
+cmake --build "$root/build-fuzz" --target fuzz -j"$jobs"
 
 status=0
 echo "== tests (sanitizers)"
 ctest --test-dir "$root/build-asan" --output-on-failure -j"$jobs" || status=1
 echo "== tests"
 ctest --test-dir "$root/build" --output-on-failure -j"$jobs" || status=1
+echo "== fuzz corpus"
+ctest --test-dir "$root/build-fuzz" --output-on-failure -j"$jobs" || status=1
 exit $status

@@ -1,6 +1,11 @@
 // Loading bitmaps and the stretched copy against QPainter.
 #include <QImage>
 
+#include <filesystem>
+#include <fstream>
+
+#include <sys/stat.h>
+
 #include <gtest/gtest.h>
 
 #include "AssetFixtures.h"
@@ -63,6 +68,60 @@ TEST(LoadPicture, ReportsMissingAndUnreadableFiles) {
         EXPECT_NE(r.message.find(path.substr(path.rfind('/') + 1)), std::string::npos) << r.message;
         EXPECT_EQ(picture, keep);  // untouched on failure
     }
+}
+
+// Bitmaps that are no file, too large, or declare more pixels than can be drawn are
+// refused with their name, before their pixels are allocated; the picture is untouched.
+TEST(LoadPicture, RefusesWhatIsNotAFileAndSizesBeyondTheLimits) {
+    TempDir dir;
+    ASSERT_EQ(::mkfifo(dir.File("fifo.bmp").c_str(), 0644), 0);  // reading it would block
+    std::filesystem::create_directory(dir.File("folder.bmp"));
+    ASSERT_TRUE(SaveBmp(NumberedSheet(kMaxPictureSide + 1, 1), dir.File("wide.bmp")));
+    {
+        // A 24-bit header declaring 100000 x 100000 pixels over 4 bytes of data.
+        const unsigned char header[] = {'B', 'M', 58, 0, 0, 0, 0, 0, 0, 0, 54, 0, 0, 0, 40, 0, 0, 0,
+                                        0xA0, 0x86, 0x01, 0, 0xA0, 0x86, 0x01, 0, 1, 0, 24, 0, 0, 0, 0, 0,
+                                        4, 0, 0, 0, 0x13, 0x0B, 0, 0, 0x13, 0x0B, 0, 0, 0, 0, 0, 0, 0, 0,
+                                        0, 0, 1, 2, 3, 4};
+        std::ofstream out(dir.File("huge.bmp"), std::ios::binary);
+        out.write(reinterpret_cast<const char*>(header), sizeof header);
+    }
+    const struct {
+        const char* name;
+        const char* reason;
+    } cases[] = {{"fifo.bmp", "not a regular file"},
+                 {"folder.bmp", "is a directory"},
+                 {"wide.bmp", "16385 x 1 pixels, more than can be used"},
+                 {"huge.bmp", "cannot be read"}};
+    const QImage keep = NumberedSheet(4, 4);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QImage picture = keep;
+        const AssetResult r = LoadPicture(dir.File(c.name), picture);
+        EXPECT_FALSE(r.ok);
+        EXPECT_NE(r.message.find(c.name), std::string::npos) << r.message;
+        EXPECT_NE(r.message.find(c.reason), std::string::npos) << r.message;
+        EXPECT_EQ(picture, keep);
+    }
+}
+
+// A source longer than the fixed-point walk can step through draws nothing, on either
+// path, instead of sampling from wrapped-around positions.
+TEST(StretchBlit, SourcesLongerThanTheLimitDrawNothing) {
+    const QImage wide = NumberedSheet(kMaxPictureSide + 100, 2);
+    QImage dest(8, 8, QImage::Format_RGB32);
+    dest.fill(0xFF123456u);
+    const QImage before = dest;
+    StretchBlit(dest, 0, 0, 8, 8, wide, 0, 0, wide.width(), 2, RasterOp::Copy);
+    EXPECT_EQ(dest, before);
+    BlitTarget target;
+    ASSERT_TRUE(BlitTargetOf(dest, target));
+    StretchBlit(target, 0, 0, BlitSourceOf(wide), 0, 0, MakeBlitScale(wide.width(), 1), MakeBlitScale(2, 8),
+                RasterOp::Copy);
+    EXPECT_EQ(dest, before);
+    // At the limit it still draws.
+    StretchBlit(dest, 0, 0, 8, 8, wide, 0, 0, kMaxPictureSide, 2, RasterOp::Copy);
+    EXPECT_NE(dest, before);
 }
 
 // The fast stretch must give QPainter's pixels for every raster result, every power-of-

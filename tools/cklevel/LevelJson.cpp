@@ -29,6 +29,13 @@ struct SideRead {
 
 // Reads the document as it streams past, without building it in memory: nesting is
 // bounded, and a plane keeps at most kMaxCells + 1 values however long its array is.
+PlaneRead Found(bool isArray) {
+    PlaneRead p;
+    p.present = true;
+    p.isArray = isArray;
+    return p;
+}
+
 class LevelSax final : public json::json_sax_t {
 public:
     std::string error;
@@ -82,7 +89,7 @@ private:
     bool Item(std::optional<long long> number, const std::string& what) {
         if (depth_ == 1) {
             if (SideRead* s = Side()) *s = SideRead{true, number};
-            if (PlaneRead* p = Plane()) *p = PlaneRead{true, false};
+            if (PlaneRead* p = Plane()) *p = Found(false);
         } else if (depth_ == 2 && inPlane_) {
             Element(number, what);
         }
@@ -106,7 +113,7 @@ private:
         if (depth_ == 1) {
             if (SideRead* s = Side()) *s = SideRead{true, std::nullopt};
             if (PlaneRead* p = Plane()) {
-                *p = PlaneRead{true, array};
+                *p = Found(array);
                 inPlane_ = p->isArray;
             }
         } else if (depth_ == 2 && inPlane_) {
