@@ -1,6 +1,8 @@
 // The "Level Statistics" screen, driven through the scripted platform with a data file
 // whose tiles and sprites are all different, so every picture can be found on screen.
+#include "KnownLevels.h"
 #include "LevelData.h"
+#include "LevelStats.h"
 #include "Program.h"
 #include "ScriptedPlatform.h"
 #include "StatisticsScreen.h"
@@ -232,6 +234,26 @@ TEST_F(StatisticsScreenTest, SpritesTheDataFileLacksAreLeftOutButCounted) {
     EXPECT_TRUE(SpriteShown(screen, 1, 2, 136, 84));
     EXPECT_TRUE(AllWhite(screen, 200, 92, 8, 8));
     EXPECT_TRUE(AllWhite(screen, 200, 12, 8, 8));
+}
+
+TEST_F(StatisticsScreenTest, TheKnownLevelsShowTheirCountsAndScore) {
+    for (const levelstats::known::KnownLevel& k : levelstats::known::KnownLevels()) {
+        SCOPED_TRACE(k.episode);
+        NewLevel(k.episode, k.width, k.height);
+        for (size_t i = 0; i < k.tiles.size(); ++i) Tile(k.X(i), k.Y(i), k.tiles[i]);
+        for (size_t i = 0; i < k.info.size(); ++i) Info(k.X(i), k.Y(i), k.info[i]);
+        const Screen& screen = Show();
+        const auto& rows = levelstats::StatRows(k.episode);
+        for (size_t r = 0; r < rows.size(); ++r) {
+            if (rows[r].IsMark()) {
+                EXPECT_EQ(!AllWhite(screen, rows[r].pictureX, rows[r].pictureY, 16, 16), k.counts[r] > 0) << "row " << r;
+                continue;
+            }
+            EXPECT_EQ(CountAt(screen, rows[r].countColumn, rows[r].countRow), std::to_string(k.counts[r])) << "row " << r;
+        }
+        EXPECT_EQ(TextAt(2, 18, 13), "Total Score: ");
+        EXPECT_EQ(CountAt(screen, 15, 18), std::to_string(k.totalScore));
+    }
 }
 
 TEST_F(StatisticsScreenTest, TheScreenIsShownBeforeTheKeyAndLeftAsItIs) {

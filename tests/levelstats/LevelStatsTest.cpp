@@ -1,4 +1,5 @@
 // Item counts, total score and the level check on small levels built cell by cell.
+#include "KnownLevels.h"
 #include "LevelStats.h"
 
 #include <gtest/gtest.h>
@@ -101,6 +102,19 @@ TEST(LevelStatsCount, CountsItemsSpritesAndScoreOfEachEpisode) {
             EXPECT_EQ(CountFor(c.level, stats, e.sprite, e.value), e.count)
                 << (e.sprite ? "sprite " : "tile ") << e.value;
         EXPECT_EQ(stats.totalScore, c.totalScore);
+    }
+}
+
+TEST(LevelStatsCount, TheKnownLevelsGiveTheirCounts) {
+    for (const known::KnownLevel& k : known::KnownLevels()) {
+        SCOPED_TRACE(k.episode);
+        ASSERT_EQ(k.counts.size(), StatRows(k.episode).size());
+        TestLevel l(k.episode, k.width, k.height);
+        for (size_t i = 0; i < k.tiles.size(); ++i) l.Tile(k.X(i), k.Y(i), k.tiles[i]);
+        for (size_t i = 0; i < k.info.size(); ++i) l.Info(k.X(i), k.Y(i), k.info[i]);
+        const Statistics stats = Count(l.View());
+        EXPECT_EQ(stats.counts, k.counts);
+        EXPECT_EQ(stats.totalScore, k.totalScore);
     }
 }
 
