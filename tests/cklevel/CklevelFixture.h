@@ -1,0 +1,78 @@
+// Runs cklevel as a program in a fresh temporary folder, catching its exit status,
+// standard output and standard error.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+using Bytes = std::vector<uint8_t>;
+
+struct Outcome {
+    int status = -1;
+    std::string out, err;
+};
+
+class Cklevel : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string tmpl = (fs::temp_directory_path() / "cklevel_tests.XXXXXX").string();
+        ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);
+        dir_ = tmpl;
+    }
+    void TearDown() override {
+        std::error_code ec;
+        fs::remove_all(dir_, ec);
+    }
+    std::string Path(const std::string& name) const { return (dir_ / name).string(); }
+
+    static std::string Slurp(const std::string& path) {
+        std::ifstream in(path, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }
+    static Bytes Read(const std::string& path) {
+        const std::string s = Slurp(path);
+        return Bytes(s.begin(), s.end());
+    }
+    static void WriteText(const std::string& path, const std::string& text) { std::ofstream(path) << text; }
+
+    // Runs cklevel with args; stdout and stderr are caught in files.
+    // Standard output may go to a file of the caller's instead (read back into out only
+    // when it is the usual one).
+    Outcome Run(const std::vector<std::string>& args, const std::string& stdoutTo = "") const {
+        const std::string outPath = stdoutTo.empty() ? Path(".stdout") : stdoutTo, errPath = Path(".stderr");
+        const pid_t pid = ::fork();
+        if (pid == 0) {
+            const int o = ::open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+            const int e = ::open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+            ::dup2(o, 1);
+            ::dup2(e, 2);
+            std::vector<char*> argv{const_cast<char*>(CKLEVEL_PATH)};
+            for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+            argv.push_back(nullptr);
+            ::execv(CKLEVEL_PATH, argv.data());
+            ::_exit(127);
+        }
+        Outcome r;
+        int status = 0;
+        ::waitpid(pid, &status, 0);
+        r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        if (stdoutTo.empty()) r.out = Slurp(outPath);
+        r.err = Slurp(errPath);
+        if (stdoutTo.empty()) fs::remove(outPath);
+        fs::remove(errPath);
+        return r;
+    }
+
+    fs::path dir_;
+};

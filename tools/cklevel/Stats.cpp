@@ -1,0 +1,178 @@
+// cklevel stats FILE [--json]
+// cklevel check FILE [--graphics DIR] [--json]
+//
+// "stats" prints what the level is worth: the count of each row of the episode's
+// statistics table (the same rows vortale's statistics screen shows) and the total score.
+// "check" prints one line for each finding of the level check and exits 1 when there is
+// any, so a script can refuse a level before it is played. With --graphics the tile
+// numbers are checked against the tile count of the episode's tile bitmap in DIR.
+#include <nlohmann/json.hpp>
+
+#include <optional>
+#include <string>
+
+#include "Commands.h"
+#include "Level.h"
+#include "LevelStats.h"
+
+#ifdef CKLEVEL_WITH_GRAPHICS
+#include "FileLookup.h"
+#include "TileSet.h"
+#endif
+
+namespace cklevel {
+namespace {
+
+using nlohmann::json;
+
+constexpr std::size_t kCellsShown = 8; // cells listed on one line of "check"
+
+// Loads a level whose name gives its episode; kOk or the status to exit with.
+int LoadLevel(const std::string& path, Level& level) {
+    const LevelResult loaded = level.Load(path);
+    if (!loaded) return Fail(path, loaded.message);
+    if (level.Episode() < 1 || level.Episode() > 3)
+        return Fail(path, "the name must end in the episode digit 1, 2 or 3 (LevelNN.ck1 .. .ck3)");
+    return kOk;
+}
+
+levelstats::LevelView ViewOf(const Level& level) {
+    return {level.Episode(),     level.Width(),     level.Height(),
+            level.TilePlane(),   level.InfoPlane(), level.Number() == levelstats::kMapLevelNumber};
+}
+
+int Print(const std::string& text) { return WriteOutput("-", std::vector<uint8_t>(text.begin(), text.end())); }
+
+// File names need not be UTF-8; bytes that are not become U+FFFD instead of an error.
+int PrintJson(const json& doc) { return Print(doc.dump(2, ' ', false, json::error_handler_t::replace) + "\n"); }
+
+std::string RowText(const levelstats::StatRow& row) {
+    std::string text = row.Label();
+    if (row.points > 0) text += " (" + std::to_string(row.points) + " points)";
+    return text;
+}
+
+int RunStats(const Args& args) {
+    Args positional;
+    std::set<std::string> flags;
+    std::string why;
+    if (!SplitArgs(args, 1, {"--json"}, positional, flags, why)) return UsageError(why);
+    const std::string& path = positional[0];
+    Level level;
+    if (const int status = LoadLevel(path, level); status != kOk) return status;
+
+    const auto& rows = levelstats::StatRows(level.Episode());
+    const levelstats::Statistics stats = levelstats::Count(ViewOf(level));
+    if (flags.count("--json")) {
+        json doc = {{"file", path}, {"episode", level.Episode()}, {"rows", json::array()}};
+        for (std::size_t r = 0; r < rows.size(); ++r)
+            doc["rows"].push_back({{"label", rows[r].Label()},
+                                   {"kind", rows[r].sprite ? "sprite" : "tile"},
+                                   {"values", rows[r].values},
+                                   {"points", rows[r].points},
+                                   {"count", stats.counts[r]}});
+        doc["totalScore"] = stats.totalScore;
+        return PrintJson(doc);
+    }
+    std::string text;
+    for (std::size_t r = 0; r < rows.size(); ++r)
+        text += RowText(rows[r]) + ": " + std::to_string(stats.counts[r]) + "\n";
+    text += levelstats::kTotalLabel + std::to_string(stats.totalScore) + "\n";
+    return Print(text);
+}
+
+struct CheckArgs {
+    std::string level, graphics;
+    bool json = false;
+};
+
+bool ParseCheckArgs(const Args& args, CheckArgs& c, std::string& why) {
+    int positionals = 0;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        if (a == "--graphics") {
+            if (i + 1 >= args.size() || args[i + 1].empty()) {
+                why = "--graphics needs a folder";
+                return false;
+            }
+            c.graphics = args[++i];
+        } else if (a == "--json") {
+            c.json = true;
+        } else if (a.size() > 1 && a[0] == '-') {
+            why = "unknown option " + a;
+            return false;
+        } else if (positionals++ == 0) {
+            c.level = a;
+        }
+    }
+    if (positionals != 1) {
+        why = positionals == 0 ? "missing the level file" : "too many arguments";
+        return false;
+    }
+    return true;
+}
+
+// The number of tiles in the episode's tile bitmap in folder; kOk or the exit status.
+int TileCountIn(const std::string& folder, const std::string& level, int episode, std::optional<int>& count) {
+#ifdef CKLEVEL_WITH_GRAPHICS
+    const std::string name = std::to_string(episode) + "til0000.bmp";
+    const std::string bitmap = fileio::FindFileIgnoringCase(folder, name);
+    if (bitmap.empty()) return Fail(level, "no " + name + " in the graphics folder " + folder);
+    TileSet tiles;
+    const AssetResult loaded = tiles.LoadFromBitmap(bitmap);
+    if (!loaded) return Fail(level, "episode " + std::to_string(episode) + " tiles: " + loaded.message);
+    count = tiles.Count();
+    return kOk;
+#else
+    (void)folder, (void)episode, (void)count;
+    return Fail(level, "this cklevel was built without the graphics code; --graphics cannot be used");
+#endif
+}
+
+std::string CellsText(const std::vector<levelstats::Cell>& cells) {
+    if (cells.empty()) return "";
+    std::string text = " at";
+    for (std::size_t i = 0; i < cells.size() && i < kCellsShown; ++i)
+        text += " (" + std::to_string(cells[i].x) + "," + std::to_string(cells[i].y) + ")";
+    if (cells.size() > kCellsShown) text += " and " + std::to_string(cells.size() - kCellsShown) + " more";
+    return text;
+}
+
+int RunCheck(const Args& args) {
+    CheckArgs c;
+    std::string why;
+    if (!ParseCheckArgs(args, c, why)) return UsageError(why);
+    Level level;
+    if (const int status = LoadLevel(c.level, level); status != kOk) return status;
+    std::optional<int> tileCount;
+    if (!c.graphics.empty())
+        if (const int status = TileCountIn(c.graphics, c.level, level.Episode(), tileCount); status != kOk)
+            return status;
+
+    const std::vector<levelstats::Finding> findings = levelstats::Check(ViewOf(level), tileCount);
+    int written = kOk;
+    if (c.json) {
+        json doc = {{"file", c.level}, {"findings", json::array()}};
+        for (const auto& f : findings) {
+            json cells = json::array();
+            for (const auto& cell : f.cells) cells.push_back({{"x", cell.x}, {"y", cell.y}});
+            doc["findings"].push_back({{"rule", levelstats::RuleName(f.rule)}, {"message", f.message}, {"cells", cells}});
+        }
+        written = PrintJson(doc);
+    } else if (!findings.empty()) {
+        std::string text;
+        for (const auto& f : findings) text += c.level + ": " + f.message + CellsText(f.cells) + "\n";
+        written = Print(text);
+    }
+    if (written != kOk) return written;
+    return findings.empty() ? kOk : kFailed;
+}
+
+const RegisterCommand registeredStats{
+    {"stats", "stats FILE [--json]", "count the items and sprites of a level and its total score", &RunStats}};
+const RegisterCommand registeredCheck{{"check", "check FILE [--graphics DIR] [--json]",
+                                       "list what would keep a level from playing well; exit 1 when anything is found",
+                                       &RunCheck}};
+
+}  // namespace
+}  // namespace cklevel
