@@ -173,11 +173,9 @@ TEST_F(ChooserTest, SpriteChooserMovesOverThePicturesAndDownToTheCustomField) {
         EXPECT_THROW(SpriteChooser(*program), ScriptExhausted);
         for (int k = 0; k < 8; ++k) EXPECT_EQ(k == c.picture, SpriteCursorOn(k)) << k;
         EXPECT_EQ(c.picture < 0 ? char(9) : ' ', PresentedCell(7, 20));
-        // The value shown is the picture's, or the field's own.
-        const std::string value = c.picture >= 0 ? std::to_string(c.picture + 1) : "";
-        if (c.picture >= 0) {
-            EXPECT_EQ(value, PresentedText(17, 20, int(value.size())));
-        }
+        // The value shown is the picture's, or on the field the current sprite's.
+        const std::string value = std::to_string(c.picture >= 0 ? c.picture + 1 : c.current);
+        EXPECT_EQ(value, PresentedText(17, 20, int(value.size())));
     }
 }
 

@@ -360,19 +360,20 @@ TEST_F(EditorTest, StatusAreaShowsTheStripSlotsNumbersAndPosition) {
     EXPECT_EQ(15, Shown().Pixel(319, 191)) << "the preview box";
 }
 
-TEST_F(EditorTest, EscClearsAPendingShapeOrOpensTheMenuAndRedrawsTheView) {
+TEST_F(EditorTest, EscClearsAPendingShapeOrOpensTheMenu) {
     NewLevel(24, 17);
     Pattern();
-    int menus = 0;
-    // The menu draws over the whole screen; once it returns, the view is back.
+    bool menuShown = false;
+    platform.onPresent = [&](const Screen&, double) { menuShown |= !ShowsTile(0, 0, TileAt(State(), 0, 0)); };
     Keys({"r", "\x1b"});
     RunLoop();
     EXPECT_EQ(0, State().lineOrRectangleMode);
-    Keys({"\x1b", "\x1b"}); // Esc in the menu goes back to editing
-    platform.onPresent = [&](const Screen& screen, double) { menus += screen.Pixel(300, 100) == 4; };
+    EXPECT_FALSE(menuShown) << "the first Esc only clears the rectangle";
+    Keys({"l", "\x1b", "\x1b", "\x1b"}); // clears the line; opens the menu; Esc there goes back
     RunLoop();
     platform.onPresent = nullptr;
-    EXPECT_GT(menus, 0) << "the menu was shown";
+    EXPECT_TRUE(menuShown);
+    EXPECT_EQ(0, State().lineOrRectangleMode);
     ExpectViewShowsLevel();
     EXPECT_EQ(std::string(40, char(24)), TextAt(0, 20, 40));
 }
@@ -383,11 +384,15 @@ TEST_F(EditorTest, AfterTheMenuTheEditingScreenIsAsBefore) {
     State().currentSprite = 2;
     std::vector<Screen> presented;
     platform.onPresent = [&](const Screen& screen, double) { presented.push_back(screen); };
-    Keys({"\x1b", "q"}); // the menu fills the screen and waits for a key
+    Keys({"\x1b", "\x1b"}); // the menu, and Esc there goes back to editing
     RunLoop();
     platform.onPresent = nullptr;
     ASSERT_GE(presented.size(), 3u);
-    EXPECT_TRUE(presented.front().Pixels() == presented.back().Pixels());
+    for (int y = 0, shown = 0; y < Screen::kHeight; ++y)
+        for (int x = 0; x < Screen::kWidth; ++x)
+            if (presented.front().Pixel(x, y) != presented.back().Pixel(x, y) && shown++ < 5)
+                ADD_FAILURE() << "pixel " << x << "," << y << ": " << int(presented.front().Pixel(x, y)) << " then "
+                              << int(presented.back().Pixel(x, y));
     EXPECT_TRUE(std::any_of(presented.begin(), presented.end(),
                             [&](const Screen& s) { return s.Pixels() != presented.front().Pixels(); }))
         << "the menu was never shown";
