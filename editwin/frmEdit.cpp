@@ -193,7 +193,7 @@ void frmEdit::BuildMenus() {
     QMenu* level = new QMenu(QStringLiteral("&Level"), this);
     mnuLevelProperties = item(level, QStringLiteral("&Properties"), QKeySequence(), [this] { mnuLevelProperties_Click(); });
 
-    menus_ = {file, view, level};
+    menus_ = {file, BuildEditMenu(), view, level};
 }
 
 // ---- Document -------------------------------------------------------------------
@@ -226,6 +226,8 @@ void frmEdit::NewLevel(int16_t w, int16_t h, int16_t Episode, int16_t levelnum) 
     CurrentLevel = Level();
     CurrentLevel.Create(w, h, Episode, levelnum);
     Changed = false;
+    History.Clear(true);
+    UpdateEditMenu();
     FileName.clear();
     setWindowTitle(FileName);
 }
@@ -236,6 +238,8 @@ LevelResult frmEdit::LoadLevel(const QString& Filename) {
     if (!result) return result;
     CurrentLevel = std::move(loaded);
     Changed = false;
+    History.Clear(true);
+    UpdateEditMenu();
     FileName = Filename;
     setWindowTitle(FileName);
     return result;
@@ -271,6 +275,7 @@ bool frmEdit::mnuFileSave_Click() {
         return false;
     }
     Changed = false;
+    History.MarkSaved();
     return true;
 }
 
@@ -291,6 +296,7 @@ bool frmEdit::mnuFileSaveAs_Click() {
     FileName = filename;
     setWindowTitle(FileName);
     Changed = false;
+    History.MarkSaved();
     return true;
 }
 
@@ -344,9 +350,14 @@ void frmEdit::mnuLevelProperties_Click() {
         number != CurrentLevel.Number())
         Changed = true;
 
+    LevelTarget target(CurrentLevel);
+    History.BeginStep("Properties");
+    History.NoteWholeLevel(target);
     CurrentLevel.Resize(width, height);
     CurrentLevel.SetEpisode(episode);
     CurrentLevel.SetNumber(number);
+    History.EndStep(target);
+    UpdateEditMenu();
     if (host_) {
         SetTiles(host_->TileSets(episode - 1));
         SetSprites(host_->SpriteSets(episode - 1));

@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "EditHistory.h"
 #include "Level.h"
 #include "SpriteSet.h"
 #include "TileSet.h"
@@ -95,6 +96,10 @@ public:
     void cmdLevelPreview_MouseUp(int Button, int Shift, double X, double Y);
     void picLevelPreview_Paint(QImage& surface);
 
+    // ---- Undo and redo (frmEditHistory.cpp) ----
+    void mnuEditUndo_Click();
+    void mnuEditRedo_Click();
+
     // ---- State ----
     Level CurrentLevel;
     TileSet ViewTiles, SelectorTiles, PreviewTiles;
@@ -106,6 +111,8 @@ public:
     bool PreviewActive = false;
     int16_t SelectedTiles[2] = {0, 0};
     int16_t SelectedSprite = 0;
+    // Steps of this window's level: a press-to-release gesture, an accepted Properties.
+    EditHistory History;
 
     // ---- Controls ----
     PictureBox* picEditHolder;
@@ -138,6 +145,8 @@ public:
     QAction* mnuFileSaveAs;
     QAction* mnuFileClose;
     QAction* mnuFileExit;
+    QAction* mnuEditUndo;
+    QAction* mnuEditRedo;
     QAction* mnuViewZoomIn;
     QAction* mnuViewZoomOut;
     QAction* mnuView1xZoom;
@@ -163,6 +172,11 @@ private:
     // Painting or picking at cell (x, y) for a mouse press or a drag over it.
     void EditCell(int Button, int Shift, int16_t x, int16_t y);
     QWidget* OuterWindow();
+    // The Edit menu, and its items' text and greying from the history.
+    QMenu* BuildEditMenu();
+    void UpdateEditMenu();
+    // One step back or forward, then the window shows the level as it now is.
+    void MoveThroughHistory(bool forward);
 
     EditHost* host_;
     QList<QMenu*> menus_;

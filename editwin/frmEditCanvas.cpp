@@ -42,6 +42,8 @@ void frmEdit::picEdit_Paint(QImage& surface) {
 }
 
 void frmEdit::WriteCell(bool infoPlane, int16_t x, int16_t y, int16_t value) {
+    History.NoteCell(static_cast<std::size_t>(y) * static_cast<std::size_t>(CurrentLevel.Width()) + static_cast<std::size_t>(x),
+                     CurrentLevel.Tile(x, y), CurrentLevel.Info(x, y));
     if (infoPlane)
         CurrentLevel.SetInfo(x, y, value);
     else
@@ -89,6 +91,7 @@ void frmEdit::picEdit_MouseDown(int Button, int Shift, double X, double Y) {
     const Cell c = CellAt(X, Y, ViewTiles, scrEditX, scrEditY);
     lblPosition->setText(Str(c.x) + QLatin1Char(',') + Str(c.y));
     if (c.x < 0 || c.y < 0 || c.x >= CurrentLevel.Width() || c.y >= CurrentLevel.Height()) return;
+    History.BeginStep("Paint");  // the whole gesture is one step
     EditCell(Button, Shift, static_cast<int16_t>(c.x), static_cast<int16_t>(c.y));
     Changed = true;
     Painting = true;  // the gesture begins; MouseUp ends it
@@ -108,7 +111,11 @@ void frmEdit::picEdit_MouseMove(int Button, int Shift, double X, double Y) {
     if (Button != 0 && Painting) EditCell(Button, Shift, static_cast<int16_t>(c.x), static_cast<int16_t>(c.y));
 }
 
-void frmEdit::picEdit_MouseUp(int, int, double, double) { Painting = false; }
+void frmEdit::picEdit_MouseUp(int, int, double, double) {
+    Painting = false;
+    LevelTarget target(CurrentLevel);
+    if (History.EndStep(target)) UpdateEditMenu();
+}
 
 void frmEdit::optMode_Click(int Index) { Mode = static_cast<int16_t>(Index); }
 
