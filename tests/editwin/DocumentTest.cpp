@@ -315,10 +315,11 @@ TEST_F(DocumentTest, FileCommandsGoToTheHost) {
     EXPECT_EQ(host.openCalls, 1);
     EXPECT_EQ(host.exitCalls, 1);
     // The menu bar the main window shows for this window.
-    ASSERT_EQ(window->Menus().size(), 3);
+    ASSERT_EQ(window->Menus().size(), 4);
     EXPECT_EQ(window->Menus()[0]->title(), "&File");
-    EXPECT_EQ(window->Menus()[1]->title(), "&View");
-    EXPECT_EQ(window->Menus()[2]->title(), "&Level");
+    EXPECT_EQ(window->Menus()[1]->title(), "&Edit");
+    EXPECT_EQ(window->Menus()[2]->title(), "&View");
+    EXPECT_EQ(window->Menus()[3]->title(), "&Level");
     QStringList items;
     for (QAction* a : window->Menus()[0]->actions())
         items << (a->isSeparator() ? QStringLiteral("-") : a->text() + QLatin1Char('|') + a->shortcut().toString());

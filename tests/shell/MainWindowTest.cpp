@@ -185,7 +185,7 @@ TEST_F(MainWindowTest, FileNewMakesAWindowWithTheChosenEpisodesGraphics) {
     EXPECT_EQ(e->ViewSprites.Count(), main->SpriteSets(2).Count());
     EXPECT_EQ(e->windowTitle(), "");
     EXPECT_FALSE(e->Changed);
-    EXPECT_EQ(MenuTitles().join(' '), "&File &View &Level");
+    EXPECT_EQ(MenuTitles().join(' '), "&File &Edit &View &Level");
 
     // Cancelled: no window.
     modals.Then(ModalDriver::On<frmProperties>([](frmProperties* d) { d->CancelButton->click(); }));
@@ -254,7 +254,7 @@ TEST_F(MainWindowTest, MenuBarIsThatOfTheActiveEditWindow) {
 
     ASSERT_TRUE(main->OpenLevelFile(QString::fromStdString(SaveLevel("Level01.ck1"))));
     ASSERT_TRUE(main->OpenLevelFile(QString::fromStdString(SaveLevel("Level02.ck1"))));
-    EXPECT_EQ(MenuTitles().join(' '), "&File &View &Level");
+    EXPECT_EQ(MenuTitles().join(' '), "&File &Edit &View &Level");
     EXPECT_EQ(main->menuBar()->actions()[0]->menu(), Edit(1)->Menus()[0]);
     main->mdiArea->setActiveSubWindow(main->mdiArea->subWindowList()[0]);
     EXPECT_EQ(main->menuBar()->actions()[0]->menu(), Edit(0)->Menus()[0]);
@@ -265,6 +265,32 @@ TEST_F(MainWindowTest, MenuBarIsThatOfTheActiveEditWindow) {
     main->mdiArea->closeAllSubWindows();
     QApplication::processEvents();
     EXPECT_EQ(MenuTitles().join(' '), "&File");
+}
+
+// Undo and redo keys go to the active edit window's Edit menu, and to no other window.
+TEST_F(MainWindowTest, UndoAndRedoShortcutsReachOnlyTheActiveEditWindow) {
+    Start();
+    ASSERT_TRUE(main->OpenLevelFile(QString::fromStdString(SaveLevel("Level01.ck1"))));
+    ASSERT_TRUE(main->OpenLevelFile(QString::fromStdString(SaveLevel("Level02.ck1"))));
+    for (int i : {0, 1}) {  // one click on cell (3, 3) in each window
+        Edit(i)->SelectedTiles[0] = 7;
+        Edit(i)->picEdit_MouseDown(1, 0, 50, 50);
+        Edit(i)->picEdit_MouseUp(1, 0, 50, 50);
+    }
+    main->mdiArea->setActiveSubWindow(main->mdiArea->subWindowList()[0]);
+    auto key = [this](Qt::Key k, Qt::KeyboardModifiers m) {
+        QTest::keyClick(main.get(), k, m);
+        QApplication::processEvents();
+    };
+    key(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(Edit(0)->CurrentLevel.Tile(3, 3), 143);
+    EXPECT_EQ(Edit(1)->CurrentLevel.Tile(3, 3), 7);
+    key(Qt::Key_Y, Qt::ControlModifier);
+    EXPECT_EQ(Edit(0)->CurrentLevel.Tile(3, 3), 7);
+    key(Qt::Key_Z, Qt::ControlModifier);
+    key(Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(Edit(0)->CurrentLevel.Tile(3, 3), 7);
+    EXPECT_EQ(Edit(1)->History.UndoCount(), 1u);
 }
 
 TEST_F(MainWindowTest, ExitAsksOncePerChangedWindowAndCancelStopsIt) {
