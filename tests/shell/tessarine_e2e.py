@@ -1,0 +1,206 @@
+#!/usr/bin/env python3
+"""End to end: the real tessarine under Xvfb, driven with xdotool.
+
+tessarine_e2e.py TESSARINE CKLEVEL DEMO_DIR
+
+1. Started on a level file, it shows that level: the top-left corner of the level,
+   drawn by cklevel render with the same graphics, is found pixel for pixel on screen.
+2. Ctrl+Q ends the unchanged session.
+3. A left-button drag over the level and Ctrl+S change the file: cklevel dump shows
+   the cells under the drag painted with tile 0 (the left button's tile at start).
+Exits 77 (skipped) when Xvfb, xdotool or ImageMagick are missing.
+"""
+import json
+import os
+import random
+import shutil
+import subprocess
+import sys
+import tempfile
+import time
+
+SKIP = 77
+CELL = 16
+CORNER = 64  # side of the level corner looked for on screen, in pixels
+
+
+def fail(message):
+    print("FAIL:", message)
+    sys.exit(1)
+
+
+def start_xvfb():
+    for _ in range(20):
+        n = random.randint(100, 199)
+        if os.path.exists("/tmp/.X%d-lock" % n):
+            continue
+        proc = subprocess.Popen(["Xvfb", ":%d" % n, "-screen", "0", "1280x1024x24", "-nolisten", "tcp"],
+                                stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        for _ in range(100):
+            if proc.poll() is not None:
+                break
+            if os.path.exists("/tmp/.X11-unix/X%d" % n):
+                return proc, ":%d" % n
+            time.sleep(0.05)
+        if proc.poll() is None:
+            proc.kill()
+            proc.wait()
+    fail("no free display for Xvfb")
+
+
+def read_ppm(data):
+    """Width, height and RGB bytes of a binary PPM."""
+    parts = []
+    pos = 0
+    while len(parts) < 4:
+        while data[pos:pos + 1].isspace():
+            pos += 1
+        if data[pos:pos + 1] == b"#":
+            pos = data.index(b"\n", pos)
+            continue
+        end = pos
+        while not data[end:end + 1].isspace():
+            end += 1
+        parts.append(data[pos:end])
+        pos = end
+    if parts[0] != b"P6" or parts[3] != b"255":
+        fail("unexpected picture format")
+    return int(parts[1]), int(parts[2]), data[pos + 1:]
+
+
+def picture(path_or_png_bytes, env):
+    out = subprocess.run(["convert", path_or_png_bytes, "ppm:-"], env=env, capture_output=True, check=True).stdout
+    return read_ppm(out)
+
+
+def screenshot(env, tmp):
+    path = os.path.join(tmp, "screen.png")
+    subprocess.run(["import", "-window", "root", path], env=env, check=True, capture_output=True)
+    return picture(path, env)
+
+
+def find_block(screen, block, side):
+    """Screen position of the side x side top-left block of picture block, or None."""
+    sw, sh, sp = screen
+    bw, _, bp = block
+    rows = [bp[y * bw * 3:(y * bw + side) * 3] for y in range(side)]
+    for y in range(sh - side + 1):
+        line = sp[y * sw * 3:(y + 1) * sw * 3]
+        start = line.find(rows[0])
+        while start >= 0:
+            if start % 3 == 0:
+                x = start // 3
+                if all(sp[((y + r) * sw + x) * 3:((y + r) * sw + x + side) * 3] == rows[r] for r in range(1, side)):
+                    return x, y
+            start = line.find(rows[0], start + 1)
+    return None
+
+
+def wait_for_level(env, tmp, block, proc):
+    for _ in range(100):
+        if proc.poll() is not None:
+            fail("tessarine ended early with status %d" % proc.returncode)
+        found = find_block(screenshot(env, tmp), block, CORNER)
+        if found:
+            return found
+        time.sleep(0.1)
+    fail("the level never showed on screen")
+
+
+def xdotool(env, *args):
+    return subprocess.run(["xdotool"] + list(args), env=env, capture_output=True, text=True, check=True).stdout
+
+
+def main_window(env):
+    out = xdotool(env, "search", "--sync", "--onlyvisible", "--name", "^Tessarine v0.5$")
+    return out.split()[0]
+
+
+def quit_with_ctrl_q(env, proc):
+    wid = main_window(env)
+    xdotool(env, "windowfocus", "--sync", wid)
+    xdotool(env, "key", "ctrl+q")
+    try:
+        proc.wait(timeout=10)
+    except subprocess.TimeoutExpired:
+        proc.kill()
+        fail("Ctrl+Q did not end the program")
+    if proc.returncode != 0:
+        fail("tessarine ended with status %d" % proc.returncode)
+
+
+def main():
+    if len(sys.argv) != 4:
+        fail("usage: tessarine_e2e.py TESSARINE CKLEVEL DEMO_DIR")
+    tessarine, cklevel, demo = sys.argv[1:]
+    for tool in ("Xvfb", "xdotool", "import", "convert"):
+        if not shutil.which(tool):
+            print("skipped: %s is not installed" % tool)
+            sys.exit(SKIP)
+
+    tmp = tempfile.mkdtemp(prefix="tessarine-e2e-")
+    xvfb = None
+    try:
+        # The program in a folder of its own, with its settings beside it.
+        bindir = os.path.join(tmp, "bin")
+        os.makedirs(bindir)
+        program = os.path.join(bindir, "tessarine")
+        shutil.copy2(tessarine, program)
+        with open(os.path.join(bindir, "Tessarine.ini"), "w") as ini:
+            ini.write("[Paths]\n")
+            for e in (1, 2, 3):
+                ini.write("Keen %d=%s/k%d\n" % (e, demo, e))
+        level = os.path.join(tmp, "Level01.ck1")
+        shutil.copy2(os.path.join(demo, "levels", "Level01.ck1"), level)
+        expected_png = os.path.join(tmp, "expected.png")
+        subprocess.run([cklevel, "render", level, "--graphics", os.path.join(demo, "k1"), "--zoom", "0",
+                        "-o", expected_png], check=True, capture_output=True)
+
+        xvfb, display = start_xvfb()
+        env = dict(os.environ, DISPLAY=display, QT_QPA_PLATFORM="xcb", HOME=tmp,
+                   XDG_CONFIG_HOME=os.path.join(tmp, "config"), XDG_RUNTIME_DIR=tmp)
+        env.pop("WAYLAND_DISPLAY", None)
+        block = picture(expected_png, env)
+
+        # 1 and 2: the level shows; Ctrl+Q ends the unchanged session.
+        proc = subprocess.Popen([program, level], env=env, cwd=tmp)
+        origin = wait_for_level(env, tmp, block, proc)
+        print("level corner found on screen at", origin)
+        quit_with_ctrl_q(env, proc)
+
+        # 3: a drag paints, Ctrl+S saves.
+        before = json.loads(subprocess.run([cklevel, "dump", level], capture_output=True, check=True).stdout)
+        proc = subprocess.Popen([program, level], env=env, cwd=tmp)
+        ox, oy = wait_for_level(env, tmp, block, proc)
+        row, first, last = 6, 4, 12
+        xdotool(env, "mousemove", "--sync", str(ox + first * CELL + 8), str(oy + row * CELL + 8))
+        xdotool(env, "mousedown", "1")
+        for cx in range(first, last + 1):
+            xdotool(env, "mousemove", "--sync", str(ox + cx * CELL + 8), str(oy + row * CELL + 8))
+        xdotool(env, "mouseup", "1")
+        wid = main_window(env)
+        xdotool(env, "windowfocus", "--sync", wid)
+        xdotool(env, "key", "ctrl+s")
+        time.sleep(0.5)
+        quit_with_ctrl_q(env, proc)
+        after = json.loads(subprocess.run([cklevel, "dump", level], capture_output=True, check=True).stdout)
+        w = after["width"]
+        painted = [after["tiles"][row * w + cx] for cx in range(first, last + 1)]
+        if painted != [0] * len(painted):
+            fail("the dragged cells hold %s, not tile 0" % painted)
+        changed = [i for i in range(len(before["tiles"])) if before["tiles"][i] != after["tiles"][i]]
+        outside = [i for i in changed if i // w != row or not first <= i % w <= last]
+        if not changed or outside:
+            fail("cells changed outside the drag: %s" % outside)
+        if before["info"] != after["info"]:
+            fail("the info plane changed")
+        print("drag painted %d cells, saved with Ctrl+S" % len(changed))
+    finally:
+        if xvfb:
+            xvfb.terminate()
+            xvfb.wait()
+        shutil.rmtree(tmp, ignore_errors=True)
+
+
+if __name__ == "__main__":
+    main()
