@@ -23,6 +23,7 @@
 #include "PressButton.h"
 #include "cCommonDialog.h"
 #include "frmProperties.h"
+#include "frmStatistics.h"
 
 namespace {
 
@@ -192,6 +193,7 @@ void frmEdit::BuildMenus() {
 
     QMenu* level = new QMenu(QStringLiteral("&Level"), this);
     mnuLevelProperties = item(level, QStringLiteral("&Properties"), QKeySequence(), [this] { mnuLevelProperties_Click(); });
+    mnuLevelStatistics = item(level, QStringLiteral("&Statistics..."), QKeySequence(), [this] { mnuLevelStatistics_Click(); });
 
     menus_ = {file, BuildEditMenu(), view, level};
 }
@@ -326,6 +328,17 @@ void frmEdit::closeEvent(QCloseEvent* event) {
 }
 
 // ---- Level menu -------------------------------------------------------------------
+
+// The counts, total score and findings of the level; a double-clicked finding brings its
+// first cell to about the middle of the edit area.
+void frmEdit::mnuLevelStatistics_Click() {
+    frmStatistics dialog(CurrentLevel, ViewTiles, ViewSprites, host_ ? host_->DialogOwner() : this);
+    dialog.GoToCell = [this](int16_t x, int16_t y) {
+        scrEditX->setValue(x - scrEditX->pageStep());
+        scrEditY->setValue(y - scrEditY->pageStep());
+    };
+    dialog.exec();
+}
 
 void frmEdit::mnuLevelProperties_Click() {
     frmProperties dialog(host_ ? host_->DialogOwner() : this);

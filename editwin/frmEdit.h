@@ -67,6 +67,7 @@ public:
     void mnuViewZoomOut_Click();
     void mnuView1xZoom_Click();
     void mnuLevelProperties_Click();
+    void mnuLevelStatistics_Click();
 
     // ---- Layout (frmEditLayout.cpp) ----
     void Form_Resize();
@@ -151,6 +152,7 @@ public:
     QAction* mnuViewZoomOut;
     QAction* mnuView1xZoom;
     QAction* mnuLevelProperties;
+    QAction* mnuLevelStatistics;
 
     // The designed inner size, 688 x 472 pixels.
     QSize sizeHint() const override;

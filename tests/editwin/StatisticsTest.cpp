@@ -1,0 +1,163 @@
+// Level/Statistics on a shown edit window: the rows, counts and total score of the known
+// levels, the pictures from the window's graphics, the findings, and a double-clicked
+// finding scrolling the edit area.
+#include <QLabel>
+#include <QListWidget>
+#include <QMenu>
+#include <QTreeWidget>
+
+#include "EditFixture.h"
+#include "KnownLevels.h"
+#include "LevelStats.h"
+#include "frmStatistics.h"
+
+using edittest::EditWindowTest;
+using guitest::ModalDriver;
+
+namespace {
+
+QImage Rgb(const QImage& image) { return image.convertToFormat(QImage::Format_RGB32); }
+
+QImage IconImage(const QTreeWidgetItem* item) {
+    const QIcon icon = item->icon(frmStatistics::colItem);
+    return icon.isNull() ? QImage() : Rgb(icon.pixmap(QSize(48, 48)).toImage());
+}
+
+}  // namespace
+
+class StatisticsTest : public EditWindowTest {
+protected:
+    // Opens Level/Statistics through its menu item and runs check on the shown dialog.
+    void ShowStatistics(std::function<void(frmStatistics*)> check) {
+        bool ran = false;
+        modals.Then(ModalDriver::On<frmStatistics>([&](frmStatistics* d) {
+            ran = true;
+            EXPECT_TRUE(QTest::qWaitForWindowExposed(d));
+            check(d);
+            d->accept();
+        }));
+        window->mnuLevelStatistics->trigger();
+        EXPECT_TRUE(ran);
+        EXPECT_TRUE(modals.Unexpected().empty()) << modals.Unexpected().front();
+    }
+};
+
+TEST_F(StatisticsTest, TheLevelMenuOpensIt) {
+    Open(30, 20);
+    const QMenu* level = nullptr;
+    for (const QMenu* menu : window->Menus())
+        if (menu->title() == QStringLiteral("&Level")) level = menu;
+    ASSERT_NE(level, nullptr);
+    EXPECT_TRUE(level->actions().contains(window->mnuLevelStatistics));
+    EXPECT_EQ(window->mnuLevelStatistics->text(), QStringLiteral("&Statistics..."));
+}
+
+TEST_F(StatisticsTest, TheKnownLevelsShowTheirRowsCountsAndScore) {
+    for (const auto& k : levelstats::known::KnownLevels()) {
+        SCOPED_TRACE(k.episode);
+        Open(k.width, k.height, k.episode);
+        for (size_t i = 0; i < k.tiles.size(); ++i)
+            window->CurrentLevel.SetTile(int16_t(k.X(i)), int16_t(k.Y(i)), k.tiles[i]);
+        for (size_t i = 0; i < k.info.size(); ++i)
+            window->CurrentLevel.SetInfo(int16_t(k.X(i)), int16_t(k.Y(i)), k.info[i]);
+        ShowStatistics([&](frmStatistics* d) {
+            const auto& rows = levelstats::StatRows(k.episode);
+            ASSERT_EQ(d->lstCounts->topLevelItemCount(), int(rows.size()));
+            for (size_t r = 0; r < rows.size(); ++r) {
+                const QTreeWidgetItem* item = d->lstCounts->topLevelItem(int(r));
+                EXPECT_EQ(item->text(frmStatistics::colItem).toStdString(), rows[r].Label());
+                EXPECT_EQ(item->text(frmStatistics::colCount), QString::number(k.counts[r])) << "row " << r;
+                EXPECT_EQ(item->text(frmStatistics::colPoints),
+                          rows[r].points ? QString::number(rows[r].points) : QString()) << "row " << r;
+            }
+            EXPECT_EQ(d->lblTotalScore->text(), QStringLiteral("Total Score: %1").arg(k.totalScore));
+        });
+    }
+}
+
+TEST_F(StatisticsTest, PicturesComeFromTheWindowsGraphicsAtNaturalSize) {
+    Open(30, 20, 1);
+    window->mnuViewZoomIn->trigger(); // the window's own copies are zoomed; the pictures are not
+    ShowStatistics([&](frmStatistics* d) {
+        const TileSet tiles = window->ViewTiles.Clone();
+        QImage tile(16, 16, QImage::Format_RGB32);
+        tiles.Draw(202, tile, 0, 0);
+        EXPECT_EQ(IconImage(d->lstCounts->topLevelItem(0)), tile);
+
+        // The "sprites 6-9" row shows the picture of info value 6, over the list's background.
+        const auto& rows = levelstats::StatRows(1);
+        ASSERT_EQ(rows[16].Label(), "sprites 6-9");
+        const SpriteSet sprites = window->ViewSprites.Clone();
+        QImage sprite(sprites.Width(6), sprites.Height(6), QImage::Format_RGB32);
+        sprite.fill(d->lstCounts->palette().color(QPalette::Base));
+        sprites.Draw(6, sprite, 0, 0, false);
+        ASSERT_FALSE(sprite.isNull());
+        EXPECT_EQ(IconImage(d->lstCounts->topLevelItem(16)), sprite);
+        EXPECT_NE(IconImage(d->lstCounts->topLevelItem(16)), IconImage(d->lstCounts->topLevelItem(17)));
+    });
+}
+
+TEST_F(StatisticsTest, ADemoLevelHasNoFindings) {
+    window = std::make_unique<frmEdit>(&host);
+    window->SetTiles(host.TileSets(1));
+    window->SetSprites(host.SpriteSets(1));
+    ASSERT_TRUE(window->LoadLevel(QString::fromStdString(std::string(KEEN_DEMO_DIR) + "/levels/Level01.ck2")).ok);
+    window->ShowEditor();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    ShowStatistics([&](frmStatistics* d) {
+        EXPECT_TRUE(d->Findings().empty());
+        EXPECT_EQ(d->lblFindings->text(), QStringLiteral("No problems found."));
+        EXPECT_FALSE(d->lstFindings->isVisible());
+    });
+}
+
+TEST_F(StatisticsTest, FindingsAreListedAndADoubleClickScrollsToTheFirstCell) {
+    Open(120, 90, 1);
+    window->CurrentLevel.SetInfo(3, 3, 255);
+    window->CurrentLevel.SetTile(100, 70, 5000); // past the demo tiles of the window
+    window->CurrentLevel.SetInfo(90, 60, 42);
+    window->CurrentLevel.SetInfo(91, 60, 42);
+    ASSERT_EQ(window->scrEditX->value(), 0);
+    int pageX = 0, pageY = 0;
+    ShowStatistics([&](frmStatistics* d) {
+        ASSERT_EQ(d->lstFindings->count(), 2);
+        EXPECT_TRUE(d->lstFindings->isVisible());
+        EXPECT_EQ(d->lstFindings->item(0)->text(),
+                  QStringLiteral("info value 42 is no object of episode 1 (objects are 1-10) in 2 cells, first at (90, 60)"));
+        EXPECT_TRUE(d->lstFindings->item(1)->text().startsWith(QStringLiteral("tile 5000 is not in the episode's ")));
+
+        pageX = window->scrEditX->pageStep();
+        pageY = window->scrEditY->pageStep();
+        QListWidgetItem* item = d->lstFindings->item(1);
+        const QPoint at = d->lstFindings->viewport()->mapTo(d, d->lstFindings->visualItemRect(item).center());
+        QTest::mouseDClick(d->windowHandle(), Qt::LeftButton, {}, at);
+        EXPECT_EQ(window->scrEditX->value(), 100 - pageX);
+        EXPECT_EQ(window->scrEditY->value(), 70 - pageY);
+
+        d->lstFindings_DblClick(0);
+        EXPECT_EQ(window->scrEditX->value(), 90 - pageX);
+        EXPECT_EQ(window->scrEditY->value(), 60 - pageY);
+    });
+    EXPECT_GT(pageX, 0);
+    EXPECT_GT(pageY, 0);
+    EXPECT_FALSE(window->Changed); // looking changes nothing
+}
+
+TEST_F(StatisticsTest, FindingsWithoutCellsAndCellsNearTheOriginScrollNoFurtherThanTheBars) {
+    Open(60, 40, 1);
+    window->CurrentLevel.SetInfo(1, 1, 300); // and no start
+    window->scrEditX->setValue(10);
+    window->scrEditY->setValue(8);
+    ASSERT_EQ(window->scrEditX->value(), 10);
+    ASSERT_EQ(window->scrEditY->value(), 8);
+    ShowStatistics([&](frmStatistics* d) {
+        ASSERT_EQ(d->lstFindings->count(), 2);
+        EXPECT_EQ(d->lstFindings->item(0)->text(), QStringLiteral("no start position (info value 255)"));
+        d->lstFindings_DblClick(0); // nothing to scroll to
+        EXPECT_EQ(window->scrEditX->value(), 10);
+        EXPECT_EQ(window->scrEditY->value(), 8);
+        d->lstFindings_DblClick(1);
+        EXPECT_EQ(window->scrEditX->value(), 0);
+        EXPECT_EQ(window->scrEditY->value(), 0);
+    });
+}
