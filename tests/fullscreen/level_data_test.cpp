@@ -155,6 +155,20 @@ TEST_F(LevelDataTest, ReadingAFileFindsItsNameInAnyCaseAndMarksTheLevelSaved) {
     EXPECT_TRUE(State().levelSaved);
 }
 
+TEST_F(LevelDataTest, TheLargestLevelIsWrittenAndReadBack) {
+    NewLevel(180, 182); // 32760 cells: header word 7 is 65520
+    Pattern();
+    SetTileValue(State(), 179, 181, 611);
+    const std::vector<int16_t> tiles = State().tilePlane;
+    ASSERT_TRUE(WriteLevel(*program, "C:/level09.ck1"));
+    EXPECT_EQ(26u + 4 * 32760, std::filesystem::file_size(folder.Path() + "/level09.ck1"));
+    NewLevel(24, 17);
+    ASSERT_EQ(LevelLoad::Loaded, LoadLevel(*program, "C:/LEVEL09.CK1").outcome);
+    EXPECT_EQ(180, State().levelWidth);
+    EXPECT_EQ(182, State().levelHeight);
+    EXPECT_EQ(tiles, State().tilePlane);
+}
+
 TEST_F(LevelDataTest, AMissingFileOrADirectoryLeavesTheLevelAsItWas) {
     NewLevel(24, 17);
     Pattern();
