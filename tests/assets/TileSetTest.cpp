@@ -4,6 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include <sys/stat.h>
+
 #include "AssetFixtures.h"
 #include "TileSet.h"
 
@@ -166,13 +172,28 @@ TEST(TileSet, FailedLoadReportsAndKeepsTheOldSheet) {
         std::ofstream junk(dir.File("2til0000.bmp"), std::ios::binary);
         junk << "not a picture";
     }
-    for (const char* name : {"3til0000.bmp", "2til0000.bmp"}) {
+    // The same sheet cut short: in the file header, in the info header, in the pixels.
+    ASSERT_TRUE(SaveBmp(NumberedSheet(32, 32), dir.File("whole.bmp")));
+    std::ifstream in(dir.File("whole.bmp"), std::ios::binary);
+    const std::string whole((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    for (const std::size_t cut : {std::size_t{0}, std::size_t{10}, std::size_t{30}, whole.size() / 2}) {
+        std::ofstream(dir.File("cut" + std::to_string(cut) + ".bmp"), std::ios::binary) << whole.substr(0, cut);
+    }
+    ASSERT_EQ(::mkfifo(dir.File("fifo.bmp").c_str(), 0644), 0);
+    std::filesystem::create_directory(dir.File("folder.bmp"));
+    for (const std::string name :
+         {"3til0000.bmp", "2til0000.bmp", "cut0.bmp", "cut10.bmp", "cut30.bmp", "fifo.bmp", "folder.bmp"}) {
         AssetResult r = tiles.LoadFromBitmap(dir.File(name));
         EXPECT_FALSE(r.ok) << name;
         EXPECT_NE(r.message.find(name), std::string::npos) << r.message;
+        EXPECT_EQ(r.message.find('\n'), std::string::npos) << r.message;
         EXPECT_EQ(tiles.Count(), 325);
         EXPECT_EQ(tiles.Tiles().size(), QSize(208, 400));
     }
+    // Cut inside its pixels, a sheet still loads at the size its header gives (the
+    // picture reader's own rule), so its tiles can be cut and drawn.
+    ASSERT_TRUE(tiles.LoadFromBitmap(dir.File("cut" + std::to_string(whole.size() / 2) + ".bmp")).ok);
+    EXPECT_EQ(tiles.Count(), 4);
 }
 
 TEST(TileSet, ReloadingReplacesTheSheetButNotTheCopies) {

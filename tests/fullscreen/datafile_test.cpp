@@ -7,6 +7,9 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <filesystem>
+
+#include <sys/stat.h>
 #include <ostream>
 
 namespace vortale {
@@ -310,6 +313,34 @@ TEST_F(DataFileTest, RandomBytesGiveNothingAndOneWarningLine) {
     EXPECT_EQ(warnings.rfind("vortale.dat: font past the end of the file (50000 bytes); episode 1 tiles", 0), 0u)
         << warnings;
     EXPECT_EQ(warnings.find('\n'), std::string::npos);
+}
+
+}  // namespace
+}  // namespace vortale
+
+namespace vortale {
+namespace {
+
+// A path that is no regular file reads as a missing one, says so, and never blocks.
+TEST_F(DataFileTest, AFifoOrAFolderReadsAsNothingWithItsReason) {
+    ASSERT_EQ(::mkfifo(Path("fifo.dat").c_str(), 0644), 0);
+    std::filesystem::create_directory(Path("folder.dat"));
+    const struct {
+        const char* name;
+        const char* warning;
+    } cases[] = {{"fifo.dat", "fifo.dat: not a regular file"},
+                 {"folder.dat", "folder.dat: is a directory"},
+                 {"missing.dat", "missing.dat: cannot open: No such file or directory"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const DataFile data(Path(c.name));
+        std::array<Picture, kGlyphs> font;
+        EXPECT_FALSE(data.ReadFont(font));
+        Picture marker, title;
+        EXPECT_FALSE(data.ReadMarkers(marker, title));
+        EXPECT_TRUE(data.ReadExitScreen().empty());
+        EXPECT_EQ(data.TakeWarnings(), c.warning);
+    }
 }
 
 }  // namespace

@@ -35,6 +35,21 @@ TEST_F(TextLayerTest, WrapsAtColumnFortyIntoTheNextRow) {
     EXPECT_EQ(text.Cell(0, 4), 'C');
 }
 
+// A start at or past column 40 carries on in the rows below, drawn where it is stored.
+TEST_F(TextLayerTest, AStartPastTheLastColumnWrapsBeforePrinting) {
+    struct Case {
+        int column, row;
+        int drawnColumn, drawnRow;
+    } cases[] = {{40, 3, 0, 4}, {41, 3, 1, 4}, {85, 0, 5, 2}, {39, 3, 39, 3}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.column) + "," + std::to_string(c.row));
+        text.ClearScreen();
+        text.Print("Q", c.column, c.row);
+        EXPECT_EQ(GlyphAt(screen, c.drawnColumn, c.drawnRow), 'Q');
+        EXPECT_EQ(text.Cell(c.drawnColumn, c.drawnRow), 'Q');
+    }
+}
+
 TEST_F(TextLayerTest, FortyFiveCharactersOnTheLastRowPrintFortyAndDropFive) {
     const std::string line = std::string(40, 'x') + "12345";
     text.Print(line, 0, 24);

@@ -103,8 +103,12 @@ TEST_F(LevelFiles, FailedLoadLeavesTheLevelAsItWas) {
     Write(Path("wide.ck1"), {0x40, 0, 0, 0, 200, 0, 200, 0});
     Write(Path("zero.ck1"), {0x40, 0, 0, 0, 0, 0, 4, 0});
     fs::create_directory(Path("folder.ck1"));
+    ASSERT_EQ(::mkfifo(Path("fifo.ck1").c_str(), 0644), 0);  // no writer: a read would block
+    fs::create_symlink("/dev/zero", Path("endless.ck1"));
     struct Case { std::string path, reason; };
     for (const auto& c : {Case{Path("missing.ck1"), "cannot open: No such file or directory"},
+                          Case{Path("fifo.ck1"), "not a regular file"},
+                          Case{Path("endless.ck1"), "not a regular file"},
                           Case{Path("folder.ck1"), "is a directory"},
                           Case{Path("empty.ck1"), "too short"},
                           Case{Path("wide.ck1"), "more than the 32760"},
@@ -250,3 +254,34 @@ TEST_F(LevelFiles, ReadingFromDiskDecodesLikeReadingFromMemory) {
 }
 
 }  // namespace
+
+// A literal file cut at any byte: refused without its width and height, else every cell
+// wholly before the cut is loaded and the rest is 0.
+TEST_F(LevelFiles, ACutFileKeepsEveryWholeCellBeforeTheCut) {
+    levelfile::LevelImage image{5, 3, {}, {}};
+    for (uint16_t i = 0; i < 15; ++i) {
+        image.tiles.push_back(static_cast<uint16_t>(100 + i));
+        image.info.push_back(static_cast<uint16_t>(i % 3 == 0 ? 255 : i));
+    }
+    const Bytes whole = levelfile::Encode(image, levelfile::PlaneCoding::Literal).bytes;
+    const std::size_t planeStart = 26, infoStart = planeStart + 2 * 16;  // planes padded to 16 words
+    for (const std::size_t cut : {std::size_t{0}, std::size_t{5}, std::size_t{7}, std::size_t{8}, std::size_t{21},
+                                  planeStart, planeStart + 7, infoStart - 1, infoStart + 9, infoStart + 29}) {
+        SCOPED_TRACE(cut);
+        Write(Path("cut.ck1"), Bytes(whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(cut)));
+        const auto r = levelfile::DecodeFile(Path("cut.ck1"));
+        if (cut < 8) {
+            EXPECT_FALSE(r.ok);
+            EXPECT_NE(r.message.find("too short"), std::string::npos) << r.message;
+            continue;
+        }
+        ASSERT_TRUE(r.ok) << r.message;
+        EXPECT_EQ(r.complete, false);
+        const std::size_t tilesRead = cut <= planeStart ? 0 : std::min<std::size_t>(15, (cut - planeStart) / 2);
+        const std::size_t infoRead = cut <= infoStart ? 0 : std::min<std::size_t>(15, (cut - infoStart) / 2);
+        for (std::size_t i = 0; i < 15; ++i) {
+            EXPECT_EQ(r.image.tiles[i], i < tilesRead ? image.tiles[i] : 0) << i;
+            EXPECT_EQ(r.image.info[i], i < infoRead ? image.info[i] : 0) << i;
+        }
+    }
+}

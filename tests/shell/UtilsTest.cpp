@@ -242,6 +242,13 @@ TEST(ProfileFile, AFailedWriteLeavesTheOldFile) {
     }
     EXPECT_TRUE(fs::is_fifo(fifo));
     EXPECT_TRUE(fs::is_directory(folder));
+    // Far too large to be settings: not read, and so not replaced by a file of one key.
+    const std::string big = dir.File("big.ini");
+    const std::string huge = "[Paths]\nKeen 1=/one\n" + std::string(2 << 20, ';');
+    WriteText(big, huge);
+    EXPECT_EQ(ReadProfileString(big, "Paths", "Keen 1"), "");
+    EXPECT_FALSE(WriteProfileString(big, "Paths", "Keen 2", "/two"));
+    EXPECT_EQ(ReadText(big), huge);
 }
 
 TEST(ProfileFile, CreatesMissingFoldersAndFailsQuietlyWhereNothingCanBeWritten) {
