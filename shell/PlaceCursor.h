@@ -10,5 +10,6 @@ constexpr int TwipsToPixels(int twips) { return twips / kTwipsPerPixelX; }
 
 // Puts the mouse pointer x, y pixels right of and below the top-left corner of window's
 // outer rectangle: for a top-level window its frame with the title bar, for a control
-// its own rectangle, border included.
+// its own rectangle, border included. Does nothing where the window system does not let
+// programs move the pointer (Wayland).
 void PlaceCursor(QWidget* window, int x, int y);
