@@ -25,3 +25,16 @@ public:
 private:
     std::map<std::string, double> times_;
 };
+
+// A benchmark program's main: runs the benchmarks chosen on the command line, keeping
+// their times, then hands the times to printRatios. Returns the exit status.
+template <class PrintRatios>
+int RunBenchmarksWithRatios(int& argc, char** argv, PrintRatios printRatios) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    TimesReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    printRatios(reporter);
+    benchmark::Shutdown();
+    return 0;
+}

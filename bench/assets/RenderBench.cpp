@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "../BenchGraphics.h"
 #include "../BenchTimes.h"
 #include "Level.h"
 #include "SpriteSet.h"
@@ -25,35 +26,10 @@ struct Graphics {
     Level level;
 };
 
-// Episode-1-shaped graphics written to a scratch folder: a 13 x 25 tile sheet and
-// sprites of 16 to 32 pixels with diamond masks.
 Graphics& Shared() {
     static Graphics* g = [] {
         auto* made = new Graphics;
-        std::string pattern = (std::filesystem::temp_directory_path() / "render-bench-XXXXXX").string();
-        std::vector<char> buf(pattern.begin(), pattern.end());
-        buf.push_back('\0');
-        const std::string dir = ::mkdtemp(buf.data());
-        QImage sheet(208, 400, QImage::Format_RGB32);
-        for (int y = 0; y < 400; ++y)
-            for (int x = 0; x < 208; ++x) sheet.setPixel(x, y, qRgb(x, y & 0xff, (x ^ y) & 0xff));
-        sheet.save(QString::fromStdString(dir + "/1til0000.bmp"), "BMP");
-        made->tiles.LoadFromBitmap(dir + "/1til0000.bmp");
-        int n = 0;
-        for (const std::string& name : SpriteSet::SpriteFiles(1)) {
-            const int pw = 16 + (n++ % 3) * 8, h = pw;
-            QImage bmp(pw * 3, h, QImage::Format_RGB32);
-            for (int y = 0; y < h; ++y)
-                for (int x = 0; x < pw; ++x) {
-                    const bool in = std::abs(x - pw / 2) + std::abs(y - h / 2) <= pw / 2;
-                    bmp.setPixel(x, y, in ? qRgb(200, x * 8, y * 8) : 0);
-                    bmp.setPixel(pw + x, y, in ? 0 : 0xffffffff);
-                    bmp.setPixel(2 * pw + x, y, 0);
-                }
-            bmp.save(QString::fromStdString(dir + "/" + name), "BMP");
-        }
-        made->sprites.LoadFromBitmaps(dir + "/1spr0000.bmp");
-        std::filesystem::remove_all(dir);
+        LoadBenchGraphics(made->tiles, made->sprites);
 
         made->level.Create(170, 170, 1, 1);
         uint32_t seed = 12345;
@@ -124,11 +100,5 @@ void PrintRatios(const TimesReporter& times, std::ostream& out) {
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);  // the filler colour comes from the palette, as in the editor
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    TimesReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    PrintRatios(reporter, std::cout);
-    benchmark::Shutdown();
-    return 0;
+    return RunBenchmarksWithRatios(argc, argv, [](const TimesReporter& times) { PrintRatios(times, std::cout); });
 }

@@ -12,13 +12,12 @@
 
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
-#include <filesystem>
 #include <iostream>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "../BenchGraphics.h"
 #include "../BenchTimes.h"
 #include "PictureBox.h"
 #include "PressButton.h"
@@ -28,37 +27,10 @@
 
 namespace {
 
-// Episode-1-shaped graphics in a scratch folder: a 13 x 47 tile sheet (611 tiles) and
-// sprites of 16 to 48 pixels.
 struct Graphics {
     TileSet tiles;
     SpriteSet sprites;
-    Graphics() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "picker-bench-XXXXXX").string();
-        std::vector<char> buf(pattern.begin(), pattern.end());
-        buf.push_back('\0');
-        const std::string dir = ::mkdtemp(buf.data());
-        QImage sheet(208, 752, QImage::Format_RGB32);
-        for (int y = 0; y < sheet.height(); ++y)
-            for (int x = 0; x < sheet.width(); ++x) sheet.setPixel(x, y, qRgb(x, y & 0xff, (x ^ y) & 0xff));
-        sheet.save(QString::fromStdString(dir + "/1til0000.bmp"), "BMP");
-        tiles.LoadFromBitmap(dir + "/1til0000.bmp");
-        int n = 0;
-        for (const std::string& name : SpriteSet::SpriteFiles(1)) {
-            const int pw = 16 + (n++ % 3) * 16, h = 32;
-            QImage bmp(pw * 3, h, QImage::Format_RGB32);
-            for (int y = 0; y < h; ++y)
-                for (int x = 0; x < pw; ++x) {
-                    const bool in = std::abs(x - pw / 2) + std::abs(y - h / 2) <= pw / 2;
-                    bmp.setPixel(x, y, in ? qRgb(200, x * 4, y * 8) : 0);
-                    bmp.setPixel(pw + x, y, in ? 0 : 0xffffffff);
-                    bmp.setPixel(2 * pw + x, y, 0);
-                }
-            bmp.save(QString::fromStdString(dir + "/" + name), "BMP");
-        }
-        sprites.LoadFromBitmaps(dir + "/1spr0000.bmp");
-        std::filesystem::remove_all(dir);
-    }
+    Graphics() { LoadBenchGraphics(tiles, sprites); }
 };
 
 // One shown edit window, shared by every benchmark.
@@ -71,7 +43,7 @@ frmEdit& Window() {
         made->NewLevel(170, 170, 1, 1);
         for (int16_t y = 2; y < 168; ++y)
             for (int16_t x = 2; x < 168; ++x) {
-                made->CurrentLevel.SetTile(x, y, static_cast<int16_t>((x * 7 + y * 13) % 611));
+                made->CurrentLevel.SetTile(x, y, static_cast<int16_t>((x * 7 + y * 13) % 325));
                 if ((x + y) % 23 == 0) made->CurrentLevel.SetInfo(x, y, static_cast<int16_t>(1 + x % 10));
             }
         made->ShowEditor();
@@ -168,11 +140,5 @@ void PrintRatios(const TimesReporter& t, std::ostream& out) {
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    TimesReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    PrintRatios(reporter, std::cout);
-    benchmark::Shutdown();
-    return 0;
+    return RunBenchmarksWithRatios(argc, argv, [](const TimesReporter& times) { PrintRatios(times, std::cout); });
 }

@@ -104,14 +104,10 @@ BENCHMARK(BM_RedrawViewWithSprites)->Unit(benchmark::kMicrosecond);
 } // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    TimesReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    if (reporter.Has("BM_ScreenFill"))
-        for (const char* name : {"BM_FloodFillLargestLevel", "BM_RedrawViewWithSprites"})
-            if (reporter.Has(name))
-                std::cout << name << " / screen fill: " << reporter.Time(name) / reporter.Time("BM_ScreenFill") << "\n";
-    benchmark::Shutdown();
-    return 0;
+    return RunBenchmarksWithRatios(argc, argv, [](const TimesReporter& reporter) {
+        if (reporter.Has("BM_ScreenFill"))
+            for (const char* name : {"BM_FloodFillLargestLevel", "BM_RedrawViewWithSprites"})
+                if (reporter.Has(name))
+                    std::cout << name << " / screen fill: " << reporter.Time(name) / reporter.Time("BM_ScreenFill") << "\n";
+    });
 }
