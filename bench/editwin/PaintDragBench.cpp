@@ -91,13 +91,9 @@ BENCHMARK(BM_PaintDragStep)->Unit(benchmark::kMicrosecond);
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    TimesReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    if (reporter.Has("BM_Fill") && reporter.Has("BM_PaintDragStep"))
-        std::cout << "Paint-drag step / fill (1920x1080, zoom 0): "
-                  << reporter.Time("BM_PaintDragStep") / reporter.Time("BM_Fill") << "\n";
-    benchmark::Shutdown();
-    return 0;
+    return RunBenchmarksWithRatios(argc, argv, [](const TimesReporter& reporter) {
+        if (reporter.Has("BM_Fill") && reporter.Has("BM_PaintDragStep"))
+            std::cout << "Paint-drag step / fill (1920x1080, zoom 0): "
+                      << reporter.Time("BM_PaintDragStep") / reporter.Time("BM_Fill") << "\n";
+    });
 }
