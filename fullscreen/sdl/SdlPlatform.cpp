@@ -81,6 +81,7 @@ bool SdlPlatform::Open() {
         return false;
     }
     SDL_SetWindowMinimumSize(window_, Screen::kWidth, Screen::kHeight);
+    SDL_GetWindowSize(window_, &windowW_, &windowH_);
     SDL_StartTextInput();
     clockStart_ = SDL_GetPerformanceCounter();
     frame_.assign(size_t(Screen::kWidth) * Screen::kHeight, 0xFF000000u);
@@ -126,8 +127,16 @@ void SdlPlatform::Present(const Screen& screen) {
 }
 
 SDL_Rect SdlPlatform::Destination() const {
-    int w = 0, h = 0;
-    SDL_GetRendererOutputSize(renderer_, &w, &h);
+    // The window's size as its last size-change event gave it, in the renderer's pixels
+    // (more than the window's units on a high-density screen).
+    int w = windowW_, h = windowH_;
+    int outW = 0, outH = 0, unitsW = 0, unitsH = 0;
+    SDL_GetRendererOutputSize(renderer_, &outW, &outH);
+    SDL_GetWindowSize(window_, &unitsW, &unitsH);
+    if (unitsW > 0 && unitsH > 0 && outW > unitsW) {
+        w = int(int64_t(w) * outW / unitsW);
+        h = int(int64_t(h) * outH / unitsH);
+    }
     const int pictureW = Screen::kWidth;
     const int pictureH = fourByThree_ ? 240 : Screen::kHeight;
     const int scale = std::min(w / pictureW, h / pictureH);
@@ -150,14 +159,71 @@ void SdlPlatform::Render() {
     SDL_RenderPresent(renderer_);
 }
 
-// After the aspect toggle a plain window takes the picture's new shape at its scale.
+// After the aspect toggle a plain window takes the picture's new shape at its scale,
+// kept on its display.
 void SdlPlatform::FitWindowToPicture() {
-    const uint32_t flags = SDL_GetWindowFlags(window_);
-    if (flags & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_MAXIMIZED)) return;
-    int w = 0, h = 0;
-    SDL_GetWindowSize(window_, &w, &h);
-    const int scale = std::max(1, w / Screen::kWidth);
-    SDL_SetWindowSize(window_, Screen::kWidth * scale, (fourByThree_ ? 240 : Screen::kHeight) * scale);
+    if (fullScreen_ || (SDL_GetWindowFlags(window_) & SDL_WINDOW_MAXIMIZED)) return;
+    const int pictureH = fourByThree_ ? 240 : Screen::kHeight;
+    int scale = std::max(1, windowW_ / Screen::kWidth);
+    SDL_Rect usable{};
+    const int display = std::max(0, SDL_GetWindowDisplayIndex(window_));
+    if (SDL_GetDisplayUsableBounds(display, &usable) == 0)
+        while (scale > 1 && (Screen::kWidth * scale > usable.w || pictureH * scale > usable.h)) --scale;
+    const int w = Screen::kWidth * scale, h = pictureH * scale;
+    SDL_SetWindowSize(window_, w, h);
+    int x = 0, y = 0;
+    SDL_GetWindowPosition(window_, &x, &y);
+    if (usable.w > 0 && usable.h > 0) {
+        const int nx = std::max(usable.x, std::min(x, usable.x + usable.w - w));
+        const int ny = std::max(usable.y, std::min(y, usable.y + usable.h - h));
+        if (nx != x || ny != y) SDL_SetWindowPosition(window_, nx, ny);
+    }
+}
+
+// Full screen. Under a window manager (the window has a frame) it is the system's full
+// screen mode, which the manager carries out and undoes, giving the window back its size
+// and place. Without one that mode only pretends: SDL reports the display's size while
+// the window stays as it was, so the picture would be drawn for the display and clipped,
+// and switching back would keep the larger size. There full screen is a window without
+// frame moved over the whole display, and its own size and place are put back after.
+void SdlPlatform::ToggleFullScreen() {
+    if (!fullScreen_) {
+        SDL_Rect bounds{};
+        const int display = std::max(0, SDL_GetWindowDisplayIndex(window_));
+        if (SDL_GetDisplayBounds(display, &bounds) != 0) return;
+        SDL_GetWindowPosition(window_, &windowed_.x, &windowed_.y);
+        windowed_.w = windowW_;
+        windowed_.h = windowH_;
+        fourByThreeWindowed_ = fourByThree_;
+        int top = 0, left = 0, bottom = 0, right = 0;
+        systemFullScreen_ = SDL_GetWindowBordersSize(window_, &top, &left, &bottom, &right) == 0 &&
+                            (top > 0 || left > 0 || bottom > 0 || right > 0);
+        fullScreen_ = true;
+        if (systemFullScreen_) {
+            SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP);
+        } else {
+            SDL_SetWindowBordered(window_, SDL_FALSE);
+            SDL_SetWindowPosition(window_, bounds.x, bounds.y);
+            SDL_SetWindowSize(window_, bounds.w, bounds.h);
+            SDL_RaiseWindow(window_);
+        }
+    } else {
+        fullScreen_ = false;
+        if (systemFullScreen_) {
+            SDL_SetWindowFullscreen(window_, 0);
+        } else {
+            SDL_SetWindowBordered(window_, SDL_TRUE);
+            SDL_SetWindowSize(window_, windowed_.w, windowed_.h);
+            SDL_SetWindowPosition(window_, windowed_.x, windowed_.y);
+            windowW_ = windowed_.w; // until the window's own event says otherwise
+            windowH_ = windowed_.h;
+        }
+        if (fourByThree_ != fourByThreeWindowed_) {
+            windowW_ = windowed_.w;
+            FitWindowToPicture(); // the picture changed its shape meanwhile
+        }
+    }
+    needsRender_ = true;
 }
 
 void SdlPlatform::HandleKeyDown(const SDL_KeyboardEvent& key) {
@@ -167,9 +233,7 @@ void SdlPlatform::HandleKeyDown(const SDL_KeyboardEvent& key) {
     const bool ctrl = mods & KMOD_CTRL;
     if (alt && (code == SDLK_RETURN || code == SDLK_KP_ENTER)) {
         if (key.repeat) return;
-        const bool full = SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP;
-        SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
-        needsRender_ = true;
+        ToggleFullScreen();
         return;
     }
     if (code == SDLK_F11) {
@@ -209,8 +273,12 @@ void SdlPlatform::Handle(const SDL_Event& event) {
     }
     case SDL_WINDOWEVENT:
         switch (event.window.event) {
-        case SDL_WINDOWEVENT_EXPOSED:
         case SDL_WINDOWEVENT_SIZE_CHANGED:
+            windowW_ = event.window.data1;
+            windowH_ = event.window.data2;
+            needsRender_ = true;
+            break;
+        case SDL_WINDOWEVENT_EXPOSED:
         case SDL_WINDOWEVENT_RESIZED:
         case SDL_WINDOWEVENT_RESTORED:
         case SDL_WINDOWEVENT_MAXIMIZED: needsRender_ = true; break;

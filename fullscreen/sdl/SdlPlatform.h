@@ -44,6 +44,7 @@ private:
     void HandleKeyDown(const SDL_KeyboardEvent& key);
     void Render();
     void FitWindowToPicture();
+    void ToggleFullScreen();
     SDL_Rect Destination() const;
     void Close();
 
@@ -52,6 +53,12 @@ private:
     SDL_Texture* texture_ = nullptr;
     bool sdlStarted_ = false;
     bool fourByThree_ = false;
+    bool fullScreen_ = false;
+    bool systemFullScreen_ = false;   // full screen by the window manager
+    bool fourByThreeWindowed_ = false; // the picture's shape when full screen began
+    SDL_Rect windowed_{}; // place and size of the window before full screen
+    int windowW_ = 0;     // the window's size from its last size-change event
+    int windowH_ = 0;
     bool needsRender_ = false;
     bool closeRequested_ = false;
     uint64_t clockStart_ = 0;
