@@ -1,0 +1,107 @@
+#!/usr/bin/env bash
+# One session of the real vortale program in a virtual X server, driven only by keys:
+# a new level, a few cells painted and an object placed, saved through the file
+# browser, quit. cklevel then reads the saved file back.
+#
+# session.sh VORTALE CKLEVEL DATAFILE
+# Exits 77 (skipped) when Xvfb or xdotool is missing.
+set -uo pipefail
+vortale=$(realpath "$1") cklevel=$(realpath "$2") datafile=$(realpath "$3")
+
+for tool in Xvfb xdotool; do
+  command -v "$tool" >/dev/null || { echo "session: $tool is missing; skipped"; exit 77; }
+done
+
+work=$(mktemp -d)
+xvfb=
+editor=
+cleanup() {
+  [ -n "$editor" ] && kill "$editor" 2>/dev/null
+  [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null
+  wait 2>/dev/null
+  rm -rf "$work"
+}
+trap cleanup EXIT
+fail() { echo "session: $*"; exit 1; }
+
+# A free display between 100 and 199; tests run in parallel, so a taken one is retried.
+for attempt in $(seq 1 20); do
+  n=$((100 + RANDOM % 100))
+  [ -e "/tmp/.X$n-lock" ] && continue
+  Xvfb ":$n" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
+  xvfb=$!
+  for _ in $(seq 1 50); do
+    [ -S "/tmp/.X11-unix/X$n" ] && break
+    kill -0 "$xvfb" 2>/dev/null || break
+    sleep 0.1
+  done
+  if kill -0 "$xvfb" 2>/dev/null && [ -S "/tmp/.X11-unix/X$n" ]; then break; fi
+  xvfb=
+done
+[ -n "$xvfb" ] || fail "no display could be started"
+export DISPLAY=":$n"
+
+# The editor works on the folder it is started in; its home drive is the work folder too.
+cp "$datafile" "$work/vortale.dat"
+mkdir "$work/home"
+(cd "$work" && HOME="$work/home" exec "$vortale" >"$work/stdout" 2>"$work/stderr") &
+editor=$!
+
+window=$(timeout 10 xdotool search --sync --onlyvisible --name '^vortale$' | head -1)
+[ -n "$window" ] || fail "no vortale window: $(cat "$work/stderr")"
+xdotool windowfocus --sync "$window" 2>/dev/null || xdotool mousemove --window "$window" 100 100
+sleep 0.5
+
+keys() { xdotool key --delay 150 "$@"; sleep 0.3; }
+
+# Main menu: New Level, the dialog's 20 x 13 inside: a 24 x 17 level, cursor on (2, 2).
+keys Return Return Return
+sleep 0.5
+# Tile 146 on (2, 2) and (3, 2), tile 145 on (3, 3) with the start marker there.
+keys plus plus plus space Right space Down minus space k
+# Esc opens the menu; Save Level asks the browser for a name (its field starts "../").
+keys Escape 3 Return
+sleep 0.3
+keys BackSpace BackSpace BackSpace
+xdotool type --delay 120 level01
+keys Return
+sleep 0.3
+keys Return # closes "Level saved: level01.ck1"
+# Quit, yes: the level is saved, so nothing more is asked.
+keys Escape Up Return y
+
+for _ in $(seq 1 50); do
+  kill -0 "$editor" 2>/dev/null || break
+  sleep 0.1
+done
+kill -0 "$editor" 2>/dev/null && fail "vortale is still running after Quit"
+wait "$editor"
+status=$?
+editor=
+[ "$status" -eq 0 ] || fail "vortale ended with status $status: $(cat "$work/stderr")"
+
+saved="$work/level01.ck1"
+[ -f "$saved" ] || fail "no level01.ck1 was written; folder holds: $(ls "$work")"
+dump=$("$cklevel" dump "$saved") || fail "cklevel cannot read the saved level"
+
+field() { sed -E "s/.*\"$1\":([0-9]+).*/\\1/" <<<"$dump"; }
+plane() { sed -E "s/.*\"$1\":\[([^]]*)\].*/\\1/" <<<"$dump" | tr ',' ' '; }
+[ "$(field width)" = 24 ] || fail "width $(field width), not 24"
+[ "$(field height)" = 17 ] || fail "height $(field height), not 17"
+read -ra tiles <<<"$(plane tiles)"
+read -ra info <<<"$(plane info)"
+[ "${#tiles[@]}" -eq 408 ] || fail "${#tiles[@]} tiles, not 408"
+check() { # plane-name array-value expected what
+  [ "$2" = "$3" ] || fail "$4 is $2, not $3"
+}
+check tiles "${tiles[2 * 24 + 2]}" 146 "tile (2,2)"
+check tiles "${tiles[2 * 24 + 3]}" 146 "tile (3,2)"
+check tiles "${tiles[3 * 24 + 3]}" 145 "tile (3,3)"
+check tiles "${tiles[3 * 24 + 2]}" 143 "tile (2,3)"
+check tiles "${tiles[0]}" 144 "tile (0,0)"
+check info "${info[3 * 24 + 3]}" 255 "info (3,3)"
+others=0
+for i in "${!info[@]}"; do [ "$i" -ne $((3 * 24 + 3)) ] && [ "${info[$i]}" != 0 ] && others=$((others + 1)); done
+[ "$others" -eq 0 ] || fail "$others other cells hold objects"
+grep -q . "$work/stdout" || fail "no exit screen was printed"
+echo "session: level01.ck1 written and read back"
