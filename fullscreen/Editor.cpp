@@ -6,6 +6,7 @@
 #include "Program.h"
 #include "TileDrawing.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <vector>
 
@@ -21,7 +22,7 @@ constexpr uint8_t kBlankColour = 15;
 constexpr uint8_t kOutsideColour = 0; // view cells past the level's right or bottom edge
 constexpr int kStatusRow = 20;        // the separator; the status area lies below it
 
-constexpr char kCtrlA = 1, kCtrlC = 3, kCtrlM = 13, kCtrlS = 19, kCtrlX = 24, kCtrlZ = 26;
+constexpr char kCtrlA = 1, kCtrlC = 3, kCtrlM = 13, kCtrlR = 18, kCtrlS = 19, kCtrlX = 24, kCtrlZ = 26;
 
 // Is the level cell shown in the view, and where.
 bool InView(const ProgramState& state, int x, int y, int& px, int& py) {
@@ -326,7 +327,55 @@ void DrawStatusArea(Program& program) {
         screen.DrawOpaque(287, 166, state.startMarker);
 }
 
+namespace {
+
+// A view origin and cursor that lie inside the level, as near as can be to where they were.
+void KeepCursorInLevel(ProgramState& state) {
+    const int maxLeft = std::max(0, state.levelWidth - kViewColumns), maxTop = std::max(0, state.levelHeight - kViewRows);
+    state.viewX = int16_t(std::clamp<int>(state.viewX, 0, maxLeft));
+    state.viewY = int16_t(std::clamp<int>(state.viewY, 0, maxTop));
+    const int lastColumn = std::clamp(state.levelWidth - 1 - state.viewX, 0, kViewColumns - 1);
+    const int lastRow = std::clamp(state.levelHeight - 1 - state.viewY, 0, kViewRows - 1);
+    state.cursorX = int16_t(std::clamp<int>(state.cursorX, 0, lastColumn));
+    state.cursorY = int16_t(std::clamp<int>(state.cursorY, 0, lastRow));
+}
+
+// "u" and ctrl-R: one step back or forward through the level's history; the view then
+// shows the level as it now is and the cursor stays where it was.
+void MoveThroughHistory(Program& program, bool back) {
+    ProgramState& state = program.State();
+    PlanesTarget target = HistoryTarget(state);
+    if (!(back ? state.history.Undo(target) : state.history.Redo(target))) return;
+    state.levelSaved = state.history.AtSaved();
+    KeepCursorInLevel(state);
+    RedrawView(program, -1, -1);
+}
+
+void CarryOutCommand(Program& program, const std::string& key);
+
+} // namespace
+
+// Every command is one step of the history; one that changes no plane adds none.
 void RunEditingCommand(Program& program, const std::string& key) {
+    if (key == "u" || key == std::string(1, kCtrlR)) {
+        MoveThroughHistory(program, key == "u");
+        return;
+    }
+    // The step ends also when the command is left by an exception (the menu's Quit).
+    struct StepEnd {
+        ProgramState& state;
+        ~StepEnd() {
+            PlanesTarget target = HistoryTarget(state);
+            state.history.EndStep(target);
+        }
+    } stepEnd{program.State()};
+    program.State().history.BeginStep(key);
+    CarryOutCommand(program, key);
+}
+
+namespace {
+
+void CarryOutCommand(Program& program, const std::string& key) {
     ProgramState& state = program.State();
     const int cellX = CursorCellX(state), cellY = CursorCellY(state);
     const bool inLevel = InLevel(state, cellX, cellY);
@@ -431,6 +480,8 @@ void RunEditingCommand(Program& program, const std::string& key) {
     default: break;
     }
 }
+
+} // namespace
 
 void RunEditingLoop(Program& program) {
     ProgramState& state = program.State();

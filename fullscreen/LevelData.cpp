@@ -51,6 +51,7 @@ void CreateLevel(Program& program, int16_t width, int16_t height) {
             state.tilePlane[CellIndex(state, x, y)] = inside ? kInteriorTile : border;
         }
     state.levelSaved = false;
+    state.history.Clear(false);
 }
 
 LevelLoad LoadLevel(Program& program, const std::string& drivePath) {
@@ -78,6 +79,7 @@ LevelLoad LoadLevel(Program& program, const std::string& drivePath) {
     for (size_t i = 0; i < cells && i < image.tiles.size(); ++i) state.tilePlane[i] = int16_t(image.tiles[i]);
     for (size_t i = 0; i < cells && i < image.info.size(); ++i) state.infoPlane[i] = int16_t(image.info[i]);
     state.levelSaved = true;
+    state.history.Clear(true);
     return {LevelLoad::Loaded, {}};
 }
 
@@ -113,8 +115,10 @@ int16_t InfoAt(const ProgramState& state, int x, int y) {
 // The one place where a plane changes.
 static void SetPlaneValue(ProgramState& state, std::vector<int16_t>& plane, int x, int y, int16_t value) {
     if (!InLevel(state, x, y)) return;
-    int16_t& cell = plane[CellIndex(state, x, y)];
+    const size_t index = CellIndex(state, x, y);
+    int16_t& cell = plane[index];
     if (cell == value) return;
+    state.history.NoteCell(index, state.tilePlane[index], state.infoPlane[index]);
     cell = value;
     state.levelSaved = false;
 }
@@ -122,5 +126,9 @@ static void SetPlaneValue(ProgramState& state, std::vector<int16_t>& plane, int 
 void SetTileValue(ProgramState& state, int x, int y, int16_t value) { SetPlaneValue(state, state.tilePlane, x, y, value); }
 
 void SetInfoValue(ProgramState& state, int x, int y, int16_t value) { SetPlaneValue(state, state.infoPlane, x, y, value); }
+
+PlanesTarget HistoryTarget(ProgramState& state) {
+    return PlanesTarget(state.levelWidth, state.levelHeight, state.tilePlane, state.infoPlane);
+}
 
 } // namespace vortale

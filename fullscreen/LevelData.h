@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <string>
 
+#include "EditHistory.h"
+
 namespace vortale {
 
 class Program;
@@ -49,5 +51,8 @@ int16_t TileAt(const ProgramState& state, int x, int y);
 int16_t InfoAt(const ProgramState& state, int x, int y);
 void SetTileValue(ProgramState& state, int x, int y, int16_t value);
 void SetInfoValue(ProgramState& state, int x, int y, int16_t value);
+
+// The level as the edit history reads and writes it.
+PlanesTarget HistoryTarget(ProgramState& state);
 
 } // namespace vortale

@@ -76,6 +76,7 @@ bool SaveLevel(Program& program, std::string name) {
     }
     state.currentFileName = name;
     state.levelSaved = true;
+    state.history.MarkSaved();
     Message(program, "Level saved: " + Directory::FileNamePart(name));
     return true;
 }
@@ -232,6 +233,8 @@ const std::vector<std::string>& HelpLines() {
             " NEW LEVEL: Creates a new level. You",
             "   can specify a size for your level",
             "   up to 180x180 tiles",
+            "",
+            " u: undo the last edit, ctrl-R: redo",
         };
         std::vector<std::string> padded;
         for (const char* line : text) {

@@ -4,6 +4,7 @@
 
 #include "DataFile.h"
 #include "Directory.h"
+#include "EditHistory.h"
 #include "Platform.h"
 #include "Screen.h"
 #include "TextLayer.h"
@@ -32,6 +33,8 @@ struct ProgramState {
     std::string currentFileName;
     bool levelPresent = false; // once true, stays true
     bool levelSaved = true;    // false only for a new level not yet saved
+    // Undo and redo of the editing commands; every new or opened level starts it empty.
+    EditHistory history;
     bool mapMode = false;
     bool gridShown = false;
     int16_t lineOrRectangleMode = 0; // 0 none, 1 rectangle anchor set, 2 line anchor set
