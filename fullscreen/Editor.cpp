@@ -221,27 +221,22 @@ void ForEachLineCell(int x0, int y0, int x1, int y1, const std::function<void(in
     visit(x1, y1);
     const int dx = std::abs(x1 - x0), dy = std::abs(y1 - y0);
     const int sx = x1 < x0 ? -1 : 1, sy = y1 < y0 ? -1 : 1;
-    if (dy < dx) {
-        int e = dx / 2;
-        while (x0 != x1) {
-            visit(x0, y0);
-            x0 += sx;
-            e += dy;
-            if (e > dx) {
-                y0 += sy;
-                e -= dx;
-            }
-        }
-    } else {
-        int e = dy / 2;
-        while (y0 != y1) {
-            visit(x0, y0);
-            y0 += sy;
-            e += dx;
-            if (e > dy) {
-                x0 += sx;
-                e -= dy;
-            }
+    // Whole steps along the longer axis (x when dy < dx), a step of the other one whenever
+    // the error passes the longer distance.
+    const bool alongX = dy < dx;
+    int& major = alongX ? x0 : y0;
+    int& minor = alongX ? y0 : x0;
+    const int majorEnd = alongX ? x1 : y1;
+    const int majorDistance = alongX ? dx : dy, minorDistance = alongX ? dy : dx;
+    const int majorStep = alongX ? sx : sy, minorStep = alongX ? sy : sx;
+    int e = majorDistance / 2;
+    while (major != majorEnd) {
+        visit(x0, y0);
+        major += majorStep;
+        e += minorDistance;
+        if (e > majorDistance) {
+            minor += minorStep;
+            e -= majorDistance;
         }
     }
 }

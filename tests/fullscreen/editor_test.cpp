@@ -144,13 +144,22 @@ TEST_F(EditorTest, RectangleFillsFromTheAnchorToTheCursorInEitherDirection) {
 }
 
 TEST_F(EditorTest, LineSetsTheEndCellFirstThenStepsFromTheAnchor) {
-    std::vector<std::pair<int, int>> order;
-    ForEachLineCell(3, 3, 8, 5, [&](int x, int y) { order.push_back({x, y}); });
-    EXPECT_EQ((std::vector<std::pair<int, int>>{{8, 5}, {3, 3}, {4, 3}, {5, 4}, {6, 4}, {7, 4}}), order);
-    order.clear();
-    ForEachLineCell(4, 9, 2, 2, [&](int x, int y) { order.push_back({x, y}); }); // steep, backwards
-    EXPECT_EQ((std::vector<std::pair<int, int>>{{2, 2}, {4, 9}, {4, 8}, {4, 7}, {3, 6}, {3, 5}, {3, 4}, {2, 3}}),
-              order);
+    using Cells = std::vector<std::pair<int, int>>;
+    const struct {
+        int x0, y0, x1, y1;
+        Cells cells;
+    } cases[] = {
+        {3, 3, 8, 5, {{8, 5}, {3, 3}, {4, 3}, {5, 4}, {6, 4}, {7, 4}}},
+        {8, 5, 3, 3, {{3, 3}, {8, 5}, {7, 5}, {6, 4}, {5, 4}, {4, 4}}},           // backwards
+        {4, 9, 2, 2, {{2, 2}, {4, 9}, {4, 8}, {4, 7}, {3, 6}, {3, 5}, {3, 4}, {2, 3}}}, // steep
+        {0, 0, 3, 3, {{3, 3}, {0, 0}, {1, 1}, {2, 2}}},                           // diagonal
+        {2, 2, 2, 2, {{2, 2}}},
+    };
+    for (const auto& c : cases) {
+        Cells order;
+        ForEachLineCell(c.x0, c.y0, c.x1, c.y1, [&](int x, int y) { order.push_back({x, y}); });
+        EXPECT_EQ(c.cells, order) << c.x0 << "," << c.y0 << " to " << c.x1 << "," << c.y1;
+    }
 
     // Through the keys: "l" at (3,3), the cursor to (8,5), Enter.
     NewLevel(24, 17);
