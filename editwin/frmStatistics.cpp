@@ -4,6 +4,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QListWidget>
+#include <QPainter>
 #include <QPixmap>
 #include <QPushButton>
 #include <QTreeWidget>
@@ -23,13 +24,14 @@ constexpr int kIconSide = 48; // larger sprites are shown scaled down to this
 // is sprite slot k + 1 of a sprite set.
 int16_t SpriteSlot(const levelstats::StatRow& row) { return int16_t(row.picture + 1); }
 
-QPixmap RowPicture(const levelstats::StatRow& row, const TileSet& tiles, const SpriteSet& sprites,
-                   const QColor& background) {
+// The picture of a row at natural size; null when the graphics have none.
+QImage RowImage(const levelstats::StatRow& row, const TileSet& tiles, const SpriteSet& sprites,
+                const QColor& background) {
     if (!row.sprite) {
         QImage image(tiles.Width(), tiles.Height(), QImage::Format_RGB32);
         image.fill(background);
         tiles.Draw(row.picture, image, 0, 0);
-        return QPixmap::fromImage(image);
+        return image;
     }
     const int16_t slot = SpriteSlot(row);
     const int w = sprites.Width(slot), h = sprites.Height(slot);
@@ -37,7 +39,23 @@ QPixmap RowPicture(const levelstats::StatRow& row, const TileSet& tiles, const S
     QImage image(w, h, QImage::Format_RGB32);
     image.fill(background);
     sprites.Draw(slot, image, 0, 0, false);
-    return QPixmap::fromImage(image);
+    return image;
+}
+
+// The picture centred in a box kIconSide wide (shrunk to fit when larger, pixels kept
+// sharp), so that the texts of all rows line up.
+QPixmap RowPicture(const levelstats::StatRow& row, const TileSet& tiles, const SpriteSet& sprites,
+                   const QColor& background) {
+    QImage image = RowImage(row, tiles, sprites, background);
+    if (image.isNull()) return {};
+    if (image.width() > kIconSide || image.height() > kIconSide)
+        image = image.scaled(kIconSide, kIconSide, Qt::KeepAspectRatio, Qt::FastTransformation);
+    QImage box(kIconSide, image.height(), QImage::Format_RGB32);
+    box.fill(background);
+    QPainter painter(&box);
+    painter.drawImage((kIconSide - image.width()) / 2, 0, image);
+    painter.end();
+    return QPixmap::fromImage(box);
 }
 
 QString CellText(const levelstats::Cell& cell) { return QStringLiteral("(%1, %2)").arg(cell.x).arg(cell.y); }
@@ -60,6 +78,7 @@ frmStatistics::frmStatistics(const Level& level, const TileSet& tiles, const Spr
     lstCounts = new QTreeWidget(this);
     lstCounts->setRootIsDecorated(false);
     lstCounts->setSelectionMode(QAbstractItemView::NoSelection);
+    lstCounts->setFocusPolicy(Qt::NoFocus);
     lstCounts->setHeaderLabels({QStringLiteral("Item"), QStringLiteral("Points"), QStringLiteral("Count")});
     lstCounts->setIconSize(QSize(kIconSide, kIconSide));
     const QColor background = lstCounts->palette().color(QPalette::Base);
@@ -102,7 +121,7 @@ frmStatistics::frmStatistics(const Level& level, const TileSet& tiles, const Spr
     layout->addWidget(lblFindings);
     layout->addWidget(lstFindings, 1);
     layout->addWidget(cmdClose, 0, Qt::AlignRight);
-    resize(420, 620);
+    resize(560, 640);
 }
 
 void frmStatistics::lstFindings_DblClick(int Index) {

@@ -23,6 +23,16 @@ QImage IconImage(const QTreeWidgetItem* item) {
     return icon.isNull() ? QImage() : Rgb(icon.pixmap(QSize(48, 48)).toImage());
 }
 
+// A row's picture is centred in a box 48 pixels wide of the list's background colour.
+void ExpectCentredPicture(const QTreeWidgetItem* item, const QImage& expected, const QColor& background) {
+    const QImage icon = IconImage(item);
+    ASSERT_EQ(icon.size(), QSize(48, expected.height()));
+    const int left = (48 - expected.width()) / 2;
+    EXPECT_EQ(icon.copy(left, 0, expected.width(), expected.height()), Rgb(expected));
+    for (int x = 0; x < 48; ++x)
+        if (x < left || x >= left + expected.width()) ASSERT_EQ(icon.pixel(x, 0), background.rgb()) << "column " << x;
+}
+
 }  // namespace
 
 class StatisticsTest : public EditWindowTest {
@@ -82,17 +92,19 @@ TEST_F(StatisticsTest, PicturesComeFromTheWindowsGraphicsAtNaturalSize) {
         const TileSet tiles = window->ViewTiles.Clone();
         QImage tile(16, 16, QImage::Format_RGB32);
         tiles.Draw(202, tile, 0, 0);
-        EXPECT_EQ(IconImage(d->lstCounts->topLevelItem(0)), tile);
+        const QColor background = d->lstCounts->palette().color(QPalette::Base);
+        ExpectCentredPicture(d->lstCounts->topLevelItem(0), tile, background);
 
         // The "sprites 6-9" row shows the picture of info value 6, over the list's background.
         const auto& rows = levelstats::StatRows(1);
         ASSERT_EQ(rows[16].Label(), "sprites 6-9");
         const SpriteSet sprites = window->ViewSprites.Clone();
         QImage sprite(sprites.Width(6), sprites.Height(6), QImage::Format_RGB32);
-        sprite.fill(d->lstCounts->palette().color(QPalette::Base));
+        sprite.fill(background);
         sprites.Draw(6, sprite, 0, 0, false);
         ASSERT_FALSE(sprite.isNull());
-        EXPECT_EQ(IconImage(d->lstCounts->topLevelItem(16)), sprite);
+        ASSERT_LE(sprite.width(), 48);
+        ExpectCentredPicture(d->lstCounts->topLevelItem(16), sprite, background);
         EXPECT_NE(IconImage(d->lstCounts->topLevelItem(16)), IconImage(d->lstCounts->topLevelItem(17)));
     });
 }
