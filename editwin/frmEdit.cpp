@@ -35,8 +35,6 @@ constexpr int kToolsHeight = 57;
 constexpr int kPaletteButtonWidth = 25, kPaletteButtonHeight = 57;
 constexpr int kPreviewSide = 97;
 
-const QString kLevelFilter = QStringLiteral(
-    "All Levels|Level??.ck?|Keen 1 Levels|Level??.ck1|Keen 2 Levels|Level??.ck2|Keen 3 Levels|Level??.ck3");
 
 QLabel* NumberLabel(QWidget* parent, int x, int y) {
     auto* label = new QLabel(QStringLiteral("0"), parent);
@@ -283,7 +281,7 @@ bool frmEdit::mnuFileSave_Click() {
 
 bool frmEdit::mnuFileSaveAs_Click() {
     cCommonDialog dialog;
-    QString filename = FileName, title, filter = kLevelFilter;
+    QString filename = FileName, title, filter = kLevelFileFilter;
     int32_t filterIndex = 1, flags = cCommonDialog::kExplorer;
     QWidget* owner = host_ ? host_->DialogOwner() : this;
     if (!dialog.ChooseSaveFileName(filename, title, true, filter, filterIndex, QCoreApplication::applicationDirPath(),

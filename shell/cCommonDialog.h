@@ -10,6 +10,10 @@
 
 class QWidget;
 
+// The filter of the level file dialogs (File/Open, Save As).
+inline const QString kLevelFileFilter = QStringLiteral(
+    "All Levels|Level??.ck?|Keen 1 Levels|Level??.ck1|Keen 2 Levels|Level??.ck2|Keen 3 Levels|Level??.ck3");
+
 class cCommonDialog {
 public:
     // Raw result of the last call (1 accepted, 0 not) and an error code (always 0).

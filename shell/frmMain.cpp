@@ -24,8 +24,6 @@ namespace {
 
 const char* const kPathKeys[3] = {"Keen 1", "Keen 2", "Keen 3"};
 
-const QString kLevelFilter = QStringLiteral(
-    "All Levels|Level??.ck?|Keen 1 Levels|Level??.ck1|Keen 2 Levels|Level??.ck2|Keen 3 Levels|Level??.ck3");
 
 // A bitmap of episode index + 1 in its folder.
 std::string Bitmap(const QString& folder, int index, const char* kind) {
@@ -161,7 +159,7 @@ QString frmMain::OpenFolder() {
 
 void frmMain::mnuFileOpen_Click() {
     cCommonDialog dialog;
-    QString filename, title, filter = kLevelFilter;
+    QString filename, title, filter = kLevelFileFilter;
     bool readOnly = false;
     int32_t filterIndex = 1, flags = cCommonDialog::kExplorer;
     if (!dialog.ChooseOpenFileName(filename, title, true, false, readOnly, true, filter, filterIndex, OpenFolder(),

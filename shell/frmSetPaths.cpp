@@ -11,31 +11,21 @@
 #include "PlaceCursor.h"
 #include "cCommonDialog.h"
 
-namespace {
-
-template <typename W>
-W* Place(W* w, int x, int y, int width, int height) {
-    w->setGeometry(TwipsToPixels(x), TwipsToPixels(y), TwipsToPixels(width), TwipsToPixels(height));
-    return w;
-}
-
-}  // namespace
-
 frmSetPaths::frmSetPaths(QWidget* parent) : QDialog(parent) {
     setWindowTitle(QStringLiteral("Set Paths"));
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     setFixedSize(TwipsToPixels(5040), TwipsToPixels(2640));
     for (int i = 0; i < 3; ++i) {
         const int top = 120 + i * 600;
-        Label1[i] = Place(new QLabel(QStringLiteral("Keen &%1 Path:").arg(i + 1), this), 120, top, 3375, 255);
-        txtPath[i] = Place(new QLineEdit(this), 120, top + 240, 3855, 315);
-        cmdBrowse[i] = Place(new QPushButton(QStringLiteral("Browse..."), this), 4080, top + 240, 855, 315);
+        Label1[i] = PlaceTwips(new QLabel(QStringLiteral("Keen &%1 Path:").arg(i + 1), this), 120, top, 3375, 255);
+        txtPath[i] = PlaceTwips(new QLineEdit(this), 120, top + 240, 3855, 315);
+        cmdBrowse[i] = PlaceTwips(new QPushButton(QStringLiteral("Browse..."), this), 4080, top + 240, 855, 315);
         cmdBrowse[i]->setAutoDefault(false);
         Label1[i]->setBuddy(txtPath[i]);
         connect(cmdBrowse[i], &QPushButton::clicked, this, [this, i] { cmdBrowse_Click(i); });
     }
-    cmdOK = Place(new QPushButton(QStringLiteral("OK"), this), 2280, 2160, 1215, 375);
-    cmdCancel = Place(new QPushButton(QStringLiteral("Cancel"), this), 3720, 2160, 1215, 375);
+    cmdOK = PlaceTwips(new QPushButton(QStringLiteral("OK"), this), 2280, 2160, 1215, 375);
+    cmdCancel = PlaceTwips(new QPushButton(QStringLiteral("Cancel"), this), 3720, 2160, 1215, 375);
     cmdOK->setDefault(true);
     cmdCancel->setAutoDefault(false);
     connect(cmdOK, &QPushButton::clicked, this, [this] { cmdOK_Click(); });

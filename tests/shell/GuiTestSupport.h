@@ -12,35 +12,20 @@
 #include <QTimer>
 #include <QWidget>
 
-#include <cstdlib>
 #include <deque>
 #include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "../assets/AssetFixtures.h"
+
 namespace guitest {
 
-class TempDir {
+// The assets tests' scratch folder, with a QString form of its file paths.
+class TempDir : public fixtures::TempDir {
 public:
-    TempDir() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "tessarine-test-XXXXXX").string();
-        std::vector<char> buf(pattern.begin(), pattern.end());
-        buf.push_back('\0');
-        path_ = ::mkdtemp(buf.data()) ? std::string(buf.data()) : std::string();
-    }
-    ~TempDir() {
-        std::error_code ec;
-        if (!path_.empty()) std::filesystem::remove_all(path_, ec);
-    }
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
-    const std::string& Path() const { return path_; }
-    std::string File(const std::string& name) const { return path_ + "/" + name; }
     QString QFile(const std::string& name) const { return QString::fromStdString(File(name)); }
-
-private:
-    std::string path_;
 };
 
 // The generated demo graphics of an episode (built before the tests run).
@@ -48,8 +33,8 @@ inline std::string DemoFolder(int episode) { return std::string(KEEN_DEMO_DIR) +
 
 // Answers modal windows in the order they open. Each handler gets the modal widget
 // and must close it (or leave it to the next handler); a modal it opens in turn goes
-// to the next handler. A modal that opens with no
-// handler left is recorded and closed, so the test fails instead of hanging.
+// to the next handler. A modal that opens with no handler left is recorded and
+// closed, so the test fails instead of hanging.
 class ModalDriver {
 public:
     using Handler = std::function<void(QWidget*)>;
