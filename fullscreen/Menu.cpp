@@ -7,6 +7,7 @@
 #include "LevelData.h"
 #include "Platform.h"
 #include "Program.h"
+#include "StatisticsScreen.h"
 
 #include <algorithm>
 #include <cctype>
@@ -299,7 +300,7 @@ void RunMainMenu(Program& program) {
         case kSaveLevelAs: leave = SaveLevelAsAction(program); break;
         case kLevelStatistics:
             if (state.levelPresent) {
-                Message(program, kNotYet);
+                ShowStatistics(program);
                 leave = true;
             } else {
                 Message(program, kNoLevel);

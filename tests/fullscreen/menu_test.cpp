@@ -126,10 +126,16 @@ TEST_F(MenuTest, ItemsThatNeedALevelOrDoNotExistSaySo) {
         EXPECT_EQ(1, TimesShown(c.message)) << c.item;
         EXPECT_EQ(char(9), shadows.back()[8 * 40 + 10]) << "the menu is drawn again, marker on New Level";
     }
-    // With a level, Resume Editing leaves.
+    // With a level, Resume Editing leaves, and so does the statistics screen after its key.
     HaveLevel();
     Item(7);
     RunMainMenu(*program);
+    shadows.clear();
+    Item(5).Keys({"x"});
+    RunMainMenu(*program);
+    bool statistics = false;
+    for (const std::string& shown : shadows) statistics = statistics || shown.find("Total Score: ") != std::string::npos;
+    EXPECT_TRUE(statistics);
 }
 
 TEST_F(MenuTest, NewLevelDialogTakesTheInnerSizeAndAddsTheBorder) {
