@@ -46,76 +46,67 @@ void RecordFill(EditHistory& history, EditTarget& target, int16_t tile) {
     history.EndStep(target);
 }
 
-// Undo, then redo, of a fill of the whole level, on each editor's form of it.
-void BM_UndoRedoFillLevel(benchmark::State& state) {
+// Both editors' forms of the level, filled the same way: the windowed editor's Level, and
+// the full-screen editor's planes with their spare cell.
+struct LevelForm {
     Level level = SampleLevel();
-    LevelTarget target(level);
-    EditHistory history;
-    RecordFill(history, target, 200);
-    for (auto _ : state) {
-        history.Undo(target);
-        history.Redo(target);
-        benchmark::ClobberMemory();
-    }
-    state.counters["history_bytes"] = static_cast<double>(history.Bytes());
-}
-BENCHMARK(BM_UndoRedoFillLevel);
-
-void BM_UndoRedoFillPlanes(benchmark::State& state) {
+    LevelTarget target{level};
+};
+struct PlanesForm {
     int16_t w = kWidth, h = kHeight;
-    std::vector<int16_t> tiles(kCells + 1, 143), info(kCells + 1, 0);
-    PlanesTarget target(w, h, tiles, info);
+    std::vector<int16_t> tiles = std::vector<int16_t>(kCells + 1, 143), info = std::vector<int16_t>(kCells + 1, 0);
+    PlanesTarget target{w, h, tiles, info};
+};
+
+// Undo, then redo, of a fill of the whole level.
+template <class Form>
+void BM_UndoRedoFill(benchmark::State& state) {
+    Form form;
     EditHistory history;
-    RecordFill(history, target, 200);
+    RecordFill(history, form.target, 200);
     for (auto _ : state) {
-        history.Undo(target);
-        history.Redo(target);
+        history.Undo(form.target);
+        history.Redo(form.target);
         benchmark::ClobberMemory();
     }
     state.counters["history_bytes"] = static_cast<double>(history.Bytes());
 }
-BENCHMARK(BM_UndoRedoFillPlanes);
+BENCHMARK(BM_UndoRedoFill<LevelForm>)->Name("BM_UndoRedoFillLevel");
+BENCHMARK(BM_UndoRedoFill<PlanesForm>)->Name("BM_UndoRedoFillPlanes");
 
 // Recording the fill itself: the notes, and reading the new values at the step's end.
 void BM_RecordFillPlanes(benchmark::State& state) {
-    int16_t w = kWidth, h = kHeight;
-    std::vector<int16_t> tiles(kCells + 1, 143), info(kCells + 1, 0);
-    PlanesTarget target(w, h, tiles, info);
+    PlanesForm form;
     EditHistory history;
     int16_t tile = 0;
-    for (auto _ : state) RecordFill(history, target, ++tile % 2 ? 200 : 201);
+    for (auto _ : state) RecordFill(history, form.target, ++tile % 2 ? 200 : 201);
 }
 BENCHMARK(BM_RecordFillPlanes);
 
 // 10 000 single-cell steps, then undoing all of them; each iteration starts a new history.
-template <bool kLevelForm>
+template <class Form>
 void BM_TenThousandCellSteps(benchmark::State& state) {
-    Level level = SampleLevel();
-    int16_t w = kWidth, h = kHeight;
-    std::vector<int16_t> tiles(kCells + 1, 143), info(kCells + 1, 0);
-    LevelTarget levelTarget(level);
-    PlanesTarget planesTarget(w, h, tiles, info);
-    EditTarget& target = kLevelForm ? static_cast<EditTarget&>(levelTarget) : planesTarget;
+    Form form;
     std::size_t bytes = 0;
     for (auto _ : state) {
         EditHistory history;
         for (std::size_t step = 0; step < 10000; ++step) {
             const std::size_t i = step * 7 % kCells;
+            const EditTarget::Cells cells = form.target.Planes();
             history.BeginStep("Paint");
-            const EditTarget::Cells cells = target.Planes();
             history.NoteCell(i, cells.tiles[i], cells.info[i]);
             cells.tiles[i] = static_cast<int16_t>(cells.tiles[i] + 1);
-            history.EndStep(target);
+            history.EndStep(form.target);
         }
         bytes = history.Bytes();
-        while (history.Undo(target)) {
+        while (history.Undo(form.target)) {
         }
         benchmark::ClobberMemory();
     }
     state.counters["history_bytes"] = static_cast<double>(bytes);
 }
-BENCHMARK(BM_TenThousandCellSteps<true>)->Name("BM_TenThousandCellStepsLevel");
-BENCHMARK(BM_TenThousandCellSteps<false>)->Name("BM_TenThousandCellStepsPlanes");
+BENCHMARK(BM_TenThousandCellSteps<LevelForm>)->Name("BM_TenThousandCellStepsLevel");
+BENCHMARK(BM_TenThousandCellSteps<PlanesForm>)->Name("BM_TenThousandCellStepsPlanes");
 
 }  // namespace
 

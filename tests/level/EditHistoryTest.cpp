@@ -125,27 +125,36 @@ TEST_P(RandomEdits, LevelAlwaysEqualsTheTimelineSnapshot) {
 
     for (int action = 0; action < 4000; ++action) {
         const int kind = pick(0, 99);
-        if (kind < 55) {
-            // One gesture: paint, a rectangle, or a drag over a few cells, some of them twice.
-            history.BeginStep("Paint");
-            const int w = form->Width(), h = form->Height();
-            if (kind < 10) {
-                const int x0 = pick(0, w - 1), y0 = pick(0, h - 1), x1 = pick(x0, w - 1), y1 = pick(y0, h - 1);
-                const int16_t t = value();
-                for (int y = y0; y <= y1; ++y)
-                    for (int x = x0; x <= x1; ++x) Paint(*form, history, x, y, t, form->Target().Planes().info[static_cast<std::size_t>(y * w + x)]);
+        if (kind < 63) {
+            if (kind < 55) {
+                // One gesture: paint, a rectangle, or a drag over a few cells, some of them twice.
+                history.BeginStep("Paint");
+                const int w = form->Width(), h = form->Height();
+                if (kind < 10) {
+                    const int x0 = pick(0, w - 1), y0 = pick(0, h - 1), x1 = pick(x0, w - 1), y1 = pick(y0, h - 1);
+                    const int16_t t = value();
+                    for (int y = y0; y <= y1; ++y)
+                        for (int x = x0; x <= x1; ++x)
+                            Paint(*form, history, x, y, t, form->Target().Planes().info[static_cast<std::size_t>(y * w + x)]);
+                } else {
+                    const int n = pick(1, 6);
+                    for (int i = 0; i < n; ++i) {
+                        const int x = pick(0, w - 1), y = pick(0, h - 1);
+                        Paint(*form, history, x, y, value(), pick(0, 2) == 0 ? value() : int16_t{0});
+                        if (pick(0, 3) == 0) Paint(*form, history, x, y, value(), 0);  // the drag comes back
+                    }
+                }
+                // Sometimes the same gesture also changes the size (cells noted first fold in).
+                if (kind < 15) {
+                    history.NoteWholeLevel(form->Target());
+                    form->Resize(static_cast<int16_t>(pick(1, 40)), static_cast<int16_t>(pick(1, 30)));
+                }
             } else {
-                const int n = pick(1, 6);
-                for (int i = 0; i < n; ++i) {
-                    const int x = pick(0, w - 1), y = pick(0, h - 1);
-                    Paint(*form, history, x, y, value(), pick(0, 2) == 0 ? value() : int16_t{0});
-                    if (pick(0, 3) == 0) Paint(*form, history, x, y, value(), 0);  // the drag comes back
-                }
-            }
-            // Sometimes the same gesture also changes the size (cells noted first fold in).
-            if (kind < 15) {
+                // Level/Properties: size, and where the form has them, episode and number.
+                history.BeginStep("Properties");
                 history.NoteWholeLevel(form->Target());
-                form->Resize(static_cast<int16_t>(pick(1, 40)), static_cast<int16_t>(pick(1, 30)));
+                if (pick(0, 2) != 0) form->Resize(static_cast<int16_t>(pick(1, 40)), static_cast<int16_t>(pick(1, 30)));
+                form->SetEpisodeAndNumber(static_cast<int16_t>(pick(1, 3)), pick(0, 1) ? int16_t{80} : int16_t{5});
             }
             const bool changed = !(form->Target().Capture() == timeline[pos]);
             ASSERT_EQ(history.EndStep(form->Target()), changed) << "action " << action;
@@ -155,28 +164,7 @@ TEST_P(RandomEdits, LevelAlwaysEqualsTheTimelineSnapshot) {
                 timeline.push_back(form->Target().Capture());
                 ++pos;
                 ++added;
-                while (timeline.size() > param.maxSteps + 1) {
-                    timeline.erase(timeline.begin());
-                    --pos;
-                    savedPos = savedPos <= 0 ? -1 : savedPos - 1;
-                    ++dropped;
-                }
-            }
-        } else if (kind < 63) {
-            // Level/Properties: size, and where the form has them, episode and number.
-            history.BeginStep("Properties");
-            history.NoteWholeLevel(form->Target());
-            if (pick(0, 2) != 0) form->Resize(static_cast<int16_t>(pick(1, 40)), static_cast<int16_t>(pick(1, 30)));
-            form->SetEpisodeAndNumber(static_cast<int16_t>(pick(1, 3)), pick(0, 1) ? int16_t{80} : int16_t{5});
-            const bool changed = !(form->Target().Capture() == timeline[pos]);
-            ASSERT_EQ(history.EndStep(form->Target()), changed) << "action " << action;
-            if (changed) {
-                timeline.resize(pos + 1);
-                if (savedPos > static_cast<std::ptrdiff_t>(pos)) savedPos = -1;
-                timeline.push_back(form->Target().Capture());
-                ++pos;
-                ++added;
-                ++resized;
+                if (kind >= 55) ++resized;
                 while (timeline.size() > param.maxSteps + 1) {
                     timeline.erase(timeline.begin());
                     --pos;
