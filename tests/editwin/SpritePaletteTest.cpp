@@ -134,3 +134,18 @@ TEST_F(SpritePaletteTest, PreviewShowsTheTopLeftOfALargeSpriteAndStaysWhiteForNo
         for (QPoint p : {QPoint(0, 0), QPoint(16, 16), QPoint(31, 31)}) EXPECT_EQ(blank.pixel(p), qRgb(255, 255, 255));
     }
 }
+
+TEST_F(PickerTest, EmptySpriteSetPicksMinusOne) {
+    Open(40, 30);
+    window->SetSprites(SpriteSet());
+    SetHolderSize(688, 354);
+    window->SetSelectedSprite(5);
+    PressOn(window->cmdSprites, Qt::LeftButton);
+    // Cells of the empty set are only their 4-pixel margins: a dense grid, still sound.
+    EXPECT_GE(window->scrSpriteSelector->pageStep(), 1);
+    (void)window->picSpriteSelector->Render();
+    ReleaseAt(Qt::LeftButton, Cell(window->picSpriteSelector, 10, 10, 4, 4));
+    EXPECT_EQ(window->SelectedSprite, -1);
+    EXPECT_EQ(window->lblSelectedSprite->text(), "-1");
+    EXPECT_EQ(window->picSelectedSprite->Render().pixel(10, 10), qRgb(255, 255, 255));
+}
