@@ -3,6 +3,7 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QToolButton>
+#include <QWheelEvent>
 
 #include "EditFixture.h"
 
@@ -267,4 +268,49 @@ TEST_F(EditWindowTest, PaintedCellShowsOnTheEditArea) {
     QImage expected(16, 16, QImage::Format_RGB32);
     window->ViewTiles.Draw(5, expected, 0, 0);
     EXPECT_EQ(shown.copy(32, 16, 16, 16), expected);
+}
+
+TEST_F(EditWindowTest, CtrlOverTheAreaShowsThePickerPointer) {
+    Open(40, 30);
+    auto move = [&](Qt::KeyboardModifiers m) {
+        QMouseEvent e(QEvent::MouseMove, QPointF(20, 20), window->picEdit->mapToGlobal(QPointF(20, 20)), Qt::NoButton,
+                      Qt::NoButton, m);
+        QApplication::sendEvent(window->picEdit, &e);
+    };
+    move(Qt::ControlModifier);
+    EXPECT_EQ(window->picEdit->cursor().shape(), Qt::BitmapCursor);
+    EXPECT_EQ(window->picEdit->cursor().pixmap().size(), QSize(32, 32));
+    move(Qt::ControlModifier | Qt::ShiftModifier);  // only Ctrl alone picks
+    EXPECT_EQ(window->picEdit->cursor().shape(), Qt::ArrowCursor);
+    move(Qt::ControlModifier);
+    move(Qt::NoModifier);
+    EXPECT_EQ(window->picEdit->cursor().shape(), Qt::ArrowCursor);
+}
+
+TEST_F(EditWindowTest, PositionLabelClickShowsTheVerticalBar) {
+    Open(40, 100);
+    SetHolderSize(417, 317);
+    window->scrEditY->setValue(12);
+    QString text, title;
+    modals.Then(guitest::ModalDriver::Press(QMessageBox::Ok, &text, &title));
+    QTest::mouseClick(window->lblPosition, Qt::LeftButton);
+    EXPECT_EQ(text, " 82, 0, 12");  // 100 - 19 + 1, the minimum, the value
+    EXPECT_EQ(title, "Tessarine");
+    EXPECT_EQ(modals.Pending(), 0u);
+}
+
+TEST_F(EditWindowTest, WheelScrollsTheLevel) {
+    Open(170, 170);
+    SetHolderSize(400, 300);
+    auto wheel = [&](QPoint delta, Qt::KeyboardModifiers m) {
+        QWheelEvent e(QPointF(10, 10), window->picEdit->mapToGlobal(QPointF(10, 10)), QPoint(), delta, Qt::NoButton, m,
+                      Qt::NoScrollPhase, false);
+        QApplication::sendEvent(window->picEdit, &e);
+    };
+    wheel(QPoint(0, -120), Qt::NoModifier);  // one notch down: three rows
+    EXPECT_EQ(window->scrEditY->value(), 3);
+    wheel(QPoint(0, -120), Qt::ShiftModifier);  // with Shift: sideways
+    EXPECT_EQ(window->scrEditX->value(), 3);
+    wheel(QPoint(0, 240), Qt::NoModifier);
+    EXPECT_EQ(window->scrEditY->value(), 0);
 }

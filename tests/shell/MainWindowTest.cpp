@@ -15,6 +15,7 @@
 #include <memory>
 
 #include "GuiTestSupport.h"
+#include "PictureBox.h"
 #include "Utils.h"
 #include "frmEdit.h"
 #include "frmMain.h"
@@ -329,4 +330,18 @@ TEST_F(MainWindowTest, NewPathsLeaveOpenWindowsWithTheirGraphics) {
     EXPECT_EQ(Edit(0)->ViewTiles.Tiles().cacheKey(), before);
     ASSERT_TRUE(main->OpenLevelFile(QString::fromStdString(SaveLevel("Level02.ck1"))));
     EXPECT_EQ(Edit(1)->ViewTiles.Tiles().cacheKey(), main->TileSets(0).Tiles().cacheKey());
+}
+
+TEST_F(MainWindowTest, EditWindowsOpenAtTheirDesignSizeAndSnapBackToTheSmallest) {
+    Start();
+    ASSERT_TRUE(main->OpenLevelFile(QString::fromStdString(SaveLevel("Level01.ck1"))));
+    QMdiSubWindow* sub = main->mdiArea->subWindowList().at(0);
+    EXPECT_EQ(Edit(0)->size(), QSize(688, 472));
+    sub->resize(200, 150);  // the sub-window's frame is the edit window's outer size
+    QApplication::processEvents();
+    EXPECT_EQ(sub->size(), QSize(363, 323));
+    sub->resize(600, 500);
+    QApplication::processEvents();
+    EXPECT_EQ(Edit(0)->picEditHolder->width(), Edit(0)->width());
+    EXPECT_EQ(Edit(0)->picTools->geometry().bottom(), Edit(0)->height() - 1);
 }
