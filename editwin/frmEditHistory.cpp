@@ -36,8 +36,8 @@ void frmEdit::mnuEditUndo_Click() { MoveThroughHistory(false); }
 void frmEdit::mnuEditRedo_Click() { MoveThroughHistory(true); }
 
 void frmEdit::MoveThroughHistory(bool forward) {
-    // A gesture still held ends here; its button paints again only after a new press.
-    Painting = false;
+    // While a button is held the gesture is not a step yet: the keys wait for its release.
+    if (Painting) return;
     const int16_t episodeBefore = CurrentLevel.Episode();
     LevelTarget target(CurrentLevel);
     const bool moved = forward ? History.Redo(target) : History.Undo(target);

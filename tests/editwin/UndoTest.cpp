@@ -165,6 +165,26 @@ TEST_F(UndoTest, AGestureFromPressToReleaseIsOneStep) {
     EXPECT_EQ(window->CurrentLevel.InfoPlane(), start.InfoPlane());
 }
 
+// Undo and redo wait while a button is held: the drag goes on and becomes one step.
+TEST_F(UndoTest, UndoDuringADragWaitsForTheRelease) {
+    Open(40, 30);
+    window->SelectedTiles[0] = 9;
+    Click(8, 8);
+    window->SelectedTiles[0] = 21;
+    Press(Qt::LeftButton, 2 * 16 + 4, 4 * 16 + 4);
+    Move(3 * 16 + 4, 4 * 16 + 4);
+    window->mnuEditUndo->trigger();
+    EXPECT_EQ(window->CurrentLevel.Tile(8, 8), 9);
+    EXPECT_EQ(window->CurrentLevel.Tile(3, 4), 21);
+    Move(5 * 16 + 4, 4 * 16 + 4);
+    Release(Qt::LeftButton, 5 * 16 + 4, 4 * 16 + 4);
+    EXPECT_EQ(window->CurrentLevel.Tile(5, 4), 21);
+    EXPECT_EQ(window->History.UndoCount(), 2u);
+    window->mnuEditUndo->trigger();
+    for (int x : {2, 3, 5}) EXPECT_EQ(window->CurrentLevel.Tile(int16_t(x), 4), 143) << x;
+    EXPECT_EQ(window->CurrentLevel.Tile(8, 8), 9);
+}
+
 TEST_F(UndoTest, UndoAcrossAShrinkRestoresCellsScrollRangesAndTheEditArea) {
     Open(100, 80);
     SetHolderSize(400, 300);
