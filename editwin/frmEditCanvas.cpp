@@ -7,11 +7,10 @@
 #include <QScrollBar>
 #include <QWheelEvent>
 
-#include <cmath>
-
 #include "EditIcons.h"
 #include "MessageBox.h"
 #include "Picture.h"
+#include "PickerMath.h"
 #include "PictureBox.h"
 #include "frmEdit.h"
 
@@ -22,9 +21,6 @@ constexpr int kShiftCtrl = 2;
 
 // A number as the position label writes it: a leading space unless it is negative.
 QString Str(int n) { return n < 0 ? QString::number(n) : QStringLiteral(" ") + QString::number(n); }
-
-// A pixel position to a whole pixel, halves to the even neighbour.
-int WholePixel(double v) { return static_cast<int>(std::nearbyint(v)); }
 
 const QCursor& PickerCursor() {
     static const QCursor cursor(QPixmap::fromImage(PickerPointerPicture()), PickerPointerHotSpot().x(),
@@ -51,7 +47,7 @@ void frmEdit::WriteCell(bool infoPlane, int16_t x, int16_t y, int16_t value) {
 }
 
 void frmEdit::EditCell(int Button, int Shift, int16_t x, int16_t y) {
-    const int slot = Button == 2 ? 1 : 0;
+    const int slot = ButtonSlot(Button);
     if (Shift == 0) {
         if (Mode == 0)
             WriteCell(false, x, y, SelectedTiles[slot]);
@@ -82,7 +78,7 @@ struct Cell {
 
 Cell CellAt(double X, double Y, const TileSet& tiles, const QScrollBar* sx, const QScrollBar* sy) {
     const int rw = DrawnPixels(tiles.RenderWidth()), rh = DrawnPixels(tiles.RenderHeight());
-    return {WholePixel(X) / rw + sx->value(), WholePixel(Y) / rh + sy->value()};
+    return {RoundPixel(X) / rw + sx->value(), RoundPixel(Y) / rh + sy->value()};
 }
 
 }  // namespace
