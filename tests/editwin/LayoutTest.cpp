@@ -142,3 +142,27 @@ TEST_F(EditWindowTest, TileStripRangeComesFromTheStripWidthWhenTheTilesAreSet) {
     window->SetTiles(host.TileSets(0));
     EXPECT_EQ(window->scrTiles->maximum(), count - (996 + 35) / 36 + 1);
 }
+
+TEST_F(EditWindowTest, ScrollBarsRedrawTheAreaUnlessThePreviewIsHeld) {
+    Open(170, 170);
+    SetHolderSize(400, 300);
+    long paints = window->picEdit->PaintCount();
+    window->scrEditX->setValue(7);
+    EXPECT_GT(window->picEdit->PaintCount(), paints);
+    paints = window->picEdit->PaintCount();
+    window->scrEditY->triggerAction(QAbstractSlider::SliderPageStepAdd);
+    EXPECT_GT(window->picEdit->PaintCount(), paints);
+    // The view now starts at cell (7, 9): the drawn top-left tile is that cell's.
+    const QImage shown = window->picEdit->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    QImage expected(16, 16, QImage::Format_RGB32);
+    window->ViewTiles.Draw(window->CurrentLevel.Tile(7, 9), expected, 0, 0);
+    EXPECT_EQ(window->scrEditY->value(), 9);
+    EXPECT_EQ(shown.copy(0, 0, 16, 16), expected);
+
+    window->PreviewActive = true;
+    paints = window->picEdit->PaintCount();
+    window->scrEditX->setValue(20);
+    window->scrEditY->setValue(20);
+    EXPECT_EQ(window->picEdit->PaintCount(), paints);
+    window->PreviewActive = false;
+}

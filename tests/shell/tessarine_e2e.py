@@ -3,6 +3,8 @@
 
 tessarine_e2e.py TESSARINE CKLEVEL DEMO_DIR
 
+0. A first start without settings asks for the bitmap folders; Esc there ends the
+   program before any main window shows, and writes no settings.
 1. Started on a level file, it shows that level: the top-left corner of the level,
    drawn by cklevel render with the same graphics, is found pixel for pixel on screen.
 2. Ctrl+Q ends the unchanged session.
@@ -146,7 +148,35 @@ def main():
         os.makedirs(bindir)
         program = os.path.join(bindir, "tessarine")
         shutil.copy2(tessarine, program)
-        with open(os.path.join(bindir, "Tessarine.ini"), "w") as ini:
+        ini_path = os.path.join(bindir, "Tessarine.ini")
+
+        xvfb, display = start_xvfb()
+        env = dict(os.environ, DISPLAY=display, QT_QPA_PLATFORM="xcb", HOME=tmp,
+                   XDG_CONFIG_HOME=os.path.join(tmp, "config"), XDG_RUNTIME_DIR=tmp)
+        env.pop("WAYLAND_DISPLAY", None)
+
+        # 0: no settings yet.
+        proc = subprocess.Popen([program], env=env, cwd=tmp)
+        dialog = subprocess.run(["timeout", "20", "xdotool", "search", "--sync", "--onlyvisible", "--name",
+                                 "^Set Paths$"], env=env, capture_output=True, text=True).stdout.split()
+        if not dialog:
+            proc.kill()
+            fail("no set-paths dialog at a first start")
+        if subprocess.run(["xdotool", "search", "--onlyvisible", "--name", "^Tessarine v0.5$"], env=env,
+                          capture_output=True).returncode == 0:
+            fail("the main window showed before the paths were known")
+        xdotool(env, "windowfocus", "--sync", dialog[0])
+        xdotool(env, "key", "Escape")
+        try:
+            proc.wait(timeout=10)
+        except subprocess.TimeoutExpired:
+            proc.kill()
+            fail("cancelling the set-paths dialog did not end the program")
+        if proc.returncode != 0 or os.path.exists(ini_path):
+            fail("status %d, settings written: %s" % (proc.returncode, os.path.exists(ini_path)))
+        print("first start: set-paths dialog, Esc ends")
+
+        with open(ini_path, "w") as ini:
             ini.write("[Paths]\n")
             for e in (1, 2, 3):
                 ini.write("Keen %d=%s/k%d\n" % (e, demo, e))
@@ -155,11 +185,6 @@ def main():
         expected_png = os.path.join(tmp, "expected.png")
         subprocess.run([cklevel, "render", level, "--graphics", os.path.join(demo, "k1"), "--zoom", "0",
                         "-o", expected_png], check=True, capture_output=True)
-
-        xvfb, display = start_xvfb()
-        env = dict(os.environ, DISPLAY=display, QT_QPA_PLATFORM="xcb", HOME=tmp,
-                   XDG_CONFIG_HOME=os.path.join(tmp, "config"), XDG_RUNTIME_DIR=tmp)
-        env.pop("WAYLAND_DISPLAY", None)
         block = picture(expected_png, env)
 
         # 1 and 2: the level shows; Ctrl+Q ends the unchanged session.
