@@ -8,9 +8,8 @@
 set -uo pipefail
 vortale=$(realpath "$1") cklevel=$(realpath "$2") datafile=$(realpath "$3")
 
-for tool in Xvfb xdotool; do
-  command -v "$tool" >/dev/null || { echo "session: $tool is missing; skipped"; exit 77; }
-done
+. "$(dirname "$0")/xserver.sh"
+need_tools Xvfb xdotool
 
 work=$(mktemp -d)
 xvfb=
@@ -24,22 +23,7 @@ cleanup() {
 trap cleanup EXIT
 fail() { echo "session: $*"; exit 1; }
 
-# A free display between 100 and 199; tests run in parallel, so a taken one is retried.
-for attempt in $(seq 1 20); do
-  n=$((100 + RANDOM % 100))
-  [ -e "/tmp/.X$n-lock" ] && continue
-  Xvfb ":$n" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
-  xvfb=$!
-  for _ in $(seq 1 50); do
-    [ -S "/tmp/.X11-unix/X$n" ] && break
-    kill -0 "$xvfb" 2>/dev/null || break
-    sleep 0.1
-  done
-  if kill -0 "$xvfb" 2>/dev/null && [ -S "/tmp/.X11-unix/X$n" ]; then break; fi
-  xvfb=
-done
-[ -n "$xvfb" ] || fail "no display could be started"
-export DISPLAY=":$n"
+start_xserver
 
 # The editor works on the folder it is started in; its home drive is the work folder too.
 cp "$datafile" "$work/vortale.dat"
