@@ -257,3 +257,24 @@ TEST_F(PickerTest, TinyPaletteStillHasOneColumnAndARangeTheBarAccepts) {
         (void)window->picTileSelector->Render();  // painting divides by nothing either
     }
 }
+
+TEST_F(PickerTest, TileFromOutsideTheSetOpensAsFarAsTheRangeGoesAndStaysUntilOneIsChosen) {
+    OpenFlat(40, 30, 13, 20);
+    const struct {
+        int16_t tile;
+        int firstRow;
+        QPoint pointer;  // from the palette's outer corner, off the palette
+    } cases[] = {
+        {5000, kMaxFirstRow, {18 + 36 * (5000 % kColumns), 18 + 36 * (5000 / kColumns - kMaxFirstRow)}},
+        {-1, 0, {18 - 36, 18}},  // the level word 65535
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.tile);
+        window->SetSelectedTile(0, c.tile);
+        PressOn(window->cmdTiles, Qt::LeftButton);
+        EXPECT_EQ(window->scrTileSelector->value(), c.firstRow);
+        EXPECT_EQ(QCursor::pos(), window->picTileSelector->mapToGlobal(c.pointer));
+        ReleaseAt(Qt::LeftButton, window->picTileSelector->mapTo(window.get(), c.pointer));
+        EXPECT_EQ(window->SelectedTiles[0], c.tile);
+    }
+}
