@@ -15,7 +15,9 @@ LevelSnapshot LevelTarget::Capture() const {
 }
 
 void LevelTarget::Restore(const LevelSnapshot& s) {
-    level_.Create(s.width, s.height, s.episode, s.number);
+    if (s.width != level_.Width() || s.height != level_.Height()) level_.Create(s.width, s.height, s.episode, s.number);
+    level_.SetEpisode(s.episode);
+    level_.SetNumber(s.number);
     const Cells cells = Planes();
     std::copy_n(s.tiles.begin(), std::min(cells.tiles.size(), s.tiles.size()), cells.tiles.begin());
     std::copy_n(s.info.begin(), std::min(cells.info.size(), s.info.size()), cells.info.begin());
@@ -80,7 +82,7 @@ void EditHistory::NoteWholeLevel(const EditTarget& level) {
         if (c.index < before->tiles.size()) before->tiles[c.index] = c.oldTile;
         if (c.index < before->info.size()) before->info[c.index] = c.oldInfo;
     }
-    pending_.cells = {};
+    std::vector<CellChange>().swap(pending_.cells);
     pending_.before = std::move(before);
 }
 
@@ -106,7 +108,19 @@ bool EditHistory::EndStep(EditTarget& level) {
         }
         if (kept == 0) return false;
         step.cells.resize(kept);
-        step.cells.shrink_to_fit();
+        if (kept * sizeof(CellChange) > 2 * 2 * cells * sizeof(int16_t)) {
+            // A step that changed most of the level (a large fill) is smaller kept as the
+            // whole level before and after, and is then undone by one copy.
+            step.after = std::make_unique<LevelSnapshot>(level.Capture());
+            step.before = std::make_unique<LevelSnapshot>(*step.after);
+            for (const CellChange& c : step.cells) {
+                step.before->tiles[c.index] = c.oldTile;
+                step.before->info[c.index] = c.oldInfo;
+            }
+            std::vector<CellChange>().swap(step.cells);
+        } else {
+            step.cells.shrink_to_fit();
+        }
     }
     Push(std::move(step));
     return true;

@@ -1,11 +1,12 @@
 // Undo and redo of level edits, shared by both editors. Standard library only.
 //
 // A step is what one user action changed. Most steps are a list of cells, each with its
-// old and new tile and info values; a change of size, episode or number keeps the whole
+// old and new tile and info values. A change of size, episode or number keeps the whole
 // level as it was before and after instead, so that undoing a shrink brings the dropped
-// cells back. The history is bounded in bytes and in steps and drops its oldest steps
-// first. It also remembers which step was saved last, so an editor can tell whether the
-// level as it stands differs from its file.
+// cells back; so does a step that changed most of the level, which takes less room that
+// way than its list of cells. The history is bounded in bytes and in steps and drops its
+// oldest steps first. It also remembers which step was saved last, so an editor can tell
+// whether the level as it stands differs from its file.
 //
 // An editor records a step like this:
 //

@@ -3,8 +3,10 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
+#include <iostream>
 #include <vector>
 
+#include "../BenchTimes.h"
 #include "EditHistory.h"
 #include "Level.h"
 
@@ -108,6 +110,21 @@ void BM_TenThousandCellSteps(benchmark::State& state) {
 BENCHMARK(BM_TenThousandCellSteps<LevelForm>)->Name("BM_TenThousandCellStepsLevel");
 BENCHMARK(BM_TenThousandCellSteps<PlanesForm>)->Name("BM_TenThousandCellStepsPlanes");
 
+void PrintRatios(const TimesReporter& t, std::ostream& out) {
+    auto ratio = [&](const char* what, const std::string& run) {
+        const std::string base = "BM_CopyBothPlanes";
+        if (t.Has(run) && t.Has(base) && t.Time(base) > 0) out << what << ": " << t.Time(run) / t.Time(base) << "\n";
+    };
+    out << "Times as multiples of one copy of both planes of the level:\n";
+    ratio("Undo and redo of a whole-level fill, Level", "BM_UndoRedoFillLevel");
+    ratio("Undo and redo of a whole-level fill, planes", "BM_UndoRedoFillPlanes");
+    ratio("Recording a whole-level fill, planes", "BM_RecordFillPlanes");
+    ratio("10 000 one-cell steps and undoing them all, Level", "BM_TenThousandCellStepsLevel");
+    ratio("10 000 one-cell steps and undoing them all, planes", "BM_TenThousandCellStepsPlanes");
+}
+
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    return RunBenchmarksWithRatios(argc, argv, [](const TimesReporter& times) { PrintRatios(times, std::cout); });
+}

@@ -416,7 +416,10 @@ TEST(EditHistoryBounds, TheByteLimitDropsTheOldestStepsButKeepsTheNewest) {
     EditHistory measure;
     ASSERT_TRUE(fill(measure, 1));
     const std::size_t oneFill = measure.Bytes();
-    EXPECT_GE(oneFill, 10000u * 8u);  // old and new tile and info of each cell at least
+    // Old and new tile and info of every cell, and not much more: the whole level before
+    // and after, each of 10 001 cells of two planes.
+    EXPECT_GE(oneFill, 10000u * 8u);
+    EXPECT_LE(oneFill, 2u * 2u * 10001u * sizeof(int16_t) + 512u);
 
     EditHistory history(oneFill * 5 / 2, EditHistory::kDefaultMaxSteps);
     for (int16_t t = 2; t <= 6; ++t) ASSERT_TRUE(fill(history, t));
