@@ -1,7 +1,6 @@
 // The pickers and the preview of the edit window: the tile strip and the two
 // selected-tile previews, the selected-sprite preview, the pop-up tile and sprite
 // palettes, and the level preview that scrolls the edit area while it is held.
-#include <QGuiApplication>
 #include <QLabel>
 #include <QPalette>
 #include <QScrollBar>
