@@ -4,12 +4,13 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <optional>
 
 namespace vortale {
 
 // The open file, its size and its header; copies of a DataFile share it.
-struct DataFile::Source {
+struct DataFileSource {
     fileio::InputFile file;
     std::string openError;  // why it could not be opened, "" when open
     uint64_t size = 0;
@@ -110,10 +111,10 @@ void DataFile::SetPath(std::string path) {
     told_.clear();
 }
 
-DataFile::Source& DataFile::Open() const {
+DataFileSource& DataFile::Open() const {
     if (source_) return *source_;
-    source_ = std::make_shared<Source>();
-    Source& s = *source_;
+    source_ = std::make_shared<DataFileSource>();
+    DataFileSource& s = *source_;
     if (path_.empty()) {
         s.openError = "no file name";
         return s;
@@ -153,135 +154,118 @@ std::string DataFile::TakeWarnings() const {
 
 namespace {
 
-// The reader at the block whose offset is stored in the header at `slot`; false (and a
-// warning) when the header or the block is not inside the file.
-template <typename WarnFn>
-std::optional<Reader> BlockReader(const fileio::InputFile& file, uint64_t size, bool headerRead,
-                                  const std::array<uint32_t, 8>& header, size_t slot, const std::string& what,
-                                  WarnFn warn) {
-    if (!headerRead) return std::nullopt;
-    Reader reader(file, size);
-    if (!reader.Seek(header[slot])) {
-        warn(what + " past the end of the file (" + std::to_string(size) + " bytes)");
-        return std::nullopt;
+// One block being read: a reader at the block the header points to, and what to note
+// when it ends early (a warning, and that the block runs to the end of the file) or
+// whole (where it ends).
+class Block {
+public:
+    template <typename WarnFn>
+    Block(DataFileSource& source, size_t slot, std::string what, WarnFn warn)
+        : source_(source), what_(std::move(what)), warn_(warn), reader_(source.file, source.size) {
+        if (!source.headerRead) return;
+        found_ = reader_.Seek(source.header[slot]);
+        start_ = reader_.Position();
+        if (!found_) warn_(what_ + " past the end of the file (" + std::to_string(source.size) + " bytes)");
     }
-    return reader;
-}
+    bool Found() const { return found_; }
+    Reader& Read() { return reader_; }
+
+    // The block's 32-bit count, with a warning when it is outside 0..max; nullopt when
+    // the file ends first.
+    std::optional<int32_t> Count(int32_t max) {
+        const auto stored = reader_.U32();
+        if (!stored) return std::nullopt;
+        const int32_t count = int32_t(*stored);
+        if (count < 0 || count > max)
+            warn_(what_ + ": count " + std::to_string(count) + " out of range (0.." + std::to_string(max) + ")");
+        return count;
+    }
+    bool Cut() {
+        warn_(what_ + " past the end of the file (" + std::to_string(source_.size) + " bytes)");
+        source_.blocks.emplace_back(start_, source_.size);
+        return false;
+    }
+    bool Whole() {
+        source_.blocks.emplace_back(start_, reader_.Position());
+        return true;
+    }
+
+private:
+    DataFileSource& source_;
+    std::string what_;
+    std::function<void(const std::string&)> warn_;
+    Reader reader_;
+    bool found_ = false;
+    uint64_t start_ = 0;
+};
 
 } // namespace
 
 bool DataFile::ReadFont(std::array<Picture, kGlyphs>& font) const {
     font.fill(Picture{});
-    Source& s = Open();
-    const auto warn = [this](const std::string& p) { Warn(p); };
-    auto reader = BlockReader(s.file, s.size, s.headerRead, s.header, 7, "font", warn);
-    if (!reader) return false;
-    const uint64_t start = reader->Position();
-    const bool skipped = reader->Skip(4);
-    const size_t read = skipped ? reader->FixedRecords(kGlyphRecordBytes, kGlyphs, [&](size_t i, Picture p) {
+    Block block(Open(), 7, "font", [this](const std::string& p) { Warn(p); });
+    if (!block.Found()) return false;
+    if (!block.Read().Skip(4)) return block.Cut();
+    const size_t read = block.Read().FixedRecords(kGlyphRecordBytes, kGlyphs, [&](size_t i, Picture p) {
         font[i] = std::move(p);
-    }) : 0;
-    if (read < size_t(kGlyphs)) {
-        Warn("font past the end of the file (" + std::to_string(s.size) + " bytes)");
-        s.blocks.emplace_back(start, s.size);  // it runs to the end of the file
-        return false;
-    }
-    s.blocks.emplace_back(start, reader->Position());
-    return true;
+    });
+    return read < size_t(kGlyphs) ? block.Cut() : block.Whole();
 }
 
 bool DataFile::ReadTiles(int episode, std::array<Picture, kMaxTiles>& tiles, int32_t& count) const {
     tiles.fill(Picture{});
     count = 0;
     if (!ValidEpisode(episode)) return false;
-    Source& s = Open();
-    const std::string what = EpisodeBlock(episode, "tiles");
-    const auto warn = [this](const std::string& p) { Warn(p); };
-    auto reader = BlockReader(s.file, s.size, s.headerRead, s.header, 4 + size_t(episode - 1), what, warn);
-    if (!reader) return false;
-    const uint64_t start = reader->Position();
-    const auto stored = reader->U32();
-    if (!stored) {
-        Warn(what + " past the end of the file (" + std::to_string(s.size) + " bytes)");
-        s.blocks.emplace_back(start, s.size);  // it runs to the end of the file
-        return false;
-    }
-    count = int32_t(*stored);
-    if (count < 0 || count > kMaxTiles)
-        Warn(what + ": count " + std::to_string(count) + " out of range (0.." + std::to_string(kMaxTiles) + ")");
+    Block block(Open(), 4 + size_t(episode - 1), EpisodeBlock(episode, "tiles"),
+                [this](const std::string& p) { Warn(p); });
+    if (!block.Found()) return false;
+    const auto stored = block.Count(kMaxTiles);
+    if (!stored) return block.Cut();
+    count = *stored;
     // Records past the last kept tile are not read at all.
     const size_t wanted = size_t(std::clamp<int32_t>(count, 0, kMaxTiles));
-    const size_t read = reader->FixedRecords(kTileRecordBytes, wanted, [&](size_t i, Picture p) {
+    const size_t read = block.Read().FixedRecords(kTileRecordBytes, wanted, [&](size_t i, Picture p) {
         tiles[i] = std::move(p);
     });
-    if (read < wanted) {
-        Warn(what + " past the end of the file (" + std::to_string(s.size) + " bytes)");
-        s.blocks.emplace_back(start, s.size);  // it runs to the end of the file
-        return false;
-    }
-    s.blocks.emplace_back(start, reader->Position());
-    return true;
+    return read < wanted ? block.Cut() : block.Whole();
 }
 
 bool DataFile::ReadSprites(int episode, std::array<Picture, kMaxSprites>& sprites, int32_t& count) const {
     sprites.fill(Picture{});
     count = 0;
     if (!ValidEpisode(episode)) return false;
-    Source& s = Open();
-    const std::string what = EpisodeBlock(episode, "sprites");
-    const auto warn = [this](const std::string& p) { Warn(p); };
-    auto reader = BlockReader(s.file, s.size, s.headerRead, s.header, size_t(episode - 1), what, warn);
-    if (!reader) return false;
-    const uint64_t start = reader->Position();
-    const auto stored = reader->U32();
-    if (!stored) {
-        Warn(what + " past the end of the file (" + std::to_string(s.size) + " bytes)");
-        s.blocks.emplace_back(start, s.size);  // it runs to the end of the file
-        return false;
-    }
-    count = int32_t(*stored);
-    if (count < 0 || count > kMaxSprites)
-        Warn(what + ": count " + std::to_string(count) + " out of range (0.." + std::to_string(kMaxSprites) + ")");
+    Block block(Open(), size_t(episode - 1), EpisodeBlock(episode, "sprites"),
+                [this](const std::string& p) { Warn(p); });
+    if (!block.Found()) return false;
+    const auto stored = block.Count(kMaxSprites);
+    if (!stored) return block.Cut();
+    count = *stored;
     const int32_t wanted = std::clamp<int32_t>(count, 0, kMaxSprites);
     for (int32_t i = 0; i < wanted; ++i) {
-        auto record = reader->Record();
-        if (!record) {
-            Warn(what + " past the end of the file (" + std::to_string(s.size) + " bytes)");
-            s.blocks.emplace_back(start, s.size);  // it runs to the end of the file
-            return false;
-        }
+        auto record = block.Read().Record();
+        if (!record) return block.Cut();
         sprites[size_t(i)] = std::move(*record);
     }
-    s.blocks.emplace_back(start, reader->Position());
-    return true;
+    return block.Whole();
 }
 
 bool DataFile::ReadMarkers(Picture& startMarker, Picture& title) const {
     startMarker = Picture{};
     title = Picture{};
-    Source& s = Open();
-    const auto warn = [this](const std::string& p) { Warn(p); };
-    auto reader = BlockReader(s.file, s.size, s.headerRead, s.header, 3, "markers", warn);
-    if (!reader) return false;
-    const uint64_t start = reader->Position();
-    std::optional<Picture> marker, picture;
-    if (reader->Skip(4)) marker = reader->Record();
-    if (marker) {
-        startMarker = std::move(*marker);
-        picture = reader->Record();
-    }
-    if (!picture) {
-        Warn("markers past the end of the file (" + std::to_string(s.size) + " bytes)");
-        s.blocks.emplace_back(start, s.size);  // it runs to the end of the file
-        return false;
-    }
+    Block block(Open(), 3, "markers", [this](const std::string& p) { Warn(p); });
+    if (!block.Found()) return false;
+    if (!block.Read().Skip(4)) return block.Cut();
+    auto marker = block.Read().Record();
+    if (!marker) return block.Cut();
+    startMarker = std::move(*marker);
+    auto picture = block.Read().Record();
+    if (!picture) return block.Cut();
     title = std::move(*picture);
-    s.blocks.emplace_back(start, reader->Position());
-    return true;
+    return block.Whole();
 }
 
 std::vector<uint8_t> DataFile::ReadExitScreen() const {
-    Source& s = Open();
+    DataFileSource& s = Open();
     if (!s.openError.empty()) return {};
     // A file already found damaged has had its warning; the missing screen adds none.
     const bool quiet = !told_.empty();

@@ -27,6 +27,8 @@
 
 namespace vortale {
 
+struct DataFileSource; // the open file, shared by copies of a DataFile
+
 inline constexpr int kMaxTiles = 690;
 inline constexpr int kMaxSprites = 18;
 inline constexpr int kGlyphs = 128;
@@ -70,12 +72,11 @@ public:
     std::string TakeWarnings() const;
 
 private:
-    struct Source;
-    Source& Open() const;
+    DataFileSource& Open() const;
     void Warn(const std::string& problem) const;
 
     std::string path_;
-    mutable std::shared_ptr<Source> source_;
+    mutable std::shared_ptr<DataFileSource> source_;
     mutable std::vector<std::string> warnings_;  // not yet taken
     mutable std::vector<std::string> told_;      // every problem noted, so each is told once
 };

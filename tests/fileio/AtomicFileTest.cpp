@@ -17,6 +17,7 @@
 
 #include "AtomicFile.h"
 #include "InputFile.h"
+#include "ScratchFolder.h"
 
 namespace fs = std::filesystem;
 using Bytes = std::vector<uint8_t>;
@@ -25,17 +26,9 @@ namespace {
 
 class Folder : public ::testing::Test {
 protected:
-    void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "atomic-test-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        dir_ = pattern;
-    }
-    void TearDown() override {
-        fileio::SetWriterCalls(fileio::SystemWriterCalls());
-        std::error_code ec;
-        fs::remove_all(dir_, ec);
-    }
-    std::string Path(const std::string& name) const { return dir_ + "/" + name; }
+    void SetUp() override { ASSERT_FALSE(dir_.empty()); }
+    void TearDown() override { fileio::SetWriterCalls(fileio::SystemWriterCalls()); }
+    std::string Path(const std::string& name) const { return scratch_.File(name); }
     static void Write(const std::string& path, const Bytes& b) {
         std::ofstream out(path, std::ios::binary);
         out.write(reinterpret_cast<const char*>(b.data()), static_cast<std::streamsize>(b.size()));
@@ -49,7 +42,8 @@ protected:
         for (const auto& e : fs::directory_iterator(dir_)) names.insert(e.path().filename().string());
         return names;
     }
-    std::string dir_;
+    ScratchFolder scratch_;
+    const std::string dir_ = scratch_.Path();
 };
 
 int FailMakeTemp(char*) { errno = EACCES; return -1; }
