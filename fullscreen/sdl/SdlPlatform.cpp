@@ -63,6 +63,10 @@ SdlPlatform::~SdlPlatform() { Close(); }
 bool SdlPlatform::Open() {
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0"); // nearest: crisp whole-multiple pixels
     SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+    // Only the window's close button asks the quit questions; SIGINT and SIGTERM end the
+    // program as they end any other (SDL would turn them into a close request, and a
+    // terminated program would then sit waiting for an answer).
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
         error_ = SDL_GetError();
         return false;

@@ -2,7 +2,7 @@
 # vortale's window under a virtual X server, without a window manager and with openbox
 # (when installed): Alt+Enter fills the display with the whole picture centred, a second
 # Alt+Enter gives the window back its size and place, and F11 (the 4:3 picture) in
-# between is kept. Read from the window's real geometry and the pixels of the display.
+# between is kept; SIGTERM ends the program. Read from the window's real geometry and the pixels of the display.
 #
 # window.sh VORTALE DATAFILE
 # Exits 77 (skipped) when Xvfb, xdotool, xwininfo or ImageMagick is missing.
@@ -81,6 +81,15 @@ for manager in none openbox; do
   [ "$(pixel 991 743)" = $red ] || fail "bottom-right of the 4:3 picture is $(pixel 991 743)"
   press alt+Return
   [ "$(geometry)" = "$x1 $y1 960 720" ] || fail "back from 4:3 full screen at $(geometry)"
+  # SIGTERM ends the program; only the close button asks the quit questions.
+  kill -TERM "$editor"
+  for _ in $(seq 1 30); do
+    kill -0 "$editor" 2>/dev/null || break
+    sleep 0.1
+  done
+  kill -0 "$editor" 2>/dev/null && fail "SIGTERM did not end vortale"
+  wait "$editor" 2>/dev/null
+  editor=
   stop
   echo "window ($manager): full screen and back as expected"
 done
