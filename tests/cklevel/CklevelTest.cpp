@@ -283,3 +283,23 @@ TEST_F(Cklevel, DashWritesToStandardOutputAndAFullOneIsAnError) {
     EXPECT_EQ(full.status, 1);
     EXPECT_EQ(full.err, "cklevel: stdout: cannot write: No space left on device\n");
 }
+
+// A dump cut anywhere is not valid JSON, said in one short line, and writes nothing.
+TEST_F(Cklevel, ACutDumpIsRefusedWhereverItIsCut) {
+    ASSERT_EQ(Run({"new", "6", "5", "3", Path("a.ck3")}).status, 0);
+    const Outcome dump = Run({"dump", Path("a.ck3")});
+    ASSERT_EQ(dump.status, 0);
+    const std::string& json = dump.out;
+    for (const std::size_t cut : {std::size_t{0}, std::size_t{1}, std::size_t{10}, json.size() / 2, json.size() - 2}) {
+        SCOPED_TRACE(cut);
+        WriteText(Path("cut.json"), json.substr(0, cut));
+        const Outcome r = Run({"build", Path("cut.json"), Path("o.ck3")});
+        EXPECT_EQ(r.status, 1);
+        EXPECT_EQ(r.err.rfind("cklevel: " + Path("cut.json") + ": not valid JSON: ", 0), 0u) << r.err;
+        EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1);
+        EXPECT_FALSE(fs::exists(Path("o.ck3")));
+    }
+    WriteText(Path("whole.json"), json);
+    EXPECT_EQ(Run({"build", Path("whole.json"), Path("o.ck3")}).status, 0);
+    EXPECT_EQ(Read(Path("o.ck3")), Read(Path("a.ck3")));
+}
