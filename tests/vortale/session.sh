@@ -28,11 +28,7 @@ start_xserver
 # The editor works on the folder it is started in; its home drive is the work folder too.
 cp "$datafile" "$work/vortale.dat"
 mkdir "$work/home"
-# In a sanitizer build the leak check stays off for the program itself: its tracer
-# crashes on the threads the X server's GL driver leaves at exit. The core's leaks are
-# checked by its own suites.
-(cd "$work" && HOME="$work/home" ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" \
-  exec "$vortale" >"$work/stdout" 2>"$work/stderr") &
+(cd "$work" && HOME="$work/home" exec "$vortale" >"$work/stdout" 2>"$work/stderr") &
 editor=$!
 
 window=$(timeout 10 xdotool search --sync --onlyvisible --name '^vortale$' | head -1)
