@@ -64,9 +64,8 @@ public:
         return true;
     }
     bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception& e) override {
-        error = std::string("not valid JSON: ") + e.what();
         // The parser quotes what it last read, which may be the whole of a long token.
-        if (error.size() > 160) error = Excerpt(error.substr(0, 120)) + "...";
+        error = "not valid JSON: " + Excerpt(e.what(), 160);
         return false;
     }
 
@@ -163,10 +162,9 @@ bool CheckPlane(PlaneRead& p, const char* key, std::size_t cells, std::vector<ui
 
 }  // namespace
 
-std::string Excerpt(std::string_view text) {
-    constexpr std::size_t kLimit = 32;
+std::string Excerpt(std::string_view text, std::size_t limit) {
     std::string out;
-    for (std::size_t i = 0; i < text.size() && i < kLimit; ++i) {
+    for (std::size_t i = 0; i < text.size() && i < limit; ++i) {
         const unsigned char c = static_cast<unsigned char>(text[i]);
         if (c < 0x20 || c == 0x7F || c == '"' || c == '\\') {
             char buf[8];
@@ -176,7 +174,7 @@ std::string Excerpt(std::string_view text) {
             out += static_cast<char>(c);
         }
     }
-    if (text.size() > kLimit) out += "...";
+    if (text.size() > limit) out += "...";
     return out;
 }
 

@@ -19,7 +19,8 @@ inline constexpr std::size_t kMaxJsonBytes = std::size_t{64} << 20;
 // that never quotes more than a short excerpt of the input.
 bool LevelFromJson(std::string_view text, levelfile::LevelImage& image, std::string& why);
 
-// A short, printable excerpt of text: at most 32 bytes, control bytes escaped.
-std::string Excerpt(std::string_view text);
+// A short, printable excerpt of text: at most `limit` bytes, control bytes escaped, "..."
+// when it was cut.
+std::string Excerpt(std::string_view text, std::size_t limit = 32);
 
 }  // namespace cklevel
