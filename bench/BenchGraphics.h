@@ -5,6 +5,8 @@
 
 #include <QImage>
 
+#include <benchmark/benchmark.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -12,6 +14,19 @@
 
 #include "SpriteSet.h"
 #include "TileSet.h"
+
+// The baseline the drawing benchmarks are measured against: filling one w x h surface
+// of the kind they draw on, with a colour that changes every time so nothing is skipped.
+inline void FillSurfaceBaseline(benchmark::State& state, int w, int h) {
+    QImage dest(w, h, QImage::Format_RGB32);
+    QRgb colour = qRgb(1, 2, 3);
+    for (auto _ : state) {
+        dest.fill(colour);
+        colour ^= 1;
+        benchmark::DoNotOptimize(dest.constBits());
+        benchmark::ClobberMemory();
+    }
+}
 
 inline void LoadBenchGraphics(TileSet& tiles, SpriteSet& sprites) {
     std::string pattern = (std::filesystem::temp_directory_path() / "bench-graphics-XXXXXX").string();

@@ -53,14 +53,7 @@ const Case kCases[] = {{0, 1920, 1080}, {-3, 340, 340}, {-4, 170, 170}};
 
 void BM_Fill(benchmark::State& state) {
     const Case& c = kCases[state.range(0)];
-    QImage dest(c.w, c.h, QImage::Format_RGB32);
-    QRgb colour = qRgb(1, 2, 3);
-    for (auto _ : state) {
-        dest.fill(colour);
-        colour ^= 1;
-        benchmark::DoNotOptimize(dest.constBits());
-        benchmark::ClobberMemory();
-    }
+    FillSurfaceBaseline(state, c.w, c.h);
     state.SetLabel("zoom " + std::to_string(c.zoom) + ", " + std::to_string(c.w) + "x" + std::to_string(c.h));
 }
 

@@ -13,6 +13,7 @@
 #include <memory>
 #include <string>
 
+#include "../BenchGraphics.h"
 #include "../BenchTimes.h"
 #include "PictureBox.h"
 #include "SpriteSet.h"
@@ -24,14 +25,7 @@ namespace {
 constexpr int kAreaW = 1920, kAreaH = 1080;
 
 void BM_Fill(benchmark::State& state) {
-    QImage dest(kAreaW, kAreaH, QImage::Format_RGB32);
-    QRgb colour = qRgb(1, 2, 3);
-    for (auto _ : state) {
-        dest.fill(colour);
-        colour ^= 1;
-        benchmark::DoNotOptimize(dest.constBits());
-        benchmark::ClobberMemory();
-    }
+    FillSurfaceBaseline(state, kAreaW, kAreaH);
 }
 
 void BM_PaintDragStep(benchmark::State& state) {
