@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 namespace fileio {
 
@@ -15,6 +16,10 @@ std::string FindFileIgnoringCase(const std::string& folder, const std::string& n
 void SplitPath(const std::string& path, std::string& folder, std::string& name);
 
 // The two names are equal when the ASCII letters A-Z and a-z are taken as one.
-bool EqualIgnoringCase(const std::string& a, const std::string& b);
+bool EqualIgnoringCase(std::string_view a, std::string_view b);
+
+// ASCII letters only: names are bytes, and a byte of a UTF-8 sequence never changes.
+inline char LowerAscii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+inline char UpperAscii(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
 
 }  // namespace fileio

@@ -1,5 +1,6 @@
 #include "Directory.h"
 
+#include "FileLookup.h"
 #include "Platform.h"
 
 #include <algorithm>
@@ -13,21 +14,16 @@ namespace vortale {
 
 namespace {
 
-char Upper(char c) { return char(std::toupper(static_cast<unsigned char>(c))); }
-char Lower(char c) { return char(std::tolower(static_cast<unsigned char>(c))); }
+using fileio::LowerAscii;
+using fileio::UpperAscii;
 
-bool SameIgnoringCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (size_t i = 0; i < a.size(); ++i)
-        if (Lower(a[i]) != Lower(b[i])) return false;
-    return true;
-}
+using fileio::EqualIgnoringCase;
 
 // "*" any run of characters, "?" any one character, the rest without regard to case.
 bool Matches(std::string_view pattern, std::string_view name) {
     size_t p = 0, n = 0, star = std::string_view::npos, resume = 0;
     while (n < name.size()) {
-        if (p < pattern.size() && (pattern[p] == '?' || Lower(pattern[p]) == Lower(name[n]))) {
+        if (p < pattern.size() && (pattern[p] == '?' || LowerAscii(pattern[p]) == LowerAscii(name[n]))) {
             ++p;
             ++n;
         } else if (p < pattern.size() && pattern[p] == '*') {
@@ -79,7 +75,7 @@ std::string ExistingName(const std::string& folder, const std::string& name) {
     for (fs::directory_iterator it(folder, fs::directory_options::skip_permission_denied, error), end;
          !error && it != end; it.increment(error)) {
         std::string entry = it->path().filename().string();
-        if (SameIgnoringCase(entry, name)) candidates.push_back(std::move(entry));
+        if (EqualIgnoringCase(entry, name)) candidates.push_back(std::move(entry));
     }
     if (candidates.empty()) return name;
     return *std::min_element(candidates.begin(), candidates.end());
@@ -158,7 +154,7 @@ bool Directory::Resolve(std::string_view path, Resolved& out) {
     Resolved start;
     bool fromRoot = false;
     if (path.size() >= 2 && path[1] == ':' && std::isalpha(static_cast<unsigned char>(path[0]))) {
-        start.drive = Upper(path[0]);
+        start.drive = UpperAscii(path[0]);
         rest = path.substr(2);
     }
     // Where a relative path starts: the current folder of that drive.
@@ -232,14 +228,14 @@ std::string Directory::FindEntries(std::string_view pattern, int attribute) {
 }
 
 bool Directory::DriveExists(char letter) {
-    letter = Upper(letter);
+    letter = UpperAscii(letter);
     if (letter < 'A' || letter > 'Z') return false;
     return IsFolder(CleanRoot(platform_.DriveRoot(letter)));
 }
 
 void Directory::SelectDrive(std::string_view path) {
     if (path.empty()) return;
-    const char letter = Upper(path[0]);
+    const char letter = UpperAscii(path[0]);
     if (!DriveExists(letter)) return;
     const std::string here = platform_.WorkingDirectory();
     const std::string current = CurrentDirectory();

@@ -2,11 +2,11 @@
 
 #include "Dialogs.h"
 #include "Directory.h"
+#include "FileLookup.h"
 #include "Platform.h"
 #include "Program.h"
 
 #include <algorithm>
-#include <cctype>
 #include <tuple>
 #include <utility>
 
@@ -32,24 +32,19 @@ constexpr char kMarkerGlyph = 9;
 constexpr char kMoreAboveGlyph = 15;
 constexpr char kMoreBelowGlyph = 19;
 
-char Upper(char c) { return char(std::toupper(static_cast<unsigned char>(c))); }
-char Lower(char c) { return char(std::tolower(static_cast<unsigned char>(c))); }
+using fileio::LowerAscii;
+using fileio::UpperAscii;
 
 std::string Uppered(std::string s) {
-    for (char& c : s) c = Upper(c);
+    for (char& c : s) c = UpperAscii(c);
     return s;
 }
 std::string Lowered(std::string s) {
-    for (char& c : s) c = Lower(c);
+    for (char& c : s) c = LowerAscii(c);
     return s;
 }
 
-bool SameIgnoringCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (size_t i = 0; i < a.size(); ++i)
-        if (Lower(a[i]) != Lower(b[i])) return false;
-    return true;
-}
+using fileio::EqualIgnoringCase;
 
 // Sorts by the listed form, then by the real name, so names that differ only in case
 // keep one order.
@@ -172,7 +167,7 @@ BrowserList BuildBrowserList(bool atRoot, std::vector<std::string> folders, std:
     const std::string suffix = "." + std::string(extension);
     for (std::string& name : files) {
         if (name.size() <= suffix.size()) continue; // nothing before the extension
-        if (!SameIgnoringCase(std::string_view(name).substr(name.size() - suffix.size()), suffix)) continue;
+        if (!EqualIgnoringCase(std::string_view(name).substr(name.size() - suffix.size()), suffix)) continue;
         std::string shown = Lowered(name.substr(0, name.size() - suffix.size()));
         named.push_back({BrowserEntry::File, std::move(shown), std::move(name)});
     }
@@ -184,7 +179,7 @@ BrowserList BuildBrowserList(bool atRoot, std::vector<std::string> folders, std:
 
     for (const char letter : drives) {
         if (list.entries.size() >= size_t(kBrowserMaxEntries)) break;
-        const char upper = Upper(letter);
+        const char upper = UpperAscii(letter);
         list.entries.push_back({BrowserEntry::Drive, std::string("[") + upper + ":]", std::string(1, upper)});
     }
     return list;
@@ -195,7 +190,7 @@ std::string MatchName(const std::vector<std::string>& names, std::string_view wa
     const std::string* best = nullptr;
     for (const std::string& name : names) {
         if (name == wanted) return name;
-        if (SameIgnoringCase(name, wanted) && (!best || name < *best)) best = &name;
+        if (EqualIgnoringCase(name, wanted) && (!best || name < *best)) best = &name;
     }
     return best ? *best : std::string();
 }

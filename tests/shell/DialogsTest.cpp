@@ -57,7 +57,9 @@ TEST(SetPathsDialog, OkChecksEveryFolderForABitmap) {
         dialog.cmdOK->click();
         EXPECT_EQ(dialog.Cancelled, !c.accepted) << c.paths[1].toStdString();
         EXPECT_EQ(dialog.isVisible(), !c.accepted);
-        if (!c.accepted) EXPECT_EQ(text, "All paths must be valid!");
+        if (!c.accepted) {
+            EXPECT_EQ(text, "All paths must be valid!");
+        }
         for (int i = 0; i < 3; ++i) EXPECT_EQ(dialog.txtPath[i]->text(), c.paths[i]);  // boxes keep their text
         EXPECT_EQ(modals.Pending(), 0u);
         EXPECT_TRUE(modals.Unexpected().empty());
