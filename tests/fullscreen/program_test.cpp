@@ -15,20 +15,12 @@ namespace vortale {
 namespace {
 
 using dattest::BuildDat;
+using dattest::CellShows;
 using dattest::DatContents;
 using dattest::DatLayout;
 using dattest::ExpectSame;
 using dattest::MakePicture;
 using dattest::WriteFile;
-
-// True when text cell (column, row) of the screen shows glyph `g` of the fixture's font.
-bool CellShows(const Screen& screen, const DatContents& c, int column, int row, unsigned char g) {
-    const Picture& glyph = c.font[g];
-    for (int y = 0; y < 8; ++y)
-        for (int x = 0; x < 8; ++x)
-            if (screen.Pixel(8 * column + x, 8 * row + y) != glyph.pixels[size_t(y * 8 + x)]) return false;
-    return true;
-}
 
 // A platform whose close button is the key "\xff" in the script.
 class ClosablePlatform : public ScriptedPlatform {

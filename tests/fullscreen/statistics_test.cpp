@@ -72,20 +72,13 @@ protected:
     std::string TextAt(int column, int row, size_t length) const {
         return program->Text().Shadow().substr(size_t(row * 40 + column), length);
     }
-    // True when the text cell shows glyph g of the fixture font.
-    bool GlyphShown(const Screen& screen, int column, int row, char g) const {
-        const Picture& glyph = contents.font[size_t(g)];
-        for (int y = 0; y < 8; ++y)
-            for (int x = 0; x < 8; ++x)
-                if (screen.Pixel(8 * column + x, 8 * row + y) != glyph.pixels[size_t(y * 8 + x)]) return false;
-        return true;
-    }
     // The count printed at a cell: the shadow text up to the next space, each glyph on screen.
     std::string CountAt(const Screen& screen, int column, int row) const {
         std::string digits;
         for (int c = column; c < 40 && program->Text().Cell(c, row) != ' '; ++c) {
             const char ch = program->Text().Cell(c, row);
-            EXPECT_TRUE(GlyphShown(screen, c, row, ch)) << "cell " << c << "," << row;
+            EXPECT_TRUE(dattest::CellShows(screen, contents, c, row, static_cast<unsigned char>(ch)))
+                << "cell " << c << "," << row;
             digits += ch;
         }
         return digits;
@@ -141,7 +134,7 @@ TEST_F(StatisticsScreenTest, EpisodeOneCountsScoreAndPictures) {
                   {21, 7, "0"}, {21, 12, "0"}, {28, 2, "0"}, {28, 5, "0"}, {28, 9, "2"}, {28, 12, "0"}};
     for (const auto& c : counts) EXPECT_EQ(CountAt(screen, c.column, c.row), c.count) << c.column << "," << c.row;
     EXPECT_EQ(TextAt(2, 18, 18), "Total Score: 5500 ");
-    EXPECT_TRUE(GlyphShown(screen, 2, 18, 'T'));
+    EXPECT_TRUE(dattest::CellShows(screen, contents, 2, 18, 'T'));
 
     const struct {
         int tile, x, y;

@@ -113,4 +113,13 @@ inline void ExpectSame(const Picture& expected, const Picture& actual) {
     EXPECT_EQ(expected.pixels, actual.pixels);
 }
 
+// True when text cell (column, row) of the screen shows glyph g of the file's font.
+inline bool CellShows(const Screen& screen, const DatContents& c, int column, int row, unsigned char g) {
+    const Picture& glyph = c.font[g];
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 8; ++x)
+            if (screen.Pixel(8 * column + x, 8 * row + y) != glyph.pixels[size_t(y * 8 + x)]) return false;
+    return true;
+}
+
 } // namespace vortale::dattest
