@@ -2,12 +2,11 @@
 
 #include "Dialogs.h"
 #include "Editor.h"
+#include "Menu.h"
 #include "Program.h"
 #include "TileDrawing.h"
 
 #include <algorithm>
-#include <cctype>
-#include <cmath>
 
 namespace vortale {
 
@@ -82,23 +81,7 @@ void TileChooser(Program& program) {
     }
 }
 
-int16_t TypedValue(const std::string& text) {
-    size_t i = 0;
-    while (i < text.size() && text[i] == ' ') ++i;
-    bool negative = false;
-    if (i < text.size() && (text[i] == '-' || text[i] == '+')) negative = text[i++] == '-';
-    double value = 0;
-    for (; i < text.size() && std::isdigit(static_cast<unsigned char>(text[i])); ++i)
-        value = value * 10 + (text[i] - '0');
-    if (i < text.size() && text[i] == '.') {
-        double scale = 0.1;
-        for (++i; i < text.size() && std::isdigit(static_cast<unsigned char>(text[i])); ++i, scale /= 10)
-            value += (text[i] - '0') * scale;
-    }
-    if (negative) value = -value;
-    value = std::nearbyint(value);
-    return int16_t(std::clamp(value, -32768.0, 32767.0));
-}
+int16_t TypedValue(const std::string& text) { return int16_t(std::clamp(NumericValue(text), -32768, 32767)); }
 
 void SpriteChooser(Program& program) {
     ProgramState& state = program.State();
