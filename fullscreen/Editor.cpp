@@ -45,8 +45,8 @@ public:
     void On() {
         if (shown_) return;
         Screen& screen = program_.GetScreen();
-        ProgramState& state = program_.State();
-        state.cursorBackground = screen.SaveBlock(x_, y_);
+        const ProgramState& state = program_.State();
+        background_ = screen.SaveBlock(x_, y_);
         screen.SetPixel(x_, y_, kCursorColour);
         screen.SetPixel(x_ + 15, y_ + 15, kCursorColour);
         screen.SetPixel(x_, y_ + 15, kCursorColour);
@@ -57,7 +57,7 @@ public:
     }
     void Off() {
         if (!shown_) return;
-        program_.GetScreen().RestoreBlock(x_, y_, program_.State().cursorBackground);
+        program_.GetScreen().RestoreBlock(x_, y_, background_);
         shown_ = false;
     }
     void Toggle() { shown_ ? Off() : On(); }
@@ -66,6 +66,7 @@ private:
     Program& program_;
     int x_, y_;
     bool shown_ = false;
+    Screen::Block background_{}; // what the cursor covers while it is shown
 };
 
 void DrawCellTile(Program& program, int x, int y) {

@@ -49,7 +49,6 @@ struct ProgramState {
     int16_t viewY = 0;
     int16_t cursorX = 2; // cursor cell inside the view, 0..19
     int16_t cursorY = 2; // 0..9
-    Screen::Block cursorBackground{};
 
     // Graphics of the current episode. The counts are as stored in the data file and
     // may exceed the pictures kept; a picture that could not be read is empty.
