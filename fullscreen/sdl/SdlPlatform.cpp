@@ -1,5 +1,6 @@
 #include "SdlPlatform.h"
 
+#include "Dialogs.h"
 #include "ExitScreen.h"
 #include "LinuxDrives.h"
 #include "Program.h"
@@ -18,36 +19,34 @@ namespace {
 
 constexpr int kStartScale = 3;
 
-std::string Extended(uint8_t scanCode) { return std::string(1, '\0') + char(scanCode); }
-
 // PC scan codes of the extended keys the editor knows.
 int ScanCode(SDL_Keycode key, bool numLock) {
     switch (key) {
-    case SDLK_UP: return 72;
-    case SDLK_DOWN: return 80;
-    case SDLK_LEFT: return 75;
-    case SDLK_RIGHT: return 77;
-    case SDLK_HOME: return 71;
-    case SDLK_END: return 79;
-    case SDLK_PAGEUP: return 73;
-    case SDLK_PAGEDOWN: return 81;
-    case SDLK_INSERT: return 82;
-    case SDLK_DELETE: return 83;
+    case SDLK_UP: return kScanUp;
+    case SDLK_DOWN: return kScanDown;
+    case SDLK_LEFT: return kScanLeft;
+    case SDLK_RIGHT: return kScanRight;
+    case SDLK_HOME: return kScanHome;
+    case SDLK_END: return kScanEnd;
+    case SDLK_PAGEUP: return kScanPageUp;
+    case SDLK_PAGEDOWN: return kScanPageDown;
+    case SDLK_INSERT: return kScanInsert;
+    case SDLK_DELETE: return kScanDelete;
     default: break;
     }
-    if (key >= SDLK_F1 && key <= SDLK_F10) return 59 + int(key - SDLK_F1);
+    if (key >= SDLK_F1 && key <= SDLK_F10) return kScanF1 + int(key - SDLK_F1);
     if (!numLock) { // the keypad's second meaning; with Num Lock it types digits instead
         switch (key) {
-        case SDLK_KP_8: return 72;
-        case SDLK_KP_2: return 80;
-        case SDLK_KP_4: return 75;
-        case SDLK_KP_6: return 77;
-        case SDLK_KP_7: return 71;
-        case SDLK_KP_1: return 79;
-        case SDLK_KP_9: return 73;
-        case SDLK_KP_3: return 81;
-        case SDLK_KP_0: return 82;
-        case SDLK_KP_PERIOD: return 83;
+        case SDLK_KP_8: return kScanUp;
+        case SDLK_KP_2: return kScanDown;
+        case SDLK_KP_4: return kScanLeft;
+        case SDLK_KP_6: return kScanRight;
+        case SDLK_KP_7: return kScanHome;
+        case SDLK_KP_1: return kScanEnd;
+        case SDLK_KP_9: return kScanPageUp;
+        case SDLK_KP_3: return kScanPageDown;
+        case SDLK_KP_0: return kScanInsert;
+        case SDLK_KP_PERIOD: return kScanDelete;
         default: break;
         }
     }
@@ -259,7 +258,7 @@ void SdlPlatform::HandleKeyDown(const SDL_KeyboardEvent& key) {
         keys_.push_back(std::string(1, char(1 + (code - SDLK_a))));
         return;
     }
-    if (const int scan = ScanCode(code, mods & KMOD_NUM)) keys_.push_back(Extended(uint8_t(scan)));
+    if (const int scan = ScanCode(code, mods & KMOD_NUM)) keys_.push_back(ExtendedKey(uint8_t(scan)));
     // Printable characters arrive as text input.
 }
 
