@@ -1,5 +1,7 @@
 #include "ScriptedPlatform.h"
 
+#include "Dialogs.h"
+
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
@@ -28,7 +30,7 @@ ScriptedPlatform& ScriptedPlatform::Key(std::string key) {
     return *this;
 }
 
-ScriptedPlatform& ScriptedPlatform::Extended(uint8_t scan) { return Key(std::string(1, '\0') + char(scan)); }
+ScriptedPlatform& ScriptedPlatform::Extended(uint8_t scan) { return Key(ExtendedKey(scan)); }
 
 ScriptedPlatform& ScriptedPlatform::Type(std::string_view characters) {
     for (const char c : characters) Key(std::string(1, c));
