@@ -16,7 +16,6 @@ constexpr int kTileRows = 9, kTileColumns = 13;
 constexpr int kSpriteRows = 3, kSpriteColumns = 6;
 constexpr int kCustomRow = kSpriteRows; // the cursor row of the custom field
 
-bool Is(const std::string& key, char c) { return key.size() == 1 && key[0] == c; }
 bool IsExtended(const std::string& key, uint8_t scan) { return key == ExtendedKey(scan); }
 
 } // namespace
@@ -66,16 +65,16 @@ void TileChooser(Program& program) {
             if (b >= 1) --b;
         } else if (IsExtended(key, kScanRight)) {
             if (b <= kTileColumns - 2) ++b;
-        } else if (Is(key, 'z') || Is(key, 'Z')) {
+        } else if (IsKey(key, 'z') || IsKey(key, 'Z')) {
             state.slotZ = int16_t(selected);
-        } else if (Is(key, 'x') || Is(key, 'X')) {
+        } else if (IsKey(key, 'x') || IsKey(key, 'X')) {
             state.slotX = int16_t(selected);
-        } else if (Is(key, 'c') || Is(key, 'C')) {
+        } else if (IsKey(key, 'c') || IsKey(key, 'C')) {
             state.slotC = int16_t(selected);
-        } else if (Is(key, kKeyEnter)) {
+        } else if (IsKey(key, kKeyEnter)) {
             state.currentTile = int16_t(selected);
             return;
-        } else if (Is(key, kKeyEsc)) {
+        } else if (IsKey(key, kKeyEsc)) {
             return;
         }
     }
@@ -146,10 +145,10 @@ void SpriteChooser(Program& program) {
         } else if (IsExtended(key, kScanRight)) {
             if (b <= kSpriteColumns - 2 && kSpriteColumns * a + b + 1 < count) ++b;
             moved = a < kCustomRow;
-        } else if (Is(key, kKeyEnter)) {
+        } else if (IsKey(key, kKeyEnter)) {
             state.currentSprite = int16_t(r + 1);
             return;
-        } else if (Is(key, kKeyEsc)) {
+        } else if (IsKey(key, kKeyEsc)) {
             return;
         }
         // On a picture the value is that picture's; the custom field keeps what was typed.

@@ -94,9 +94,9 @@ int SelectFromList(Platform& platform, TextLayer& text, int column, int firstRow
             s = s == count - 1 ? 0 : s + 1;
         } else if (key.size() == 1 && key[0] >= '1' && key[0] <= '9') {
             if (key[0] - '1' < count) s = key[0] - '1';
-        } else if (key.size() == 1 && key[0] == kKeyEnter) {
+        } else if (IsKey(key, kKeyEnter)) {
             return s;
-        } else if (key.size() == 1 && key[0] == kKeyEsc) {
+        } else if (IsKey(key, kKeyEsc)) {
             return -1;
         }
     }
@@ -141,7 +141,7 @@ std::string TextEntry(Platform& platform, TextLayer& text, std::string& value, i
             return ticker.Deadline();
         });
         if (value.size() < max) text.Print(" ", cursorColumn(), row);
-        if (key.size() == 1 && key[0] == kKeyBackspace) {
+        if (IsKey(key, kKeyBackspace)) {
             if (!value.empty()) {
                 value.pop_back();
                 text.Print(" ", cursorColumn(), row);

@@ -16,6 +16,8 @@ class Platform;
 // Keys as the platform delivers them: one character for an ordinary key, character 0
 // and the PC scan code for an extended key.
 inline std::string ExtendedKey(uint8_t scan) { return std::string(1, '\0') + char(scan); }
+// True when `key` is the ordinary key of character c.
+inline bool IsKey(const std::string& key, char c) { return key.size() == 1 && key[0] == c; }
 inline constexpr char kKeyEnter = 13;
 inline constexpr char kKeyEsc = 27;
 inline constexpr char kKeyBackspace = 8;

@@ -248,11 +248,11 @@ std::string Browse(Program& program, const std::string& extension, const std::st
             const BrowserEntry* fromEntry =
                 chosen >= 0 && chosen < n && field == chosenText ? &list.entries[size_t(chosen)] : nullptr;
 
-            if (key.size() == 1 && key[0] == kKeyEsc) {
+            if (IsKey(key, kKeyEsc)) {
                 done = true;
                 break;
             }
-            if (key.size() == 1 && key[0] == kKeyEnter) {
+            if (IsKey(key, kKeyEnter)) {
                 if (field.find('/') != std::string::npos) {
                     const bool folderEntry = fromEntry && (fromEntry->kind == BrowserEntry::Folder ||
                                                            fromEntry->kind == BrowserEntry::Parent);

@@ -53,7 +53,6 @@ enum MenuItem {
 const char* const kNoLevel = "You must create or open a level!";
 const char* const kNotYet = "Not yet implemented.";
 
-bool IsKey(const std::string& key, char c) { return key.size() == 1 && key[0] == c; }
 bool IsYes(const std::string& key) { return key.size() == 1 && std::tolower(static_cast<unsigned char>(key[0])) == 'y'; }
 
 std::string EpisodeExtension(const ProgramState& state) { return "ck" + std::to_string(state.episode); }
