@@ -69,6 +69,14 @@ private:
     Screen::Block background_{}; // what the cursor covers while it is shown
 };
 
+// The picture an info value shows: a sprite the episode holds, or the start marker for
+// 255; none for any other value.
+const Picture* SpritePicture(const ProgramState& state, int value) {
+    if (value == 255) return &state.startMarker;
+    if (value >= 1 && value <= state.spriteCount && value <= kMaxSprites) return &state.sprites[size_t(value - 1)];
+    return nullptr;
+}
+
 void DrawCellTile(Program& program, int x, int y) {
     const ProgramState& state = program.State();
     int px = 0, py = 0;
@@ -163,10 +171,7 @@ void DrawSpriteLayer(Program& program) {
                 continue;
             }
             if (v == 0) continue;
-            const Picture* picture = nullptr;
-            if (v == 255) picture = &state.startMarker;
-            else if (v >= 1 && v <= state.spriteCount && v <= kMaxSprites) picture = &state.sprites[size_t(v - 1)];
-            if (picture) {
+            if (const Picture* picture = SpritePicture(state, v)) {
                 // On the last row only the top 16 pixel rows, so nothing spills below the view.
                 if (r == kViewRows - 1)
                     screen.DrawKeyedRows(px, py, *picture, 16);
@@ -316,11 +321,7 @@ void DrawStatusArea(Program& program) {
     text.Print("x" + Padded(std::to_string(cellX - 2), 3), 16, 24);
     text.Print("y" + Padded(std::to_string(cellY - 2), 3), 21, 24);
 
-    const int16_t sprite = state.currentSprite;
-    if (sprite >= 1 && sprite <= state.spriteCount && sprite <= kMaxSprites)
-        screen.DrawOpaque(287, 166, state.sprites[size_t(sprite - 1)]);
-    else if (sprite == 255)
-        screen.DrawOpaque(287, 166, state.startMarker);
+    if (const Picture* picture = SpritePicture(state, state.currentSprite)) screen.DrawOpaque(287, 166, *picture);
 }
 
 namespace {
