@@ -71,17 +71,16 @@ bool Program::StartUp() {
 }
 
 void Program::LoadEpisodeGraphics() {
-    const std::string shadow = text_.Shadow();
-    PleaseWaitBox(platform_, text_, "Please Wait");
+    {
+        KeptText keep(text_);
+        PleaseWaitBox(platform_, text_, "Please Wait");
 
-    data_.ReadTiles(state_.episode, state_.tiles, state_.tileCount);
-    data_.ReadSprites(state_.episode, state_.sprites, state_.spriteCount);
-    data_.ReadMarkers(state_.startMarker, state_.titlePicture);
-    // What a damaged data file lacked: one line, the program goes on without it.
-    if (const std::string warning = data_.TakeWarnings(); !warning.empty()) errors_ << warning << '\n';
-
-    text_.SetShadow(shadow);
-    text_.RedrawAll();
+        data_.ReadTiles(state_.episode, state_.tiles, state_.tileCount);
+        data_.ReadSprites(state_.episode, state_.sprites, state_.spriteCount);
+        data_.ReadMarkers(state_.startMarker, state_.titlePicture);
+        // What a damaged data file lacked: one line, the program goes on without it.
+        if (const std::string warning = data_.TakeWarnings(); !warning.empty()) errors_ << warning << '\n';
+    }
     platform_.Present(screen_);
 }
 
