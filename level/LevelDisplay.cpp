@@ -6,13 +6,11 @@
 #include <vector>
 
 #include "Level.h"
+#include "LevelStats.h"
 #include "SpriteSet.h"
 #include "TileSet.h"
 
 namespace {
-// The player's start in the info plane, and the level number of an episode's map.
-constexpr int kPlayerStart = 255;
-constexpr int kMapLevel = 80;
 // Objects are anchored at their top-left cell and reach right and down; starting this
 // many cells early shows the parts of those anchored above or left of the window.
 constexpr int kSpriteReach = 3;
@@ -43,12 +41,12 @@ void Walk(const Level& level, int sx, int sy, int across, int down, int rw, int 
             drawTile(tile, CellPixel(odx, x - sx, rw), yd);
         }
     }
-    const bool mapLevel = level.Number() == kMapLevel;
+    const bool mapLevel = level.Number() == levelstats::kMapLevelNumber;
     for (int y = std::max(sy - kSpriteReach, 0); y < std::min(sy + down, height); ++y) {
         const int yd = CellPixel(ody, y - sy, rh);
         for (int x = std::max(sx - kSpriteReach, 0); x < std::min(sx + across, width); ++x) {
             const int v = info[static_cast<std::size_t>(y) * width + x];
-            if (v == kPlayerStart)
+            if (v == levelstats::kStartValue)
                 drawSprite(mapLevel ? int16_t{-1} : int16_t{0}, CellPixel(odx, x - sx, rw), yd);
             else if (v >= 1 && v <= spriteCount - 1)
                 drawSprite(static_cast<int16_t>(v), CellPixel(odx, x - sx, rw), yd);
