@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+class Level;
+
 namespace cklevel {
 
 inline constexpr int kOk = 0;
@@ -48,6 +50,10 @@ bool SplitArgs(const Args& args, std::size_t count, const std::set<std::string>&
 // Writes bytes to out: "-" is standard output (for pipes), anything else a file replaced
 // in one step. Returns kOk, or reports the failure with Fail(out, ...) and returns kFailed.
 int WriteOutput(const std::string& out, const std::vector<uint8_t>& bytes);
+
+// Loads a level whose name gives its episode 1, 2 or 3; kOk, or the status to exit with
+// after reporting the failure with Fail(path, ...).
+int LoadEpisodeLevel(const std::string& path, Level& level);
 
 // Reads a whole decimal number in [min, max]; false for anything else.
 bool ParseNumber(const std::string& text, long min, long max, long& out);

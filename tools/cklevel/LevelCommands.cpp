@@ -30,6 +30,14 @@ int WriteLevel(const std::string& out, const LevelImage& image, PlaneCoding codi
 
 }  // namespace
 
+int LoadEpisodeLevel(const std::string& path, Level& level) {
+    const LevelResult loaded = level.Load(path);
+    if (!loaded) return Fail(path, loaded.message);
+    if (level.Episode() < 1 || level.Episode() > 3)
+        return Fail(path, "the name must end in the episode digit 1, 2 or 3 (LevelNN.ck1 .. .ck3)");
+    return kOk;
+}
+
 int RunInfo(const Args& args) {
     Args pos;
     std::set<std::string> flags;

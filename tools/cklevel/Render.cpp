@@ -94,11 +94,8 @@ int RunRender(const Args& args) {
     if (!ParseRenderArgs(args, r, why)) return UsageError(why);
 
     Level level;
-    const LevelResult loaded = level.Load(r.level);
-    if (!loaded) return Fail(r.level, loaded.message);
+    if (const int status = LoadEpisodeLevel(r.level, level); status != kOk) return status;
     const int episode = level.Episode();
-    if (episode < 1 || episode > 3)
-        return Fail(r.level, "the name must end in the episode digit 1, 2 or 3 (LevelNN.ck1 .. .ck3)");
 
     std::error_code ec;
     if (!fs::is_directory(r.graphics, ec)) return Fail(r.level, "graphics folder " + r.graphics + " does not exist");

@@ -27,15 +27,6 @@ using nlohmann::json;
 
 constexpr std::size_t kCellsShown = 8; // cells listed on one line of "check"
 
-// Loads a level whose name gives its episode; kOk or the status to exit with.
-int LoadLevel(const std::string& path, Level& level) {
-    const LevelResult loaded = level.Load(path);
-    if (!loaded) return Fail(path, loaded.message);
-    if (level.Episode() < 1 || level.Episode() > 3)
-        return Fail(path, "the name must end in the episode digit 1, 2 or 3 (LevelNN.ck1 .. .ck3)");
-    return kOk;
-}
-
 levelstats::LevelView ViewOf(const Level& level) {
     return {level.Episode(),     level.Width(),     level.Height(),
             level.TilePlane(),   level.InfoPlane(), level.Number() == levelstats::kMapLevelNumber};
@@ -59,7 +50,7 @@ int RunStats(const Args& args) {
     if (!SplitArgs(args, 1, {"--json"}, positional, flags, why)) return UsageError(why);
     const std::string& path = positional[0];
     Level level;
-    if (const int status = LoadLevel(path, level); status != kOk) return status;
+    if (const int status = LoadEpisodeLevel(path, level); status != kOk) return status;
 
     const auto& rows = levelstats::StatRows(level.Episode());
     const levelstats::Statistics stats = levelstats::Count(ViewOf(level));
@@ -143,7 +134,7 @@ int RunCheck(const Args& args) {
     std::string why;
     if (!ParseCheckArgs(args, c, why)) return UsageError(why);
     Level level;
-    if (const int status = LoadLevel(c.level, level); status != kOk) return status;
+    if (const int status = LoadEpisodeLevel(c.level, level); status != kOk) return status;
     std::optional<int> tileCount;
     if (!c.graphics.empty())
         if (const int status = TileCountIn(c.graphics, c.level, level.Episode(), tileCount); status != kOk)
