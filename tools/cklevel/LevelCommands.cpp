@@ -14,6 +14,7 @@
 #include "LevelJson.h"
 #include "Level.h"
 #include "LevelFile.h"
+#include "LevelStats.h"
 
 namespace cklevel {
 namespace {
@@ -108,7 +109,7 @@ int RunNew(const Args& args) {
     if (const std::string bad = levelfile::CheckLevelSize(w, h); !bad.empty()) return Fail(pos[3], bad);
     Level level;
     level.Create(static_cast<int16_t>(w), static_cast<int16_t>(h), static_cast<int16_t>(episode),
-                 flags.count("--map") ? 80 : 1);
+                 flags.count("--map") ? levelstats::kMapLevelNumber : int16_t{1});
     return WriteLevel(pos[3], level.Image(), PlaneCoding::RunLength);
 }
 
