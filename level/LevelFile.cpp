@@ -124,6 +124,21 @@ private:
     std::size_t k_ = 0;
 };
 
+// Empty when a level of width x height cells is at least 1 x 1 and has at most maxCells
+// cells, else the reason it is not.
+std::string SizeProblem(long long width, long long height, std::size_t maxCells) {
+    if (width < 1 || height < 1)
+        return "invalid level size " + std::to_string(width) + " x " + std::to_string(height) +
+               " (width and height must be at least 1)";
+    // Both sides are checked against the cell limit first, so the product cannot overflow.
+    const long long limit = static_cast<long long>(std::min<std::size_t>(maxCells, std::size_t{1} << 62));
+    if (width > limit || height > limit || width * height > limit)
+        return "level size " + std::to_string(width) + " x " + std::to_string(height) + " has " +
+               (width <= 1LL << 31 && height <= 1LL << 31 ? std::to_string(width * height) : std::string("too many")) +
+               " cells, more than the " + std::to_string(maxCells) + " a level file can hold";
+    return {};
+}
+
 // Checks the size from the first 8 bytes and sizes the planes. Returns false with a reason.
 bool StartImage(const uint8_t* head, std::size_t headLen, std::size_t maxCells, DecodeResult& r) {
     if (headLen < kHeightOffset + 2) {
@@ -132,18 +147,9 @@ bool StartImage(const uint8_t* head, std::size_t headLen, std::size_t maxCells, 
     }
     const auto width = static_cast<int16_t>(Word(head + kWidthOffset));
     const auto height = static_cast<int16_t>(Word(head + kHeightOffset));
-    if (width < 1 || height < 1) {
-        r.message = "invalid level size " + std::to_string(width) + " x " + std::to_string(height) +
-                    " (width and height must be at least 1)";
-        return false;
-    }
+    r.message = SizeProblem(width, height, maxCells);
+    if (!r.message.empty()) return false;
     const std::size_t cells = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
-    if (cells > maxCells) {
-        r.message = "level size " + std::to_string(width) + " x " + std::to_string(height) + " has " +
-                    std::to_string(cells) + " cells, more than the " + std::to_string(maxCells) +
-                    " a level file can hold";
-        return false;
-    }
     r.image.width = width;
     r.image.height = height;
     r.image.tiles.assign(cells, 0);
@@ -267,18 +273,7 @@ DecodeResult DecodeFile(const std::string& path, std::size_t maxCells) {
     return r;
 }
 
-std::string CheckLevelSize(long long width, long long height) {
-    if (width < 1 || height < 1)
-        return "invalid level size " + std::to_string(width) + " x " + std::to_string(height) +
-               " (width and height must be at least 1)";
-    // Both sides are checked against the cell limit first, so the product cannot overflow.
-    if (width > static_cast<long long>(kMaxCells) || height > static_cast<long long>(kMaxCells) ||
-        width * height > static_cast<long long>(kMaxCells))
-        return "level size " + std::to_string(width) + " x " + std::to_string(height) + " has " +
-               (width <= 1LL << 31 && height <= 1LL << 31 ? std::to_string(width * height) : std::string("too many")) +
-               " cells, more than the " + std::to_string(kMaxCells) + " a level file can hold";
-    return {};
-}
+std::string CheckLevelSize(long long width, long long height) { return SizeProblem(width, height, kMaxCells); }
 
 std::string CheckEncodable(const LevelImage& image) {
     if (std::string why = CheckLevelSize(image.width, image.height); !why.empty()) return why;
