@@ -1,5 +1,6 @@
 #include "LevelFile.h"
 
+#include "FileLookup.h"
 #include "InputFile.h"
 
 #include <algorithm>
@@ -236,11 +237,6 @@ std::size_t LiteralPlaneBytes(const std::vector<uint16_t>& plane) {
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
-std::string NamePart(const std::string& path) {
-    const auto slash = path.rfind('/');
-    return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
 }  // namespace
 
 DecodeResult Decode(std::span<const uint8_t> bytes, std::size_t maxCells) {
@@ -333,7 +329,8 @@ int16_t EpisodeFromPath(const std::string& path) {
 }
 
 int16_t NumberFromPath(const std::string& path) {
-    const std::string name = NamePart(path);
+    std::string folder, name;
+    fileio::SplitPath(path, folder, name);
     if (name.size() < 6 || !IsDigit(name[5])) return 0;
     const int first = name[5] - '0';
     if (name.size() >= 7 && IsDigit(name[6])) return static_cast<int16_t>(first * 10 + (name[6] - '0'));
