@@ -5,12 +5,9 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstdlib>
 #include <cstring>
 #include <memory>
 
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 namespace levelfile {
@@ -30,7 +27,6 @@ public:
         pos_ += 2;
         return true;
     }
-    int Error() const { return 0; }
 
 private:
     std::span<const uint8_t> bytes_;
