@@ -1,7 +1,6 @@
 #include "Picture.h"
 
 #include <QBuffer>
-#include <QFile>
 #include <QGuiApplication>
 #include <QImageReader>
 #include <QPalette>
