@@ -22,7 +22,6 @@ public:
     // Opens path (symbolic links followed). Messages: "cannot open: <reason>",
     // "is a directory", "not a regular file".
     FileResult Open(const std::string& path);
-    bool IsOpen() const { return fd_ >= 0; }
     // Size in bytes when opened.
     uint64_t Size() const { return size_; }
     int Descriptor() const { return fd_; }
