@@ -2,9 +2,9 @@
 
 #include "EgaPalette.h"
 #include "FileLookup.h"
+#include "TileSet.h"  // assets' LoadPicture; the Picture.h beside this file is vortale.dat's own
 
 #include <QImage>
-#include <QString>
 
 #include <algorithm>
 #include <system_error>
@@ -13,7 +13,8 @@ namespace vortaledat {
 
 namespace {
 
-// Loads a bitmap as 32-bit RGB; fills `failure` when it is missing or unreadable.
+// Loads a bitmap as 32-bit RGB through the episode graphics' reader; fills `failure` when
+// it is missing or unreadable.
 bool LoadImage(const std::filesystem::path& folder, const std::string& name, const char* what, QImage& image,
                Failure& failure) {
     const std::string found = fileio::FindFileIgnoringCase(folder.string(), name);
@@ -21,12 +22,10 @@ bool LoadImage(const std::filesystem::path& folder, const std::string& name, con
         failure = {(folder / name).string(), std::string("missing ") + what};
         return false;
     }
-    QImage loaded;
-    if (!loaded.load(QString::fromStdString(found))) {
+    if (!LoadPicture(found, image)) {
         failure = {found, std::string("cannot read the ") + what};
         return false;
     }
-    image = loaded.convertToFormat(QImage::Format_RGB32);
     return true;
 }
 
