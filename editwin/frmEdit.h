@@ -18,11 +18,12 @@
 
 #include "EditHistory.h"
 #include "Level.h"
+#include "LevelStats.h"
 #include "SpriteSet.h"
 #include "TileSet.h"
 
 // The level number that marks an episode's map level.
-constexpr int16_t kMapLevelNumber = 80;
+using levelstats::kMapLevelNumber;
 
 // What the program says when a level's episode has no graphics to edit it with.
 QString EpisodeMissingText(int16_t episode);
