@@ -8,6 +8,7 @@
 #include <QWheelEvent>
 
 #include "EditIcons.h"
+#include "LevelStats.h"
 #include "MessageBox.h"
 #include "Picture.h"
 #include "PickerMath.h"
@@ -16,7 +17,7 @@
 
 namespace {
 
-constexpr int16_t kPlayerStart = 255;
+using levelstats::kStartValue;  // the info value of the player's start
 constexpr int kShiftCtrl = 2;
 
 // A number as the position label writes it: a leading space unless it is negative.
@@ -52,7 +53,7 @@ void frmEdit::EditCell(int Button, int Shift, int16_t x, int16_t y) {
         if (Mode == 0)
             WriteCell(false, x, y, SelectedTiles[slot]);
         else if (Button == 1)
-            WriteCell(true, x, y, SelectedSprite == 0 ? kPlayerStart : SelectedSprite);
+            WriteCell(true, x, y, SelectedSprite == 0 ? kStartValue : SelectedSprite);
         else if (Button == 2)
             WriteCell(true, x, y, 0);
         RedrawLevel();
@@ -61,7 +62,7 @@ void frmEdit::EditCell(int Button, int Shift, int16_t x, int16_t y) {
             SetSelectedTile(slot, CurrentLevel.Tile(x, y));
         } else {
             const int16_t v = CurrentLevel.Info(x, y);
-            if (v == kPlayerStart)
+            if (v == kStartValue)
                 SetSelectedSprite(0);
             else if (v > 0)
                 SetSelectedSprite(v);
