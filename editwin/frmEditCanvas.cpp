@@ -95,10 +95,15 @@ void frmEdit::picEdit_MouseDown(int Button, int Shift, double X, double Y) {
 }
 
 void frmEdit::picEdit_MouseMove(int Button, int Shift, double X, double Y) {
-    if (Shift == kShiftCtrl)
-        picEdit->setCursor(PickerCursor());
-    else
-        picEdit->unsetCursor();
+    // Only a change of Ctrl touches the pointer: setting it again on every move would
+    // hand the same cursor to the window system each time.
+    const bool picking = Shift == kShiftCtrl;
+    if (picking != picEdit->testAttribute(Qt::WA_SetCursor)) {
+        if (picking)
+            picEdit->setCursor(PickerCursor());
+        else
+            picEdit->unsetCursor();
+    }
     const Cell c = CellAt(X, Y, ViewTiles, scrEditX, scrEditY);
     if (c.x < 0 || c.y < 0 || c.x >= CurrentLevel.Width() || c.y >= CurrentLevel.Height()) {
         lblPosition->clear();
