@@ -207,7 +207,7 @@ void frmEdit::SetTiles(const TileSet& Tiles) {
     // The strip's range, from its width at this moment.
     const int w = picTiles->ClientWidth();
     const int cell = DrawnPixels(SelectorTiles.RenderWidth()) + 4;
-    const int visible = (w + cell - 1) / cell;
+    const int visible = CellsCovering(w, cell);
     // A set with fewer tiles than the strip shows, or a strip narrower than two cells,
     // still gives a range the bar can take.
     SetScrollRange(scrTiles, ViewTiles.Count() - visible + 1, visible / 2);

@@ -4,6 +4,7 @@
 #include <QScrollBar>
 
 #include "Picture.h"
+#include "PickerMath.h"
 #include "PictureBox.h"
 #include "PressButton.h"
 #include "frmEdit.h"
@@ -52,14 +53,14 @@ void frmEdit::picEditHolder_Resize() {
 
     scrEditX->setGeometry(0, h - bx, w - pw, bx);
     int maxX = CurrentLevel.Width() - ViewTiles.PixelWToTiles(w - by) + 1;
-    scrEditX->setPageStep(((w + rw - 1) / rw) / 2);
+    scrEditX->setPageStep(CellsCovering(w, rw) / 2);
     scrEditX->setEnabled(maxX >= 1);
     if (maxX < 1) maxX = 0;
     scrEditX->setRange(0, maxX);  // a value above the new maximum moves back and redraws
 
     scrEditY->setGeometry(w - by, 0, by, h - ph);
     int maxY = CurrentLevel.Height() - ViewTiles.PixelHToTiles(h - bx) + 1;
-    scrEditY->setPageStep(((h + rh - 1) / rh) / 2);
+    scrEditY->setPageStep(CellsCovering(h, rh) / 2);
     scrEditY->setEnabled(maxY >= 1);
     if (maxY < 1) maxY = 0;
     scrEditY->setRange(0, maxY);
