@@ -11,6 +11,8 @@ int16_t RoundPixel(double v) {
     return static_cast<int16_t>(r);
 }
 
+int16_t ClampToInt16(int v) { return static_cast<int16_t>(std::clamp(v, -32768, 32767)); }
+
 int16_t ButtonSlot(int Button) { return Button == 2 ? 1 : 0; }
 
 int CellsCovering(int length, int cell) {

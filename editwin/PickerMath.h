@@ -11,6 +11,9 @@ class QScrollBar;
 // neighbour, held within the signed 16-bit range.
 int16_t RoundPixel(double v);
 
+// A whole number held within the signed 16-bit range (an item or tile number).
+int16_t ClampToInt16(int v);
+
 // The selected-tile slot of a button set (1 left, 2 right, 4 middle): 1 for exactly
 // the right button, 0 for anything else.
 int16_t ButtonSlot(int Button);

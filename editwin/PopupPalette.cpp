@@ -112,7 +112,7 @@ bool PopupPalette::ItemAt(int16_t X, int16_t Y, int16_t& item) const {
     int t = (r + scroll_->value()) * g.columns + c;
     const int count = itemCount ? itemCount() : 0;
     if (t >= count) t = count - 1;
-    item = static_cast<int16_t>(std::clamp(t, -32768, 32767));
+    item = ClampToInt16(t);
     return true;
 }
 

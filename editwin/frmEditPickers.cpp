@@ -15,12 +15,6 @@
 #include "PressButton.h"
 #include "frmEdit.h"
 
-namespace {
-
-int16_t ClampToInt16(int v) { return static_cast<int16_t>(std::clamp(v, -32768, 32767)); }
-
-}  // namespace
-
 void frmEdit::CreatePickers() {
     // Tile strip and previews.
     picTiles->onPaint = [this](QImage& surface) { picTiles_Paint(surface); };
