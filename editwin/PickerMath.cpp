@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "Picture.h"
+
 int16_t RoundPixel(double v) {
     if (std::isnan(v)) return 0;
     const double r = std::nearbyint(std::clamp(v, -32768.0, 32767.0));  // default mode: halves to even
@@ -24,4 +26,11 @@ void SetScrollRange(QScrollBar* bar, int maximum, int pageStep) {
     bar->setRange(0, std::max(maximum, 0));
     bar->setSingleStep(1);
     bar->setPageStep(std::max(pageStep, 1));
+}
+
+void OutlineBox(const BlitTarget& dest, int x, int y, int w, int h, QRgb colour) {
+    FillBox(dest, x, y, w, 1, colour);
+    FillBox(dest, x, y + h - 1, w, 1, colour);
+    FillBox(dest, x, y, 1, h, colour);
+    FillBox(dest, x + w - 1, y, 1, h, colour);
 }

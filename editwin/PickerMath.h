@@ -1,11 +1,15 @@
 // Whole-number rules shared by the tile strip, the pop-up palettes and the level
 // preview: rounding pointer positions, the slot of a button set, cell counts and
-// scroll ranges that a scroll bar can take.
+// scroll ranges that a scroll bar can take; and the cell outline the strip and the
+// palettes both draw.
 #pragma once
+
+#include <QRgb>
 
 #include <cstdint>
 
 class QScrollBar;
+struct BlitTarget;
 
 // A fractional pixel position as a whole number: nearest, halves to the even
 // neighbour, held within the signed 16-bit range.
@@ -26,3 +30,7 @@ int CellsCovering(int length, int cell);
 // given a maximum below its minimum would move its minimum down instead, and a page
 // step of 0 makes its page clicks do nothing.
 void SetScrollRange(QScrollBar* bar, int maximum, int pageStep);
+
+// The one-pixel outline of a picker cell: the four edges of the w x h box at (x, y),
+// clipped to dest.
+void OutlineBox(const BlitTarget& dest, int x, int y, int w, int h, QRgb colour);

@@ -128,10 +128,6 @@ void PopupPalette::Paint(QImage& image) {
             const int left = 3 + x * g.cellWidth, top = 3 + y * g.cellHeight;
             if (left > target.width || top > target.height) continue;
             if (drawItem) drawItem(target, (first + y) * g.columns + x, left + 1, top + 1);
-            const int w = g.cellWidth - 2, h = g.cellHeight - 2;
-            FillBox(target, left, top, w, 1, outline);
-            FillBox(target, left, top + h - 1, w, 1, outline);
-            FillBox(target, left, top, 1, h, outline);
-            FillBox(target, left + w - 1, top, 1, h, outline);
+            OutlineBox(target, left, top, g.cellWidth - 2, g.cellHeight - 2, outline);
         }
 }

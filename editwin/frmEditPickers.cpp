@@ -91,10 +91,7 @@ void frmEdit::picTiles_Paint(QImage& surface) {
         const int left = 3 + i * cell;
         if (left >= target.width) break;
         SelectorTiles.DrawOn(target, ClampToInt16(first + i), left + 1, 2, filler);
-        FillBox(target, left, 1, rw + 2, 1, outline);
-        FillBox(target, left, rh + 2, rw + 2, 1, outline);
-        FillBox(target, left, 1, 1, rh + 2, outline);
-        FillBox(target, left + rw + 1, 1, 1, rh + 2, outline);
+        OutlineBox(target, left, 1, rw + 2, rh + 2, outline);
     }
 }
 
