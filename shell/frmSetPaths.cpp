@@ -5,8 +5,10 @@
 #include <QPushButton>
 
 #include <filesystem>
+#include <string_view>
 #include <system_error>
 
+#include "FileLookup.h"
 #include "MessageBox.h"
 #include "PlaceCursor.h"
 #include "cCommonDialog.h"
@@ -61,10 +63,10 @@ bool frmSetPaths::ValidFolder(const QString& folder) {
     for (; !ec && it != end; it.increment(ec)) {
         const std::string name = it->path().filename().string();
         if (name.size() < 4) continue;
-        std::string ext = name.substr(name.size() - 4);
-        for (char& c : ext) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
         std::error_code fileEc;
-        if (ext == ".bmp" && !it->is_directory(fileEc)) return true;
+        if (fileio::EqualIgnoringCase(std::string_view(name).substr(name.size() - 4), ".bmp") &&
+            !it->is_directory(fileEc))
+            return true;
     }
     return false;
 }
