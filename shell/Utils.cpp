@@ -4,16 +4,12 @@
 #include "FileLookup.h"
 #include "InputFile.h"
 
-#include <algorithm>
 #include <cerrno>
 #include <cmath>
-#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <limits>
 #include <span>
-#include <sstream>
 #include <system_error>
 #include <vector>
 

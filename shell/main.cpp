@@ -2,8 +2,6 @@
 // files to open; they open as File/Open opens them.
 #include <QApplication>
 
-#include <vector>
-
 #include "frmMain.h"
 
 int main(int argc, char** argv) {
