@@ -187,8 +187,9 @@ struct PropertiesAnswer {
     int episode = 0;
     bool map = false;
     bool cancel = false;
-    // What the dialog showed when it opened.
-    QString shownWidth, shownHeight;
+    // What the dialog showed when it opened (empty initialisers: the answers above are
+    // written in braces and leave these out).
+    QString shownWidth{}, shownHeight{};
     int shownEpisode = -1;
     bool shownMap = false;
 };
