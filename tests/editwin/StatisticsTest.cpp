@@ -29,8 +29,11 @@ void ExpectCentredPicture(const QTreeWidgetItem* item, const QImage& expected, c
     ASSERT_EQ(icon.size(), QSize(48, expected.height()));
     const int left = (48 - expected.width()) / 2;
     EXPECT_EQ(icon.copy(left, 0, expected.width(), expected.height()), Rgb(expected));
-    for (int x = 0; x < 48; ++x)
-        if (x < left || x >= left + expected.width()) ASSERT_EQ(icon.pixel(x, 0), background.rgb()) << "column " << x;
+    for (int x = 0; x < 48; ++x) {
+        if (x < left || x >= left + expected.width()) {
+            ASSERT_EQ(icon.pixel(x, 0), background.rgb()) << "column " << x;
+        }
+    }
 }
 
 }  // namespace
