@@ -91,7 +91,6 @@ public:
     TextLayer& Text() { return text_; }
     Platform& GetPlatform() { return platform_; }
     Directory& Dirs() { return directory_; }
-    const DataFile& Data() const { return data_; }
 
     // The main menu: runs until it yields a level (or the program ends through Quit).
     // The editing loop calls it for Esc.
