@@ -46,14 +46,6 @@ bool NamePatternMatches(std::string_view pattern, std::string_view name) {
     return Matches(pattern, name);
 }
 
-// A root as given by the platform, without "." parts and without a trailing "/".
-std::string CleanRoot(const std::string& root) {
-    if (root.empty()) return {};
-    std::string clean = fs::path(root).lexically_normal().string();
-    while (clean.size() > 1 && clean.back() == '/') clean.pop_back();
-    return clean;
-}
-
 std::vector<std::string> SplitNames(std::string_view path) {
     std::vector<std::string> names;
     size_t start = 0;
@@ -108,6 +100,13 @@ std::string Directory::NormalisedDirectory(std::string_view path) {
     return result;
 }
 
+std::string Directory::CleanFolder(const std::string& folder) {
+    if (folder.empty()) return {};
+    std::string clean = fs::path(folder).lexically_normal().string();
+    while (clean.size() > 1 && clean.back() == '/') clean.pop_back();
+    return clean;
+}
+
 std::string Directory::DirectoryPart(std::string_view path) {
     const size_t slash = path.rfind('/');
     return slash == std::string_view::npos ? std::string() : std::string(path.substr(0, slash + 1));
@@ -128,7 +127,7 @@ std::string Directory::ToDrivePath(std::string_view realPath) {
     char best = 0;
     size_t bestLength = 0;
     for (char letter = 'A'; letter <= 'Z'; ++letter) {
-        const std::string root = CleanRoot(platform_.DriveRoot(letter));
+        const std::string root = CleanFolder(platform_.DriveRoot(letter));
         if (root.empty()) continue;
         const bool holds = root == "/" || absolute == root ||
                            (absolute.compare(0, root.size(), root) == 0 && absolute[root.size()] == '/');
@@ -170,7 +169,7 @@ bool Directory::Resolve(std::string_view path, Resolved& out) {
     if (!rest.empty() && rest.front() == '/') fromRoot = true;
     if (fromRoot) start.names.clear();
 
-    const std::string root = CleanRoot(platform_.DriveRoot(start.drive));
+    const std::string root = CleanFolder(platform_.DriveRoot(start.drive));
     if (root.empty()) return false;
     out = Resolved{start.drive, {}};
     // The names already there are real ones; the new ones are matched to what exists.
@@ -188,7 +187,7 @@ bool Directory::Resolve(std::string_view path, Resolved& out) {
 }
 
 std::string Directory::RealOf(const Resolved& resolved) {
-    const std::string root = CleanRoot(platform_.DriveRoot(resolved.drive));
+    const std::string root = CleanFolder(platform_.DriveRoot(resolved.drive));
     if (root.empty()) return {};
     return Join(root, resolved.names);
 }
@@ -230,7 +229,7 @@ std::string Directory::FindEntries(std::string_view pattern, int attribute) {
 bool Directory::DriveExists(char letter) {
     letter = UpperAscii(letter);
     if (letter < 'A' || letter > 'Z') return false;
-    return IsFolder(CleanRoot(platform_.DriveRoot(letter)));
+    return IsFolder(CleanFolder(platform_.DriveRoot(letter)));
 }
 
 void Directory::SelectDrive(std::string_view path) {
@@ -240,7 +239,7 @@ void Directory::SelectDrive(std::string_view path) {
     const std::string here = platform_.WorkingDirectory();
     const std::string current = CurrentDirectory();
     if (current[0] == letter) return;
-    const std::string root = CleanRoot(platform_.DriveRoot(letter));
+    const std::string root = CleanFolder(platform_.DriveRoot(letter));
     std::string target = lastFolder_[size_t(letter - 'A')];
     // The folder the drive was left in, while it still exists and still belongs to it.
     if (!IsFolder(target) || ToDrivePath(target).substr(0, 1) != std::string(1, letter)) target = root;

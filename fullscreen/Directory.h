@@ -38,6 +38,9 @@ public:
     static std::string DirectoryPart(std::string_view path);
     // After the last "/"; empty when the path ends in "/"; all of it when there is none.
     static std::string FileNamePart(std::string_view path);
+    // A real folder without "." parts and without a trailing "/" ("/" stays "/"); empty
+    // stays empty.
+    static std::string CleanFolder(const std::string& folder);
 
     // The first entry of a new search (a pattern given) or the next one of the search in
     // progress (an empty pattern); "" when there is no more. Patterns are "*.*" (every

@@ -1,5 +1,7 @@
 #include "LinuxDrives.h"
 
+#include "Directory.h"
+
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
@@ -16,13 +18,6 @@ namespace {
 
 constexpr int kFirstVolumeDrive = 'E' - 'A';
 constexpr int kLastVolumeDrive = 'J' - 'A';
-
-std::string Clean(const std::string& folder) {
-    if (folder.empty()) return {};
-    std::string clean = fs::path(folder).lexically_normal().string();
-    while (clean.size() > 1 && clean.back() == '/') clean.pop_back();
-    return clean;
-}
 
 // Sub-folders of `folder` (not starting with "."), `depth` levels down.
 void CollectFolders(const fs::path& folder, int depth, std::vector<std::string>& out) {
@@ -45,9 +40,9 @@ void CollectFolders(const fs::path& folder, int depth, std::vector<std::string>&
 DriveTable MapLinuxDrives(const std::string& home, std::vector<std::string> volumes) {
     DriveTable table{};
     table['C' - 'A'] = std::string(1, '/'); // (a plain "/" trips a false -Wrestrict in g++ 12)
-    const std::string cleanHome = Clean(home);
+    const std::string cleanHome = Directory::CleanFolder(home);
     table['D' - 'A'] = cleanHome;
-    for (std::string& volume : volumes) volume = Clean(volume);
+    for (std::string& volume : volumes) volume = Directory::CleanFolder(volume);
     std::sort(volumes.begin(), volumes.end());
     volumes.erase(std::unique(volumes.begin(), volumes.end()), volumes.end());
     int letter = kFirstVolumeDrive;
@@ -65,7 +60,7 @@ std::vector<std::string> FindMountedVolumes(const std::string& systemRoot) {
     CollectFolders(root / "media", 2, volumes);     // /media/<user>/<volume>
     CollectFolders(root / "run/media", 2, volumes); // /run/media/<user>/<volume>
     CollectFolders(root / "mnt", 1, volumes);       // /mnt/<volume>
-    for (std::string& volume : volumes) volume = Clean(volume);
+    for (std::string& volume : volumes) volume = Directory::CleanFolder(volume);
     std::sort(volumes.begin(), volumes.end());
     return volumes;
 }
