@@ -66,9 +66,6 @@ public:
     };
     Grid Measure() const;
 
-    // True from a press on the button to its release.
-    bool IsOpen() const { return open_; }
-
 private:
     // A position on the button in window client coordinates.
     void ToWindow(double X, double Y, double& wx, double& wy) const;
@@ -77,5 +74,6 @@ private:
     PressButton* button_;
     PictureBox* surface_;
     QScrollBar* scroll_;
+    // True from a press on the button to its release.
     bool open_ = false;
 };
