@@ -3,7 +3,6 @@
 // writes goes through WriteCell.
 #include <QCursor>
 #include <QLabel>
-#include <QMouseEvent>
 #include <QScrollBar>
 #include <QWheelEvent>
 
