@@ -24,7 +24,6 @@ public:
     FileResult Open(const std::string& path);
     // Size in bytes when opened.
     uint64_t Size() const { return size_; }
-    int Descriptor() const { return fd_; }
 
     // Reads up to n bytes from offset; fewer only at the end of the file. false, with
     // the system's error in errno, when the read fails.

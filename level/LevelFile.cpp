@@ -8,8 +8,6 @@
 #include <cstring>
 #include <memory>
 
-#include <unistd.h>
-
 namespace levelfile {
 namespace {
 
@@ -33,11 +31,11 @@ private:
     std::size_t pos_ = 0;
 };
 
-// Words read from an open file descriptor through a buffer, so that a huge file is read
-// only as far as the decoder needs.
-class FdSource {
+// Words read from an open file through a buffer, so that a huge file is read only as far
+// as the decoder needs.
+class FileSource {
 public:
-    explicit FdSource(int fd) : fd_(fd) {}
+    explicit FileSource(const fileio::InputFile& in) : in_(in) {}
     bool Next(uint16_t& w) {
         uint8_t lo, hi;
         if (!Byte(lo) || !Byte(hi)) return false;
@@ -60,21 +58,20 @@ private:
     }
     bool Fill() {
         if (ended_) return false;
-        for (;;) {
-            ssize_t n = ::read(fd_, buf_, sizeof buf_);
-            if (n < 0 && errno == EINTR) continue;
-            if (n < 0) error_ = errno;
-            if (n <= 0) {
-                ended_ = true;
-                return false;
-            }
-            len_ = static_cast<std::size_t>(n);
-            pos_ = 0;
-            return true;
+        std::size_t n = 0;
+        if (!in_.ReadAt(offset_, buf_, sizeof buf_, n)) error_ = errno;
+        if (error_ != 0 || n == 0) {
+            ended_ = true;
+            return false;
         }
+        offset_ += n;
+        len_ = n;
+        pos_ = 0;
+        return true;
     }
 
-    int fd_;
+    const fileio::InputFile& in_;
+    uint64_t offset_ = 0;
     uint8_t buf_[65536];
     std::size_t len_ = 0, pos_ = 0;
     bool ended_ = false;
@@ -251,7 +248,7 @@ DecodeResult DecodeFile(const std::string& path, std::size_t maxCells) {
         r.message = opened.message;
         return r;
     }
-    auto src = std::make_unique<FdSource>(in.Descriptor());
+    auto src = std::make_unique<FileSource>(in);
     uint8_t head[kStreamOffset];
     const std::size_t got = src->Read(head, sizeof head);
     if (src->Error() == 0 && StartImage(head, got, maxCells, r)) {
