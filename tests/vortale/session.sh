@@ -28,7 +28,12 @@ start_xserver
 # The editor works on the folder it is started in; its home drive is the work folder too.
 cp "$datafile" "$work/vortale.dat"
 mkdir "$work/home"
-(cd "$work" && HOME="$work/home" exec "$vortale" >"$work/stdout" 2>"$work/stderr") &
+# In a sanitizer build the leak check stays off for the program itself: at exit its
+# tracer now and then crashes on the threads the GL driver leaves behind, which fails the
+# run without any leak of ours. Memory errors are still caught, and the core's leaks are
+# checked by its own suites.
+(cd "$work" && HOME="$work/home" ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" \
+  exec "$vortale" >"$work/stdout" 2>"$work/stderr") &
 editor=$!
 
 window=$(timeout 10 xdotool search --sync --onlyvisible --name '^vortale$' | head -1)
