@@ -28,6 +28,11 @@ std::string& SettingsOverride() {
     return path;
 }
 
+std::string& ProgramFolderOverride() {
+    static std::string folder;
+    return folder;
+}
+
 using fileio::EqualIgnoringCase;
 
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
@@ -187,13 +192,24 @@ std::string ExeFolder() {
 
 SettingsPlace CurrentSettingsPlace() {
     SettingsPlace place;
-    place.programFolder = ExeFolder();
+    place.programFolder = ProgramFolder();
     if (const char* xdg = std::getenv("XDG_CONFIG_HOME")) place.xdgConfigHome = xdg;
     if (const char* home = std::getenv("HOME")) place.home = home;
     if (place.home.empty()) {
         if (const passwd* pw = ::getpwuid(::getuid()); pw && pw->pw_dir) place.home = pw->pw_dir;
     }
     return place;
+}
+
+std::string ConfigFolder(const SettingsPlace& place) {
+    // The XDG rule: a relative XDG_CONFIG_HOME is ignored.
+    std::string config;
+    if (!place.xdgConfigHome.empty() && place.xdgConfigHome.front() == '/')
+        config = place.xdgConfigHome;
+    else if (!place.home.empty())
+        config = WithSlash(place.home) + ".config";
+    if (config.empty()) return "";
+    return WithSlash(config) + "tessarine";
 }
 
 std::string SettingsFilePath(const SettingsPlace& place) {
@@ -205,14 +221,16 @@ std::string SettingsFilePath(const SettingsPlace& place) {
             ::access(place.programFolder.c_str(), W_OK) == 0)
             return beside;
     }
-    // The XDG rule: a relative XDG_CONFIG_HOME is ignored.
-    std::string config;
-    if (!place.xdgConfigHome.empty() && place.xdgConfigHome.front() == '/')
-        config = place.xdgConfigHome;
-    else if (!place.home.empty())
-        config = WithSlash(place.home) + ".config";
+    const std::string config = ConfigFolder(place);
     if (config.empty()) return beside;
-    return WithSlash(config) + "tessarine/" + kSettingsName;
+    return config + "/" + kSettingsName;
+}
+
+void SetProgramFolderOverride(const std::string& folder) { ProgramFolderOverride() = folder; }
+
+std::string ProgramFolder() {
+    if (!ProgramFolderOverride().empty()) return ProgramFolderOverride();
+    return ExeFolder();
 }
 
 void SetSettingsFileOverride(const std::string& path) { SettingsOverride() = path; }

@@ -42,6 +42,15 @@ struct SettingsPlace {
 SettingsPlace CurrentSettingsPlace();
 std::string SettingsFilePath(const SettingsPlace& place);
 
+// tessarine's own folder under the user's config folder: $XDG_CONFIG_HOME/tessarine, or
+// $HOME/.config/tessarine when XDG_CONFIG_HOME is unset or relative; "" when neither is known.
+std::string ConfigFolder(const SettingsPlace& place);
+
+// Folder of the running program (the levels folder and Tessarine.ini lie beside it);
+// tests of the windows give their own with SetProgramFolderOverride ("" undoes it).
+std::string ProgramFolder();
+void SetProgramFolderOverride(const std::string& folder);
+
 // Sends ReadSetting, WriteSetting and SettingsFilePath to one given file (for tests of
 // the windows that use the settings); "" goes back to the normal place.
 void SetSettingsFileOverride(const std::string& path);

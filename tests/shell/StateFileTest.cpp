@@ -1,0 +1,171 @@
+// The state file: where it lives, what survives a damaged or unreadable file, two
+// programs writing it in turn, and the bounded lists it keeps.
+#include <gtest/gtest.h>
+
+#include <QString>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "../fileio/ScratchFolder.h"
+#include "StateFile.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string ReadText(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+void WriteText(const std::string& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
+
+class StateFileTest : public ::testing::Test {
+protected:
+    QString File() const { return QString::fromStdString(path); }
+    ScratchFolder dir;
+    std::string path = dir.File("config/tessarine/state.json");
+};
+
+}  // namespace
+
+TEST_F(StateFileTest, LivesInTheConfigFolderOfTheProgram) {
+    const char* oldXdg = std::getenv("XDG_CONFIG_HOME");
+    const std::string keepXdg = oldXdg ? oldXdg : "";
+    const std::string keepHome = std::getenv("HOME") ? std::getenv("HOME") : "";
+    ::setenv("HOME", "/home/me", 1);
+    const struct {
+        const char* xdg;  // nullptr: unset
+        const char* want;
+    } cases[] = {
+        {"/xdg", "/xdg/tessarine/state.json"},
+        {nullptr, "/home/me/.config/tessarine/state.json"},
+        {"relative/xdg", "/home/me/.config/tessarine/state.json"},  // the XDG rule ignores relative folders
+    };
+    for (const auto& c : cases) {
+        if (c.xdg) ::setenv("XDG_CONFIG_HOME", c.xdg, 1);
+        else ::unsetenv("XDG_CONFIG_HOME");
+        EXPECT_EQ(StateFile::DefaultPath().toStdString(), c.want) << (c.xdg ? c.xdg : "(unset)");
+    }
+    ::setenv("HOME", keepHome.c_str(), 1);
+    if (oldXdg) ::setenv("XDG_CONFIG_HOME", keepXdg.c_str(), 1);
+    else ::unsetenv("XDG_CONFIG_HOME");
+}
+
+TEST_F(StateFileTest, WhatOneWritesTheNextReadsWithTheFoldersCreated) {
+    StateFile(File()).RememberLevel(QString::fromStdString(dir.File("levels/./Level01.ck1")));
+    StateFile(File()).SetMainWindowGeometry(QByteArray("\x01\x02geometry", 10));
+    StateFile(File()).SetZoom(QString::fromStdString(dir.File("levels/Level01.ck1")), -2);
+    StateFile(File()).SetText(QStringLiteral("helper"), QStringLiteral("/usr/bin/x"));
+
+    const StateFile state(File());
+    EXPECT_EQ(state.RecentFiles(), QStringList{QString::fromStdString(dir.File("levels/Level01.ck1"))});
+    EXPECT_EQ(state.LastFolder().toStdString(), dir.File("levels"));
+    EXPECT_EQ(state.MainWindowGeometry(), QByteArray("\x01\x02geometry", 10));
+    EXPECT_EQ(state.Zoom(QString::fromStdString(dir.File("levels/Level01.ck1"))), -2);
+    EXPECT_EQ(state.Zoom(QString::fromStdString(dir.File("levels/Level02.ck1"))), std::nullopt);
+    EXPECT_EQ(state.Text(QStringLiteral("helper")), "/usr/bin/x");
+    EXPECT_EQ(state.Text(QStringLiteral("other"), QStringLiteral("dflt")), "dflt");
+}
+
+// Two programs, each with the state it read at its start: the second's change keeps the first's.
+TEST_F(StateFileTest, AChangeKeepsWhatAnotherProgramWroteMeanwhile) {
+    StateFile first(File()), second(File());
+    first.RememberLevel(QStringLiteral("/a/Level01.ck1"));
+    second.RememberLevel(QStringLiteral("/b/Level02.ck2"));
+    second.SetZoom(QStringLiteral("/b/Level02.ck2"), 1);
+    first.SetZoom(QStringLiteral("/a/Level01.ck1"), -1);
+    const StateFile state(File());
+    EXPECT_EQ(state.RecentFiles(), (QStringList{"/b/Level02.ck2", "/a/Level01.ck1"}));
+    EXPECT_EQ(state.Zoom(QStringLiteral("/a/Level01.ck1")), -1);
+    EXPECT_EQ(state.Zoom(QStringLiteral("/b/Level02.ck2")), 1);
+}
+
+TEST_F(StateFileTest, KeepsTheNewestZoomsOnly) {
+    for (int i = 0; i <= StateFile::kZoomLimit; ++i) StateFile(File()).SetZoom(QStringLiteral("/l/%1.ck1").arg(i), i % 3);
+    StateFile(File()).SetZoom(QStringLiteral("/l/5.ck1"), -3);  // once more: moves to the front, not twice in the list
+    const StateFile state(File());
+    EXPECT_EQ(state.Zoom(QStringLiteral("/l/0.ck1")), std::nullopt);
+    EXPECT_EQ(state.Zoom(QStringLiteral("/l/1.ck1")), 1);
+    EXPECT_EQ(state.Zoom(QStringLiteral("/l/5.ck1")), -3);
+    EXPECT_EQ(state.Zoom(QStringLiteral("/l/%1.ck1").arg(StateFile::kZoomLimit)), StateFile::kZoomLimit % 3);
+    EXPECT_EQ(ReadText(path).find("/l/0.ck1"), std::string::npos);
+}
+
+// A damaged file: one warning, nothing of it used, and the next change writes a sound file.
+TEST_F(StateFileTest, ADamagedFileIsIgnoredWithAWarningAndReplacedByTheNextChange) {
+    const struct {
+        const char* name;
+        std::string content;
+    } cases[] = {
+        {"cut short", R"({"recentFiles": ["/a/Level01.ck1")"},
+        {"not an object", R"(["/a/Level01.ck1"])"},
+        {"binary", std::string("\0\xff\xfe{", 4)},
+        {"wrong types", R"({"recentFiles": "/a/Level01.ck1", "lastFolder": 7, "zoom": {"x": 1}, "mainWindow": []})"},
+    };
+    for (const auto& c : cases) {
+        fs::create_directories(fs::path(path).parent_path());
+        WriteText(path, c.content);
+        testing::internal::CaptureStderr();
+        const StateFile damaged(File());
+        StateFile again(File());  // read again: said once only
+        const std::string said = testing::internal::GetCapturedStderr();
+        EXPECT_TRUE(damaged.RecentFiles().isEmpty()) << c.name;
+        EXPECT_EQ(damaged.LastFolder(), "") << c.name;
+        EXPECT_TRUE(damaged.MainWindowGeometry().isEmpty()) << c.name;
+        EXPECT_EQ(damaged.Zoom(QStringLiteral("x")), std::nullopt) << c.name;
+        if (std::string(c.name) != "wrong types") {
+            EXPECT_NE(said.find(path), std::string::npos) << c.name << ": " << said;
+            EXPECT_NE(said.find("damaged"), std::string::npos) << c.name << ": " << said;
+            EXPECT_EQ(said.find("damaged"), said.rfind("damaged")) << c.name << ": " << said;
+        }
+        again.RememberLevel(QStringLiteral("/b/Level02.ck2"));
+        EXPECT_EQ(StateFile(File()).RecentFiles(), QStringList{"/b/Level02.ck2"}) << c.name;
+        fs::remove(path);
+    }
+}
+
+// A file that cannot be read is not ours to replace: it stays as it is.
+TEST_F(StateFileTest, AnUnreadableFileIsLeftAloneWithAWarning) {
+    if (::geteuid() == 0) {
+        // root reads every file; a FIFO is refused whoever reads it.
+        fs::create_directories(fs::path(path).parent_path());
+        ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
+    } else {
+        fs::create_directories(fs::path(path).parent_path());
+        WriteText(path, R"({"recentFiles": ["/a/Level01.ck1"]})");
+        fs::permissions(path, fs::perms::none);
+    }
+    testing::internal::CaptureStderr();
+    StateFile state(File());
+    EXPECT_TRUE(state.RecentFiles().isEmpty());
+    state.RememberLevel(QStringLiteral("/b/Level02.ck2"));
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_NE(said.find("cannot read"), std::string::npos) << said;
+    struct stat st {};
+    ASSERT_EQ(::lstat(path.c_str(), &st), 0);
+    if (::geteuid() == 0) {
+        EXPECT_TRUE(S_ISFIFO(st.st_mode));
+    } else {
+        fs::permissions(path, fs::perms::owner_read | fs::perms::owner_write);
+        EXPECT_EQ(ReadText(path), R"({"recentFiles": ["/a/Level01.ck1"]})");
+    }
+}
+
+TEST_F(StateFileTest, AFolderThatCannotBeMadeIsReportedAndNothingIsWritten) {
+    WriteText(dir.File("config"), "a file where the folder should be");
+    testing::internal::CaptureStderr();
+    StateFile(File()).RememberLevel(QStringLiteral("/a/Level01.ck1"));
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_NE(said.find("cannot create the folder"), std::string::npos) << said;
+    EXPECT_TRUE(StateFile(File()).RecentFiles().isEmpty());
+}
