@@ -7,7 +7,6 @@
 #include "TileDrawing.h"
 
 #include <algorithm>
-#include <cstdlib>
 #include <vector>
 
 namespace vortale {
@@ -38,6 +37,16 @@ int CursorCellY(const ProgramState& state) { return state.viewY + state.cursorY;
 
 void PrintSeparator(TextLayer& text) { text.Print(std::string(TextLayer::kColumns, char(24)), 0, kStatusRow); }
 
+// The glyph in the cursor: the shape whose first corner is set, else a dot.
+int CursorGlyph(int16_t mode) {
+    switch (mode) {
+    case kFilledRectangleMode: return 'R';
+    case kLineMode: return 'L';
+    case kOutlineRectangleMode: return 'O';
+    default: return 9;
+    }
+}
+
 // The editing cursor: four corner pixels and a glyph over the saved 16x16 block.
 class EditingCursor {
 public:
@@ -51,7 +60,7 @@ public:
         screen.SetPixel(x_ + 15, y_ + 15, kCursorColour);
         screen.SetPixel(x_, y_ + 15, kCursorColour);
         screen.SetPixel(x_ + 15, y_, kCursorColour);
-        const int glyph = state.lineOrRectangleMode == 1 ? 'R' : state.lineOrRectangleMode == 2 ? 'L' : 9;
+        const int glyph = CursorGlyph(state.lineOrRectangleMode);
         screen.DrawKeyed(x_ + 4, y_ + 4, program_.Text().Font()[size_t(glyph)]);
         shown_ = true;
     }
@@ -212,84 +221,15 @@ void SetCell(Program& program, int x, int y, int16_t t) {
     }
 }
 
-void FillRectangle(Program& program, int x0, int y0, int x1, int y1, int16_t t) {
-    const int sx = x1 >= x0 ? 1 : -1, sy = y1 >= y0 ? 1 : -1;
-    for (int y = y0;; y += sy) {
-        for (int x = x0;; x += sx) {
-            SetCell(program, x, y, t);
-            if (x == x1) break;
-        }
-        if (y == y1) break;
-    }
-}
-
-void ForEachLineCell(int x0, int y0, int x1, int y1, const std::function<void(int x, int y)>& visit) {
-    visit(x1, y1);
-    const int dx = std::abs(x1 - x0), dy = std::abs(y1 - y0);
-    const int sx = x1 < x0 ? -1 : 1, sy = y1 < y0 ? -1 : 1;
-    // Whole steps along the longer axis (x when dy < dx), a step of the other one whenever
-    // the error passes the longer distance.
-    const bool alongX = dy < dx;
-    int& major = alongX ? x0 : y0;
-    int& minor = alongX ? y0 : x0;
-    const int majorEnd = alongX ? x1 : y1;
-    const int majorDistance = alongX ? dx : dy, minorDistance = alongX ? dy : dx;
-    const int majorStep = alongX ? sx : sy, minorStep = alongX ? sy : sx;
-    int e = majorDistance / 2;
-    while (major != majorEnd) {
-        visit(x0, y0);
-        major += majorStep;
-        e += minorDistance;
-        if (e > majorDistance) {
-            minor += minorStep;
-            e -= majorDistance;
-        }
-    }
-}
-
-void DrawLine(Program& program, int x0, int y0, int x1, int y1, int16_t t) {
-    ForEachLineCell(x0, y0, x1, y1, [&](int x, int y) { SetCell(program, x, y, t); });
+void PaintCells(Program& program, const std::vector<levelcells::Cell>& cells, int16_t t) {
+    for (const levelcells::Cell& c : cells) SetCell(program, c.x, c.y, t);
 }
 
 void FloodFill(Program& program, int x, int y, int16_t t) {
     const ProgramState& state = program.State();
-    if (!InLevel(state, x, y)) return;
-    const int16_t old = TileAt(state, x, y);
-    if (old == t) return;
-
-    // Each seed fills its span and then seeds the row above, cell by cell from the left,
-    // then the row below; a seed is finished before the one after it starts. The frames
-    // of the seeds in progress are kept on a stack of our own instead of the call stack,
-    // which the largest level would overflow.
-    struct Seed {
-        int y, left, right;
-        int pass; // 0: row above, 1: row below
-        int next; // the span's cell to look at next
-    };
-    std::vector<Seed> stack;
-    auto start = [&](int sx, int sy) {
-        int left = sx, right = sx;
-        while (left > 0 && TileAt(state, left - 1, sy) == old) --left;
-        while (right < state.levelWidth - 1 && TileAt(state, right + 1, sy) == old) ++right;
-        for (int i = left; i <= right; ++i) SetCell(program, i, sy, t);
-        stack.push_back({sy, left, right, 0, left});
-    };
-    start(x, y);
-    while (!stack.empty()) {
-        Seed& seed = stack.back();
-        if (seed.next > seed.right) {
-            if (seed.pass == 1) {
-                stack.pop_back();
-                continue;
-            }
-            seed.pass = 1;
-            seed.next = seed.left;
-        }
-        const int i = seed.next++;
-        const int row = seed.pass == 0 ? seed.y - 1 : seed.y + 1;
-        if (row < 0 || row >= state.levelHeight) continue;
-        if (TileAt(state, i, row) == old) start(i, row); // may move the stack: `seed` is not used after
-    }
+    const levelcells::PlaneView plane{state.tilePlane, state.levelWidth, state.levelHeight};
+    if (!plane.Inside({x, y}) || plane.At({x, y}) == t) return;
+    PaintCells(program, levelcells::FillArea(plane, {x, y}), t);
 }
 
 void DrawStatusArea(Program& program) {
@@ -397,18 +337,22 @@ void CarryOutCommand(Program& program, const std::string& key) {
         if (state.currentTile > 0) --state.currentTile;
         break;
     case 'r':
+    case 'R':
     case 'l':
-        state.lineOrRectangleMode = key[0] == 'r' ? 1 : 2;
+        state.lineOrRectangleMode = key[0] == 'r' ? kFilledRectangleMode : key[0] == 'R' ? kOutlineRectangleMode : kLineMode;
         state.anchorX = int16_t(cellX);
         state.anchorY = int16_t(cellY);
         break;
-    case kCtrlM:
-        if (state.lineOrRectangleMode == 1)
-            FillRectangle(program, state.anchorX, state.anchorY, cellX, cellY, state.currentTile);
-        else if (state.lineOrRectangleMode == 2)
-            DrawLine(program, state.anchorX, state.anchorY, cellX, cellY, state.currentTile);
-        state.lineOrRectangleMode = 0;
+    case kCtrlM: {
+        const levelcells::Cell anchor{state.anchorX, state.anchorY}, cell{cellX, cellY};
+        if (state.lineOrRectangleMode == kFilledRectangleMode || state.lineOrRectangleMode == kOutlineRectangleMode)
+            PaintCells(program, levelcells::RectangleCells(anchor, cell, state.lineOrRectangleMode == kFilledRectangleMode),
+                       state.currentTile);
+        else if (state.lineOrRectangleMode == kLineMode)
+            PaintCells(program, levelcells::LineCells(anchor, cell), state.currentTile);
+        state.lineOrRectangleMode = kNoShapeMode;
         break;
+    }
     case 'f':
         FloodFill(program, cellX, cellY, state.currentTile);
         DrawSpriteLayer(program);

@@ -7,8 +7,10 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <functional>
 #include <string>
+#include <vector>
+
+#include "LevelCells.h"
 
 namespace vortale {
 
@@ -41,13 +43,10 @@ void DrawSpriteLayer(Program& program);
 // view. A sprite on that cell stays covered until the sprite layer is drawn again.
 void SetCell(Program& program, int x, int y, int16_t t);
 
-// Shapes of the current tile between two level cells, as Enter draws them.
-void FillRectangle(Program& program, int x0, int y0, int x1, int y1, int16_t t);
-void DrawLine(Program& program, int x0, int y0, int x1, int y1, int16_t t);
-// The cells of that line in the order they are set: the end cell first, then from the
-// anchor on in integer steps up to the cell before the end.
-void ForEachLineCell(int x0, int y0, int x1, int y1, const std::function<void(int x, int y)>& visit);
-// Every cell of the 4-connected region of (x, y)'s tile becomes t, in scan-line order.
+// Stores tile t in each of the cells, in their order, as SetCell does.
+void PaintCells(Program& program, const std::vector<levelcells::Cell>& cells, int16_t t);
+// "f": every cell of the 4-connected area of (x, y)'s tile becomes t, in scan-line order.
+// Nothing happens when (x, y) already holds t or lies outside the level.
 void FloodFill(Program& program, int x, int y, int16_t t);
 
 // Status texts: one glyph as a string, and a text followed by spaces up to `width`

@@ -21,6 +21,13 @@ namespace vortale {
 // does ("Quit (Y/N?)", then the unsaved-level prompt) and goes on when the answer is no.
 struct CloseRequested {};
 
+// What Enter draws from the anchor to the cursor: "r" a filled rectangle, "l" a line,
+// "R" a rectangle's outline.
+inline constexpr int16_t kNoShapeMode = 0;
+inline constexpr int16_t kFilledRectangleMode = 1;
+inline constexpr int16_t kLineMode = 2;
+inline constexpr int16_t kOutlineRectangleMode = 3;
+
 // Everything the editor's parts share, alive from start-up to exit.
 struct ProgramState {
     // Folder of the data file as a drive-letter path ending in "/" ("C:/", "D:/keen/").
@@ -37,7 +44,7 @@ struct ProgramState {
     EditHistory history;
     bool mapMode = false;
     bool gridShown = false;
-    int16_t lineOrRectangleMode = 0; // 0 none, 1 rectangle anchor set, 2 line anchor set
+    int16_t lineOrRectangleMode = 0; // one of the shape modes below; the anchor is set unless none
     int16_t anchorX = 0; // level cell where the pending rectangle or line starts
     int16_t anchorY = 0;
     int16_t currentTile = 143;

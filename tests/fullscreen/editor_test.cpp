@@ -115,21 +115,25 @@ TEST_F(EditorTest, PickingKeysTakeTheCellsTileAndInfo) {
     EXPECT_EQ(5, State().currentSprite);
 }
 
-TEST_F(EditorTest, RectangleFillsFromTheAnchorToTheCursorInEitherDirection) {
+TEST_F(EditorTest, RectangleKeysDrawFromTheAnchorToTheCursorInEitherDirection) {
     const struct {
-        int moves; // Rights then Downs after "r" from cell (2+a, 2+a)
+        const char* key; // "r" filled, "R" outline
+        int moves;       // Rights then Downs after the key from cell (2+a, 2+a)
         int a;
         std::set<std::pair<int, int>> cells;
     } cases[] = {
-        {0, 0, {{2, 2}}},
-        {2, 0, {{2, 2}, {3, 2}, {4, 2}, {2, 3}, {3, 3}, {4, 3}, {2, 4}, {3, 4}, {4, 4}}},
-        {-1, 2, {{3, 3}, {4, 3}, {3, 4}, {4, 4}}},
+        {"r", 0, 0, {{2, 2}}},
+        {"r", 2, 0, {{2, 2}, {3, 2}, {4, 2}, {2, 3}, {3, 3}, {4, 3}, {2, 4}, {3, 4}, {4, 4}}},
+        {"r", -1, 2, {{3, 3}, {4, 3}, {3, 4}, {4, 4}}},
+        {"R", 2, 0, {{2, 2}, {3, 2}, {4, 2}, {2, 3}, {4, 3}, {2, 4}, {3, 4}, {4, 4}}},
+        {"R", -3, 4, {{3, 3}, {4, 3}, {5, 3}, {6, 3}, {3, 4}, {6, 4}, {3, 5}, {6, 5}, {3, 6}, {4, 6}, {5, 6}, {6, 6}}},
+        {"R", 0, 0, {{2, 2}}},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.moves);
+        SCOPED_TRACE(std::string(c.key) + " " + std::to_string(c.moves));
         NewLevel(24, 17);
         State().currentTile = 5;
-        Repeat(Right(), c.a).Repeat(Down(), c.a).Keys({"r"});
+        Repeat(Right(), c.a).Repeat(Down(), c.a).Keys({c.key});
         if (c.moves >= 0) Repeat(Right(), c.moves).Repeat(Down(), c.moves);
         else Repeat(Left(), -c.moves).Repeat(Up(), -c.moves);
         Keys({"\r"});
@@ -143,25 +147,8 @@ TEST_F(EditorTest, RectangleFillsFromTheAnchorToTheCursorInEitherDirection) {
     }
 }
 
-TEST_F(EditorTest, LineSetsTheEndCellFirstThenStepsFromTheAnchor) {
-    using Cells = std::vector<std::pair<int, int>>;
-    const struct {
-        int x0, y0, x1, y1;
-        Cells cells;
-    } cases[] = {
-        {3, 3, 8, 5, {{8, 5}, {3, 3}, {4, 3}, {5, 4}, {6, 4}, {7, 4}}},
-        {8, 5, 3, 3, {{3, 3}, {8, 5}, {7, 5}, {6, 4}, {5, 4}, {4, 4}}},           // backwards
-        {4, 9, 2, 2, {{2, 2}, {4, 9}, {4, 8}, {4, 7}, {3, 6}, {3, 5}, {3, 4}, {2, 3}}}, // steep
-        {0, 0, 3, 3, {{3, 3}, {0, 0}, {1, 1}, {2, 2}}},                           // diagonal
-        {2, 2, 2, 2, {{2, 2}}},
-    };
-    for (const auto& c : cases) {
-        Cells order;
-        ForEachLineCell(c.x0, c.y0, c.x1, c.y1, [&](int x, int y) { order.push_back({x, y}); });
-        EXPECT_EQ(c.cells, order) << c.x0 << "," << c.y0 << " to " << c.x1 << "," << c.y1;
-    }
-
-    // Through the keys: "l" at (3,3), the cursor to (8,5), Enter.
+TEST_F(EditorTest, LineKeyPaintsTheCellsOfTheLineFromTheAnchor) {
+    // "l" at (3,3), the cursor to (8,5), Enter.
     NewLevel(24, 17);
     State().currentTile = 6;
     Keys({Right(), Down(), "l"}).Repeat(Right(), 5).Repeat(Down(), 2).Keys({"\r"});
@@ -188,6 +175,14 @@ TEST_F(EditorTest, ShapeModesShowOnTheCursorAndEscClearsThemWithoutDrawing) {
     Keys({"l", Right(), "\x1b", "\r"});
     RunLoop();
     EXPECT_EQ(0, State().lineOrRectangleMode);
+    // "R" shows its own glyph, so the two rectangles can be told apart.
+    const Picture& o = contents.font['O'];
+    Keys({"R"});
+    RunLoop();
+    EXPECT_EQ(kOutlineRectangleMode, State().lineOrRectangleMode);
+    EXPECT_EQ(o.pixels[9], Shown().Pixel(53, 37));
+    Keys({"\x1b", "\r"});
+    RunLoop();
     for (int x = 0; x < 24; ++x) EXPECT_NE(5, TileAt(State(), x, 2));
     EXPECT_FALSE(State().levelSaved);
 }
