@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <grp.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -13,6 +14,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -22,6 +24,50 @@ struct Outcome {
     int status = -1;
     std::string out, err;
 };
+
+// How a run of cklevel differs from the test's own process.
+struct RunOptions {
+    std::vector<std::pair<std::string, std::string>> environment;  // variables set for it
+    bool asNobody = false;  // run as the user nobody when the tests run as root
+};
+
+// Runs cklevel with args, its stdout and stderr caught in files of `scratch` (standard
+// output may go to a file of the caller's instead, read back into out only when it is the
+// usual one).
+inline Outcome RunCklevel(const std::string& scratch, const std::vector<std::string>& args,
+                          const std::string& stdoutTo = "", const RunOptions& options = {}) {
+    auto slurp = [](const std::string& path) {
+        std::ifstream in(path, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    const std::string outPath = stdoutTo.empty() ? scratch + "/.stdout" : stdoutTo, errPath = scratch + "/.stderr";
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        const int o = ::open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
+        const int e = ::open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
+        ::dup2(o, 1);
+        ::dup2(e, 2);
+        for (const auto& [name, value] : options.environment) ::setenv(name.c_str(), value.c_str(), 1);
+        if (options.asNobody && ::geteuid() == 0) {
+            constexpr uid_t kNobody = 65534;
+            if (::setgroups(0, nullptr) != 0 || ::setgid(kNobody) != 0 || ::setuid(kNobody) != 0) ::_exit(126);
+        }
+        std::vector<char*> argv{const_cast<char*>(CKLEVEL_PATH)};
+        for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+        argv.push_back(nullptr);
+        ::execv(CKLEVEL_PATH, argv.data());
+        ::_exit(127);
+    }
+    Outcome r;
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    if (stdoutTo.empty()) r.out = slurp(outPath);
+    r.err = slurp(errPath);
+    if (stdoutTo.empty()) fs::remove(outPath);
+    fs::remove(errPath);
+    return r;
+}
 
 class Cklevel : public ::testing::Test {
 protected:
@@ -50,28 +96,7 @@ protected:
     // Standard output may go to a file of the caller's instead (read back into out only
     // when it is the usual one).
     Outcome Run(const std::vector<std::string>& args, const std::string& stdoutTo = "") const {
-        const std::string outPath = stdoutTo.empty() ? Path(".stdout") : stdoutTo, errPath = Path(".stderr");
-        const pid_t pid = ::fork();
-        if (pid == 0) {
-            const int o = ::open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-            const int e = ::open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-            ::dup2(o, 1);
-            ::dup2(e, 2);
-            std::vector<char*> argv{const_cast<char*>(CKLEVEL_PATH)};
-            for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-            argv.push_back(nullptr);
-            ::execv(CKLEVEL_PATH, argv.data());
-            ::_exit(127);
-        }
-        Outcome r;
-        int status = 0;
-        ::waitpid(pid, &status, 0);
-        r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        if (stdoutTo.empty()) r.out = Slurp(outPath);
-        r.err = Slurp(errPath);
-        if (stdoutTo.empty()) fs::remove(outPath);
-        fs::remove(errPath);
-        return r;
+        return RunCklevel(dir_.string(), args, stdoutTo);
     }
 
     fs::path dir_;

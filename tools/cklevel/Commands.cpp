@@ -19,6 +19,11 @@ int Fail(const std::string& file, const std::string& reason) {
     return kFailed;
 }
 
+int Report(const std::string& reason) {
+    std::fprintf(stderr, "cklevel: %s\n", reason.c_str());
+    return kFailed;
+}
+
 int UsageError(const std::string& reason) {
     std::fprintf(stderr, "cklevel: %s\n", reason.c_str());
     return kUsage;

@@ -39,6 +39,9 @@ struct RegisterCommand {
 
 // Prints "cklevel: FILE: reason" on stderr and returns kFailed.
 int Fail(const std::string& file, const std::string& reason);
+// Prints "cklevel: reason" on stderr and returns kFailed, for a failure whose reason names
+// what it is about itself.
+int Report(const std::string& reason);
 // Prints "cklevel: reason" on stderr and returns kUsage; main then prints the usage.
 int UsageError(const std::string& reason);
 
