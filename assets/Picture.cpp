@@ -17,7 +17,27 @@
 #include "FileLookup.h"
 #include "InputFile.h"
 
+AssetResult PictureBudget::Take(qint64 w, qint64 h, const std::string& path) {
+    const qint64 pixels = std::max<qint64>(w, 0) * std::max<qint64>(h, 0);
+    if (pixels > left_)
+        return AssetResult::Failure("The pictures of this episode would pass " + std::to_string(kMaxEpisodePixels) +
+                                    " pixels with the " + std::to_string(w) + " x " + std::to_string(h) + " of " +
+                                    path + ", far more than an episode's graphics need.");
+    left_ -= pixels;
+    return AssetResult::Success();
+}
+
 AssetResult LoadPicture(const std::string& path, QImage& picture) {
+    PictureBudget budget;
+    return LoadPicture(path, picture, budget);
+}
+
+AssetResult DecodePicture(const QByteArray& bytes, const std::string& name, QImage& picture) {
+    PictureBudget budget;
+    return DecodePicture(bytes, name, picture, budget);
+}
+
+AssetResult LoadPicture(const std::string& path, QImage& picture, PictureBudget& budget) {
     std::string folder, name;
     fileio::SplitPath(path, folder, name);
     const std::string found = fileio::FindFileIgnoringCase(folder, name);
@@ -26,10 +46,10 @@ AssetResult LoadPicture(const std::string& path, QImage& picture) {
     if (const auto read = fileio::ReadWholeFile(found, bytes, kMaxBitmapBytes); !read)
         return AssetResult::Failure("The bitmap " + found + " cannot be read: " + read.message + ".");
     return DecodePicture(QByteArray(reinterpret_cast<const char*>(bytes.data()), static_cast<qsizetype>(bytes.size())),
-                         found, picture);
+                         found, picture, budget);
 }
 
-AssetResult DecodePicture(const QByteArray& bytes, const std::string& name, QImage& picture) {
+AssetResult DecodePicture(const QByteArray& bytes, const std::string& name, QImage& picture, PictureBudget& budget) {
     QBuffer buffer;
     buffer.setData(bytes);
     buffer.open(QIODevice::ReadOnly);
@@ -42,6 +62,11 @@ AssetResult DecodePicture(const QByteArray& bytes, const std::string& name, QIma
                                declared.width() > kMaxPictureSide || declared.height() > kMaxPictureSide))
         return AssetResult::Failure("The bitmap " + name + " declares " + std::to_string(declared.width()) + " x " +
                                     std::to_string(declared.height()) + " pixels, more than can be used.");
+    // The budget is asked before the pixels are read, and again for the picture as read
+    // when the bitmap gave no size (or another one) beforehand.
+    PictureBudget before = budget;
+    if (declared.isValid())
+        if (AssetResult r = before.Take(declared.width(), declared.height(), name); !r) return r;
     QImage image = reader.read();
     if (image.isNull())
         return AssetResult::Failure("The bitmap " + name + " cannot be read: " + reader.errorString().toStdString());
@@ -51,6 +76,7 @@ AssetResult DecodePicture(const QByteArray& bytes, const std::string& name, QIma
                                     std::to_string(image.height()) + " pixels, more than can be used.");
     // Qt's reader reports the size in pixels directly, so the picture keeps exactly the
     // bitmap's pixel size; no round trip through hundredths of a millimetre is needed.
+    if (AssetResult r = budget.Take(image.width(), image.height(), name); !r) return r;
     QImage converted = image.convertToFormat(QImage::Format_RGB32);
     if (converted.isNull()) return AssetResult::Failure("Not enough memory for the bitmap " + name + ".");
     picture = converted;

@@ -18,16 +18,39 @@ struct AssetResult {
     static AssetResult Failure(std::string why) { return {false, std::move(why)}; }
 };
 
+// What the pictures of one episode may take together, in pixels, so that a folder of
+// small files declaring large pictures (run-length bitmaps, or game files whose sprites
+// all point at one big area) cannot take the memory of many large pictures. Far beyond
+// any episode (the largest holds about 200 000 pixels); a tile sheet of the most tiles a
+// picture can hold fits.
+inline constexpr qint64 kMaxEpisodePixels = qint64{1} << 24;
+
+class PictureBudget {
+public:
+    explicit PictureBudget(qint64 pixels = kMaxEpisodePixels) : left_(pixels) {}
+    // Takes a picture of w x h pixels loaded from the file `path`, or refuses it (taking
+    // nothing) with a message naming the file when it passes what is left.
+    AssetResult Take(qint64 w, qint64 h, const std::string& path);
+    qint64 Left() const { return left_; }
+
+private:
+    qint64 left_;
+};
+
 // Loads a picture through Qt's image reader (.bmp of 1, 4, 8, 16, 24 or 32 bits, and
 // whatever else the reader knows) as Format_RGB32. The file name part of path is
 // matched without regard to letter case within its folder.
 // A FIFO, a device or a folder is refused before anything is read, and so is a file of
 // more than kMaxBitmapBytes bytes or a picture declaring more than kMaxPicturePixels.
+// With a budget, the picture's size is also taken from it (before its pixels are read
+// when the bitmap declares its size); without one it has a budget of its own.
 AssetResult LoadPicture(const std::string& path, QImage& picture);
+AssetResult LoadPicture(const std::string& path, QImage& picture, PictureBudget& budget);
 
 // The same on bytes already read; name (a file name) is only for the messages and for
 // the format its suffix suggests.
 AssetResult DecodePicture(const QByteArray& bytes, const std::string& name, QImage& picture);
+AssetResult DecodePicture(const QByteArray& bytes, const std::string& name, QImage& picture, PictureBudget& budget);
 
 // Far beyond any episode bitmap (the largest is a few hundred kilobytes), small enough
 // that a picture of that many pixels, at 4 bytes a pixel, is a modest allocation.

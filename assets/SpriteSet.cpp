@@ -4,7 +4,9 @@
 #include <cmath>
 #include <limits>
 
+#include "EpisodeFolder.h"
 #include "FileLookup.h"
+#include "GameGraphics.h"
 
 namespace {
 
@@ -32,6 +34,12 @@ SpriteSet::SpriteSet() : sprites_(1), masks_(1) {}
 std::vector<std::string> SpriteSet::SpriteFiles(int episode) {
     if (episode < 1 || episode > 3) return {};
     return kEpisodeFiles[episode - 1];
+}
+
+std::vector<int> SpriteSet::SpriteNumbers(int episode) {
+    std::vector<int> numbers;
+    for (const std::string& file : SpriteFiles(episode)) numbers.push_back(std::stoi(file.substr(4, 4)));
+    return numbers;
 }
 
 double SpriteSet::RenderWidth(int16_t index) const { return std::ldexp(static_cast<double>(Width(index)), zoom_); }
@@ -95,6 +103,33 @@ void SpriteSet::CutPanels(const QImage& bitmap, QImage& sprite, QImage& mask) {
 }
 
 AssetResult SpriteSet::LoadFromBitmaps(const std::string& BaseFileName) {
+    PictureBudget budget;
+    return LoadFromBitmaps(BaseFileName, budget);
+}
+
+AssetResult SpriteSet::LoadFromFolder(const std::string& Folder, int episode) {
+    PictureBudget budget;
+    return LoadFromFolder(Folder, episode, budget);
+}
+
+AssetResult SpriteSet::LoadFromFolder(const std::string& Folder, int episode, PictureBudget& budget) {
+    const EpisodeFolder folder = EpisodeFolder::Find(Folder, episode);
+    switch (folder.kind) {
+    case EpisodeFolder::Kind::Bitmaps: return LoadFromBitmaps(folder.SpriteBitmap(), budget);
+    case EpisodeFolder::Kind::GameFiles: {
+        GameGraphics game;
+        std::vector<QImage> bitmaps;
+        if (AssetResult r = game.Open(Folder, episode); !r) return r;
+        if (AssetResult r = game.ReadSprites(SpriteNumbers(episode), bitmaps, budget); !r) return r;
+        LoadFromPictures(bitmaps);
+        return AssetResult::Success();
+    }
+    case EpisodeFolder::Kind::Unusable: break;
+    }
+    return AssetResult::Failure(folder.message);
+}
+
+AssetResult SpriteSet::LoadFromBitmaps(const std::string& BaseFileName, PictureBudget& budget) {
     std::string folder, name;
     fileio::SplitPath(BaseFileName, folder, name);
     const int episode = (!name.empty() && name[0] >= '0' && name[0] <= '9') ? name[0] - '0' : 0;
@@ -105,7 +140,7 @@ AssetResult SpriteSet::LoadFromBitmaps(const std::string& BaseFileName) {
     std::vector<QImage> bitmaps(files.size());
     AssetResult result = AssetResult::Success();
     for (std::size_t slot = 0; slot < files.size(); ++slot) {
-        result = LoadPicture(folder + files[slot], bitmaps[slot]);
+        result = LoadPicture(folder + files[slot], bitmaps[slot], budget);
         if (!result) break;  // this slot and the ones after it stay empty
     }
     LoadFromPictures(bitmaps);

@@ -46,6 +46,13 @@ public:
     // cannot be loaded and reports it; the slots from there on stay empty. A name that
     // does not begin with 1, 2 or 3 loads nothing, leaves the set as it was, and fails.
     AssetResult LoadFromBitmaps(const std::string& BaseFileName);
+    AssetResult LoadFromBitmaps(const std::string& BaseFileName, PictureBudget& budget);
+    // Loads every slot of episode 1, 2 or 3 from a folder of either kind (EpisodeFolder.h):
+    // its sprite bitmaps, or the game's EGAHEAD and EGASPRIT, whose sprite n is the one
+    // Nspr%04d.bmp holds. Pictures are taken from the episode's budget. A game folder
+    // loads all slots or none; a bitmap folder stops as LoadFromBitmaps does.
+    AssetResult LoadFromFolder(const std::string& Folder, int episode);
+    AssetResult LoadFromFolder(const std::string& Folder, int episode, PictureBudget& budget);
     // The same from bitmaps already loaded, slot -1 first: Count() becomes
     // bitmaps.size() - 1 (0 for none); a null bitmap leaves its slot empty.
     void LoadFromPictures(const std::vector<QImage>& bitmaps);
@@ -67,6 +74,8 @@ public:
 
     // The sprite bitmap of each slot -1 .. Count - 1 of an episode (empty for others).
     static std::vector<std::string> SpriteFiles(int episode);
+    // The sprite numbers of those files (32 for 1spr0032.bmp), in the same order.
+    static std::vector<int> SpriteNumbers(int episode);
 
     // Cuts a three-panel sprite bitmap: the left third is the sprite, the middle third
     // the mask (width W div 3 each, full height); the rest is unused.

@@ -1,5 +1,8 @@
 #include "TileSet.h"
 
+#include "EpisodeFolder.h"
+#include "GameGraphics.h"
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -44,19 +47,48 @@ void TileSet::DrawOn(const BlitTarget& Dest, int16_t TileIndex, int xd, int yd, 
 }
 
 AssetResult TileSet::LoadFromBitmap(const std::string& Filename) {
+    PictureBudget budget;
+    return LoadFromBitmap(Filename, budget);
+}
+
+AssetResult TileSet::LoadFromBitmap(const std::string& Filename, PictureBudget& budget) {
     QImage picture;
-    AssetResult r = LoadPicture(Filename, picture);
+    AssetResult r = LoadPicture(Filename, picture, budget);
     if (!r) return r;
     LoadFromPicture(picture);
     return r;
 }
 
-void TileSet::LoadFromPicture(const QImage& bitmap) {
+AssetResult TileSet::LoadFromFolder(const std::string& Folder, int episode) {
+    PictureBudget budget;
+    return LoadFromFolder(Folder, episode, budget);
+}
+
+AssetResult TileSet::LoadFromFolder(const std::string& Folder, int episode, PictureBudget& budget) {
+    const EpisodeFolder folder = EpisodeFolder::Find(Folder, episode);
+    switch (folder.kind) {
+    case EpisodeFolder::Kind::Bitmaps: return LoadFromBitmap(folder.TileBitmap(), budget);
+    case EpisodeFolder::Kind::GameFiles: {
+        GameGraphics game;
+        QImage sheet;
+        int count = 0;
+        if (AssetResult r = game.Open(Folder, episode); !r) return r;
+        if (AssetResult r = game.ReadTiles(sheet, count, budget); !r) return r;
+        LoadFromPicture(sheet, count);
+        return AssetResult::Success();
+    }
+    case EpisodeFolder::Kind::Unusable: break;
+    }
+    return AssetResult::Failure(folder.message);
+}
+
+void TileSet::LoadFromPicture(const QImage& bitmap, int maxCount) {
     const QImage picture = bitmap.format() == QImage::Format_RGB32 ? bitmap : bitmap.convertToFormat(QImage::Format_RGB32);
     const int perRow = picture.width() / width_;
     const int rows = picture.height() / height_;
     // A bitmap of more tiles than a 16-bit count holds keeps the first 32767.
-    const int count = static_cast<int>(std::min<int64_t>(int64_t{perRow} * rows, std::numeric_limits<int16_t>::max()));
+    const int count = static_cast<int>(
+        std::min<int64_t>({int64_t{perRow} * rows, std::numeric_limits<int16_t>::max(), std::max(maxCount, 0)}));
     tiles_ = picture;
     tilesPerRow_ = static_cast<int16_t>(std::min<int>(perRow, std::numeric_limits<int16_t>::max()));
     count_ = static_cast<int16_t>(count);

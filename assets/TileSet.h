@@ -36,8 +36,15 @@ public:
     // Loads the tile bitmap and derives TilesPerRow and Count (partial tiles at the right
     // and bottom edge are not counted). On failure the set is left as it was.
     AssetResult LoadFromBitmap(const std::string& Filename);
-    // The same from a picture already loaded (made Format_RGB32 when it is not).
-    void LoadFromPicture(const QImage& picture);
+    AssetResult LoadFromBitmap(const std::string& Filename, PictureBudget& budget);
+    // Loads the tiles of episode 1, 2 or 3 from a folder of either kind (EpisodeFolder.h):
+    // its tile bitmap, or the game's EGAHEAD and EGALATCH. The picture is taken from the
+    // episode's budget, which its sprites share. On failure the set is left as it was.
+    AssetResult LoadFromFolder(const std::string& Folder, int episode);
+    AssetResult LoadFromFolder(const std::string& Folder, int episode, PictureBudget& budget);
+    // The same from a picture already loaded (made Format_RGB32 when it is not), keeping
+    // at most maxCount tiles.
+    void LoadFromPicture(const QImage& picture, int maxCount = 32767);
 
     // The tile bitmap itself (Format_RGB32; null until loaded).
     const QImage& Tiles() const { return tiles_; }

@@ -158,4 +158,36 @@ inline bool Save4BitBmp(const std::string& path, int w, int h, const std::vector
     return static_cast<bool>(f);
 }
 
+// A run-length coded 8-bit BMP of w x h pixels whose data is just the end-of-picture
+// code: 64 bytes on disk, a large picture once read.
+inline bool SaveRle8Bmp(const std::string& path, int w, int h) {
+    std::vector<uint8_t> out;
+    auto u16 = [&](uint32_t v) { out.push_back(v & 0xff); out.push_back((v >> 8) & 0xff); };
+    auto u32 = [&](uint32_t v) { u16(v & 0xffff); u16(v >> 16); };
+    const uint32_t dataOffset = 14 + 40 + 2 * 4;
+    out.push_back('B');
+    out.push_back('M');
+    u32(dataOffset + 2);
+    u32(0);
+    u32(dataOffset);
+    u32(40);
+    u32(static_cast<uint32_t>(w));
+    u32(static_cast<uint32_t>(h));
+    u16(1);
+    u16(8);
+    u32(1);  // BI_RLE8
+    u32(2);
+    u32(2835);
+    u32(2835);
+    u32(2);
+    u32(0);
+    for (const uint8_t grey : {uint8_t{0}, uint8_t{0x80}}) {
+        out.insert(out.end(), {grey, grey, grey, 0});
+    }
+    out.insert(out.end(), {0, 1});  // end of picture
+    std::ofstream f(path, std::ios::binary);
+    f.write(reinterpret_cast<const char*>(out.data()), static_cast<std::streamsize>(out.size()));
+    return static_cast<bool>(f);
+}
+
 }  // namespace fixtures
