@@ -212,7 +212,7 @@ TEST(DemoGenerator, WritesTheSameBytesAsTheBuildEveryRun) {
     ASSERT_EQ(std::system(command.c_str()), 0);
     // Other tools put their own files into the demo folder; the generator owns these.
     size_t compared = 0;
-    for (const char* folder : {"k1", "k2", "k3", "levels"}) {
+    for (const char* folder : {"k1", "k2", "k3", "game1", "game2", "game3", "levels"}) {
         size_t built = 0, written = 0;
         for (const fs::directory_entry& entry : fs::directory_iterator(kDemo / folder)) {
             const fs::path again = out / folder / entry.path().filename();

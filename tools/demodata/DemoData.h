@@ -49,9 +49,15 @@ int SpriteCount(int episode);
 // The bitmap that slot -1 .. SpriteCount - 1 is cut from.
 std::string SpriteFileName(int episode, int slot);
 
-// Writes everything below `dir`: k1/, k2/, k3/ (graphics) and levels/. On failure
-// returns false with a one-line reason in `error`.
+// Sprites in the episode's EGAHEAD: 119, 134 or 148, as in the released games. Those
+// the sprite sets do not use are blank.
+int GameSpriteCount(int episode);
+
+// Writes everything below `dir`: k1/, k2/, k3/ (graphics as exported bitmaps), game1/,
+// game2/, game3/ (the same graphics as the game's files, episode 1 LZW coded) and
+// levels/. On failure returns false with a one-line reason in `error`.
 bool WriteGraphics(const std::string& dir, std::string& error);
+bool WriteGameFolders(const std::string& dir, std::string& error);
 bool WriteLevels(const std::string& dir, std::string& error);
 
 }  // namespace demo

@@ -1,7 +1,10 @@
 #include "DemoData.h"
+#include "GameFiles.h"
 
 #include <QDir>
 #include <QString>
+
+#include <map>
 
 namespace demo {
 
@@ -35,6 +38,23 @@ bool WriteGraphics(const std::string& dir, std::string& error) {
         for (const SpriteBitmap& sprite : SpriteBitmaps(episode))
             if (!SaveBitmap(sprite.image, folder + '/' + QString::fromStdString(sprite.fileName), error))
                 return false;
+    }
+    return true;
+}
+
+int GameSpriteCount(int episode) {
+    static constexpr int counts[] = {119, 134, 148};
+    return episode >= 1 && episode <= 3 ? counts[episode - 1] : 0;
+}
+
+bool WriteGameFolders(const std::string& dir, std::string& error) {
+    for (int episode = 1; episode <= 3; ++episode) {
+        std::map<int, QImage> sprites;
+        for (const SpriteBitmap& sprite : SpriteBitmaps(episode))
+            sprites[std::stoi(sprite.fileName.substr(4, 4))] = sprite.image;
+        const GameFileSet files =
+            BuildGameFiles(TileSheet(episode), TileCount(episode), sprites, GameSpriteCount(episode), episode == 1);
+        if (!WriteGameFiles(dir + "/game" + std::to_string(episode), episode, files, error)) return false;
     }
     return true;
 }

@@ -11,7 +11,7 @@ int main(int argc, char** argv) {
     }
     const std::string dir = argv[1];
     std::string error;
-    if (!demo::WriteGraphics(dir, error) || !demo::WriteLevels(dir, error)) {
+    if (!demo::WriteGraphics(dir, error) || !demo::WriteGameFolders(dir, error) || !demo::WriteLevels(dir, error)) {
         std::fprintf(stderr, "keen-demodata: %s\n", error.c_str());
         return 1;
     }
