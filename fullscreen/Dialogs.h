@@ -24,7 +24,7 @@ inline constexpr char kKeyBackspace = 8;
 inline constexpr char kKeyTab = 9;
 inline constexpr uint8_t kScanUp = 72, kScanDown = 80, kScanLeft = 75, kScanRight = 77;
 inline constexpr uint8_t kScanHome = 71, kScanEnd = 79, kScanPageUp = 73, kScanPageDown = 81;
-inline constexpr uint8_t kScanInsert = 82, kScanDelete = 83, kScanF1 = 59;
+inline constexpr uint8_t kScanInsert = 82, kScanDelete = 83, kScanF1 = 59, kScanF5 = 63;
 
 // Something that happens every time a period has run out since it last happened (a
 // blinking marker or cursor). `Deadline()` is the clock time of the next time, so a

@@ -3,6 +3,7 @@
 #include "Choosers.h"
 #include "Dialogs.h"
 #include "LevelData.h"
+#include "PlayInGame.h"
 #include "Program.h"
 #include "TileDrawing.h"
 
@@ -323,6 +324,10 @@ void CarryOutCommand(Program& program, const std::string& key) {
         case kScanDown: MoveCursor(program, 0, 1); break;
         case kScanLeft: MoveCursor(program, -1, 0); break;
         case kScanRight: MoveCursor(program, 1, 0); break;
+        case kScanF5:
+            PlayInGame(program);
+            RestoreEditingScreen(program);
+            break;
         default: break;
         }
         return;

@@ -83,19 +83,22 @@ LevelLoad LoadLevel(Program& program, const std::string& drivePath) {
     return {LevelLoad::Loaded, {}};
 }
 
-bool WriteLevel(Program& program, const std::string& drivePath) {
-    const ProgramState& state = program.State();
-    const std::string real = program.Dirs().ToRealPath(drivePath);
-    if (real.empty() || state.levelWidth < 1 || state.levelHeight < 1) return false;
+bool LevelImageOf(const ProgramState& state, levelfile::LevelImage& image) {
+    if (state.levelWidth < 1 || state.levelHeight < 1) return false;
     const size_t cells = size_t(state.levelWidth) * size_t(state.levelHeight);
     if (state.tilePlane.size() < cells || state.infoPlane.size() < cells) return false;
-
-    levelfile::LevelImage image;
     image.width = state.levelWidth;
     image.height = state.levelHeight;
     image.tiles.assign(state.tilePlane.begin(), state.tilePlane.begin() + std::ptrdiff_t(cells));
     image.info.assign(state.infoPlane.begin(), state.infoPlane.begin() + std::ptrdiff_t(cells));
-    return levelfile::WriteLevelFile(real, image, levelfile::PlaneCoding::Literal).ok;
+    return true;
+}
+
+bool WriteLevel(Program& program, const std::string& drivePath) {
+    const std::string real = program.Dirs().ToRealPath(drivePath);
+    levelfile::LevelImage image;
+    if (real.empty() || !LevelImageOf(program.State(), image)) return false;
+    return levelfile::WriteLevelFile(real, image, kLevelCoding).ok;
 }
 
 bool InLevel(const ProgramState& state, int x, int y) {

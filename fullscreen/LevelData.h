@@ -9,6 +9,7 @@
 #include <string>
 
 #include "EditHistory.h"
+#include "LevelFile.h"
 
 namespace vortale {
 
@@ -43,6 +44,10 @@ LevelLoad LoadLevel(Program& program, const std::string& drivePath);
 // a failed write leaves the file on disk as it was. False when nothing was written. The
 // caller keeps the file name and the saved flag.
 bool WriteLevel(Program& program, const std::string& drivePath);
+inline constexpr levelfile::PlaneCoding kLevelCoding = levelfile::PlaneCoding::Literal;
+
+// The level in memory as a level file holds it; false when there is none to write.
+bool LevelImageOf(const ProgramState& state, levelfile::LevelImage& image);
 
 // Cells of the level: reading outside it gives 0, writing outside it is ignored. A write
 // that changes a value marks the level as not saved.

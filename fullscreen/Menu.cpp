@@ -272,6 +272,9 @@ const std::vector<std::string>& HelpLines() {
             " m: map mode on or off",
             " g: grid on or off",
             " u: undo the last edit, ctrl-R: redo",
+            " F5: play the level in the game, in",
+            "   DOSBox, when the game is in the",
+            "   folder VORTALE was started in",
         };
         std::vector<std::string> padded;
         for (const char* line : text) {

@@ -46,6 +46,7 @@ bool Program::StartUp() {
     // The program folder is where the program was started, as a drive path that ends
     // in "/": "C:/" at the root, "D:/games/edit/" below it.
     state_.programFolder = directory_.CurrentDirectory();
+    state_.startFolder = platform_.WorkingDirectory();
     if (!state_.programFolder.empty() && state_.programFolder.back() != '/') state_.programFolder += '/';
     const std::string path = FindDataFile(platform_.WorkingDirectory(), installFolders_);
     if (path.empty()) {

@@ -32,6 +32,11 @@ inline constexpr int16_t kOutlineRectangleMode = 3;
 struct ProgramState {
     // Folder of the data file as a drive-letter path ending in "/" ("C:/", "D:/keen/").
     std::string programFolder;
+    // The same folder as the system names it: where F5 looks for the game, as a DOS editor
+    // kept in the game folder would.
+    std::string startFolder;
+    // The DOSBox program F5 runs the game with: a name on PATH or a path.
+    std::string dosboxProgram = "dosbox";
     int16_t episode = 1; // 1..3; per-episode tables are indexed with episode - 1
     int16_t levelWidth = 20;
     int16_t levelHeight = 13;
@@ -97,6 +102,8 @@ public:
     Screen& GetScreen() { return screen_; }
     TextLayer& Text() { return text_; }
     Platform& GetPlatform() { return platform_; }
+    // Where one-line reports for the user go (stderr in the real program).
+    std::ostream& Errors() { return errors_; }
     Directory& Dirs() { return directory_; }
 
     // The main menu: runs until it yields a level (or the program ends through Quit).

@@ -415,7 +415,7 @@ TEST(HelpText, ListsEveryEditingKey) {
     // Each key as the help writes it, the way a user would look for it.
     const char* const keys[] = {"Arrows", "Space", "+ -", " t:", " .:", "z x c", "ctrl-Z ctrl-X ctrl-C",
                                 " f:", " r:", " R:", " l:", "Enter", "Esc", " a:", " s:", "ctrl-A ctrl-S",
-                                " k:", "A K S", " m:", " g:", " u:", "ctrl-R"};
+                                " k:", "A K S", " m:", " g:", " u:", "ctrl-R", " F5:"};
     for (const char* key : keys) EXPECT_NE(std::string::npos, text.find(key)) << key;
 }
 

@@ -16,6 +16,7 @@
 #include <functional>
 #include <iterator>
 #include <map>
+#include <stdexcept>
 #include <string>
 #include <thread>
 #include <vector>
@@ -65,13 +66,13 @@ inline bool RunToEnd(const std::vector<std::string>& argv, const std::string& fo
     return started.ok && play::WaitForProgram(started.pid).normally;
 }
 
-// A scratch folder for one test, with HOME and XDG_CACHE_HOME pointed into it for as long
-// as the test runs, so that no play copy lands in the real home.
-class PlayTest : public ::testing::Test {
-protected:
-    void SetUp() override {
+// A scratch folder, with HOME and XDG_CACHE_HOME pointed into it for as long as it lives,
+// so that no play copy lands in the real home.
+class PlayScratch {
+public:
+    PlayScratch() {
         std::string pattern = (fs::temp_directory_path() / "play_tests.XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+        if (!::mkdtemp(pattern.data())) throw std::runtime_error("no scratch folder");
         root_ = pattern;
         fs::create_directories(root_ / "home");
         fs::create_directories(root_ / "cache");
@@ -80,13 +81,14 @@ protected:
         ::setenv("HOME", Path("home").c_str(), 1);
         ::setenv("XDG_CACHE_HOME", Path("cache").c_str(), 1);
     }
-    void TearDown() override {
+    ~PlayScratch() {
         for (const char* name : {"HOME", "XDG_CACHE_HOME"}) {
             if (saved_.count(name))
                 ::setenv(name, saved_[name].c_str(), 1);
             else
                 ::unsetenv(name);
         }
+        // Folders a test made unreadable are opened again so that they can go.
         std::error_code ec;
         fs::permissions(root_, fs::perms::owner_all, fs::perm_options::add, ec);
         for (auto it = fs::recursive_directory_iterator(root_, ec); !ec && it != fs::recursive_directory_iterator();
@@ -94,6 +96,8 @@ protected:
             if (it->is_directory(ec)) fs::permissions(it->path(), fs::perms::owner_all, fs::perm_options::add, ec);
         fs::remove_all(root_, ec);
     }
+    PlayScratch(const PlayScratch&) = delete;
+    PlayScratch& operator=(const PlayScratch&) = delete;
 
     std::string Path(const std::string& name) const { return (root_ / name).string(); }
     std::string Folder(const std::string& name) const {
@@ -103,44 +107,70 @@ protected:
     // The episode's play copy, where the game runs.
     std::string CopyFolder(int episode) const { return Path("cache") + "/tessarine/play/keen" + std::to_string(episode); }
 
+protected:
     fs::path root_;
+
+private:
     std::map<std::string, std::string> saved_;
 };
 
-// A PlayTest that runs the game: the stand-in and DOSBox. Skipped where nasm or DOSBox is
-// not installed.
-class GameTest : public PlayTest {
-protected:
-    void SetUp() override {
-        PlayTest::SetUp();
-        if (HasFatalFailure()) return;
+// What a play needs that the tests make themselves: the stand-in game, assembled with nasm,
+// and DOSBox behind a wrapper that runs it without a display or sound, its settings from a
+// small file of the test's own, its messages in dosbox.log of the scratch folder.
+class GameTools {
+public:
+    // What is not installed, or "" when nothing is missing.
+    std::string Missing() {
         nasm_ = play::FindProgram("nasm");
-        if (nasm_.empty()) GTEST_SKIP() << "nasm is not installed (scripts/setup.sh installs it)";
-        const std::string dosbox = play::FindProgram("dosbox");
-        if (dosbox.empty()) GTEST_SKIP() << "DOSBox is not installed (scripts/setup.sh installs it)";
-        // DOSBox as the tests run it: no display, no sound, its settings from a small file
-        // of the test's own.
-        const std::string conf = Path("dosbox.conf");
-        dosbox_ = Path("quiet-dosbox");
+        if (nasm_.empty()) return "nasm is not installed (scripts/setup.sh installs it)";
+        installedDosbox_ = play::FindProgram("dosbox");
+        if (installedDosbox_.empty()) return "DOSBox is not installed (scripts/setup.sh installs it)";
+        return "";
+    }
+    // Writes the wrapper into the scratch folder; Dosbox() is then the program to give.
+    void MakeDosbox(const PlayScratch& scratch) {
+        const std::string conf = scratch.Path("dosbox.conf");
+        dosbox_ = scratch.Path("quiet-dosbox");
         WriteText(conf,
                   "[sdl]\nfullscreen=false\n[mixer]\nnosound=true\n[speaker]\npcspeaker=false\ntandy=off\n"
                   "[sblaster]\nsbtype=none\n[gus]\ngus=false\n[midi]\nmpu401=none\nmididevice=none\n");
-        WriteText(dosbox_, "#!/bin/sh\nSDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy exec '" + dosbox + "' -conf '" +
-                               conf + "' \"$@\"\n");
+        WriteText(dosbox_, "#!/bin/sh\nSDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy exec '" + installedDosbox_ +
+                               "' -conf '" + conf + "' \"$@\" >>'" + scratch.Path("dosbox.log") + "' 2>&1\n");
         ::chmod(dosbox_.c_str(), 0755);
     }
+    const std::string& Dosbox() const { return dosbox_; }
 
     // Writes the stand-in as `programName` into folder: it copies `source` to `target` and,
     // with `release`, then waits until a file of that name appears beside them.
-    void StandIn(const std::string& folder, const std::string& programName, const std::string& source,
-                 const std::string& target, const std::string& release = "") {
+    bool StandIn(const std::string& folder, const std::string& programName, const std::string& source,
+                 const std::string& target, const std::string& release = "") const {
         std::vector<std::string> argv{nasm_, "-f", "bin", "-DSOURCE=\"" + source + "\"", "-DTARGET=\"" + target + "\""};
         if (!release.empty()) argv.push_back("-DRELEASE=\"" + release + "\"");
         argv.insert(argv.end(), {"-o", folder + "/" + programName, STANDIN_ASM});
-        ASSERT_TRUE(RunToEnd(argv)) << "nasm could not assemble the stand-in";
+        return RunToEnd(argv);
     }
 
-    std::string nasm_;
+private:
+    std::string nasm_, installedDosbox_, dosbox_;
+};
+
+// A test in a scratch folder of its own.
+class PlayTest : public ::testing::Test, public PlayScratch {};
+
+// A PlayTest that runs the game: skipped where nasm or DOSBox is not installed.
+class GameTest : public PlayTest {
+protected:
+    void SetUp() override {
+        if (const std::string missing = tools_.Missing(); !missing.empty()) GTEST_SKIP() << missing;
+        tools_.MakeDosbox(*this);
+        dosbox_ = tools_.Dosbox();
+    }
+    void StandIn(const std::string& folder, const std::string& programName, const std::string& source,
+                 const std::string& target, const std::string& release = "") {
+        ASSERT_TRUE(tools_.StandIn(folder, programName, source, target, release)) << "nasm could not assemble the stand-in";
+    }
+
+    GameTools tools_;
     std::string dosbox_;  // the wrapper, to give as the DOSBox program
 };
 

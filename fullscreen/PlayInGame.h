@@ -1,0 +1,15 @@
+// F5 of the editing loop: the level as it stands, saved or not, in the game under DOSBox.
+// The game is looked for in the folder vortale was started in, where a DOS editor kept in
+// the game folder would find it; DOSBox runs beside the editor on a copy of that folder.
+#pragma once
+
+namespace vortale {
+
+class Program;
+
+// Starts the play, or says in a message box why it cannot ("No game here" when the start
+// folder holds no game program of the current episode). The level, its file and its saved
+// flag stay as they are.
+void PlayInGame(Program& program);
+
+} // namespace vortale

@@ -1,0 +1,135 @@
+// F5 in the editing loop with the real DOSBox and a stand-in game in the folder vortale was
+// started in: the game gets the level as it stands, the level and its file stay as they
+// were, and a message box says why when there is no play.
+#include "editor_fixture.h"
+
+#include "Dialogs.h"
+
+#include "LevelFile.h"
+#include "PlayLevel.h"
+#include "PlayTestSupport.h"
+
+namespace vortale {
+namespace {
+
+namespace fs = std::filesystem;
+using Bytes = std::vector<uint8_t>;
+using playtest::ReadBytes;
+using playtest::WaitUntil;
+
+class PlayKeyTest : public edittest::EditorFixture {
+protected:
+    void SetUp() override {
+        if (const std::string missing = tools.Missing(); !missing.empty()) GTEST_SKIP() << missing;
+        tools.MakeDosbox(scratch);
+        Start();
+        errors.str("");  // what the data file lacks is not this test's
+        State().dosboxProgram = tools.Dosbox();
+    }
+    static std::string F5() { return ExtendedKey(kScanF5); }
+    // The level in memory as vortale writes its files.
+    Bytes AsWritten() {
+        levelfile::LevelImage image;
+        EXPECT_TRUE(LevelImageOf(State(), image));
+        return levelfile::Encode(image, kLevelCoding).bytes;
+    }
+    std::string Played() const { return scratch.CopyFolder(1) + "/PLAYED.CK1"; }
+    // The text of the message box's line, row 12.
+    std::string BoxLine() { return TextAt(0, 12, 40); }
+
+    playtest::PlayScratch scratch;
+    playtest::GameTools tools;
+};
+
+TEST_F(PlayKeyTest, TheGameGetsTheLevelAsItStandsAndTheLevelStaysUnsaved) {
+    ASSERT_TRUE(tools.StandIn(folder.Path(), "keen1.exe", "LEVEL05.CK1", "PLAYED.CK1"));
+    // An opened level, edited since.
+    NewLevel(30, 20);
+    ASSERT_TRUE(WriteLevel(*program, "C:/level05.ck1"));
+    ASSERT_EQ(LoadLevel(*program, "C:/level05.ck1").outcome, LevelLoad::Loaded);
+    State().currentFileName = "C:/level05.ck1";
+    const Bytes onDisk = ReadBytes(folder.Path() + "/level05.ck1");
+    Keys({"+", " ", F5()});
+    RunLoop();
+
+    ASSERT_TRUE(WaitUntil([&] { return fs::exists(Played()) && ReadBytes(Played()) == AsWritten(); }));
+    EXPECT_NE(AsWritten(), onDisk);  // the painted cell is in what the game got
+    EXPECT_EQ(ReadBytes(folder.Path() + "/level05.ck1"), onDisk);
+    EXPECT_FALSE(State().levelSaved);
+    EXPECT_EQ(State().currentFileName, "C:/level05.ck1");
+    EXPECT_EQ(BoxLine().find("No game"), std::string::npos);
+    EXPECT_EQ(errors.str(), "");
+    EXPECT_TRUE(WaitUntil([] { return !play::PlayRunning(1); }));
+}
+
+TEST_F(PlayKeyTest, ALevelNeverSavedPlaysAsTheFirstLevel) {
+    ASSERT_TRUE(tools.StandIn(folder.Path(), "KEEN1.EXE", "LEVEL01.CK1", "PLAYED.CK1"));
+    NewLevel(24, 17);
+    Keys({F5()});
+    RunLoop();
+    ASSERT_TRUE(WaitUntil([&] { return fs::exists(Played()) && ReadBytes(Played()) == AsWritten(); }));
+    EXPECT_TRUE(WaitUntil([] { return !play::PlayRunning(1); }));
+}
+
+TEST_F(PlayKeyTest, AMessageBoxSaysWhyThereIsNoPlay) {
+    struct Case {
+        std::string name;
+        std::function<void()> arrange;
+        std::string box;
+        std::string error;  // the whole reason, on stderr
+    } cases[] = {
+        {"no game program", [&] { folder.MakeFile("KEEN2.EXE", "another episode"); }, "No game here",
+         folder.Path() + ": no KEEN1.EXE here, so Keen 1 cannot be played from this folder"},
+        {"no DOSBox",
+         [&] {
+             folder.MakeFile("KEEN1.EXE", "the game");
+             State().dosboxProgram = "no-such-dosbox";
+         },
+         "DOSBox was not found!", "the DOSBox program no-such-dosbox was not found"},
+        {"no level number",
+         [&] {
+             folder.MakeFile("KEEN1.EXE", "the game");
+             State().currentFileName = "C:/mylevel.ck1";
+         },
+         "Name it LEVELnn to play it!",
+         "the level has no number from 1 to 99 (its name is not LevelNN.ck1), so the game could not load it"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.arrange();
+        NewLevel(24, 17);
+        errors.str("");
+        Keys({F5()});
+        RunLoop();  // the script ends while the box waits for its key
+        EXPECT_NE(BoxLine().find(c.box), std::string::npos) << BoxLine();
+        EXPECT_EQ(errors.str(), "vortale: " + c.error + "\n");
+        EXPECT_FALSE(fs::exists(scratch.CopyFolder(1)));
+        std::error_code ec;
+        fs::remove(folder.Path() + "/KEEN1.EXE", ec);
+        fs::remove(folder.Path() + "/KEEN2.EXE", ec);
+        State().dosboxProgram = tools.Dosbox();
+        State().currentFileName.clear();
+    }
+}
+
+TEST_F(PlayKeyTest, F5WhileThePlayStillRunsSaysSoAndTheViewComesBack) {
+    ASSERT_TRUE(tools.StandIn(folder.Path(), "KEEN1.EXE", "LEVEL01.CK1", "PLAYED.CK1", "RELEASE"));
+    NewLevel(24, 17);
+    Keys({F5()});
+    RunLoop();
+    ASSERT_TRUE(WaitUntil([&] { return fs::exists(Played()); }));
+
+    Keys({F5()});
+    RunLoop();  // the script ends while the box waits for its key
+    EXPECT_NE(BoxLine().find("The game is still running!"), std::string::npos) << BoxLine();
+    EXPECT_EQ(errors.str(), "vortale: Keen 1 is still running in DOSBox from an earlier play\n");
+    Keys({F5(), "x"});  // the box again, and a key that closes it
+    RunLoop();
+    ExpectViewShowsLevel();
+
+    playtest::WriteText(scratch.CopyFolder(1) + "/RELEASE", "");
+    EXPECT_TRUE(WaitUntil([] { return !play::PlayRunning(1); }));
+}
+
+} // namespace
+} // namespace vortale
