@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <QLabel>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -258,22 +259,37 @@ void frmEdit::ShowEditor() {
 
 namespace {
 
-void ReportSaveFailure(QWidget* owner, const QString& file, const LevelResult& result) {
-    ShowMessage(owner, MsgIcon::Stop, ProgramTitle(),
-                QStringLiteral("The level could not be saved to\n%1\n\n%2")
-                    .arg(file, QString::fromStdString(result.message)),
-                MsgButtons::OK);
+// Tells the user what a save came to; true when the level counts as saved: written, even
+// when the disk could not confirm the folder afterwards (the file is whole and in place).
+bool ReportSave(QWidget* owner, const QString& file, const LevelResult& result) {
+    if (result.readOnly) {
+        ShowMessage(owner, MsgIcon::Exclamation, ProgramTitle(),
+                    QStringLiteral("%1 is read-only.\n\nThe file was left as it was; save the level under "
+                                   "another name with File/Save As.")
+                        .arg(QFileInfo(file).fileName()),
+                    MsgButtons::OK);
+        return false;
+    }
+    if (!result) {
+        ShowMessage(owner, MsgIcon::Stop, ProgramTitle(),
+                    QStringLiteral("The level could not be saved to\n%1\n\n%2")
+                        .arg(file, QString::fromStdString(result.message)),
+                    MsgButtons::OK);
+        return false;
+    }
+    if (!result.warning.empty())
+        ShowMessage(owner, MsgIcon::Exclamation, ProgramTitle(),
+                    QStringLiteral("%1\n\nThe level was %2.")
+                        .arg(file, QString::fromStdString(result.warning)),
+                    MsgButtons::OK);
+    return true;
 }
 
 }  // namespace
 
 bool frmEdit::mnuFileSave_Click() {
     if (FileName.isEmpty()) return mnuFileSaveAs_Click();
-    const LevelResult result = CurrentLevel.Save(FileName.toStdString());
-    if (!result) {
-        ReportSaveFailure(this, FileName, result);
-        return false;
-    }
+    if (!ReportSave(this, FileName, CurrentLevel.Save(FileName.toStdString()))) return false;
     Changed = false;
     History.MarkSaved();
     return true;
@@ -287,12 +303,8 @@ bool frmEdit::mnuFileSaveAs_Click() {
     if (!dialog.ChooseSaveFileName(filename, title, true, filter, filterIndex, QCoreApplication::applicationDirPath(),
                                    QStringLiteral("Save File As"), QString(), owner, flags))
         return false;
-    const LevelResult result = CurrentLevel.Save(filename.toStdString());
-    if (!result) {
-        // The window keeps its name: the level is still only where it was before.
-        ReportSaveFailure(this, filename, result);
-        return false;
-    }
+    // On failure the window keeps its name: the level is still only where it was before.
+    if (!ReportSave(this, filename, CurrentLevel.Save(filename.toStdString()))) return false;
     FileName = filename;
     setWindowTitle(FileName);
     Changed = false;

@@ -26,7 +26,7 @@ int SyncFolder(const char* folder) {
     return r;
 }
 
-constexpr WriterCalls kSystemCalls{&MakeTemp, &::write, &::fsync, &::close, &::rename, &SyncFolder};
+constexpr WriterCalls kSystemCalls{&MakeTemp, &::write, &::fsync, &::close, &::rename, &SyncFolder, &::fchown};
 
 WriterCalls& Calls() {
     static WriterCalls calls = kSystemCalls;
@@ -84,6 +84,22 @@ bool FollowLinks(const std::string& path, std::string& target, std::string& why)
     }
 }
 
+// False, with the reason, when an existing file must not be replaced: the user may not
+// write it, or it has no write bit for anyone. The superuser passes the system's check
+// for every file, so the bits are looked at as well.
+bool MayReplace(const std::string& target, const struct stat& st, std::string& why) {
+    const bool anyWriteBit = (st.st_mode & 0222) != 0;
+    if (anyWriteBit && ::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) == 0) return true;
+    const int err = anyWriteBit ? errno : EACCES;
+    if (err == EROFS) {
+        why = "on a read-only file system, left as it was";
+        return false;
+    }
+    if (err != EACCES && err != EPERM) return true;  // not a refusal: the writer meets it and tells
+    why = "read-only file, left as it was";
+    return false;
+}
+
 }  // namespace
 
 const WriterCalls& SystemWriterCalls() { return kSystemCalls; }
@@ -112,6 +128,10 @@ FileResult WriteFileAtomic(const std::string& path, std::span<const uint8_t> byt
             r.message = "not a regular file";
             return r;
         }
+        if (!MayReplace(target, st, r.message)) {
+            r.readOnly = true;
+            return r;
+        }
         exists = true;
         mode = st.st_mode & 07777;
     }
@@ -132,6 +152,10 @@ FileResult WriteFileAtomic(const std::string& path, std::span<const uint8_t> byt
         return r;
     };
     if (!WriteAll(fd, bytes.data(), bytes.size())) return fail("cannot write", errno, true);
+    // The owner and group of the file being replaced, before its permissions (a change of
+    // owner clears the set-id bits). Only the superuser may give a file away; anyone may
+    // give it a group they belong to. What the system refuses stays the writer's own.
+    if (exists && Calls().fchown(fd, st.st_uid, st.st_gid) != 0) Calls().fchown(fd, static_cast<uid_t>(-1), st.st_gid);
     // Permissions of the file being replaced, or those a new file would get; best effort,
     // since a file owned by someone else cannot take them.
     if (::fchmod(fd, mode) != 0 && !exists) return fail("cannot set permissions", errno, true);
@@ -139,11 +163,10 @@ FileResult WriteFileAtomic(const std::string& path, std::span<const uint8_t> byt
     if (Calls().close(fd) != 0) return fail("cannot write", errno, false);
     if (Calls().rename(temp.c_str(), target.c_str()) != 0) return fail("cannot replace the file", errno, false);
     // Without this the rename itself may be lost in a crash.
-    if (Calls().syncFolder(folder.c_str()) != 0) {
-        r.message = "the file was replaced, but its folder could not be written to disk: " + SystemReason(errno);
-        return r;
-    }
     r.ok = true;
+    if (Calls().syncFolder(folder.c_str()) != 0)
+        r.warning = "saved, but its folder could not be flushed to disk (" + SystemReason(errno) +
+                    "); a system crash soon may undo the save";
     return r;
 }
 

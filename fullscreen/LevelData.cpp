@@ -94,11 +94,12 @@ bool LevelImageOf(const ProgramState& state, levelfile::LevelImage& image) {
     return true;
 }
 
-bool WriteLevel(Program& program, const std::string& drivePath) {
+fileio::FileResult WriteLevel(Program& program, const std::string& drivePath) {
     const std::string real = program.Dirs().ToRealPath(drivePath);
+    if (real.empty()) return {false, "no such drive"};
     levelfile::LevelImage image;
-    if (real.empty() || !LevelImageOf(program.State(), image)) return false;
-    return levelfile::WriteLevelFile(real, image, kLevelCoding).ok;
+    if (!LevelImageOf(program.State(), image)) return {false, "no level to write"};
+    return levelfile::WriteLevelFile(real, image, kLevelCoding);
 }
 
 bool InLevel(const ProgramState& state, int x, int y) {

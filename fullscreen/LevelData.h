@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <string>
 
+#include "AtomicFile.h"
 #include "EditHistory.h"
 #include "LevelFile.h"
 
@@ -41,9 +42,10 @@ struct LevelLoad {
 LevelLoad LoadLevel(Program& program, const std::string& drivePath);
 
 // Writes the level with every cell as a literal word, replacing the file in one step, so
-// a failed write leaves the file on disk as it was. False when nothing was written. The
-// caller keeps the file name and the saved flag.
-bool WriteLevel(Program& program, const std::string& drivePath);
+// a failed write leaves the file on disk as it was; a read-only file is refused. Not ok
+// when nothing was written; ok with a warning when the file is in place but the disk did
+// not confirm its folder. The caller keeps the file name and the saved flag.
+fileio::FileResult WriteLevel(Program& program, const std::string& drivePath);
 inline constexpr levelfile::PlaneCoding kLevelCoding = levelfile::PlaneCoding::Literal;
 
 // The level in memory as a level file holds it; false when there is none to write.

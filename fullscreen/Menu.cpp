@@ -52,6 +52,13 @@ enum MenuItem {
 
 const char* const kNoLevel = "You must create or open a level!";
 const char* const kNotYet = "Not yet implemented.";
+const char* const kNotConfirmed = "Warning: the disk did not confirm!";
+
+// "level01.ck1 is read-only!", or without the name when that would not fit a message box.
+std::string ReadOnlyMessage(const std::string& path) {
+    const std::string named = Directory::FileNamePart(path) + " is read-only!";
+    return named.size() <= 36 ? named : "The level file is read-only!";
+}
 
 bool IsYes(const std::string& key) { return key.size() == 1 && std::tolower(static_cast<unsigned char>(key[0])) == 'y'; }
 
@@ -70,14 +77,17 @@ bool SaveLevel(Program& program, std::string name) {
     if (name.empty()) return false;
     // The file on disk is replaced in one step, so a failed write leaves it as it was;
     // the level then stays unsaved under its old name.
-    if (!WriteLevel(program, name)) {
-        Message(program, "Error saving level!");
+    const fileio::FileResult written = WriteLevel(program, name);
+    if (!written.ok) {
+        Message(program, written.readOnly ? ReadOnlyMessage(name) : "Error saving level!");
         return false;
     }
+    // Also when the disk did not confirm the folder: the file is whole and in place.
     state.currentFileName = name;
     state.levelSaved = true;
     state.history.MarkSaved();
     Message(program, "Level saved: " + Directory::FileNamePart(name));
+    if (!written.warning.empty()) Message(program, kNotConfirmed);
     return true;
 }
 

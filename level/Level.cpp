@@ -108,6 +108,8 @@ levelfile::LevelImage Level::Image() const {
 
 LevelResult Level::Save(const std::string& path) const {
     levelfile::FileResult r = levelfile::WriteLevelFile(path, Image(), levelfile::PlaneCoding::RunLength);
-    if (!r.ok) return LevelResult::Failure(std::move(r.message));
-    return LevelResult::Success();
+    LevelResult result = r.ok ? LevelResult::Success() : LevelResult::Failure(std::move(r.message));
+    result.readOnly = r.readOnly;
+    result.warning = std::move(r.warning);
+    return result;
 }

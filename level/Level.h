@@ -18,9 +18,16 @@ class SpriteSet;
 struct LevelResult {
     bool ok = true;
     std::string message;
+    bool readOnly = false;  // a save refused because the file is protected; it is untouched
+    std::string warning;    // a save that succeeded but may not survive a system crash
     explicit operator bool() const { return ok; }
     static LevelResult Success() { return {}; }
-    static LevelResult Failure(std::string why) { return {false, std::move(why)}; }
+    static LevelResult Failure(std::string why) {
+        LevelResult r;
+        r.ok = false;
+        r.message = std::move(why);
+        return r;
+    }
 };
 
 class Level {
@@ -60,7 +67,8 @@ public:
 
     // Reads a level file. On failure the level is left as it was.
     LevelResult Load(const std::string& path);
-    // Writes the level run-length coded, replacing the file only once it is complete.
+    // Writes the level run-length coded, replacing the file only once it is complete. A
+    // file the user may not write is refused (readOnly set).
     LevelResult Save(const std::string& path) const;
 
     // Draws a window of the map onto Dest (defined in the level_display target).

@@ -155,10 +155,9 @@ std::string CutUtf8(const std::string& s, std::size_t n) {
 }
 
 // Replaces file with data in one step, so that a crash or a full disk leaves either the
-// old or the new settings; the old file is never rewritten in place.
+// old or the new settings; the old file is never rewritten in place, and one made
+// read-only is left alone as by every other writer.
 bool ReplaceFile(const std::string& file, const std::string& data) {
-    // A settings file made read-only is left alone, though the rename could replace it.
-    if (::access(file.c_str(), F_OK) == 0 && ::access(file.c_str(), W_OK) != 0) return false;
     const std::span<const uint8_t> bytes(reinterpret_cast<const uint8_t*>(data.data()), data.size());
     return fileio::WriteFileAtomic(file, bytes).ok;
 }

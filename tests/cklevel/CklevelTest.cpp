@@ -284,6 +284,28 @@ TEST_F(Cklevel, DashWritesToStandardOutputAndAFullOneIsAnError) {
     EXPECT_EQ(full.err, "cklevel: stdout: cannot write: No space left on device\n");
 }
 
+// Every writer refuses a file that may not be written, leaving it as it was.
+TEST_F(Cklevel, AReadOnlyOutputFileIsRefusedAndLeftAsItWas) {
+    ASSERT_EQ(Run({"new", "5", "4", "1", Path("a.ck1")}).status, 0);
+    ASSERT_EQ(Run({"dump", Path("a.ck1")}, Path("a.json")).status, 0);
+    const std::string old = "protected";
+    const std::vector<std::vector<std::string>> writers = {
+        {"new", "6", "6", "1", Path("out.ck1")},
+        {"convert", Path("a.ck1"), Path("out.ck1")},
+        {"build", Path("a.json"), Path("out.ck1"), "--literal"},
+    };
+    for (const auto& writer : writers) {
+        SCOPED_TRACE(writer[0]);
+        WriteText(Path("out.ck1"), old);
+        ASSERT_EQ(::chmod(Path("out.ck1").c_str(), 0444), 0);  // refused even for the superuser
+        const Outcome r = Run(writer);
+        EXPECT_EQ(r.status, 1);
+        EXPECT_EQ(r.err, "cklevel: " + Path("out.ck1") + ": read-only file, left as it was\n");
+        EXPECT_EQ(Slurp(Path("out.ck1")), old);
+        fs::remove(Path("out.ck1"));
+    }
+}
+
 // A dump cut anywhere is not valid JSON, said in one short line, and writes nothing.
 TEST_F(Cklevel, ACutDumpIsRefusedWhereverItIsCut) {
     ASSERT_EQ(Run({"new", "6", "5", "3", Path("a.ck3")}).status, 0);

@@ -6,8 +6,14 @@
 #include <QLineEdit>
 #include <QMenu>
 
+#include <cerrno>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 
+#include <sys/stat.h>
+
+#include "AtomicFile.h"
 #include "EditFixture.h"
 #include "frmProperties.h"
 
@@ -23,6 +29,11 @@ int16_t TileOnDisk(const std::string& path, int16_t x, int16_t y) {
     Level level;
     EXPECT_TRUE(level.Load(path).ok) << path;
     return level.Tile(x, y);
+}
+
+std::string FileBytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
 }  // namespace
@@ -163,6 +174,52 @@ TEST_F(DocumentTest, FailedSaveSaysWhyAndKeepsTheLevelChanged) {
     EXPECT_FALSE(window->mnuFileSaveAs_Click());
     EXPECT_EQ(window->FileName, QString::fromStdString(path));
     EXPECT_EQ(window->windowTitle(), QString::fromStdString(path));
+    ExpectNoStrayModals();
+}
+
+// A protected file is refused by name and left as it was, by Save and by the closing
+// question's Yes alike; the level stays unsaved.
+TEST_F(DocumentTest, AReadOnlyFileIsRefusedByNameAndLeftAsItWas) {
+    OpenSaved();
+    ASSERT_EQ(::chmod(path.c_str(), 0444), 0);  // no write bit: refused even for the superuser
+    const std::string before = FileBytes(path);
+    PaintAt(2, 3, 44);
+    QString text;
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    modals.Then(ModalDriver::Press(QMessageBox::Ok, &text, nullptr, &icon));
+    EXPECT_FALSE(window->mnuFileSave_Click());
+    EXPECT_TRUE(text.startsWith("Level05.ck1 is read-only.")) << text.toStdString();
+    EXPECT_EQ(icon, QMessageBox::Warning);
+    EXPECT_TRUE(window->Changed);
+
+    modals.Then(ModalDriver::Press(QMessageBox::Yes));
+    modals.Then(ModalDriver::Press(QMessageBox::Ok, &text));
+    EXPECT_FALSE(window->close());
+    EXPECT_TRUE(text.startsWith("Level05.ck1 is read-only.")) << text.toStdString();
+    EXPECT_EQ(FileBytes(path), before);
+    ::chmod(path.c_str(), 0644);
+    ExpectNoStrayModals();
+}
+
+// The file is whole and in place when only the folder's flush fails: a warning, and the
+// level counts as saved, so closing asks nothing more.
+TEST_F(DocumentTest, AFolderFlushThatFailsAfterTheSaveWarnsAndCountsTheLevelSaved) {
+    OpenSaved();
+    PaintAt(2, 3, 44);
+    fileio::WriterCalls calls = fileio::SystemWriterCalls();
+    calls.syncFolder = [](const char*) { errno = EIO; return -1; };
+    fileio::SetWriterCalls(calls);
+    QString text;
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    modals.Then(ModalDriver::Press(QMessageBox::Ok, &text, nullptr, &icon));
+    const bool saved = window->mnuFileSave_Click();
+    fileio::SetWriterCalls(fileio::SystemWriterCalls());
+    EXPECT_TRUE(saved);
+    EXPECT_TRUE(text.contains("The level was saved, but its folder could not be flushed to disk")) << text.toStdString();
+    EXPECT_EQ(icon, QMessageBox::Warning);
+    EXPECT_FALSE(window->Changed);
+    EXPECT_EQ(TileOnDisk(path, 2, 3), 44);
+    EXPECT_TRUE(window->close());
     ExpectNoStrayModals();
 }
 

@@ -12,7 +12,10 @@
 #include <string>
 #include <vector>
 
+#include <grp.h>
+#include <pwd.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include "AtomicFile.h"
@@ -90,17 +93,136 @@ TEST_F(Folder, EachFailingStepIsReportedAndKeepsTheOldFile) {
     }
 }
 
-TEST_F(Folder, AFolderThatCannotBeFlushedIsReportedAfterTheReplace) {
+TEST_F(Folder, AFolderThatCannotBeFlushedIsASaveWithAWarning) {
     Write(Path("Level01.ck1"), Bytes(300, 0x5A));
     fileio::WriterCalls calls = fileio::SystemWriterCalls();
     calls.syncFolder = &FailSyncFolder;
     fileio::SetWriterCalls(calls);
     const auto r = fileio::WriteFileAtomic(Path("Level01.ck1"), Bytes(10, 1));
-    EXPECT_FALSE(r.ok);
-    EXPECT_NE(r.message.find("could not be written to disk: Read-only file system"), std::string::npos) << r.message;
-    // Never a mix: the whole new file, and no temporary file.
+    // The new file is whole and in place: callers must count it saved.
+    EXPECT_TRUE(r.ok) << r.message;
+    EXPECT_NE(r.warning.find("could not be flushed to disk (Read-only file system)"), std::string::npos) << r.warning;
     EXPECT_EQ(Read(Path("Level01.ck1")), Bytes(10, 1));
     EXPECT_EQ(Names(), std::set<std::string>{"Level01.ck1"});
+
+    fileio::SetWriterCalls(fileio::SystemWriterCalls());
+    const auto plain = fileio::WriteFileAtomic(Path("Level01.ck1"), Bytes(10, 2));
+    EXPECT_TRUE(plain.ok);
+    EXPECT_EQ(plain.warning, "");
+}
+
+// A file without any write bit is refused whoever writes it, the superuser included (as
+// root the system's own check passes every file, so only the bits can tell).
+TEST_F(Folder, AFileWithoutWriteBitsIsRefusedAndLeftAlone) {
+    const Bytes old(300, 0x5A);
+    struct Case {
+        const char* name;
+        mode_t mode;
+        bool refused;
+    } cases[] = {{"r--r--r--", 0444, true}, {"r--------", 0400, true}, {"---------", 0000, true},
+                 {"rw-r--r--", 0644, false}, {"-w-------", 0200, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Write(Path("Level01.ck1"), old);
+        ASSERT_EQ(::chmod(Path("Level01.ck1").c_str(), c.mode), 0);
+        const auto r = fileio::WriteFileAtomic(Path("Level01.ck1"), Bytes(10, 1));
+        struct stat st {};
+        ASSERT_EQ(::stat(Path("Level01.ck1").c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 07777, c.mode) << "the permissions stay as they were";
+        ::chmod(Path("Level01.ck1").c_str(), 0644);
+        EXPECT_EQ(r.ok, !c.refused);
+        EXPECT_EQ(r.readOnly, c.refused);
+        if (c.refused) {
+            EXPECT_EQ(r.message, "read-only file, left as it was");
+            EXPECT_EQ(Read(Path("Level01.ck1")), old);
+        } else {
+            EXPECT_EQ(Read(Path("Level01.ck1")), Bytes(10, 1));
+        }
+        EXPECT_EQ(Names(), std::set<std::string>{"Level01.ck1"});
+        fs::remove(Path("Level01.ck1"));
+    }
+    // Through a link, the file it points at is what counts.
+    Write(Path("real.ck1"), old);
+    ASSERT_EQ(::chmod(Path("real.ck1").c_str(), 0444), 0);
+    fs::create_symlink("real.ck1", Path("link.ck1"));
+    EXPECT_TRUE(fileio::WriteFileAtomic(Path("link.ck1"), Bytes(10, 1)).readOnly);
+    EXPECT_EQ(Read(Path("real.ck1")), old);
+    EXPECT_TRUE(fs::is_symlink(Path("link.ck1")));
+    ::chmod(Path("real.ck1").c_str(), 0644);
+}
+
+namespace {
+
+// Runs WriteFileAtomic(path, bytes) in a child process as user `uid`; the child's answer:
+// 0 written, 1 refused as read-only, 2 failed otherwise, 3 could not become that user.
+int WriteAsUser(uid_t uid, gid_t gid, const std::string& path, const Bytes& bytes) {
+    const pid_t child = ::fork();
+    if (child == 0) {
+        if (::setgroups(0, nullptr) != 0 || ::setgid(gid) != 0 || ::setuid(uid) != 0) ::_exit(3);
+        const auto r = fileio::WriteFileAtomic(path, bytes);
+        ::_exit(r.ok ? 0 : r.readOnly ? 1 : 2);
+    }
+    int status = 0;
+    if (child < 0 || ::waitpid(child, &status, 0) != child || !WIFEXITED(status)) return -1;
+    return WEXITSTATUS(status);
+}
+
+}  // namespace
+
+// Who may replace a file, and whose the new file is. The writes by another user need the
+// superuser to set up; run as an ordinary user only the first case applies, and it shows
+// in AFileWithoutWriteBitsIsRefusedAndLeftAlone.
+TEST_F(Folder, OnlyWhoMayWriteAFileReplacesItAndItsOwnerIsKept) {
+    if (::geteuid() != 0) GTEST_SKIP() << "needs the superuser to act as another user";
+    const passwd* nobody = ::getpwnam("nobody");
+    if (!nobody) GTEST_SKIP() << "no user nobody";
+    const uid_t uid = nobody->pw_uid;
+    const gid_t gid = nobody->pw_gid;
+    ASSERT_EQ(::chmod(dir_.c_str(), 0777), 0);  // anyone may make files in the folder
+    const Bytes old(300, 0x5A), fresh(10, 1);
+    struct Case {
+        const char* what;
+        uid_t fileOwner;
+        gid_t fileGroup;
+        mode_t mode;
+        int expected;  // WriteAsUser's answer
+    } cases[] = {
+        {"root's file, only root may write", 0, 0, 0644, 1},
+        {"root's file, writable by all", 0, 0, 0666, 0},
+        {"nobody's own file", uid, gid, 0644, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Write(Path("Level01.ck1"), old);
+        ASSERT_EQ(::chown(Path("Level01.ck1").c_str(), c.fileOwner, c.fileGroup), 0);
+        ASSERT_EQ(::chmod(Path("Level01.ck1").c_str(), c.mode), 0);
+        EXPECT_EQ(WriteAsUser(uid, gid, Path("Level01.ck1"), fresh), c.expected);
+        EXPECT_EQ(Read(Path("Level01.ck1")), c.expected == 0 ? fresh : old);
+        EXPECT_EQ(Names(), std::set<std::string>{"Level01.ck1"});
+    }
+
+    // The superuser replacing someone else's file leaves it theirs, with its permissions.
+    Write(Path("Theirs.ck1"), old);
+    ASSERT_EQ(::chown(Path("Theirs.ck1").c_str(), uid, gid), 0);
+    ASSERT_EQ(::chmod(Path("Theirs.ck1").c_str(), 0640), 0);
+    ASSERT_TRUE(fileio::WriteFileAtomic(Path("Theirs.ck1"), fresh).ok);
+    struct stat st {};
+    ASSERT_EQ(::stat(Path("Theirs.ck1").c_str(), &st), 0);
+    EXPECT_EQ(st.st_uid, uid);
+    EXPECT_EQ(st.st_gid, gid);
+    EXPECT_EQ(st.st_mode & 07777, 0640u);
+    EXPECT_EQ(Read(Path("Theirs.ck1")), fresh);
+}
+
+// Where the system will not give the file its old owner, it is still saved, as the writer's.
+TEST_F(Folder, AnOwnerThatCannotBeKeptDoesNotStopTheSave) {
+    Write(Path("Level01.ck1"), Bytes(300, 0x5A));
+    fileio::WriterCalls calls = fileio::SystemWriterCalls();
+    calls.fchown = [](int, uid_t, gid_t) { errno = EPERM; return -1; };
+    fileio::SetWriterCalls(calls);
+    const auto r = fileio::WriteFileAtomic(Path("Level01.ck1"), Bytes(10, 1));
+    EXPECT_TRUE(r.ok) << r.message;
+    EXPECT_EQ(Read(Path("Level01.ck1")), Bytes(10, 1));
 }
 
 TEST_F(Folder, ShortWritesAreContinued) {

@@ -140,7 +140,7 @@ TEST_F(LevelDataTest, ReadingAFileFindsItsNameInAnyCaseAndMarksTheLevelSaved) {
     Pattern();
     SetInfoValue(State(), 4, 4, 3);
     SetInfoValue(State(), 29, 19, -5);
-    ASSERT_TRUE(WriteLevel(*program, "C:/maps/level07.ck2") == false) << "no folder maps yet";
+    ASSERT_FALSE(WriteLevel(*program, "C:/maps/level07.ck2")) << "no folder maps yet";
     folder.MakeFolder("Maps");
     ASSERT_TRUE(WriteLevel(*program, "C:/maps/level07.ck2"));
     const std::vector<int16_t> tiles = State().tilePlane, info = State().infoPlane;

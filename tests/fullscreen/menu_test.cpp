@@ -1,12 +1,18 @@
 // The main menu and its dialogs, driven by scripted keys: the level actions with the
 // unsaved-level prompt, the new-level dialog, the tile-set choice, help and quit.
+#include "AtomicFile.h"
 #include "LevelFile.h"
 #include "Menu.h"
 #include "editor_fixture.h"
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include <sys/stat.h>
 
 namespace vortale {
 namespace {
@@ -298,6 +304,45 @@ TEST_F(MenuTest, AFailedSaveSaysSoAndTheLevelStaysUnsaved) {
     MenuUntilTheScriptEnds();
     EXPECT_EQ(1, TimesShown("Error saving level!"));
     EXPECT_FALSE(WasShown("  NEW LEVEL", 13, 10));
+}
+
+TEST_F(MenuTest, AReadOnlyFileIsRefusedByNameAndLeftAsItWas) {
+    HaveLevel();
+    State().currentFileName = "C:/level03.ck1";
+    dattest::WriteFile(Real("level03.ck1"), std::vector<uint8_t>(40, 7));
+    ASSERT_EQ(::chmod(Real("level03.ck1").c_str(), 0444), 0); // no write bit: refused even for root
+    Item(2).Keys({"x"});
+    MenuUntilTheScriptEnds();
+    EXPECT_EQ(1, TimesShown("level03.ck1 is read-only!"));
+    EXPECT_FALSE(WasShown("Level saved: "));
+    EXPECT_FALSE(State().levelSaved);
+    std::ifstream in(Real("level03.ck1"), std::ios::binary);
+    EXPECT_EQ(std::string(40, '\7'), std::string(std::istreambuf_iterator<char>(in), {}));
+    ::chmod(Real("level03.ck1").c_str(), 0644);
+}
+
+// The file is whole and in place when only the folder's flush fails: saved, with a
+// warning, and quitting then asks nothing more about the level.
+TEST_F(MenuTest, AFolderFlushThatFailsAfterTheSaveWarnsAndCountsTheLevelSaved) {
+    HaveLevel();
+    SetTileValue(State(), 3, 3, 9);
+    State().currentFileName = "C:/level04.ck1";
+    fileio::WriterCalls calls = fileio::SystemWriterCalls();
+    calls.syncFolder = [](const char*) { errno = EIO; return -1; };
+    fileio::SetWriterCalls(calls);
+    Item(2).Keys({"x", "x"});
+    RunMainMenu(*program);
+    fileio::SetWriterCalls(fileio::SystemWriterCalls());
+    EXPECT_EQ(1, TimesShown("Level saved: level04.ck1"));
+    EXPECT_EQ(1, TimesShown("Warning: the disk did not confirm!"));
+    EXPECT_TRUE(State().levelSaved);
+    EXPECT_EQ(9, levelfile::DecodeFile(Real("level04.ck1")).image.tiles[3 * 24 + 3]);
+
+    shadows.clear();
+    Item(10).Keys({"y"});
+    EXPECT_ANY_THROW(RunMainMenu(*program)); // the exit ends the program
+    EXPECT_EQ(0, TimesShown("Level not saved! Save (Y/N)?"));
+    EXPECT_TRUE(platform.ExitCells().has_value());
 }
 
 TEST_F(MenuTest, TheUnsavedPromptSavesOnYCancelsOnEscAndGoesOnOtherwise) {

@@ -231,6 +231,15 @@ TEST(ProfileFile, AFailedWriteLeavesTheOldFile) {
         EXPECT_EQ(ReadText(ini), old);
         EXPECT_EQ(Entries(dir.Path()), std::vector<std::string>{"Tessarine.ini"});
     }
+    // Made read-only, by the bits alone too (which bind the superuser as well): kept.
+    for (const mode_t mode : {mode_t(0444), mode_t(0400)}) {
+        SCOPED_TRACE(mode);
+        WriteText(ini, old);
+        ASSERT_EQ(::chmod(ini.c_str(), mode), 0);
+        EXPECT_FALSE(WriteProfileString(ini, "Paths", "Keen 1", "/new"));
+        ::chmod(ini.c_str(), 0644);
+        EXPECT_EQ(ReadText(ini), old);
+    }
     // Not a regular file: neither read nor replaced.
     const std::string fifo = dir.File("fifo.ini"), folder = dir.File("folder.ini");
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);

@@ -405,6 +405,9 @@ public:
              [](VortaleDat&) { return std::string("1spr0000.bmp"); }},
             {"output_folder_missing", [](VortaleDat& t) { t.out_ = t.root_ / "nowhere" / "vortale.dat"; },
              [](VortaleDat& t) { return t.out_.string(); }},
+            // No write bit at all: refused even for the superuser.
+            {"read_only_output", [](VortaleDat& t) { fs::permissions(t.out_, fs::perms::owner_read | fs::perms::group_read); },
+             [](VortaleDat& t) { return t.out_.string() + ": read-only file, left as it was"; }},
         };
         return cases;
     }

@@ -58,7 +58,9 @@ int WriteOutput(const std::string& out, const std::vector<uint8_t>& bytes) {
         return kOk;
     }
     const auto r = fileio::WriteFileAtomic(out, bytes);
-    return r.ok ? kOk : Fail(out, r.message);
+    if (!r.ok) return Fail(out, r.message);
+    if (!r.warning.empty()) std::fprintf(stderr, "cklevel: %s: warning: %s\n", out.c_str(), r.warning.c_str());
+    return kOk;
 }
 
 bool ParseNumber(const std::string& text, long min, long max, long& out) {

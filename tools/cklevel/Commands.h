@@ -52,6 +52,8 @@ bool SplitArgs(const Args& args, std::size_t count, const std::set<std::string>&
 
 // Writes bytes to out: "-" is standard output (for pipes), anything else a file replaced
 // in one step. Returns kOk, or reports the failure with Fail(out, ...) and returns kFailed.
+// A read-only file is refused; a file written whose folder could not be flushed to disk
+// afterwards is a success with a warning line ("cklevel: FILE: warning: ...").
 int WriteOutput(const std::string& out, const std::vector<uint8_t>& bytes);
 
 // Loads a level whose name gives its episode 1, 2 or 3; kOk, or the status to exit with

@@ -5,6 +5,8 @@
 #include "SpriteSet.h"
 #include "Title.h"
 
+#include <cstdio>
+
 namespace vortaledat {
 
 namespace {
@@ -95,6 +97,8 @@ std::vector<uint8_t> Assemble(const Contents& contents) {
 bool WriteAtomically(const std::filesystem::path& path, const std::vector<uint8_t>& bytes, Failure& failure) {
     const fileio::FileResult written = fileio::WriteFileAtomic(path.string(), bytes);
     if (!written.ok) failure = {path.string(), written.message};
+    if (written.ok && !written.warning.empty())
+        std::fprintf(stderr, "vortale-dat: %s: warning: %s\n", path.string().c_str(), written.warning.c_str());
     return written.ok;
 }
 

@@ -43,7 +43,8 @@ void AddBuiltIns(Contents& contents);
 std::vector<uint8_t> Assemble(const Contents& contents);
 
 // Writes through a temporary file beside `path` that is renamed over it, so a reader
-// never sees half a file and a failed run leaves the old one in place.
+// never sees half a file and a failed run leaves the old one in place. A read-only file
+// is refused; a folder that could not be flushed afterwards is told on stderr as a warning.
 bool WriteAtomically(const std::filesystem::path& path, const std::vector<uint8_t>& bytes, Failure& failure);
 
 } // namespace vortaledat
