@@ -64,8 +64,10 @@ int HalfToEven(int numerator);
 // Index 0..count-1 chosen with Enter, or -1 for Esc.
 int SelectFromList(Platform& platform, TextLayer& text, int column, int firstRow, int count, int initial);
 
-// Shows `message` in a framed box on row 12 and returns the key that closed it.
-std::string MessageBox(Platform& platform, TextLayer& text, std::string_view message);
+// Shows `message` in a framed box on row 12 and returns the key that closed it: any key,
+// or with `accepts` only a key it accepts (the others are ignored).
+std::string MessageBox(Platform& platform, TextLayer& text, std::string_view message,
+                       const std::function<bool(const std::string& key)>& accepts = {});
 
 // Shows `message` framed on row 12 and returns at once; the caller restores the screen.
 void PleaseWaitBox(Platform& platform, TextLayer& text, std::string_view message);

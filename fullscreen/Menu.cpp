@@ -61,6 +61,7 @@ std::string ReadOnlyMessage(const std::string& path) {
 }
 
 bool IsYes(const std::string& key) { return key.size() == 1 && std::tolower(static_cast<unsigned char>(key[0])) == 'y'; }
+bool IsNo(const std::string& key) { return key.size() == 1 && std::tolower(static_cast<unsigned char>(key[0])) == 'n'; }
 
 std::string EpisodeExtension(const ProgramState& state) { return "ck" + std::to_string(state.episode); }
 
@@ -146,10 +147,12 @@ int NumericValue(std::string_view text) {
 
 bool ConfirmUnsavedLevel(Program& program) {
     if (program.State().levelSaved) return true;
-    const std::string key = MessageBox(program.GetPlatform(), program.Text(), "Level not saved! Save (Y/N)?");
+    // Only an answer closes the question: Enter or an arrow pressed by habit must not
+    // drop the level.
+    const std::string key = MessageBox(program.GetPlatform(), program.Text(), "Level not saved! Save (Y/N)?",
+                                       [](const std::string& k) { return IsYes(k) || IsNo(k) || IsKey(k, kKeyEsc); });
     if (IsYes(key)) return SaveLevelAction(program);
-    if (IsKey(key, kKeyEsc)) return false;
-    return true;
+    return !IsKey(key, kKeyEsc);
 }
 
 bool NewLevelAction(Program& program) {
@@ -158,6 +161,9 @@ bool NewLevelAction(Program& program) {
     int16_t width = state.levelWidth, height = state.levelHeight;
     if (!NewLevelDialog(program, width, height)) return false;
     CreateLevel(program, width, height);
+    // A new level has no file yet: its first save asks for a name instead of writing
+    // over the level opened before.
+    state.currentFileName.clear();
     ResetEditingPosition(state);
     return true;
 }

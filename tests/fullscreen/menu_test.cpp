@@ -266,13 +266,43 @@ TEST_F(MenuTest, SaveAsksForANameOnceAndShowsTheFileNamePart) {
     EXPECT_EQ(1, TimesShown("Level saved: level05.ck1"));
     EXPECT_EQ(8, levelfile::DecodeFile(Real("level05.ck1")).image.tiles[5 * 24 + 6]);
 
-    // Save Level right after New Level writes to that file too.
+}
+
+// A new level has no file yet: neither Save Level nor "y" at the unsaved-level prompt may
+// write it over the level that was open before.
+TEST_F(MenuTest, ANewLevelIsNamedInTheBrowserBeforeItsFirstSave) {
+    HaveLevel();
+    SetTileValue(State(), 5, 5, 7);
+    Item(2).Name(4, "level05").Keys({"x"});
+    RunMainMenu(*program);
+    const auto before = levelfile::DecodeFile(Real("level05.ck1")).image;
+    ASSERT_EQ(24, before.width);
+
+    Item(0).Keys({"\r", "\r"}); // New Level, 24 x 17 inside
+    RunMainMenu(*program);
+    EXPECT_EQ("", State().currentFileName);
+    shadows.clear();
+    Item(2).Name(7, "level06").Keys({"x"}); // the field starts as "level05"
+    RunMainMenu(*program);
+    EXPECT_TRUE(WasShown("OPEN FILE:", 5, 23));
+    EXPECT_EQ(1, TimesShown("Level saved: level06.ck1"));
+    EXPECT_EQ(28, levelfile::DecodeFile(Real("level06.ck1")).image.width);
+
+    // Another new level, changed, then New Level again: "y" asks for a name too, and Esc
+    // in the browser cancels the New Level that asked.
     Item(0).Keys({"\r", "\r"});
     RunMainMenu(*program);
-    Item(2).Keys({"x"});
-    RunMainMenu(*program);
-    EXPECT_EQ(28, levelfile::DecodeFile(Real("level05.ck1")).image.width);
+    SetTileValue(State(), 3, 3, 9);
+    shadows.clear();
+    Item(0).Keys({"y", "\x1b"});
+    MenuUntilTheScriptEnds();
+    EXPECT_TRUE(WasShown("OPEN FILE:", 5, 23));
+    EXPECT_FALSE(WasShown("  NEW LEVEL", 13, 10));
+    EXPECT_FALSE(State().levelSaved);
+    EXPECT_EQ(before.tiles, levelfile::DecodeFile(Real("level05.ck1")).image.tiles);
+    EXPECT_EQ(28, levelfile::DecodeFile(Real("level06.ck1")).image.width);
 }
+
 
 TEST_F(MenuTest, SaveAsOverwritesAnExistingFileOfAnyCaseInsteadOfMakingASecond) {
     folder.MakeFile("LEVEL05.CK1", "old");
@@ -345,20 +375,33 @@ TEST_F(MenuTest, AFolderFlushThatFailsAfterTheSaveWarnsAndCountsTheLevelSaved) {
     EXPECT_TRUE(platform.ExitCells().has_value());
 }
 
-TEST_F(MenuTest, TheUnsavedPromptSavesOnYCancelsOnEscAndGoesOnOtherwise) {
+// Only y, n and Esc answer the prompt; any other key (Enter or an arrow pressed by habit)
+// is ignored, so it cannot drop the level.
+TEST_F(MenuTest, TheUnsavedPromptSavesOnYCancelsOnEscGoesOnOnNAndIgnoresOtherKeys) {
     const struct {
-        const char* key;
+        std::vector<std::string> keys;
         bool saved;
         bool goesOn;
-    } cases[] = {{"y", true, true}, {"Y", true, true}, {"\x1b", false, false}, {"n", false, true}, {" ", false, true}};
+    } cases[] = {
+        {{"y"}, true, true},
+        {{"Y"}, true, true},
+        {{"\x1b"}, false, false},
+        {{"n"}, false, true},
+        {{"N"}, false, true},
+        {{"\r", Down(), " ", "q", std::string(1, '\0') + char(59) /* F1 */, "y"}, true, true},
+        {{"\r", Left(), "\t", "n"}, false, true},
+        {{"\r", "\x1b"}, false, false},
+    };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.key);
+        SCOPED_TRACE(testing::PrintToString(c.keys));
         fs::remove(Real("keep.ck1"));
         HaveLevel();
         SetTileValue(State(), 3, 3, 9);
         State().currentFileName = "C:/keep.ck1";
         shadows.clear();
-        Item(0).Keys({c.key, "x"}); // "x" closes "Level saved: "; in the dialog it is typed
+        Item(0);
+        for (const std::string& k : c.keys) Keys({k});
+        Keys({"x"}); // "x" closes "Level saved: "; in the dialog it is typed
         MenuUntilTheScriptEnds();
         EXPECT_EQ(1, TimesShown("Level not saved! Save (Y/N)?"));
         EXPECT_EQ(c.saved, fs::exists(Real("keep.ck1")));
