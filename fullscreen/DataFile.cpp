@@ -221,12 +221,12 @@ bool DataFile::ReadTiles(int episode, std::array<Picture, kMaxTiles>& tiles, int
     if (!block.Found()) return false;
     const auto stored = block.Count(kMaxTiles);
     if (!stored) return block.Cut();
-    count = *stored;
     // Records past the last kept tile are not read at all.
-    const size_t wanted = size_t(std::clamp<int32_t>(count, 0, kMaxTiles));
+    const size_t wanted = size_t(std::clamp<int32_t>(*stored, 0, kMaxTiles));
     const size_t read = block.Read().FixedRecords(kTileRecordBytes, wanted, [&](size_t i, Picture p) {
         tiles[i] = std::move(p);
     });
+    count = int32_t(read);
     return read < wanted ? block.Cut() : block.Whole();
 }
 
@@ -239,12 +239,12 @@ bool DataFile::ReadSprites(int episode, std::array<Picture, kMaxSprites>& sprite
     if (!block.Found()) return false;
     const auto stored = block.Count(kMaxSprites);
     if (!stored) return block.Cut();
-    count = *stored;
-    const int32_t wanted = std::clamp<int32_t>(count, 0, kMaxSprites);
+    const int32_t wanted = std::clamp<int32_t>(*stored, 0, kMaxSprites);
     for (int32_t i = 0; i < wanted; ++i) {
         auto record = block.Read().Record();
         if (!record) return block.Cut();
         sprites[size_t(i)] = std::move(*record);
+        count = i + 1;
     }
     return block.Whole();
 }

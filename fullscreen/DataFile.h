@@ -55,8 +55,9 @@ public:
     // first read and kept open (SetPath closes it).
     bool ReadFont(std::array<Picture, kGlyphs>& font) const;
 
-    // `count` receives the block's count as stored (it may exceed the pictures kept, or
-    // be 0 when the block cannot be found); at most kMaxTiles pictures are kept.
+    // `count` receives the number of pictures read: the block's count as stored, held to
+    // kMaxTiles (kMaxSprites) and to the records the file really holds; 0 when the block
+    // cannot be found. A damaged count never reaches the editor's arithmetic.
     bool ReadTiles(int episode, std::array<Picture, kMaxTiles>& tiles, int32_t& count) const;
     bool ReadSprites(int episode, std::array<Picture, kMaxSprites>& sprites, int32_t& count) const;
     bool ReadMarkers(Picture& startMarker, Picture& title) const;

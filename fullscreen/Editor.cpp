@@ -187,7 +187,7 @@ void DrawSpriteLayer(Program& program) {
                     screen.DrawKeyedRows(px, py, *picture, 16);
                 else
                     screen.DrawKeyed(px, py, *picture);
-            } else if (!(v >= 1 && v <= state.spriteCount)) { // a counted sprite past the 18 kept shows nothing
+            } else { // a value without a picture shows its number
                 program.Text().Print(std::to_string(v), 2 * c, 2 * r);
             }
         }

@@ -31,9 +31,9 @@ protected:
     int SelectedTile() { return std::stoi(PresentedText(7, 21, 4)); }
 
     // Opens the chooser with the current tile and runs the keys; the script ends inside it.
-    void InTileChooser(int current, std::initializer_list<std::string> keys) {
+    void InTileChooser(int current, const std::vector<std::string>& keys) {
         State().currentTile = int16_t(current);
-        Keys(keys);
+        for (const std::string& k : keys) Keys({k});
         EXPECT_THROW(TileChooser(*program), ScriptExhausted);
     }
     void InSpriteChooser(int current, std::initializer_list<std::string> keys) {
@@ -147,6 +147,32 @@ TEST_F(ChooserTest, ASmallTileSetNeverScrollsTheChooser) {
     InTileChooser(143, {Down(), Down(), Down(), Down(), Down(), Down(), Down(), Down(), Down(), Down()});
     EXPECT_TRUE(PresentedTile(49, 9, 0));
     EXPECT_EQ(8 * 13, SelectedTile());
+}
+
+// A damaged data file whose tile count is huge: the count is held to the tiles that were
+// really read, so the chooser scrolls to the last of them and "+" stops there.
+TEST_F(ChooserTest, AHugeTileCountInTheDataFileIsHeldToTheTilesLoaded) {
+    Start(60);
+    dattest::DatLayout layout;
+    std::vector<uint8_t> bytes = dattest::BuildDat(contents, &layout);
+    dattest::Put32(bytes, layout.tileBlock[0], 0x7FFFFFFF);
+    dattest::WriteFile(folder.Path() + "/vortale.dat", bytes);
+    program->LoadEpisodeGraphics();
+    // The block runs on through the rest of the file: every whole record there is a tile.
+    const int loaded = int((bytes.size() - (layout.tileBlock[0] + 4)) / DataFile::kTileRecordBytes);
+    ASSERT_EQ(loaded, State().tileCount);
+    const int lastFirstRow = (loaded + 12) / 13 - 9;
+    ASSERT_GT(lastFirstRow, 0) << "the chooser must have rows to scroll";
+    NewLevel(24, 17);
+
+    InTileChooser(0, std::vector<std::string>(200, Down()));
+    EXPECT_EQ((lastFirstRow + 8) * 13, SelectedTile());
+    EXPECT_EQ(' ', PresentedCell(33, 22)) << "nothing more below";
+
+    State().currentTile = int16_t(loaded - 2);
+    Repeat("+", 3);
+    RunLoop();
+    EXPECT_EQ(loaded - 1, State().currentTile);
 }
 
 TEST_F(ChooserTest, SpriteChooserMovesOverThePicturesAndDownToTheCustomField) {

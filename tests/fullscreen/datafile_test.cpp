@@ -77,7 +77,7 @@ TEST_F(DataFileTest, EpisodeOutsideOneToThreeReadsNothing) {
     }
 }
 
-TEST_F(DataFileTest, OnlyTheFirst690TilesAnd18SpritesAreKeptButTheCountsAreAsStored) {
+TEST_F(DataFileTest, OnlyTheFirst690TilesAnd18SpritesAreKeptAndCounted) {
     DatContents c = DatContents::Small();
     c.tiles[1].clear();
     for (int i = 0; i < 700; ++i) c.tiles[1].push_back(MakePicture(16, 16, uint8_t(i)));
@@ -88,14 +88,14 @@ TEST_F(DataFileTest, OnlyTheFirst690TilesAnd18SpritesAreKeptButTheCountsAreAsSto
     std::array<Picture, kMaxTiles> tiles;
     int32_t tileCount = 0;
     data.ReadTiles(2, tiles, tileCount);
-    EXPECT_EQ(700, tileCount);
+    EXPECT_EQ(690, tileCount);
     ExpectSame(c.tiles[1][0], tiles[0]);
     ExpectSame(c.tiles[1][689], tiles[689]);
 
     std::array<Picture, kMaxSprites> sprites;
     int32_t spriteCount = 0;
     data.ReadSprites(2, sprites, spriteCount);
-    EXPECT_EQ(21, spriteCount);
+    EXPECT_EQ(18, spriteCount);
     ExpectSame(c.sprites[1][17], sprites[17]);
 
     // The blocks after the long ones are still found through the header.
@@ -230,12 +230,14 @@ TEST_F(DataFileTest, OffsetsAndCountsPointingOutsideTheFileAreSkipped) {
     std::array<Picture, kGlyphs> font;
     EXPECT_FALSE(data.ReadFont(font));
 
-    // The huge count is kept as stored; the records that are there are read (the
-    // block runs into the episode-2 tiles and the font, so more than 3 are whole).
+    // Of the huge count, the records that are there are read and counted (the block runs
+    // into the episode-2 tiles and the font, so more than 3 are whole), and no more: the
+    // editor's arithmetic and its painting see only tiles that exist.
     std::array<Picture, kMaxTiles> tiles;
     int32_t tileCount = 0;
     EXPECT_FALSE(data.ReadTiles(1, tiles, tileCount));
-    EXPECT_EQ(0x7FFFFFFF, tileCount);
+    EXPECT_EQ(int32_t((bytes.size() - (layout.tileBlock[0] + 4)) / DataFile::kTileRecordBytes), tileCount);
+    EXPECT_GT(tileCount, 3);
     ExpectSame(c.tiles[0][2], tiles[2]);
     EXPECT_TRUE(tiles[kMaxTiles - 1].Empty());
 

@@ -65,11 +65,11 @@ TEST_F(EditorTest, ScrollingMovesTheViewAndDrawsOnlyTheNewRowOrColumn) {
 }
 
 TEST_F(EditorTest, PlusAndMinusStopAtTheEpisodesTiles) {
-    NewLevel(24, 17);
-    State().currentTile = 697;
+    NewLevel(24, 17); // the data file holds 700 tiles; the first 690 are loaded
+    State().currentTile = 687;
     Repeat("+", 4);
     RunLoop();
-    EXPECT_EQ(699, State().currentTile);
+    EXPECT_EQ(689, State().currentTile);
     State().currentTile = 2;
     Repeat("-", 4);
     RunLoop();

@@ -174,9 +174,9 @@ TEST_F(ProgramTest, LongBlocksLoadTheFirst690TilesAnd18Sprites) {
     auto program = MakeProgram();
     ASSERT_TRUE(program->StartUp());
     const ProgramState& s = program->State();
-    EXPECT_EQ(695, s.tileCount);
+    EXPECT_EQ(690, s.tileCount);
     ExpectSame(contents.tiles[0][689], s.tiles[689]);
-    EXPECT_EQ(20, s.spriteCount);
+    EXPECT_EQ(18, s.spriteCount);
     ExpectSame(contents.sprites[0][17], s.sprites[17]);
     ExpectSame(contents.title, s.titlePicture);
 }
@@ -280,8 +280,8 @@ TEST_F(ProgramTest, ShortDataFilesStillStartRunAndExit) {
         EXPECT_EQ(0, program.Run());
         const ProgramState& s = program.State();
         const size_t tileData = layout.tileBlock[0] + 4;
-        EXPECT_EQ(cut >= tileData ? 3 : 0, s.tileCount);
         const size_t wholeTiles = cut < tileData ? 0 : std::min<size_t>(3, (cut - tileData) / 258);
+        EXPECT_EQ(int32_t(wholeTiles), s.tileCount) << "only the tiles that were there";
         for (size_t i = 0; i < 3; ++i) EXPECT_EQ(i < wholeTiles, !s.tiles[i].Empty()) << i;
         const auto& font = program.Text().Font();
         EXPECT_EQ(cut > layout.fontBlock + 4 + 66 * 63, !font[63].Empty());
