@@ -31,9 +31,12 @@ struct RunOptions {
     bool asNobody = false;  // run as the user nobody when the tests run as root
 };
 
+// Standard output given as this is closed for the run.
+inline constexpr const char kClosedStdout[] = "(closed)";
+
 // Runs cklevel with args, its stdout and stderr caught in files of `scratch` (standard
 // output may go to a file of the caller's instead, read back into out only when it is the
-// usual one).
+// usual one, or be closed with kClosedStdout).
 inline Outcome RunCklevel(const std::string& scratch, const std::vector<std::string>& args,
                           const std::string& stdoutTo = "", const RunOptions& options = {}) {
     auto slurp = [](const std::string& path) {
@@ -43,10 +46,14 @@ inline Outcome RunCklevel(const std::string& scratch, const std::vector<std::str
     const std::string outPath = stdoutTo.empty() ? scratch + "/.stdout" : stdoutTo, errPath = scratch + "/.stderr";
     const pid_t pid = ::fork();
     if (pid == 0) {
-        const int o = ::open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
         const int e = ::open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
-        ::dup2(o, 1);
         ::dup2(e, 2);
+        if (stdoutTo == kClosedStdout) {
+            ::close(1);
+        } else {
+            const int o = ::open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
+            ::dup2(o, 1);
+        }
         for (const auto& [name, value] : options.environment) ::setenv(name.c_str(), value.c_str(), 1);
         if (options.asNobody && ::geteuid() == 0) {
             constexpr uid_t kNobody = 65534;

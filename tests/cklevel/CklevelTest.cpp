@@ -284,6 +284,29 @@ TEST_F(Cklevel, DashWritesToStandardOutputAndAFullOneIsAnError) {
     EXPECT_EQ(full.err, "cklevel: stdout: cannot write: No space left on device\n");
 }
 
+// Whatever a command prints must reach its reader: a full disk or a closed standard
+// output fails the command with one line.
+TEST_F(Cklevel, EveryCommandThatCannotWriteItsOutputFails) {
+    ASSERT_EQ(Run({"new", "5", "4", "2", Path("a.ck2")}).status, 0);
+    const std::vector<std::vector<std::string>> commands = {
+        {"info", Path("a.ck2")}, {"dump", Path("a.ck2")},          {"stats", Path("a.ck2")},
+        {"stats", Path("a.ck2"), "--json"}, {"--help"},            {"help"},
+        {"convert", Path("a.ck2"), "-"},
+    };
+    const struct {
+        std::string to, reason;
+    } outputs[] = {{"/dev/full", "No space left on device"}, {kClosedStdout, "Bad file descriptor"}};
+    for (const auto& command : commands) {
+        ASSERT_EQ(Run(command).status, 0) << command[0];
+        for (const auto& output : outputs) {
+            SCOPED_TRACE(command[0] + " to " + output.to);
+            const Outcome r = Run(command, output.to);
+            EXPECT_EQ(r.status, 1);
+            EXPECT_EQ(r.err, "cklevel: stdout: cannot write: " + output.reason + "\n");
+        }
+    }
+}
+
 // Every writer refuses a file that may not be written, leaving it as it was.
 TEST_F(Cklevel, AReadOnlyOutputFileIsRefusedAndLeftAsItWas) {
     ASSERT_EQ(Run({"new", "5", "4", "1", Path("a.ck1")}).status, 0);

@@ -60,12 +60,12 @@ struct ToolRun {
     std::string err;
 };
 
-ToolRun RunTool(const std::vector<std::string>& args, const fs::path& scratch) {
+ToolRun RunTool(const std::vector<std::string>& args, const fs::path& scratch, const char* stdoutTo = "/dev/null") {
     const fs::path errPath = scratch / "stderr.txt";
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 1, stdoutTo, O_WRONLY, 0);
     std::vector<std::string> all = {VORTALE_DAT_EXE};
     all.insert(all.end(), args.begin(), args.end());
     std::vector<char*> argv;
@@ -443,6 +443,13 @@ TEST_F(VortaleDat, WrongArgumentCountIsAUsageError) {
         EXPECT_NE(run.err.find("usage: vortale-dat"), std::string::npos) << n;
     }
     EXPECT_FALSE(fs::exists(out_));
+}
+
+TEST_F(VortaleDat, HelpThatCannotBeWrittenFails) {
+    EXPECT_EQ(RunTool({"--help"}, root_).exitCode, 0);
+    const ToolRun full = RunTool({"--help"}, root_, "/dev/full");
+    EXPECT_EQ(full.exitCode, 1);
+    EXPECT_EQ(full.err, "vortale-dat: stdout: cannot write: No space left on device\n");
 }
 
 // The graphics the build draws for the demo: whatever their pictures, the file built

@@ -24,6 +24,13 @@ int Report(const std::string& reason) {
     return kFailed;
 }
 
+int FailStdout(int err) {
+    static bool told = false;
+    if (!told) std::fprintf(stderr, "cklevel: stdout: cannot write: %s\n", std::strerror(err ? err : EIO));
+    told = true;
+    return kFailed;
+}
+
 int UsageError(const std::string& reason) {
     std::fprintf(stderr, "cklevel: %s\n", reason.c_str());
     return kUsage;
@@ -53,8 +60,7 @@ int WriteOutput(const std::string& out, const std::vector<uint8_t>& bytes) {
     if (out == "-") {
         errno = 0;
         const bool written = std::fwrite(bytes.data(), 1, bytes.size(), stdout) == bytes.size();
-        if (!written || std::fflush(stdout) != 0)
-            return Fail("stdout", std::string("cannot write: ") + std::strerror(errno ? errno : EIO));
+        if (!written || std::fflush(stdout) != 0) return FailStdout(errno);
         return kOk;
     }
     const auto r = fileio::WriteFileAtomic(out, bytes);

@@ -42,6 +42,9 @@ int Fail(const std::string& file, const std::string& reason);
 // Prints "cklevel: reason" on stderr and returns kFailed, for a failure whose reason names
 // what it is about itself.
 int Report(const std::string& reason);
+// Prints "cklevel: stdout: cannot write: <reason of err>" on stderr, once a run however
+// often standard output fails, and returns kFailed.
+int FailStdout(int err);
 // Prints "cklevel: reason" on stderr and returns kUsage; main then prints the usage.
 int UsageError(const std::string& reason);
 

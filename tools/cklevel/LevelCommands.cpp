@@ -1,6 +1,7 @@
 // The built-in subcommands: info, dump, build, new, convert.
 #include <sys/stat.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <iostream>
 #include <set>
@@ -77,7 +78,7 @@ int RunDump(const Args& args) {
     doc["tiles"] = r.image.tiles;
     doc["info"] = r.image.info;
     std::cout << doc.dump() << '\n' << std::flush;
-    return std::cout.good() ? kOk : Fail("stdout", "cannot write");
+    return std::cout.good() ? kOk : FailStdout(errno);
 }
 
 int RunBuild(const Args& args) {

@@ -3,13 +3,15 @@
 //   cklevel COMMAND ARGS...
 //
 // Exit status 0 on success, 1 when the work failed (one line "cklevel: FILE: reason" on
-// stderr), 2 when the command line is wrong (the usage follows on stderr).
+// stderr; output that could not be written counts), 2 when the command line is wrong
+// (the usage follows on stderr).
 #include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
 
 #include "Commands.h"
+#include "StandardOutput.h"
 
 namespace cklevel {
 int RunInfo(const Args&);
@@ -44,6 +46,15 @@ void PrintUsage(std::FILE* to) {
     for (const auto& c : AllCommands()) std::fprintf(to, "  cklevel %s\n      %s\n", c.usage, c.summary);
 }
 
+// The status to exit with once the command has run: standard output that could not be
+// written (a full disk, a closed stream) fails the command, whatever it returned.
+int Finish(int status) {
+    int err = 0;
+    if (fileio::StandardOutputWritten(err)) return status;
+    cklevel::FailStdout(err);
+    return status == cklevel::kUsage ? cklevel::kUsage : cklevel::kFailed;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -54,13 +65,13 @@ int main(int argc, char** argv) {
     const std::string name = argv[1];
     if (name == "help" || name == "--help" || name == "-h") {
         PrintUsage(stdout);
-        return cklevel::kOk;
+        return Finish(cklevel::kOk);
     }
     for (const auto& c : AllCommands()) {
         if (name != c.name) continue;
         const int status = c.run(cklevel::Args(argv + 2, argv + argc));
         if (status == cklevel::kUsage) std::fprintf(stderr, "usage: cklevel %s\n", c.usage);
-        return status;
+        return Finish(status);
     }
     std::fprintf(stderr, "cklevel: unknown command %s\n", name.c_str());
     PrintUsage(stderr);

@@ -2,6 +2,7 @@
 // bitmaps of the three episodes, adding the font, title picture and exit screen that
 // come with the program.
 #include "DatFile.h"
+#include "StandardOutput.h"
 
 #include <cstdio>
 #include <cstring>
@@ -23,6 +24,11 @@ int Fail(const vortaledat::Failure& failure) {
 int main(int argc, char** argv) {
     if (argc == 2 && (std::strcmp(argv[1], "-h") == 0 || std::strcmp(argv[1], "--help") == 0)) {
         std::fputs(kUsage, stdout);
+        // Help that could not be written is no success.
+        if (int err = 0; !fileio::StandardOutputWritten(err)) {
+            std::fprintf(stderr, "vortale-dat: stdout: cannot write: %s\n", std::strerror(err));
+            return 1;
+        }
         return 0;
     }
     if (argc != 5) {
