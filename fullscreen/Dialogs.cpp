@@ -75,6 +75,40 @@ std::string WaitForKey(Platform& platform, TextLayer& text, const std::function<
     });
 }
 
+std::string KeyName(const std::string& key) {
+    if (key.size() == 2 && key[0] == '\0') {
+        const uint8_t scan = uint8_t(key[1]);
+        switch (scan) {
+        case kScanUp: return "Up";
+        case kScanDown: return "Down";
+        case kScanLeft: return "Left";
+        case kScanRight: return "Right";
+        case kScanHome: return "Home";
+        case kScanEnd: return "End";
+        case kScanPageUp: return "PgUp";
+        case kScanPageDown: return "PgDn";
+        case kScanInsert: return "Ins";
+        case kScanDelete: return "Del";
+        default: break;
+        }
+        if (scan >= kScanF1 && scan < kScanF1 + 10) return "F" + std::to_string(scan - kScanF1 + 1);
+        return "scan " + std::to_string(scan);
+    }
+    if (key.size() != 1) return {};
+    const auto c = static_cast<unsigned char>(key[0]);
+    switch (c) {
+    case kKeyEnter: return "Enter";
+    case kKeyEsc: return "Esc";
+    case kKeyBackspace: return "Backspace";
+    case kKeyTab: return "Tab";
+    case ' ': return "Space";
+    default: break;
+    }
+    if (c >= 1 && c <= 26) return std::string("Ctrl+") + char('A' + c - 1);
+    if (c > ' ' && c < 127) return key;
+    return "char " + std::to_string(c);
+}
+
 int HalfToEven(int numerator) {
     // floor(n / 2), then up by one for an odd n when the floor is odd.
     const int floorHalf = numerator >= 0 ? numerator / 2 : -((-numerator + 1) / 2);

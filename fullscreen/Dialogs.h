@@ -26,6 +26,11 @@ inline constexpr uint8_t kScanUp = 72, kScanDown = 80, kScanLeft = 75, kScanRigh
 inline constexpr uint8_t kScanHome = 71, kScanEnd = 79, kScanPageUp = 73, kScanPageDown = 81;
 inline constexpr uint8_t kScanInsert = 82, kScanDelete = 83, kScanF1 = 59, kScanF5 = 63;
 
+// The name a key goes by in the trace: the character of a printable key, "Space",
+// "Enter", "Esc", "Backspace", "Tab", "Ctrl+A".."Ctrl+Z", "Up", "PgDn", "F1" and so on;
+// "char N" or "scan N" for what has no name.
+std::string KeyName(const std::string& key);
+
 // Something that happens every time a period has run out since it last happened (a
 // blinking marker or cursor). `Deadline()` is the clock time of the next time, so a
 // wait can sleep until exactly then.

@@ -441,6 +441,8 @@ void RunEditingLoop(Program& program) {
         // Keys pressed while the command ran are dropped, not carried out late.
         while (!platform.PollKey().empty()) {
         }
+        // Only now is a key sent from outside sure to be carried out.
+        platform.CommandFinished("edit", KeyName(key));
     }
 }
 

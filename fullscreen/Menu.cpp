@@ -114,6 +114,9 @@ bool EditSize(Program& program, const char* label, int row, int low, int high, i
     }
 }
 
+// An item's text without the two spaces the marker stands in.
+std::string_view MenuItemName(int index) { return std::string_view(kMenuItems[index]).substr(2); }
+
 void DrawMenuScreen(Program& program) {
     Screen& screen = program.GetScreen();
     TextLayer& text = program.Text();
@@ -374,6 +377,7 @@ void RunMainMenu(Program& program) {
         case kQuit: QuitPrompt(program); break;
         default: break;
         }
+        program.GetPlatform().CommandFinished("menu", choice < 0 ? std::string_view("Esc") : MenuItemName(choice));
         if (leave) return;
     }
 }

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace vortale {
@@ -37,6 +38,12 @@ public:
 
     // The real folder that a drive letter A..Z stands for, or "" when there is no such drive.
     virtual std::string DriveRoot(char letter) = 0;
+
+    // A command has finished and the program is ready for the next key: `what` says
+    // where ("start", "edit", "menu", "close", "exit") and `detail` which command (the
+    // key, the menu item), or is empty. The real platform writes it to the trace file
+    // that VORTALE_TRACE names, for scripts that drive the program.
+    virtual void CommandFinished(std::string_view what, std::string_view detail) = 0;
 
     // Shows the 80 x 23 exit screen (character code, then colour attribute, per cell)
     // once the graphics screen is gone; the process ends after it.

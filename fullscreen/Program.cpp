@@ -18,6 +18,7 @@ Program::Program(Platform& platform) : Program(platform, InstalledDataFolders(),
 int Program::Run() {
     try {
         if (!StartUp()) return 1;
+        platform_.CommandFinished("start", "");
         // Closing the window is Quit: its prompt, then the unsaved-level prompt. What was
         // in progress when the window was closed is left; answering "no" goes back to the
         // menu before the first level, else to editing.
@@ -27,6 +28,7 @@ int Program::Run() {
                 if (closing) {
                     closing = false;
                     QuitPrompt(*this);
+                    platform_.CommandFinished("close", "");
                 }
                 if (!state_.levelPresent) MainMenu();
                 RunEditingLoop(*this);
@@ -93,6 +95,7 @@ void Program::Exit() {
     const std::vector<uint8_t> cells = data_.ReadExitScreen();
     if (const std::string warning = data_.TakeWarnings(); !warning.empty()) errors_ << warning << '\n';
     platform_.ShowExitScreen(cells);
+    platform_.CommandFinished("exit", "");
     throw Ended{0};
 }
 

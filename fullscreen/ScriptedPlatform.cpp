@@ -112,6 +112,10 @@ std::string ScriptedPlatform::DriveRoot(char letter) {
 
 void ScriptedPlatform::ShowExitScreen(const std::vector<uint8_t>& cells) { exitCells_ = cells; }
 
+void ScriptedPlatform::CommandFinished(std::string_view what, std::string_view detail) {
+    traceLines_.push_back(detail.empty() ? std::string(what) : std::string(what) + '\t' + std::string(detail));
+}
+
 TempFolder::TempFolder() {
     std::random_device random;
     std::error_code error;

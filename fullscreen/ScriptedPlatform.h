@@ -71,6 +71,8 @@ public:
     void SetDrive(char letter, std::string root); // "" removes the drive
     void ClearDrives() { drives_ = {}; }
     std::optional<std::vector<uint8_t>> ExitCells() const { return exitCells_; }
+    // The trace lines of the finished commands, as the real platform writes them.
+    const std::vector<std::string>& TraceLines() const { return traceLines_; }
 
     // Platform
     void Present(const Screen& screen) override;
@@ -81,6 +83,7 @@ public:
     bool ChangeWorkingDirectory(const std::string& realPath) override;
     std::string DriveRoot(char letter) override;
     void ShowExitScreen(const std::vector<uint8_t>& cells) override;
+    void CommandFinished(std::string_view what, std::string_view detail) override;
 
 private:
     struct TimedKey {
@@ -101,6 +104,7 @@ private:
     std::array<std::string, 26> drives_{};
     std::string workingDirectory_ = "/";
     std::optional<std::vector<uint8_t>> exitCells_;
+    std::vector<std::string> traceLines_;
 };
 
 // A fresh folder under the system's temporary folder, removed with everything in it

@@ -353,4 +353,11 @@ void SdlPlatform::ShowExitScreen(const std::vector<uint8_t>& cells) {
     std::fflush(stdout);
 }
 
+void SdlPlatform::CommandFinished(std::string_view what, std::string_view detail) {
+    if (detail.empty())
+        trace_.Write({what});
+    else
+        trace_.Write({what, detail});
+}
+
 } // namespace vortale

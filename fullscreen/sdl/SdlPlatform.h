@@ -8,6 +8,7 @@
 #pragma once
 
 #include "Platform.h"
+#include "TraceLog.h"
 
 #include <SDL.h>
 
@@ -38,6 +39,7 @@ public:
     bool ChangeWorkingDirectory(const std::string& realPath) override;
     std::string DriveRoot(char letter) override;
     void ShowExitScreen(const std::vector<uint8_t>& cells) override;
+    void CommandFinished(std::string_view what, std::string_view detail) override;
 
 private:
     void Handle(const SDL_Event& event);
@@ -65,6 +67,7 @@ private:
     std::vector<uint32_t> frame_; // last presented picture, as 0xAARRGGBB
     std::deque<std::string> keys_;
     std::string error_;
+    fileio::TraceLog trace_{"VORTALE_TRACE", "vortale"};
 };
 
 } // namespace vortale

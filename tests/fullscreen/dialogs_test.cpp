@@ -42,6 +42,21 @@ TEST(HalfToEven, RoundsHalvesToTheEvenNeighbour) {
     EXPECT_EQ(HalfToEven(-3), -2); // -1.5
 }
 
+// The names the trace gives keys: scripts compare them, so each kind of key has one.
+TEST(KeyName, EveryKindOfKeyHasAStableName) {
+    const struct {
+        std::string key;
+        const char* name;
+    } cases[] = {
+        {"a", "a"},           {"A", "A"},       {"+", "+"},         {" ", "Space"},
+        {"\r", "Enter"},      {"\x1b", "Esc"},  {"\b", "Backspace"}, {"\t", "Tab"},
+        {"\x01", "Ctrl+A"},   {"\x12", "Ctrl+R"}, {"\x1a", "Ctrl+Z"}, {"\x1c", "char 28"},
+        {"\x7f", "char 127"}, {ExtendedKey(kScanUp), "Up"}, {ExtendedKey(kScanPageDown), "PgDn"},
+        {ExtendedKey(kScanF1), "F1"}, {ExtendedKey(kScanF1 + 9), "F10"}, {ExtendedKey(133), "scan 133"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(KeyName(c.key), c.name) << int(static_cast<unsigned char>(c.key.back()));
+}
+
 TEST_F(DialogTest, MessageBoxColumnsForTwentyFourCharacters) {
     const std::string message = "Level saved: level05.ck1";
     ASSERT_EQ(message.size(), 24u);

@@ -263,6 +263,35 @@ TEST_F(ProgramTest, ClosingTheWindowProtectsAnUnsavedLevelAndNoGoesBackWhereItWa
     EXPECT_EQ(0u, platform.KeysLeft());
 }
 
+// The trace gets a line once a command is done and the program is ready for the next
+// key: an editing key after the keys pressed meanwhile were dropped, a menu item after its
+// action, so the Esc that opened the menu is traced after what was chosen there.
+TEST_F(ProgramTest, TheTraceHasALinePerFinishedCommandOnceTheNextKeyWillBeTaken) {
+    WriteDat(BuildDat(contents));
+    auto key = [&](const std::string& k) { platform.After(0.1).Key(k); };
+    for (const char* k : {"\r", "\r", "\r"}) key(k); // New Level, the dialog's sizes
+    const std::string right = std::string(1, '\0') + char(77);
+    key(right);
+    platform.Key(right); // pressed while the first Right is carried out: dropped
+    key("\x1b");
+    key("8"); // Resume Editing
+    key("\r");
+    key("\xff"); // the close button, and "n" to its quit prompt
+    key("n");
+    key("\x1b");
+    key(std::string(1, '\0') + char(72)); // Up from the first item: Quit
+    key("\r");
+    key("y");
+    key("n"); // not saved, and the program ends
+    auto program = MakeProgram();
+    EXPECT_EQ(0, program->Run());
+    const std::vector<std::string> expected = {"start", "menu\tNew Level", "edit\tRight", "menu\tResume Editing",
+                                               "edit\tEsc", "close", "exit"};
+    EXPECT_EQ(expected, platform.TraceLines());
+    EXPECT_EQ(3, program->State().cursorX);
+    EXPECT_EQ(0u, platform.KeysLeft());
+}
+
 // A damaged file never stops the program: it starts with what it could read, says what
 // was missing in one line, runs and exits (with no exit screen from a cut file).
 TEST_F(ProgramTest, ShortDataFilesStillStartRunAndExit) {
