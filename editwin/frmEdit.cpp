@@ -14,6 +14,7 @@
 #include <QScrollBar>
 #include <QToolButton>
 
+#include "CommandTrace.h"
 #include "EditHost.h"
 #include "EditIcons.h"
 #include "MessageBox.h"
@@ -167,7 +168,7 @@ void frmEdit::BuildMenus() {
     auto item = [this](QMenu* menu, const QString& text, QKeySequence key, auto handler) {
         QAction* action = menu->addAction(text);
         if (!key.isEmpty()) action->setShortcut(key);
-        connect(action, &QAction::triggered, this, handler);
+        ConnectCommand(action, this, handler);
         return action;
     };
     QMenu* file = new QMenu(QStringLiteral("&File"), this);

@@ -6,6 +6,7 @@
 #include <QScrollBar>
 #include <QWheelEvent>
 
+#include "CommandTrace.h"
 #include "EditIcons.h"
 #include "LevelStats.h"
 #include "MessageBox.h"
@@ -116,6 +117,7 @@ void frmEdit::picEdit_MouseUp(int, int, double, double) {
     Painting = false;
     LevelTarget target(CurrentLevel);
     if (History.EndStep(target)) UpdateEditMenu();
+    TraceCommand(QStringLiteral("Gesture"));
 }
 
 void frmEdit::optMode_Click(int Index) { Mode = static_cast<int16_t>(Index); }

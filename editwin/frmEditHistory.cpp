@@ -4,6 +4,7 @@
 #include <QAction>
 #include <QMenu>
 
+#include "CommandTrace.h"
 #include "EditHost.h"
 #include "PictureBox.h"
 #include "frmEdit.h"
@@ -12,10 +13,10 @@ QMenu* frmEdit::BuildEditMenu() {
     QMenu* edit = new QMenu(QStringLiteral("&Edit"), this);
     mnuEditUndo = edit->addAction(QStringLiteral("&Undo"));
     mnuEditUndo->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
-    connect(mnuEditUndo, &QAction::triggered, this, [this] { mnuEditUndo_Click(); });
+    ConnectCommand(mnuEditUndo, this, [this] { mnuEditUndo_Click(); });
     mnuEditRedo = edit->addAction(QStringLiteral("&Redo"));
     mnuEditRedo->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)});
-    connect(mnuEditRedo, &QAction::triggered, this, [this] { mnuEditRedo_Click(); });
+    ConnectCommand(mnuEditRedo, this, [this] { mnuEditRedo_Click(); });
     UpdateEditMenu();
     return edit;
 }

@@ -13,6 +13,7 @@
 #include <QMenuBar>
 
 #include "AppIcon.h"
+#include "CommandTrace.h"
 #include "MessageBox.h"
 #include "Utils.h"
 #include "cCommonDialog.h"
@@ -43,12 +44,23 @@ frmMain::frmMain(QWidget* parent) : QMainWindow(parent) {
     setCentralWidget(mdiArea);
     BuildMenus();
     connect(mdiArea, &QMdiArea::subWindowActivated, this, [this] { UpdateMenus(); });
+    SetTracedFile([this] {
+        const frmEdit* edit = ActiveEditWindow();
+        return edit ? edit->FileName : QString();
+    });
     resize(1024, 768);
 }
 
 frmMain::~frmMain() {
+    SetTracedFile({});
     // The edit windows go with the window; their going must not rebuild a half-gone menu bar.
     disconnect(mdiArea, nullptr, this, nullptr);
+}
+
+frmEdit* frmMain::ActiveEditWindow() const {
+    QMdiSubWindow* sub = mdiArea->activeSubWindow();
+    if (!sub) sub = mdiArea->currentSubWindow();
+    return sub ? dynamic_cast<frmEdit*>(sub->widget()) : nullptr;
 }
 
 void frmMain::BuildMenus() {
@@ -62,17 +74,15 @@ void frmMain::BuildMenus() {
     mnuFile->addSeparator();
     mnuFileExit = mnuFile->addAction(QStringLiteral("E&xit"));
     mnuFileExit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
-    connect(mnuFileNew, &QAction::triggered, this, [this] { mnuFileNew_Click(); });
-    connect(mnuFileOpen, &QAction::triggered, this, [this] { mnuFileOpen_Click(); });
-    connect(mnuFileSetPaths, &QAction::triggered, this, [this] { mnuFileSetPaths_Click(); });
-    connect(mnuFileExit, &QAction::triggered, this, [this] { mnuFileExit_Click(); });
+    ConnectCommand(mnuFileNew, this, [this] { mnuFileNew_Click(); });
+    ConnectCommand(mnuFileOpen, this, [this] { mnuFileOpen_Click(); });
+    ConnectCommand(mnuFileSetPaths, this, [this] { mnuFileSetPaths_Click(); });
+    ConnectCommand(mnuFileExit, this, [this] { mnuFileExit_Click(); });
     menuBar()->addMenu(mnuFile);
 }
 
 void frmMain::UpdateMenus() {
-    QMdiSubWindow* sub = mdiArea->activeSubWindow();
-    if (!sub) sub = mdiArea->currentSubWindow();
-    auto* edit = sub ? dynamic_cast<frmEdit*>(sub->widget()) : nullptr;
+    frmEdit* edit = ActiveEditWindow();
     menuBar()->clear();
     if (edit) {
         for (QMenu* menu : edit->Menus()) menuBar()->addMenu(menu);

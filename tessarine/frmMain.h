@@ -64,6 +64,9 @@ protected:
 
 private:
     void BuildMenus();
+    // The active edit window, or the one active last while the main window is not; null
+    // when there is none.
+    frmEdit* ActiveEditWindow() const;
     // Shows the menus of the active edit window, or this window's own when there is none.
     void UpdateMenus();
     bool CheckEpisode(int16_t episode);

@@ -2,6 +2,7 @@
 // files to open; they open as File/Open opens them.
 #include <QApplication>
 
+#include "CommandTrace.h"
 #include "frmMain.h"
 
 int main(int argc, char** argv) {
@@ -15,5 +16,6 @@ int main(int argc, char** argv) {
     if (!main.MDIForm_Load()) return 0;
     main.show();
     for (int i = 1; i < argc; ++i) main.OpenLevelFile(QString::fromLocal8Bit(argv[i]));
+    TraceCommand(QStringLiteral("start"));
     return app.exec();
 }

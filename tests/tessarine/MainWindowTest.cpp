@@ -345,3 +345,58 @@ TEST_F(MainWindowTest, EditWindowsOpenAtTheirDesignSizeAndSnapBackToTheSmallest)
     EXPECT_EQ(Edit(0)->picEditHolder->width(), Edit(0)->width());
     EXPECT_EQ(Edit(0)->picTools->geometry().bottom(), Edit(0)->height() - 1);
 }
+
+// With TESSARINE_TRACE naming a file, every finished command adds a line: the command,
+// a tab and the file of the level being edited afterwards (none for a level never saved).
+TEST_F(MainWindowTest, TraceHasALinePerFinishedCommandNamingTheLevelEditedAfterIt) {
+    const std::string trace = dir.File("trace.txt");
+    struct TraceVariable {
+        explicit TraceVariable(const std::string& file) { qputenv("TESSARINE_TRACE", QByteArray::fromStdString(file)); }
+        ~TraceVariable() { qunsetenv("TESSARINE_TRACE"); }
+    } variable(trace);
+    Start();
+    const QString first = QString::fromStdString(SaveLevel("Level01.ck1"));
+    const QString second = QString::fromStdString(SaveLevel("Level02.ck1"));
+
+    modals.Then(ModalDriver::Choose(first));
+    main->mnuFileOpen->trigger();
+    modals.Then(ModalDriver::Choose(second));
+    Edit(0)->mnuFileOpen->trigger();  // the edit window's File/Open is the main window's
+    ASSERT_EQ(main->mdiArea->subWindowList().size(), 2);
+    frmEdit* edit = Edit(1);
+    QTest::mousePress(edit->picEdit, Qt::LeftButton, {}, QPoint(40, 40));
+    QTest::mouseMove(edit->picEdit, QPoint(60, 40));
+    QTest::mouseRelease(edit->picEdit, Qt::LeftButton, {}, QPoint(60, 40));
+    edit->mnuEditUndo->trigger();
+    edit->mnuFileSave->trigger();
+    edit->mnuFileClose->trigger();
+    QApplication::processEvents();
+    modals.Then(ModalDriver::On<frmProperties>([](frmProperties* d) { d->CancelButton->click(); }));
+    Edit(0)->mnuFileNew->trigger();
+    modals.Then(ModalDriver::On<frmProperties>([](frmProperties* d) {
+        d->txtWidth->setText(QStringLiteral("30"));
+        d->txtHeight->setText(QStringLiteral("20"));
+        d->OKButton->click();
+    }));
+    main->mnuFileNew_Click();  // not a command of the menu: no line of its own
+    modals.Then([](QWidget* w) { w->close(); });
+    Edit(1)->mnuLevelStatistics->trigger();
+
+    std::ifstream in(trace);
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    const std::string a = first.toStdString(), b = second.toStdString();
+    const std::vector<std::string> expected = {
+        "File/Open\t" + a, "File/Open\t" + b,     "Gesture\t" + b, "Edit/Undo Paint\t" + b,
+        "File/Save\t" + b, "File/Close\t" + a,    "File/New\t" + a, "Level/Statistics",
+    };
+    EXPECT_EQ(lines, expected);
+
+    // Without the variable nothing more is written.
+    qunsetenv("TESSARINE_TRACE");
+    Edit(0)->mnuFileSave->trigger();
+    std::ifstream again(trace);
+    std::size_t count = 0;
+    for (std::string line; std::getline(again, line);) ++count;
+    EXPECT_EQ(count, expected.size());
+}

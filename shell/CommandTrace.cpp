@@ -1,0 +1,61 @@
+#include "CommandTrace.h"
+
+#include <QAction>
+#include <QFile>
+#include <QMenu>
+
+#include "TraceLog.h"
+
+namespace {
+
+fileio::TraceLog& Log() {
+    static fileio::TraceLog log("TESSARINE_TRACE", "tessarine");
+    return log;
+}
+
+std::function<QString()>& CurrentFile() {
+    static std::function<QString()> currentFile;
+    return currentFile;
+}
+
+// A caption as it reads: "&&" is an ampersand, a single "&" only marks the mnemonic.
+QString WithoutMnemonic(const QString& caption) {
+    QString plain;
+    for (qsizetype i = 0; i < caption.size(); ++i) {
+        if (caption[i] == QLatin1Char('&') && i + 1 < caption.size()) ++i;
+        plain += caption[i];
+    }
+    return plain;
+}
+
+}  // namespace
+
+void TraceCommand(const QString& command) {
+    const QString file = CurrentFile() ? CurrentFile()() : QString();
+    const QByteArray commandBytes = command.toUtf8();
+    // File names are bytes; the trace gives them as the system spells them.
+    const QByteArray fileBytes = QFile::encodeName(file);
+    if (fileBytes.isEmpty())
+        Log().Write({std::string_view(commandBytes.constData(), std::size_t(commandBytes.size()))});
+    else
+        Log().Write({std::string_view(commandBytes.constData(), std::size_t(commandBytes.size())),
+                     std::string_view(fileBytes.constData(), std::size_t(fileBytes.size()))});
+}
+
+void SetTracedFile(std::function<QString()> currentFile) { CurrentFile() = std::move(currentFile); }
+
+QString MenuPath(const QAction* action) {
+    QString text = WithoutMnemonic(action->text());
+    if (text.endsWith(QStringLiteral("..."))) text.chop(3);
+    for (QObject* holder : action->associatedObjects())
+        if (auto* menu = qobject_cast<QMenu*>(holder)) return WithoutMnemonic(menu->title()) + QLatin1Char('/') + text;
+    return text;
+}
+
+void ConnectCommand(QAction* action, QObject* context, std::function<void()> handler) {
+    QObject::connect(action, &QAction::triggered, context, [action, handler = std::move(handler)] {
+        const QString path = MenuPath(action);
+        handler();
+        TraceCommand(path);
+    });
+}
