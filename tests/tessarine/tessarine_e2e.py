@@ -10,6 +10,9 @@ tessarine_e2e.py TESSARINE CKLEVEL DEMO_DIR
 2. Ctrl+Q ends the unchanged session.
 3. A left-button drag over the level and Ctrl+S change the file: cklevel dump shows
    the cells under the drag painted with tile 0 (the left button's tile at start).
+Nothing sleeps a fixed time: each step waits (for up to PATIENCE seconds) for the line
+of the program's trace (TESSARINE_TRACE) that says the command before it has finished,
+or for what it needs to see on screen.
 Exits 77 (skipped) when Xvfb, xdotool or ImageMagick are missing.
 """
 import json
@@ -24,6 +27,7 @@ import time
 SKIP = 77
 CELL = 16
 CORNER = 64  # side of the level corner looked for on screen, in pixels
+PATIENCE = 60  # seconds any one wait may take; the whole suite may be running beside us
 
 
 def fail(message):
@@ -98,15 +102,47 @@ def find_block(screen, block, side):
     return None
 
 
+def wait_until(what, probe, proc=None):
+    """The first true result of probe(), tried until PATIENCE seconds have passed."""
+    deadline = time.monotonic() + PATIENCE
+    while True:
+        result = probe()
+        if result:
+            return result
+        if proc is not None and proc.poll() is not None:
+            fail("tessarine ended with status %d while waiting for %s" % (proc.returncode, what))
+        if time.monotonic() > deadline:
+            fail("no %s after %d s" % (what, PATIENCE))
+        time.sleep(0.05)
+
+
+class Trace:
+    """The program's trace of finished commands, read line by line in order."""
+
+    def __init__(self, path):
+        self.path = path
+        self.read = 0
+
+    def lines(self):
+        try:
+            with open(self.path, encoding="utf-8", errors="replace") as f:
+                return f.read().splitlines()
+        except FileNotFoundError:
+            return []
+
+    def await_line(self, proc, *fields):
+        """Waits for the next line and checks that it holds these fields."""
+        expected = "\t".join(fields)
+        lines = wait_until('trace line "%s" (the trace holds %s)' % (expected, self.lines()),
+                           lambda: len(self.lines()) > self.read and self.lines(), proc)
+        line = lines[self.read]
+        if line != expected:
+            fail('the trace says "%s" where "%s" was awaited' % (line, expected))
+        self.read += 1
+
+
 def wait_for_level(env, tmp, block, proc):
-    for _ in range(100):
-        if proc.poll() is not None:
-            fail("tessarine ended early with status %d" % proc.returncode)
-        found = find_block(screenshot(env, tmp), block, CORNER)
-        if found:
-            return found
-        time.sleep(0.1)
-    fail("the level never showed on screen")
+    return wait_until("level on screen", lambda: find_block(screenshot(env, tmp), block, CORNER), proc)
 
 
 def xdotool(env, *args):
@@ -118,17 +154,27 @@ def main_window(env):
     return out.split()[0]
 
 
-def quit_with_ctrl_q(env, proc):
-    wid = main_window(env)
-    xdotool(env, "windowfocus", "--sync", wid)
-    xdotool(env, "key", "ctrl+q")
+def focus(env, wid):
+    wait_until("keyboard focus on the window",
+               lambda: subprocess.run(["xdotool", "windowfocus", "--sync", wid], env=env,
+                                      capture_output=True).returncode == 0)
+
+
+def wait_for_end(proc, what):
     try:
-        proc.wait(timeout=10)
+        proc.wait(timeout=PATIENCE)
     except subprocess.TimeoutExpired:
         proc.kill()
-        fail("Ctrl+Q did not end the program")
+        fail(what + " did not end the program")
     if proc.returncode != 0:
         fail("tessarine ended with status %d" % proc.returncode)
+
+
+def quit_with_ctrl_q(env, proc, trace):
+    focus(env, main_window(env))
+    xdotool(env, "key", "ctrl+q")
+    wait_for_end(proc, "Ctrl+Q")
+    trace.await_line(None, "File/Exit")
 
 
 def main():
@@ -151,13 +197,15 @@ def main():
         ini_path = os.path.join(bindir, "Tessarine.ini")
 
         xvfb, display = start_xvfb()
+        trace_path = os.path.join(tmp, "trace")
         env = dict(os.environ, DISPLAY=display, QT_QPA_PLATFORM="xcb", HOME=tmp,
-                   XDG_CONFIG_HOME=os.path.join(tmp, "config"), XDG_RUNTIME_DIR=tmp)
+                   XDG_CONFIG_HOME=os.path.join(tmp, "config"), XDG_STATE_HOME=os.path.join(tmp, "state"),
+                   XDG_CACHE_HOME=os.path.join(tmp, "cache"), XDG_RUNTIME_DIR=tmp, TESSARINE_TRACE=trace_path)
         env.pop("WAYLAND_DISPLAY", None)
 
         # 0: no settings yet.
         proc = subprocess.Popen([program], env=env, cwd=tmp)
-        dialog = subprocess.run(["timeout", "20", "xdotool", "search", "--sync", "--onlyvisible", "--name",
+        dialog = subprocess.run(["timeout", str(PATIENCE), "xdotool", "search", "--sync", "--onlyvisible", "--name",
                                  "^Set Paths$"], env=env, capture_output=True, text=True).stdout.split()
         if not dialog:
             proc.kill()
@@ -165,15 +213,17 @@ def main():
         if subprocess.run(["xdotool", "search", "--onlyvisible", "--name", "^Tessarine v0.5$"], env=env,
                           capture_output=True).returncode == 0:
             fail("the main window showed before the paths were known")
-        xdotool(env, "windowfocus", "--sync", dialog[0])
+        focus(env, dialog[0])
         xdotool(env, "key", "Escape")
         try:
-            proc.wait(timeout=10)
+            proc.wait(timeout=PATIENCE)
         except subprocess.TimeoutExpired:
             proc.kill()
             fail("cancelling the set-paths dialog did not end the program")
         if proc.returncode != 0 or os.path.exists(ini_path):
             fail("status %d, settings written: %s" % (proc.returncode, os.path.exists(ini_path)))
+        if os.path.exists(trace_path):
+            fail("a program that never started traced %s" % Trace(trace_path).lines())
         print("first start: set-paths dialog, Esc ends")
 
         with open(ini_path, "w") as ini:
@@ -188,14 +238,17 @@ def main():
         block = picture(expected_png, env)
 
         # 1 and 2: the level shows; Ctrl+Q ends the unchanged session.
+        trace = Trace(trace_path)
         proc = subprocess.Popen([program, level], env=env, cwd=tmp)
+        trace.await_line(proc, "start", level)
         origin = wait_for_level(env, tmp, block, proc)
         print("level corner found on screen at", origin)
-        quit_with_ctrl_q(env, proc)
+        quit_with_ctrl_q(env, proc, trace)
 
         # 3: a drag paints, Ctrl+S saves.
         before = json.loads(subprocess.run([cklevel, "dump", level], capture_output=True, check=True).stdout)
         proc = subprocess.Popen([program, level], env=env, cwd=tmp)
+        trace.await_line(proc, "start", level)
         ox, oy = wait_for_level(env, tmp, block, proc)
         row, first, last = 6, 4, 12
         xdotool(env, "mousemove", "--sync", str(ox + first * CELL + 8), str(oy + row * CELL + 8))
@@ -203,11 +256,11 @@ def main():
         for cx in range(first, last + 1):
             xdotool(env, "mousemove", "--sync", str(ox + cx * CELL + 8), str(oy + row * CELL + 8))
         xdotool(env, "mouseup", "1")
-        wid = main_window(env)
-        xdotool(env, "windowfocus", "--sync", wid)
+        trace.await_line(proc, "Gesture", level)
+        focus(env, main_window(env))
         xdotool(env, "key", "ctrl+s")
-        time.sleep(0.5)
-        quit_with_ctrl_q(env, proc)
+        trace.await_line(proc, "File/Save", level)
+        quit_with_ctrl_q(env, proc, trace)
         after = json.loads(subprocess.run([cklevel, "dump", level], capture_output=True, check=True).stdout)
         w = after["width"]
         painted = [after["tiles"][row * w + cx] for cx in range(first, last + 1)]

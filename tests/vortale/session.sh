@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # One session of the real vortale program in a virtual X server, driven only by keys:
 # a new level, a few cells painted and an object placed, saved through the file
-# browser, quit. cklevel then reads the saved file back.
+# browser, quit. cklevel then reads the saved file back. Keys go when the program's trace
+# says it is ready for them.
 #
 # session.sh VORTALE CKLEVEL DATAFILE
 # Exits 77 (skipped) when Xvfb or xdotool is missing.
@@ -28,42 +29,48 @@ start_xserver
 # The editor works on the folder it is started in; its home drive is the work folder too.
 cp "$datafile" "$work/vortale.dat"
 mkdir "$work/home"
+trace="$work/trace"
 # In a sanitizer build the leak check stays off for the program itself: at exit its
 # tracer now and then crashes on the threads the GL driver leaves behind, which fails the
 # run without any leak of ours. Memory errors are still caught, and the core's leaks are
 # checked by its own suites.
-(cd "$work" && HOME="$work/home" ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" \
+(cd "$work" && HOME="$work/home" VORTALE_TRACE="$trace" ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" \
   exec "$vortale" >"$work/stdout" 2>"$work/stderr") &
 editor=$!
 
-window=$(timeout 10 xdotool search --sync --onlyvisible --name '^vortale$' | head -1)
+window=$(timeout "$patience" xdotool search --sync --onlyvisible --name '^vortale$' | head -1)
 [ -n "$window" ] || fail "no vortale window: $(cat "$work/stderr")"
-xdotool windowfocus --sync "$window" 2>/dev/null || xdotool mousemove --window "$window" 100 100
-sleep 0.5
-
-keys() { xdotool key --delay 150 "$@"; sleep 0.3; }
+wait_until xdotool windowfocus --sync "$window" || fail "the window never got the keyboard"
+await start
 
 # Main menu: New Level, the dialog's 20 x 13 inside: a 24 x 17 level, cursor on (2, 2).
-keys Return Return Return
-sleep 0.5
-# Tile 146 on (2, 2) and (3, 2), tile 145 on (3, 3) with the start marker there.
-keys plus plus plus space Right space Down minus space k
-# Esc opens the menu; Save Level asks the browser for a name (its field starts "../").
-keys Escape 3 Return
-sleep 0.3
-keys BackSpace BackSpace BackSpace
-xdotool type --delay 120 level01
-keys Return
-sleep 0.3
-keys Return # closes "Level saved: level01.ck1"
+# The menu and its dialogs take keys in the order they come, so they go in one go.
+xdotool key Return Return Return
+await menu "New Level"
+# Tile 146 on (2, 2) and (3, 2), tile 145 on (3, 3) with the start marker there. In the
+# editing view each key waits until the one before it was carried out.
+edit_key plus +
+edit_key plus +
+edit_key plus +
+edit_key space Space
+edit_key Right Right
+edit_key space Space
+edit_key Down Down
+edit_key minus -
+edit_key space Space
+edit_key k k
+# Esc opens the menu; Save Level asks the browser for a name (its field starts "../"),
+# and Return closes "Level saved: level01.ck1".
+xdotool key Escape 3 Return BackSpace BackSpace BackSpace
+xdotool type level01
+xdotool key Return Return
+await menu "Save Level"
+await edit Esc
 # Quit, yes: the level is saved, so nothing more is asked.
-keys Escape Up Return y
+xdotool key Escape Up Return y
+await exit
 
-for _ in $(seq 1 50); do
-  kill -0 "$editor" 2>/dev/null || break
-  sleep 0.1
-done
-kill -0 "$editor" 2>/dev/null && fail "vortale is still running after Quit"
+wait_until ended || fail "vortale is still running after Quit"
 wait "$editor"
 status=$?
 editor=

@@ -2,14 +2,15 @@
 # vortale's window under a virtual X server, without a window manager and with openbox
 # (when installed): Alt+Enter fills the display with the whole picture centred, a second
 # Alt+Enter gives the window back its size and place, and F11 (the 4:3 picture) in
-# between is kept; SIGTERM ends the program. Read from the window's real geometry and the pixels of the display.
+# between is kept; SIGTERM ends the program. Read from the window's real geometry and the
+# pixels of the display, each waited for as the program and the window manager get there.
 #
 # window.sh VORTALE DATAFILE
-# Exits 77 (skipped) when Xvfb, xdotool, xwininfo or ImageMagick is missing.
+# Exits 77 (skipped) when Xvfb, xdotool, xwininfo, xprop or ImageMagick is missing.
 set -uo pipefail
 vortale=$(realpath "$1") datafile=$(realpath "$2")
 . "$(dirname "$0")/xserver.sh"
-need_tools Xvfb xdotool xwininfo convert import
+need_tools Xvfb xdotool xwininfo xprop convert import
 
 work=$(mktemp -d)
 xvfb= wm= editor=
@@ -24,6 +25,8 @@ trap 'stop; rm -rf "$work"' EXIT
 fail() { echo "window ($manager): $*"; exit 1; }
 cp "$datafile" "$work/vortale.dat"
 
+trace="$work/trace"
+
 geometry() { # x y width height of the window's inside
   xwininfo -id "$window" | awk '/Absolute upper-left X/ {x=$NF} /Absolute upper-left Y/ {y=$NF}
     /^ *Width/ {w=$NF} /^ *Height/ {h=$NF} END {print x, y, w, h}'
@@ -32,7 +35,21 @@ pixel() { # the colour of display pixel (x, y) as r,g,b
   import -window root "$work/shot.png" 2>/dev/null
   convert "$work/shot.png" -format "%[fx:int(255*p{$1,$2}.r)],%[fx:int(255*p{$1,$2}.g)],%[fx:int(255*p{$1,$2}.b)]" info:
 }
-press() { xdotool key "$1"; sleep 1; }
+# The window keys are the platform's own and leave no trace line: each step waits for
+# the window's geometry, then for the pixels, that the key leads to.
+geometry_is() { [ "$(geometry)" = "$1" ]; }
+pixel_is() { [ "$(pixel "$1" "$2")" = "$3" ]; }
+await_geometry() { # "x y w h" what
+  wait_until geometry_is "$1" || fail "$2 is $(geometry), not $1"
+}
+await_pixel() { # x y r,g,b what
+  wait_until pixel_is "$1" "$2" "$3" || fail "$4 is $(pixel "$1" "$2"), not $3"
+}
+four_by_three_window() { # the window grew to 960 x 720, moved up only as far as it must
+  read -r x1 y1 w1 h1 <<<"$(geometry)"
+  [ "$x1 $w1 $h1" = "$x0 960 720" ] && [ "$y1" -le "$y0" ] && [ $((y1 + h1)) -le 768 ]
+}
+window_manager_running() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
 
 red=170,0,0 # colour 4, the menu's backdrop
 for manager in none openbox; do
@@ -44,50 +61,48 @@ for manager in none openbox; do
   if [ "$manager" = openbox ]; then
     openbox >/dev/null 2>&1 &
     wm=$!
-    sleep 1
+    wait_until window_manager_running || fail "openbox did not take the display"
   fi
-  (cd "$work" && HOME="$work" exec "$vortale" >/dev/null 2>&1) &
+  rm -f "$trace"
+  trace_read=0
+  (cd "$work" && HOME="$work" VORTALE_TRACE="$trace" exec "$vortale" >/dev/null 2>&1) &
   editor=$!
-  window=$(timeout 10 xdotool search --sync --onlyvisible --name '^vortale$' | head -1)
+  window=$(timeout "$patience" xdotool search --sync --onlyvisible --name '^vortale$' | head -1)
   [ -n "$window" ] || fail "no window"
   xdotool mousemove 512 384
-  xdotool windowfocus "$window" 2>/dev/null
-  sleep 1
+  wait_until xdotool windowfocus --sync "$window" || fail "the window never got the keyboard"
+  await start
   read -r x0 y0 w0 h0 <<<"$(geometry)"
   [ "$w0 $h0" = "960 600" ] || fail "window starts at ${w0}x$h0, not 960x600"
+  await_pixel $((x0 + 1)) $((y0 + 1)) $red "the window's top-left pixel"
 
   # Full screen: the whole display, the picture at three times its size in the middle:
   # 960 x 600 from (32, 84); its corners are the menu's red, the bands around it black.
-  press alt+Return
-  [ "$(geometry)" = "0 0 1024 768" ] || fail "full screen window is $(geometry)"
-  [ "$(pixel 32 84)" = $red ] || fail "top-left of the picture is $(pixel 32 84)"
-  [ "$(pixel 991 683)" = $red ] || fail "bottom-right of the picture is $(pixel 991 683)"
-  [ "$(pixel 31 83)" = 0,0,0 ] || fail "outside the picture is $(pixel 31 83)"
-  [ "$(pixel 512 80)" = 0,0,0 ] || fail "above the picture is $(pixel 512 80)"
+  xdotool key alt+Return
+  await_geometry "0 0 1024 768" "the full screen window"
+  await_pixel 32 84 $red "top-left of the picture"
+  await_pixel 991 683 $red "bottom-right of the picture"
+  await_pixel 31 83 0,0,0 "outside the picture"
+  await_pixel 512 80 0,0,0 "above the picture"
 
-  press alt+Return
-  [ "$(geometry)" = "$x0 $y0 $w0 $h0" ] || fail "back from full screen at $(geometry), not $x0 $y0 $w0 $h0"
+  xdotool key alt+Return
+  await_geometry "$x0 $y0 $w0 $h0" "the window back from full screen"
 
   # The 4:3 picture: the window grows to 960 x 720, moved up as far as it must to stay on
   # the display; full screen and back keep it.
-  press F11
+  xdotool key F11
+  wait_until four_by_three_window || fail "the 4:3 window is $(geometry)"
   read -r x1 y1 w1 h1 <<<"$(geometry)"
-  [ "$x1 $w1 $h1" = "$x0 960 720" ] && [ "$y1" -le "$y0" ] && [ $((y1 + h1)) -le 768 ] ||
-    fail "4:3 window is $(geometry)"
-  press alt+Return
-  [ "$(geometry)" = "0 0 1024 768" ] || fail "4:3 full screen window is $(geometry)"
+  xdotool key alt+Return
+  await_geometry "0 0 1024 768" "the 4:3 full screen window"
   # 320 x 240 at three times: 960 x 720 from (32, 24).
-  [ "$(pixel 32 24)" = $red ] || fail "top-left of the 4:3 picture is $(pixel 32 24)"
-  [ "$(pixel 991 743)" = $red ] || fail "bottom-right of the 4:3 picture is $(pixel 991 743)"
-  press alt+Return
-  [ "$(geometry)" = "$x1 $y1 960 720" ] || fail "back from 4:3 full screen at $(geometry)"
+  await_pixel 32 24 $red "top-left of the 4:3 picture"
+  await_pixel 991 743 $red "bottom-right of the 4:3 picture"
+  xdotool key alt+Return
+  await_geometry "$x1 $y1 960 720" "the 4:3 window back from full screen"
   # SIGTERM ends the program; only the close button asks the quit questions.
   kill -TERM "$editor"
-  for _ in $(seq 1 30); do
-    kill -0 "$editor" 2>/dev/null || break
-    sleep 0.1
-  done
-  kill -0 "$editor" 2>/dev/null && fail "SIGTERM did not end vortale"
+  wait_until ended || fail "SIGTERM did not end vortale"
   wait "$editor" 2>/dev/null
   editor=
   stop

@@ -32,3 +32,48 @@ start_xserver() {
   echo "${0##*/}: no display could be started"
   exit 1
 }
+
+# Waiting for the program instead of sleeping: the suite runs many tests at once, and a
+# key sent while vortale is busy with a command is dropped, so every step waits for what
+# it needs to see, for up to $patience seconds.
+patience=60
+
+# Runs the command until it succeeds; false when it still fails after $patience seconds.
+# The program ($editor, when set) ending meanwhile fails the test at once.
+wait_until() { # command...
+  local deadline=$((SECONDS + patience))
+  until "$@"; do
+    if [ -n "${editor:-}" ] && ! kill -0 "$editor" 2>/dev/null; then
+      "$@" && return 0
+      fail "vortale ended while waiting for: $*"
+    fi
+    [ "$SECONDS" -lt "$deadline" ] || return 1
+    sleep 0.05
+  done
+}
+ended() { ! kill -0 "$editor" 2>/dev/null; }
+
+# The trace of finished commands (VORTALE_TRACE=$trace): lines are taken in order, and
+# each awaited line must be the next one the program writes.
+trace_read=0
+next_trace_line() { # sets trace_line when the program has written another line
+  local count
+  [ -f "$trace" ] || return 1
+  count=$(wc -l <"$trace")
+  [ "$count" -gt "$trace_read" ] || return 1
+  trace_line=$(sed -n "$((trace_read + 1))p" "$trace")
+}
+await() { # the next line, its fields as arguments: await edit Space
+  local expected
+  expected=$(printf '%s\t' "$@")
+  expected=${expected%$'\t'}
+  wait_until next_trace_line ||
+    fail "no trace line \"$*\" after $patience s; the trace holds: $(tr '\t\n' ' |' <"$trace" 2>/dev/null)"
+  [ "$trace_line" = "$expected" ] || fail "the trace says \"$trace_line\" where \"$*\" was awaited"
+  trace_read=$((trace_read + 1))
+}
+# A key of the editing view, and the line that says it was carried out.
+edit_key() { # xdotool-key trace-name
+  xdotool key "$1"
+  await edit "$2"
+}
