@@ -1,0 +1,122 @@
+#include "RecoveryCopy.h"
+
+#include <array>
+#include <cstring>
+
+namespace recovery {
+namespace {
+
+constexpr char kMarker[8] = {'K', 'E', 'E', 'N', 'R', 'E', 'C', 'V'};
+constexpr uint16_t kVersion = 1;
+constexpr std::size_t kFixedBytes = 28;  // up to the name
+constexpr std::size_t kTailBytes = 4;    // the checksum
+
+void PutBytes(std::vector<uint8_t>& out, uint64_t value, int count) {
+    for (int i = 0; i < count; ++i) out.push_back(static_cast<uint8_t>(value >> (8 * i)));
+}
+
+uint64_t GetBytes(const uint8_t* p, int count) {
+    uint64_t value = 0;
+    for (int i = 0; i < count; ++i) value |= static_cast<uint64_t>(p[i]) << (8 * i);
+    return value;
+}
+
+const std::array<uint32_t, 256>& CrcTable() {
+    static const std::array<uint32_t, 256> table = [] {
+        std::array<uint32_t, 256> t{};
+        for (uint32_t n = 0; n < 256; ++n) {
+            uint32_t c = n;
+            for (int k = 0; k < 8; ++k) c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
+            t[n] = c;
+        }
+        return t;
+    }();
+    return table;
+}
+
+DecodedCopy Refused(std::string why) {
+    DecodedCopy d;
+    d.message = std::move(why);
+    return d;
+}
+
+}  // namespace
+
+uint32_t Crc32(std::span<const uint8_t> bytes) {
+    uint32_t c = 0xFFFFFFFFu;
+    for (uint8_t b : bytes) c = CrcTable()[(c ^ b) & 0xFF] ^ (c >> 8);
+    return c ^ 0xFFFFFFFFu;
+}
+
+EncodedCopy EncodeCopy(const RecoveryCopy& copy) {
+    EncodedCopy result;
+    if (copy.episode < 1 || copy.episode > 3) {
+        result.message = "episode " + std::to_string(copy.episode) + " is not 1, 2 or 3";
+        return result;
+    }
+    if (copy.fileName.size() > kMaxNameBytes) {
+        result.message = "the file name is longer than " + std::to_string(kMaxNameBytes) + " bytes";
+        return result;
+    }
+    if (copy.fileName.find('\0') != std::string::npos) {
+        result.message = "the file name holds a zero byte";
+        return result;
+    }
+    const levelfile::EncodeResult level = levelfile::Encode(copy.image, levelfile::PlaneCoding::RunLength);
+    if (!level.ok) {
+        result.message = level.message;
+        return result;
+    }
+    std::vector<uint8_t>& out = result.bytes;
+    out.reserve(kFixedBytes + copy.fileName.size() + 4 + level.bytes.size() + kTailBytes);
+    out.insert(out.end(), std::begin(kMarker), std::end(kMarker));
+    PutBytes(out, kVersion, 2);
+    PutBytes(out, static_cast<uint16_t>(copy.episode), 2);
+    PutBytes(out, static_cast<uint16_t>(copy.number), 2);
+    PutBytes(out, 0, 2);
+    PutBytes(out, static_cast<uint64_t>(copy.writtenAt), 8);
+    PutBytes(out, copy.fileName.size(), 4);
+    out.insert(out.end(), copy.fileName.begin(), copy.fileName.end());
+    PutBytes(out, level.bytes.size(), 4);
+    out.insert(out.end(), level.bytes.begin(), level.bytes.end());
+    PutBytes(out, Crc32(out), 4);
+    result.ok = true;
+    return result;
+}
+
+DecodedCopy DecodeCopy(std::span<const uint8_t> bytes) {
+    if (bytes.size() > kMaxCopyBytes) return Refused("too large for a recovery copy");
+    if (bytes.size() < kFixedBytes + 4 + kTailBytes) return Refused("too short for a recovery copy");
+    const uint8_t* p = bytes.data();
+    if (std::memcmp(p, kMarker, sizeof kMarker) != 0) return Refused("not a recovery copy");
+    const std::size_t body = bytes.size() - kTailBytes;
+    if (static_cast<uint32_t>(GetBytes(p + body, 4)) != Crc32(bytes.first(body)))
+        return Refused("damaged (its checksum does not match)");
+    // With a good checksum what follows was written this way; it is checked all the same,
+    // since a copy written by a later version could differ.
+    if (GetBytes(p + 8, 2) != kVersion) return Refused("written in a format this version does not read");
+    const auto episode = static_cast<int16_t>(GetBytes(p + 10, 2));
+    if (episode < 1 || episode > 3) return Refused("names episode " + std::to_string(episode));
+    if (GetBytes(p + 14, 2) != 0) return Refused("written in a format this version does not read");
+    const uint64_t nameBytes = GetBytes(p + 24, 4);
+    if (nameBytes > kMaxNameBytes || kFixedBytes + nameBytes + 4 > body) return Refused("its file name is cut off");
+    const std::size_t levelAt = kFixedBytes + nameBytes + 4;
+    const uint64_t levelBytes = GetBytes(p + kFixedBytes + nameBytes, 4);
+    if (levelAt + levelBytes != body) return Refused("its level is cut off or followed by other bytes");
+
+    DecodedCopy d;
+    d.copy.fileName.assign(reinterpret_cast<const char*>(p + kFixedBytes), nameBytes);
+    if (d.copy.fileName.find('\0') != std::string::npos) return Refused("its file name holds a zero byte");
+    d.copy.episode = episode;
+    d.copy.number = static_cast<int16_t>(GetBytes(p + 12, 2));
+    d.copy.writtenAt = static_cast<int64_t>(GetBytes(p + 16, 8));
+    levelfile::DecodeResult level = levelfile::Decode(bytes.subspan(levelAt, levelBytes));
+    if (!level.ok) return Refused("its level cannot be read: " + level.message);
+    // A copy never holds less than the whole level: a short one is not loaded half.
+    if (!level.complete) return Refused("its level ends before its last cell");
+    d.copy.image = std::move(level.image);
+    d.ok = true;
+    return d;
+}
+
+}  // namespace recovery

@@ -1,0 +1,89 @@
+// Where an editor keeps its recovery copies, and how a later start finds the copies that a
+// crashed or killed run left behind.
+//
+// Every run of an editor is a session with a name of its own ("<pid>-<random>"). Its
+// copies are "<session>-<slot>.recovery" in the program's folder, one slot per level
+// being edited, and it holds a lock on "<session>.lock" for as long as it runs. The
+// system drops that lock when the process ends in any way, so a later run tells the
+// copies of a session that ended (take them) from those of one still running (leave
+// them alone: two editors may run at once). A later run that takes a session's copies
+// holds its lock while it decides, so that a third run does not offer them too.
+//
+// Standard library and POSIX only.
+#pragma once
+
+#include "AtomicFile.h"
+#include "RecoveryCopy.h"
+
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace recovery {
+
+// "$XDG_STATE_HOME/<program>", or "$HOME/.local/state/<program>" when that is not set
+// (or not an absolute path); "" when no home folder is known either.
+std::string DefaultFolder(const std::string& program);
+
+// A copy left by a session that has ended.
+struct Leftover {
+    std::string path;
+    std::string session;
+    bool readable = false;
+    std::string problem;  // why it cannot be read, when !readable
+    RecoveryCopy copy;    // when readable
+};
+
+class Store {
+public:
+    // folder "" gives a store that keeps nothing (and says so when asked to write).
+    explicit Store(std::string folder);
+    // Ends the session: its lock goes when no copy of it is left; copies still on disk
+    // stay for the next start. Leftovers not dealt with stay too.
+    ~Store();
+    Store(const Store&) = delete;
+    Store& operator=(const Store&) = delete;
+
+    bool Enabled() const { return !folder_.empty(); }
+    const std::string& Folder() const { return folder_; }
+
+    // A slot for one more level of this session.
+    int NewSlot() { return nextSlot_++; }
+    // Writes the slot's copy in one step, stamped with the present time. The folder (0700)
+    // and the session's lock are made on the first write.
+    fileio::FileResult Write(int slot, RecoveryCopy copy);
+    // Removes the slot's copy, if there is one.
+    void Remove(int slot);
+    // True when the slot's copy was written and not removed since.
+    bool Holds(int slot) const { return written_.count(slot) != 0; }
+    std::string PathOf(int slot) const;
+
+    // The copies of every session that has ended, readable ones oldest first, then the
+    // damaged ones. Their sessions stay claimed by this store until each copy is
+    // discarded or set aside, or ReleaseLeftovers lets the rest go.
+    std::vector<Leftover> FindLeftovers();
+    // Deletes a leftover (declined, or taken into a slot of this session).
+    void Discard(const Leftover& leftover);
+    // Renames a leftover to "<its name>.damaged", where no later start offers it again;
+    // asidePath is set to the new name.
+    fileio::FileResult SetAside(const Leftover& leftover, std::string& asidePath);
+    // The leftovers not discarded stay on disk for a later start.
+    void ReleaseLeftovers();
+
+private:
+    bool BeginSession(std::string& why);
+    bool SessionHasCopies(const std::string& session) const;
+    // Lets a claimed session go; its lock file goes with it once no copy of it is left.
+    void Unclaim(const std::string& session);
+    std::string LockPath(const std::string& session) const;
+
+    std::string folder_;
+    std::string session_;  // empty until the first write
+    int lockFd_ = -1;
+    int nextSlot_ = 1;
+    std::set<int> written_;
+    std::map<std::string, int> claimed_;  // ended sessions whose lock this store holds
+};
+
+}  // namespace recovery

@@ -1,0 +1,240 @@
+// The folder of recovery copies: a session's own copies, the leftovers of sessions that
+// ended (a crashed run is a child process that ends without cleaning up), and the copies of
+// a session still running, which no other start may touch.
+#include "RecoveryStore.h"
+
+#include "InputFile.h"
+
+#include "ScratchFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <set>
+
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace recovery {
+namespace {
+
+namespace fs = std::filesystem;
+
+RecoveryCopy CopyOf(const std::string& name, uint16_t tile) {
+    RecoveryCopy copy;
+    copy.fileName = name;
+    copy.episode = 1;
+    copy.image.width = 4;
+    copy.image.height = 3;
+    copy.image.tiles.assign(12, tile);
+    copy.image.info.assign(12, 0);
+    return copy;
+}
+
+std::vector<std::string> Names(const std::string& folder) {
+    std::vector<std::string> names;
+    std::error_code error;
+    for (const auto& entry : fs::directory_iterator(folder, error)) names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// Runs `body` in a child process that then ends at once, as a crash would: no destructor
+// runs and nothing is cleaned up.
+void InACrashingRun(const std::function<void()>& body) {
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        body();
+        ::_exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(child, ::waitpid(child, &status, 0));
+    ASSERT_TRUE(WIFEXITED(status));
+}
+
+class RecoveryStoreTest : public ::testing::Test {
+protected:
+    ScratchFolder scratch;
+    std::string folder = scratch.File("state/tessarine");
+};
+
+TEST_F(RecoveryStoreTest, ASessionWritesReplacesAndRemovesItsOwnCopies) {
+    std::string path;
+    {
+        Store store(folder);
+        const int slot = store.NewSlot();
+        EXPECT_NE(slot, store.NewSlot());
+        EXPECT_FALSE(fs::exists(folder)) << "nothing is made before the first copy";
+
+        const std::time_t before = std::time(nullptr);
+        ASSERT_TRUE(store.Write(slot, CopyOf("a.ck1", 1)).ok);
+        ASSERT_TRUE(store.Write(slot, CopyOf("a.ck1", 2)).ok);
+        path = store.PathOf(slot);
+        EXPECT_TRUE(store.Holds(slot));
+
+        struct stat st {};
+        ASSERT_EQ(0, ::stat(folder.c_str(), &st));
+        EXPECT_EQ(0700u, st.st_mode & 0777) << "the folder is the user's alone";
+        std::vector<uint8_t> bytes;
+        ASSERT_TRUE(fileio::ReadWholeFile(path, bytes, kMaxCopyBytes).ok);
+        const DecodedCopy decoded = DecodeCopy(bytes);
+        ASSERT_TRUE(decoded.ok) << decoded.message;
+        EXPECT_EQ(2, decoded.copy.image.tiles[0]) << "the later write replaced the first";
+        EXPECT_GE(decoded.copy.writtenAt, before);
+        EXPECT_EQ(2u, Names(folder).size()) << "one copy and the session's lock";
+
+        store.Remove(slot);
+        EXPECT_FALSE(store.Holds(slot));
+        EXPECT_FALSE(fs::exists(path));
+    }
+    EXPECT_TRUE(Names(folder).empty()) << "a session that ends with nothing unsaved leaves nothing";
+}
+
+TEST_F(RecoveryStoreTest, ACrashedRunsCopiesAreFoundOldestFirstAndTakenOnce) {
+    InACrashingRun([&] {
+        Store store(folder);
+        const int first = store.NewSlot(), second = store.NewSlot();
+        store.Write(second, CopyOf("newer.ck1", 7));
+        store.Write(first, CopyOf("", 5));
+    });
+    // The copies' times are whole seconds: make the order plain.
+    std::vector<Leftover> found;
+    {
+        Store later(folder);
+        found = later.FindLeftovers();
+        ASSERT_EQ(2u, found.size());
+        for (const Leftover& l : found) EXPECT_TRUE(l.readable) << l.problem;
+        std::set<std::string> names{found[0].copy.fileName, found[1].copy.fileName};
+        EXPECT_EQ((std::set<std::string>{"", "newer.ck1"}), names);
+        EXPECT_LE(found[0].copy.writtenAt, found[1].copy.writtenAt);
+
+        Store third(folder);
+        EXPECT_TRUE(third.FindLeftovers().empty()) << "a start deciding about them holds them";
+
+        for (const Leftover& l : found) later.Discard(l);
+    }
+    EXPECT_TRUE(Names(folder).empty()) << "copies, lock and all are gone";
+}
+
+TEST_F(RecoveryStoreTest, TheCopiesOfARunningSessionAreLeftAlone) {
+    Store running(folder);
+    const int slot = running.NewSlot();
+    ASSERT_TRUE(running.Write(slot, CopyOf("busy.ck2", 3)).ok);
+
+    Store other(folder);
+    EXPECT_TRUE(other.FindLeftovers().empty());
+    EXPECT_TRUE(fs::exists(running.PathOf(slot)));
+}
+
+TEST_F(RecoveryStoreTest, LeftoversReleasedUndecidedAreOfferedAgainAtTheNextStart) {
+    InACrashingRun([&] {
+        Store store(folder);
+        store.Write(store.NewSlot(), CopyOf("kept.ck1", 4));
+    });
+    {
+        Store first(folder);
+        ASSERT_EQ(1u, first.FindLeftovers().size());
+        first.ReleaseLeftovers();
+        Store second(folder);
+        ASSERT_EQ(1u, second.FindLeftovers().size()) << "released at once";
+    }
+    Store third(folder);
+    const std::vector<Leftover> found = third.FindLeftovers();
+    ASSERT_EQ(1u, found.size());
+    EXPECT_EQ("kept.ck1", found[0].copy.fileName);
+}
+
+TEST_F(RecoveryStoreTest, ADamagedCopyIsReportedAndSetAsideForGood) {
+    InACrashingRun([&] {
+        Store store(folder);
+        store.Write(store.NewSlot(), CopyOf("good.ck1", 4));
+        store.Write(store.NewSlot(), CopyOf("bad.ck1", 4));
+    });
+    // The second copy loses its last bytes, as a disk that filled up might leave it.
+    std::string bad;
+    for (const std::string& name : Names(folder))
+        if (name.size() > 11 && name.compare(name.size() - 11, 11, "-2.recovery") == 0) bad = folder + "/" + name;
+    ASSERT_FALSE(bad.empty());
+    fs::resize_file(bad, fs::file_size(bad) - 3);
+
+    {
+        Store later(folder);
+        const std::vector<Leftover> found = later.FindLeftovers();
+        ASSERT_EQ(2u, found.size());
+        EXPECT_TRUE(found[0].readable);
+        EXPECT_EQ("good.ck1", found[0].copy.fileName);
+        EXPECT_FALSE(found[1].readable) << "the damaged one comes last";
+        EXPECT_EQ(bad, found[1].path);
+        EXPECT_FALSE(found[1].problem.empty());
+        std::string aside;
+        ASSERT_TRUE(later.SetAside(found[1], aside).ok);
+        EXPECT_EQ(bad + ".damaged", aside);
+        EXPECT_TRUE(fs::exists(aside));
+        later.ReleaseLeftovers();
+    }
+    Store next(folder);
+    const std::vector<Leftover> again = next.FindLeftovers();
+    ASSERT_EQ(1u, again.size()) << "the damaged copy is not offered again";
+    EXPECT_EQ("good.ck1", again[0].copy.fileName);
+}
+
+TEST_F(RecoveryStoreTest, FilesThatAreNoCopiesAreNotTouched) {
+    fs::create_directories(folder);
+    for (const char* name : {"notes.txt", "x.recovery", "-1.recovery", "a-b.recovery", ".hidden-1.recovery"})
+        std::ofstream(folder + "/" + name) << "keep";
+    Store store(folder);
+    EXPECT_TRUE(store.FindLeftovers().empty());
+    EXPECT_EQ(5u, Names(folder).size());
+}
+
+TEST(RecoveryFolder, IsTheXdgStateFolderElseTheOneInHome) {
+    struct Saved {
+        const char* name;
+        std::optional<std::string> value;
+    } saved[] = {{"XDG_STATE_HOME", {}}, {"HOME", {}}};
+    for (Saved& s : saved)
+        if (const char* v = std::getenv(s.name)) s.value = v;
+    const struct {
+        const char* state;  // nullptr: unset
+        const char* home;
+        const char* expected;
+    } cases[] = {
+        {"/x/state", "/home/keen", "/x/state/vortale"},
+        {nullptr, "/home/keen", "/home/keen/.local/state/vortale"},
+        {"", "/home/keen/", "/home/keen/.local/state/vortale"},
+        {"relative/state", "/home/keen", "/home/keen/.local/state/vortale"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.expected);
+        if (c.state)
+            ::setenv("XDG_STATE_HOME", c.state, 1);
+        else
+            ::unsetenv("XDG_STATE_HOME");
+        ::setenv("HOME", c.home, 1);
+        EXPECT_EQ(c.expected, DefaultFolder("vortale"));
+    }
+    for (const Saved& s : saved) {
+        if (s.value)
+            ::setenv(s.name, s.value->c_str(), 1);
+        else
+            ::unsetenv(s.name);
+    }
+}
+
+TEST(RecoveryFolder, AStoreWithoutAFolderKeepsNothingAndSaysWhy) {
+    Store store("");
+    EXPECT_FALSE(store.Enabled());
+    const fileio::FileResult r = store.Write(store.NewSlot(), CopyOf("a.ck1", 1));
+    EXPECT_FALSE(r.ok);
+    EXPECT_FALSE(r.message.empty());
+    EXPECT_TRUE(store.FindLeftovers().empty());
+}
+
+}  // namespace
+}  // namespace recovery
