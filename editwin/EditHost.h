@@ -5,6 +5,9 @@
 
 #include <cstdint>
 
+namespace recovery {
+class Store;
+}
 class QWidget;
 class SpriteSet;
 class TileSet;
@@ -28,4 +31,7 @@ public:
     virtual void ShowEditWindow(frmEdit* window) = 0;
     // Owner of the file dialogs of an edit window.
     virtual QWidget* DialogOwner() = 0;
+    // Where an edit window keeps the recovery copy of its level while it has unsaved
+    // changes; null keeps none.
+    virtual recovery::Store* RecoveryStore() { return nullptr; }
 };

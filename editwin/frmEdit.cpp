@@ -12,6 +12,7 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QScrollBar>
+#include <QTimer>
 #include <QToolButton>
 
 #include "CommandTrace.h"
@@ -67,6 +68,9 @@ PictureBox* Palette(QWidget* parent, QScrollBar*& bar) {
 
 frmEdit::frmEdit(EditHost* host, QWidget* parent) : QWidget(parent), host_(host) {
     resize(kInnerWidth, kInnerHeight);
+    recoveryTimer_ = new QTimer(this);
+    recoveryTimer_->setSingleShot(true);
+    connect(recoveryTimer_, &QTimer::timeout, this, [this] { RecoveryTimer_Timeout(); });
     CreateControls();
     CreatePickers();
     BuildMenus();
@@ -293,6 +297,7 @@ bool frmEdit::mnuFileSave_Click() {
     if (!ReportSave(this, FileName, CurrentLevel.Save(FileName.toStdString()))) return false;
     Changed = false;
     History.MarkSaved();
+    RemoveRecoveryCopy();
     return true;
 }
 
@@ -310,6 +315,7 @@ bool frmEdit::mnuFileSaveAs_Click() {
     setWindowTitle(FileName);
     Changed = false;
     History.MarkSaved();
+    RemoveRecoveryCopy();
     return true;
 }
 
@@ -332,10 +338,13 @@ bool frmEdit::Form_QueryUnload() {
 }
 
 void frmEdit::closeEvent(QCloseEvent* event) {
-    if (Form_QueryUnload())
+    if (Form_QueryUnload()) {
+        // Saved, or closed without saving as the user said: nothing is left to recover.
+        RemoveRecoveryCopy();
         event->accept();
-    else
+    } else {
         event->ignore();
+    }
 }
 
 // ---- Level menu -------------------------------------------------------------------

@@ -8,6 +8,7 @@
 //   frmEditCanvas.cpp  RedrawLevel and the mouse editing on picEdit
 //   frmEditPickers.cpp the tile strip and the selected tile and sprite, the pop-up
 //                      palettes (PopupPalette) and the level preview
+//   frmEditRecovery.cpp the recovery copy of a level with unsaved changes
 #pragma once
 
 #include <QString>
@@ -37,6 +38,7 @@ class QButtonGroup;
 class QLabel;
 class QMenu;
 class QScrollBar;
+class QTimer;
 class QToolButton;
 
 class frmEdit : public QWidget {
@@ -101,6 +103,18 @@ public:
     // ---- Undo and redo (frmEditHistory.cpp) ----
     void mnuEditUndo_Click();
     void mnuEditRedo_Click();
+
+    // ---- Recovery copy (frmEditRecovery.cpp) ----
+    // While the level has unsaved changes the host's recovery store keeps a copy of it,
+    // written a little after each change (never in the middle of a gesture) and removed
+    // when the level is saved or the window closes.
+    static constexpr int kRecoveryDelayMs = 2000;
+    // Takes in a level brought back from a recovery copy: it shows as changed and unsaved,
+    // under the file name it had. Its copy is written at once; false when that failed.
+    bool RecoverLevel(const Level& level, const QString& Filename);
+    // Writes the copy now if the level has unsaved changes, also in the middle of a gesture
+    // (the program is about to end). False when a copy was needed and not written.
+    bool WriteRecoveryCopy();
 
     // ---- State ----
     Level CurrentLevel;
@@ -180,9 +194,16 @@ private:
     void UpdateEditMenu();
     // One step back or forward, then the window shows the level as it now is.
     void MoveThroughHistory(bool forward);
+    // A change of the level or of its saved state: the recovery copy follows shortly.
+    void ScheduleRecoveryCopy();
+    void RecoveryTimer_Timeout();
+    void RemoveRecoveryCopy();
 
     EditHost* host_;
     QList<QMenu*> menus_;
     QButtonGroup* modeGroup_;
     std::unique_ptr<PopupPalette> tilePalette_, spritePalette_;
+    QTimer* recoveryTimer_;
+    int recoverySlot_ = 0;  // 0 until the first copy
+    bool recoveryFailureShown_ = false;
 };

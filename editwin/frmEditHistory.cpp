@@ -30,6 +30,8 @@ void frmEdit::UpdateEditMenu() {
     mnuEditUndo->setEnabled(History.CanUndo());
     mnuEditRedo->setText(caption(QStringLiteral("&Redo"), History.RedoName()));
     mnuEditRedo->setEnabled(History.CanRedo());
+    // Every change of the level's history passes here, so here its recovery copy is told.
+    ScheduleRecoveryCopy();
 }
 
 void frmEdit::mnuEditUndo_Click() { MoveThroughHistory(false); }

@@ -88,13 +88,17 @@ void Level::Resize(int16_t newWidth, int16_t newHeight) {
 LevelResult Level::Load(const std::string& path) {
     levelfile::DecodeResult r = levelfile::DecodeFile(path);
     if (!r.ok) return LevelResult::Failure(std::move(r.message));
-    width_ = r.image.width;
-    height_ = r.image.height;
-    tiles_.assign(r.image.tiles.begin(), r.image.tiles.end());
-    info_.assign(r.image.info.begin(), r.image.info.end());
-    episode_ = levelfile::EpisodeFromPath(path);
-    number_ = levelfile::NumberFromPath(path);
+    Assign(r.image, levelfile::EpisodeFromPath(path), levelfile::NumberFromPath(path));
     return LevelResult::Success();
+}
+
+void Level::Assign(const levelfile::LevelImage& image, int16_t episode, int16_t number) {
+    width_ = image.width;
+    height_ = image.height;
+    tiles_.assign(image.tiles.begin(), image.tiles.end());
+    info_.assign(image.info.begin(), image.info.end());
+    episode_ = episode;
+    number_ = number;
 }
 
 levelfile::LevelImage Level::Image() const {

@@ -64,6 +64,9 @@ public:
     std::span<int16_t> InfoCells() { return info_; }
     // Size and planes as the level file holds them, for the codec.
     levelfile::LevelImage Image() const;
+    // The reverse: size and planes from an image, with the episode and number the file's
+    // name would give (a level brought back from a recovery copy has them recorded).
+    void Assign(const levelfile::LevelImage& image, int16_t episode, int16_t number);
 
     // Reads a level file. On failure the level is left as it was.
     LevelResult Load(const std::string& path);

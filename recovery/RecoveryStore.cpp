@@ -242,7 +242,7 @@ std::vector<Leftover> Store::FindLeftovers() {
         }
     }
     std::stable_sort(readable.begin(), readable.end(),
-                     [](const Leftover& a, const Leftover& b) { return a.copy.writtenAt < b.copy.writtenAt; });
+                     [](const Leftover& a, const Leftover& b) { return a.copy.writtenAt > b.copy.writtenAt; });
     readable.insert(readable.end(), std::make_move_iterator(damaged.begin()), std::make_move_iterator(damaged.end()));
     return readable;
 }

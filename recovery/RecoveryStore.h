@@ -59,7 +59,7 @@ public:
     bool Holds(int slot) const { return written_.count(slot) != 0; }
     std::string PathOf(int slot) const;
 
-    // The copies of every session that has ended, readable ones oldest first, then the
+    // The copies of every session that has ended, readable ones newest first, then the
     // damaged ones. Their sessions stay claimed by this store until each copy is
     // discarded or set aside, or ReleaseLeftovers lets the rest go.
     std::vector<Leftover> FindLeftovers();

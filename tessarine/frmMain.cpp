@@ -4,13 +4,19 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QSocketNotifier>
+
+#include <cstdio>
+#include <cstdlib>
 
 #include "AppIcon.h"
 #include "CommandTrace.h"
@@ -18,7 +24,9 @@
 #include "Utils.h"
 #include "cCommonDialog.h"
 #include "frmEdit.h"
+#include "TerminationSignals.h"
 #include "frmProperties.h"
+#include "frmRecover.h"
 #include "frmSetPaths.h"
 
 namespace {
@@ -35,7 +43,8 @@ std::string Bitmap(const QString& folder, int index, const char* kind) {
 
 }  // namespace
 
-frmMain::frmMain(QWidget* parent) : QMainWindow(parent) {
+frmMain::frmMain(QWidget* parent)
+    : QMainWindow(parent), recoveryStore_(recovery::DefaultFolder("tessarine")) {
     setWindowTitle(QStringLiteral("Tessarine v0.5"));
     setWindowIcon(QIcon(QPixmap::fromImage(AppIconPicture(64))));
     mdiArea = new QMdiArea(this);
@@ -154,12 +163,18 @@ void frmMain::mnuFileNew_Click() {
     const auto width = static_cast<int16_t>(frmProperties::LeadingNumber(dialog.txtWidth->text()));
     const auto height = static_cast<int16_t>(frmProperties::LeadingNumber(dialog.txtHeight->text()));
     const int16_t number = dialog.chkMapLevel->isChecked() ? kMapLevelNumber : int16_t{1};
-    if (!CheckEpisode(episode)) return;
+    frmEdit* window = CreateEditWindow(episode);
+    if (!window) return;
+    window->NewLevel(width, height, episode, number);
+    window->ShowEditor();
+}
+
+frmEdit* frmMain::CreateEditWindow(int16_t episode) {
+    if (!CheckEpisode(episode)) return nullptr;
     auto* window = new frmEdit(this);
     window->SetTiles(TileSets(episode - 1));
     window->SetSprites(SpriteSets(episode - 1));
-    window->NewLevel(width, height, episode, number);
-    window->ShowEditor();
+    return window;
 }
 
 QString frmMain::OpenFolder() {
@@ -189,10 +204,8 @@ bool frmMain::OpenLevelFile(const QString& path) {
         return false;
     }
     const auto episode = static_cast<int16_t>(last.unicode() - '0');
-    if (!CheckEpisode(episode)) return false;
-    auto* window = new frmEdit(this);
-    window->SetTiles(TileSets(episode - 1));
-    window->SetSprites(SpriteSets(episode - 1));
+    frmEdit* window = CreateEditWindow(episode);
+    if (!window) return false;
     const QString full = QFileInfo(path).absoluteFilePath();
     const LevelResult result = window->LoadLevel(full);
     if (!result) {
@@ -208,6 +221,83 @@ bool frmMain::OpenLevelFile(const QString& path) {
 }
 
 void frmMain::mnuFileSetPaths_Click() { AskForPaths(); }
+
+// ---- Recovery of unsaved levels ---------------------------------------------------
+
+void frmMain::OfferRecovery() {
+    const std::vector<recovery::Leftover> found = recoveryStore_.FindLeftovers();
+    std::vector<const recovery::Leftover*> readable;
+    QStringList damaged;
+    for (const recovery::Leftover& leftover : found) {
+        if (leftover.readable) {
+            readable.push_back(&leftover);
+            continue;
+        }
+        std::string aside;
+        const fileio::FileResult moved = recoveryStore_.SetAside(leftover, aside);
+        damaged << QStringLiteral("%1\n    %2%3")
+                       .arg(QFile::decodeName(QByteArray::fromStdString(moved.ok ? aside : leftover.path)),
+                            QString::fromStdString(leftover.problem),
+                            moved.ok ? QString() : QStringLiteral("; it could not be set aside: ") +
+                                                       QString::fromStdString(moved.message));
+    }
+    if (!damaged.isEmpty())
+        ShowMessage(this, MsgIcon::Exclamation, ProgramTitle(),
+                    QStringLiteral("These recovery copies are damaged and cannot be opened; they were set aside "
+                                   "and will not be offered again:\n\n") +
+                        damaged.join(QLatin1Char('\n')),
+                    MsgButtons::OK);
+    if (readable.empty()) {
+        recoveryStore_.ReleaseLeftovers();
+        return;
+    }
+
+    QList<frmRecover::Entry> entries;
+    for (const recovery::Leftover* leftover : readable)
+        entries.push_back({QFile::decodeName(QByteArray::fromStdString(leftover->copy.fileName)),
+                           leftover->copy.episode, QDateTime::fromSecsSinceEpoch(leftover->copy.writtenAt)});
+    frmRecover dialog(entries, this);
+    dialog.exec();
+    if (!dialog.Cancelled) {
+        for (int i = 0; i < static_cast<int>(readable.size()); ++i) {
+            const recovery::Leftover& leftover = *readable[static_cast<std::size_t>(i)];
+            // A level that could not be opened keeps its copy for another start.
+            if (!dialog.Chosen(i) || RecoverWindow(leftover)) recoveryStore_.Discard(leftover);
+        }
+    }
+    recoveryStore_.ReleaseLeftovers();
+}
+
+bool frmMain::RecoverWindow(const recovery::Leftover& leftover) {
+    const recovery::RecoveryCopy& copy = leftover.copy;
+    frmEdit* window = CreateEditWindow(copy.episode);
+    if (!window) return false;
+    Level level;
+    level.Assign(copy.image, copy.episode, copy.number);
+    // Its own copy is in place before the old one goes, so no moment is without one.
+    const bool kept = window->RecoverLevel(level, QFile::decodeName(QByteArray::fromStdString(copy.fileName)));
+    window->ShowEditor();
+    return kept;
+}
+
+void frmMain::WriteRecoveryCopies() {
+    for (QMdiSubWindow* sub : mdiArea->subWindowList())
+        if (auto* edit = dynamic_cast<frmEdit*>(sub->widget())) edit->WriteRecoveryCopy();
+}
+
+void frmMain::WatchTerminationSignals() {
+    if (!recovery::CatchTerminationSignals()) return;
+    auto* notifier = new QSocketNotifier(recovery::TerminationSignalFd(), QSocketNotifier::Read, this);
+    connect(notifier, &QSocketNotifier::activated, this, [this] {
+        const int signal = recovery::TakeTerminationSignal();
+        if (signal == 0) return;
+        WriteRecoveryCopies();
+        // Straight out, past every open dialog and closing question: going back through
+        // them could close a window (and remove its copy) on the way.
+        std::fflush(nullptr);
+        std::_Exit(recovery::StatusAfterSignal(signal));
+    });
+}
 
 void frmMain::mnuFileExit_Click() { close(); }
 

@@ -11,6 +11,7 @@
 #include <cstdint>
 
 #include "EditHost.h"
+#include "RecoveryStore.h"
 #include "SpriteSet.h"
 #include "TileSet.h"
 
@@ -35,6 +36,16 @@ public:
     // Returns false (after saying why) when no window was opened.
     bool OpenLevelFile(const QString& path);
 
+    // ---- Recovery of unsaved levels ----
+    // At start-up: the levels that a run which ended without closing them (a crash, a
+    // kill) left in the recovery folder. Damaged copies are set aside and named; the
+    // others are offered in the "Recover Levels" dialog.
+    void OfferRecovery();
+    // Writes the copy of every window with unsaved changes at once.
+    void WriteRecoveryCopies();
+    // SIGTERM and SIGHUP: every copy is written, then the program ends without a question.
+    void WatchTerminationSignals();
+
     // ---- EditHost ----
     const TileSet& TileSets(int16_t index) const override { return tileSets_[index]; }
     const SpriteSet& SpriteSets(int16_t index) const override { return spriteSets_[index]; }
@@ -44,6 +55,7 @@ public:
     void mnuFileExit_Click() override;
     void ShowEditWindow(frmEdit* window) override;
     QWidget* DialogOwner() override { return this; }
+    recovery::Store* RecoveryStore() override { return &recoveryStore_; }
 
     void mnuFileSetPaths_Click();
 
@@ -70,9 +82,15 @@ private:
     // Shows the menus of the active edit window, or this window's own when there is none.
     void UpdateMenus();
     bool CheckEpisode(int16_t episode);
+    // A new edit window with the graphics of episode; null (after saying why) when they
+    // are not loaded.
+    frmEdit* CreateEditWindow(int16_t episode);
+    // Opens a leftover copy as a changed window; false when it stays where it is.
+    bool RecoverWindow(const recovery::Leftover& leftover);
 
     TileSet tileSets_[3];
     SpriteSet spriteSets_[3];
     bool tilesLoaded_[3] = {false, false, false};
     bool spritesLoaded_[3] = {false, false, false};
+    recovery::Store recoveryStore_;
 };

@@ -13,8 +13,12 @@ int main(int argc, char** argv) {
     QApplication::setDesktopFileName(QStringLiteral("tessarine"));
 
     frmMain main;
+    main.WatchTerminationSignals();
     if (!main.MDIForm_Load()) return 0;
     main.show();
+    // Levels a crashed run left come back before the files asked for, so that a file
+    // named on the command line and recovered is not opened a second time.
+    main.OfferRecovery();
     for (int i = 1; i < argc; ++i) main.OpenLevelFile(QString::fromLocal8Bit(argv[i]));
     TraceCommand(QStringLiteral("start"));
     return app.exec();

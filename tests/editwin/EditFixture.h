@@ -13,6 +13,7 @@
 #include "EditHost.h"
 #include "GuiTestSupport.h"
 #include "PictureBox.h"
+#include "RecoveryStore.h"
 #include "SpriteSet.h"
 #include "TileSet.h"
 #include "frmEdit.h"
@@ -45,9 +46,11 @@ public:
     void mnuFileExit_Click() override { ++exitCalls; }
     void ShowEditWindow(frmEdit* window) override { window->show(); }
     QWidget* DialogOwner() override { return nullptr; }
+    recovery::Store* RecoveryStore() override { return store; }
 
     int newCalls = 0, openCalls = 0, exitCalls = 0;
     int16_t missingEpisode = 0;
+    recovery::Store* store = nullptr;  // none: the windows keep no recovery copies
 };
 
 // A shown window holding a new level of the given size and episode.

@@ -96,14 +96,13 @@ TEST_F(RecoveryStoreTest, ASessionWritesReplacesAndRemovesItsOwnCopies) {
     EXPECT_TRUE(Names(folder).empty()) << "a session that ends with nothing unsaved leaves nothing";
 }
 
-TEST_F(RecoveryStoreTest, ACrashedRunsCopiesAreFoundOldestFirstAndTakenOnce) {
+TEST_F(RecoveryStoreTest, ACrashedRunsCopiesAreFoundAndTakenOnce) {
     InACrashingRun([&] {
         Store store(folder);
         const int first = store.NewSlot(), second = store.NewSlot();
         store.Write(second, CopyOf("newer.ck1", 7));
         store.Write(first, CopyOf("", 5));
     });
-    // The copies' times are whole seconds: make the order plain.
     std::vector<Leftover> found;
     {
         Store later(folder);
@@ -112,7 +111,6 @@ TEST_F(RecoveryStoreTest, ACrashedRunsCopiesAreFoundOldestFirstAndTakenOnce) {
         for (const Leftover& l : found) EXPECT_TRUE(l.readable) << l.problem;
         std::set<std::string> names{found[0].copy.fileName, found[1].copy.fileName};
         EXPECT_EQ((std::set<std::string>{"", "newer.ck1"}), names);
-        EXPECT_LE(found[0].copy.writtenAt, found[1].copy.writtenAt);
 
         Store third(folder);
         EXPECT_TRUE(third.FindLeftovers().empty()) << "a start deciding about them holds them";
@@ -182,6 +180,28 @@ TEST_F(RecoveryStoreTest, ADamagedCopyIsReportedAndSetAsideForGood) {
     const std::vector<Leftover> again = next.FindLeftovers();
     ASSERT_EQ(1u, again.size()) << "the damaged copy is not offered again";
     EXPECT_EQ("good.ck1", again[0].copy.fileName);
+}
+
+TEST_F(RecoveryStoreTest, TheNewestCopyComesFirst) {
+    // Copies of a session whose lock file has gone, written at known times.
+    fs::create_directories(folder);
+    const struct {
+        const char* file;
+        int64_t time;
+    } copies[] = {{"77-a-1.recovery", 100}, {"77-a-2.recovery", 300}, {"77-a-3.recovery", 200}};
+    for (const auto& c : copies) {
+        RecoveryCopy copy = CopyOf(c.file, 1);
+        copy.writtenAt = c.time;
+        const std::vector<uint8_t> bytes = EncodeCopy(copy).bytes;
+        std::ofstream(folder + "/" + c.file, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
+                                                                     static_cast<std::streamsize>(bytes.size()));
+    }
+    Store store(folder);
+    const std::vector<Leftover> found = store.FindLeftovers();
+    ASSERT_EQ(3u, found.size());
+    EXPECT_EQ(300, found[0].copy.writtenAt);
+    EXPECT_EQ(200, found[1].copy.writtenAt);
+    EXPECT_EQ(100, found[2].copy.writtenAt);
 }
 
 TEST_F(RecoveryStoreTest, FilesThatAreNoCopiesAreNotTouched) {

@@ -13,13 +13,19 @@
 
 #include <fstream>
 #include <memory>
+#include <set>
+
+#include <QTreeWidget>
 
 #include "GuiTestSupport.h"
+#include "InputFile.h"
 #include "PictureBox.h"
+#include "RecoveryStore.h"
 #include "Utils.h"
 #include "frmEdit.h"
 #include "frmMain.h"
 #include "frmProperties.h"
+#include "frmRecover.h"
 #include "frmSetPaths.h"
 
 using guitest::ModalDriver;
@@ -399,4 +405,182 @@ TEST_F(MainWindowTest, TraceHasALinePerFinishedCommandNamingTheLevelEditedAfterI
     std::size_t count = 0;
     for (std::string line; std::getline(again, line);) ++count;
     EXPECT_EQ(count, expected.size());
+}
+
+// ---- Recovery of unsaved levels -----------------------------------------------------
+
+// Each test has a state folder of its own: the copies one test leaves are no other's.
+class RecoverLevelsTest : public MainWindowTest {
+protected:
+    void SetUp() override {
+        MainWindowTest::SetUp();
+        saved = qgetenv("XDG_STATE_HOME");
+        qputenv("XDG_STATE_HOME", QFile::encodeName(dir.QFile("state")));
+    }
+    void TearDown() override {
+        MainWindowTest::TearDown();
+        qputenv("XDG_STATE_HOME", saved);
+    }
+    std::string Folder() const { return dir.File("state/tessarine"); }
+    // A copy as a run that was killed leaves it: no lock of a running session guards it.
+    std::string LeaveCopy(const std::string& session, const std::string& fileName, int16_t episode, int16_t number,
+                          int64_t time, int16_t tileAt44) {
+        Level level;
+        level.Create(30, 20, episode, number);
+        level.SetTile(4, 4, tileAt44);
+        recovery::RecoveryCopy copy{fileName, episode, number, time, level.Image()};
+        const recovery::EncodedCopy encoded = recovery::EncodeCopy(copy);
+        EXPECT_TRUE(encoded.ok) << encoded.message;
+        fs::create_directories(Folder());
+        const std::string path = Folder() + "/" + session + "-1.recovery";
+        std::ofstream(path, std::ios::binary)
+            .write(reinterpret_cast<const char*>(encoded.bytes.data()), static_cast<std::streamsize>(encoded.bytes.size()));
+        return path;
+    }
+    std::vector<std::string> Copies() const {
+        std::vector<std::string> found;
+        std::error_code error;
+        for (const auto& e : fs::directory_iterator(Folder(), error))
+            if (e.path().extension() == ".recovery") found.push_back(e.path().string());
+        return found;
+    }
+    // Reads the dialog's rows (level, episode, time), unticks the rows of `unticked` and
+    // presses Recover or Later.
+    static ModalDriver::Handler Answer(QStringList* rows, std::vector<int> unticked, bool recover, QString* title = nullptr) {
+        return ModalDriver::On<frmRecover>([=](frmRecover* d) {
+            if (title) *title = d->windowTitle();
+            for (int i = 0; i < d->lstLevels->topLevelItemCount(); ++i) {
+                const QTreeWidgetItem* item = d->lstLevels->topLevelItem(i);
+                *rows << item->text(0) + " | " + item->text(1) + " | " + item->text(2);
+            }
+            for (int i : unticked) d->lstLevels->topLevelItem(i)->setCheckState(0, Qt::Unchecked);
+            (recover ? d->cmdRecover : d->cmdLater)->click();
+        });
+    }
+    static QString Shown(int64_t time) { return frmRecover::TimeText(QDateTime::fromSecsSinceEpoch(time)); }
+
+    QByteArray saved;
+};
+
+TEST_F(RecoverLevelsTest, TheDialogListsEachCopyAndOpensTheTickedOnesAsChangedWindows) {
+    const std::string name = dir.File("Level03.ck1");
+    const std::string older = LeaveCopy("11-aaaa", name, 1, 3, 1700000000, 99);
+    const std::string newer = LeaveCopy("12-bbbb", "", 2, 1, 1700000600, 55);
+    Start();
+    QStringList rows;
+    QString title;
+    modals.Then(Answer(&rows, {0}, true, &title));
+    main->OfferRecovery();
+
+    EXPECT_EQ("Recover Levels", title);
+    EXPECT_EQ((QStringList{"Untitled | 2 | " + Shown(1700000600),
+                           QString::fromStdString(name) + " | 1 | " + Shown(1700000000)}),
+              rows)
+        << "newest first";
+    ASSERT_EQ(1, main->mdiArea->subWindowList().size());
+    frmEdit* e = Edit(0);
+    EXPECT_EQ(QString::fromStdString(name), e->FileName);
+    EXPECT_EQ(QString::fromStdString(name), e->windowTitle());
+    EXPECT_TRUE(e->Changed);
+    EXPECT_EQ(99, e->CurrentLevel.Tile(4, 4));
+    EXPECT_EQ(1, e->CurrentLevel.Episode());
+    EXPECT_EQ(3, e->CurrentLevel.Number());
+    EXPECT_EQ(e->ViewTiles.Tiles().cacheKey(), main->TileSets(0).Tiles().cacheKey());
+
+    EXPECT_FALSE(fs::exists(newer)) << "the unticked copy is deleted";
+    EXPECT_FALSE(fs::exists(older)) << "the recovered one now has a copy of this run's";
+    const std::vector<std::string> copies = Copies();
+    ASSERT_EQ(1u, copies.size());
+    std::vector<uint8_t> bytes;
+    ASSERT_TRUE(fileio::ReadWholeFile(copies[0], bytes, recovery::kMaxCopyBytes).ok);
+    EXPECT_EQ(name, recovery::DecodeCopy(bytes).copy.fileName);
+
+    // Saving it leaves nothing to recover.
+    e->mnuFileSave->trigger();
+    EXPECT_TRUE(Copies().empty());
+    Level onDisk;
+    ASSERT_TRUE(onDisk.Load(name).ok);
+    EXPECT_EQ(99, onDisk.Tile(4, 4));
+}
+
+TEST_F(RecoverLevelsTest, LaterKeepsEveryCopyForTheNextStart) {
+    const std::string copy = LeaveCopy("11-aaaa", dir.File("Level04.ck2"), 2, 4, 1700000000, 12);
+    Start();
+    QStringList rows;
+    modals.Then(Answer(&rows, {}, false));
+    main->OfferRecovery();
+    EXPECT_EQ(1, rows.size());
+    EXPECT_TRUE(main->mdiArea->subWindowList().isEmpty());
+    EXPECT_TRUE(fs::exists(copy));
+
+    main.reset();
+    Start();
+    QStringList again;
+    modals.Then(Answer(&again, {}, true));
+    main->OfferRecovery();
+    EXPECT_EQ(rows, again);
+    ASSERT_EQ(1, main->mdiArea->subWindowList().size());
+    EXPECT_EQ(12, Edit(0)->CurrentLevel.Tile(4, 4));
+}
+
+TEST_F(RecoverLevelsTest, ADamagedCopyIsNamedSetAsideAndNeverOpened) {
+    LeaveCopy("11-aaaa", dir.File("Level01.ck1"), 1, 1, 1700000000, 21);
+    const std::string damaged = LeaveCopy("12-bbbb", dir.File("Level02.ck1"), 1, 2, 1700000100, 22);
+    fs::resize_file(damaged, fs::file_size(damaged) - 5);
+    Start();
+    QString text;
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    QStringList rows;
+    modals.Then(ModalDriver::Press(QMessageBox::Ok, &text, nullptr, &icon));
+    modals.Then(Answer(&rows, {}, true));
+    main->OfferRecovery();
+
+    EXPECT_EQ(QMessageBox::Warning, icon);
+    EXPECT_TRUE(text.contains(QString::fromStdString(damaged + ".damaged"))) << text.toStdString();
+    EXPECT_TRUE(fs::exists(damaged + ".damaged"));
+    EXPECT_FALSE(fs::exists(damaged));
+    ASSERT_EQ(1, rows.size()) << "only the good copy is offered";
+    ASSERT_EQ(1, main->mdiArea->subWindowList().size());
+    EXPECT_EQ(21, Edit(0)->CurrentLevel.Tile(4, 4));
+    modals.Then(ModalDriver::Press(QMessageBox::No));  // closed unsaved: its copy goes too
+    main->mdiArea->closeAllSubWindows();
+
+    main.reset();
+    Start();
+    main->OfferRecovery();  // nothing left to offer: no dialog at all
+    EXPECT_TRUE(main->mdiArea->subWindowList().isEmpty());
+}
+
+TEST_F(RecoverLevelsTest, TheCopiesOfATessarineStillRunningAreNotOffered) {
+    recovery::Store running(Folder());
+    Level level;
+    level.Create(30, 20, 1, 1);
+    ASSERT_TRUE(running.Write(running.NewSlot(), {"busy.ck1", 1, 1, 0, level.Image()}).ok);
+    Start();
+    main->OfferRecovery();
+    EXPECT_TRUE(main->mdiArea->subWindowList().isEmpty());
+    EXPECT_EQ(1u, Copies().size());
+}
+
+TEST_F(RecoverLevelsTest, WritingTheCopiesAtOnceTakesEveryChangedWindow) {
+    // What SIGTERM and SIGHUP do before the program ends.
+    Start();
+    ASSERT_TRUE(main->OpenLevelFile(QString::fromStdString(SaveLevel("Level01.ck1"))));
+    ASSERT_TRUE(main->OpenLevelFile(QString::fromStdString(SaveLevel("Level02.ck1"))));
+    ASSERT_TRUE(main->OpenLevelFile(QString::fromStdString(SaveLevel("Level03.ck1"))));
+    for (int i : {0, 2}) {
+        Edit(i)->CurrentLevel.SetTile(5, 5, static_cast<int16_t>(40 + i));
+        Edit(i)->Changed = true;
+    }
+    main->WriteRecoveryCopies();
+    std::set<std::pair<std::string, int>> found;
+    for (const std::string& path : Copies()) {
+        std::vector<uint8_t> bytes;
+        ASSERT_TRUE(fileio::ReadWholeFile(path, bytes, recovery::kMaxCopyBytes).ok);
+        const recovery::DecodedCopy d = recovery::DecodeCopy(bytes);
+        ASSERT_TRUE(d.ok) << d.message;
+        found.insert({d.copy.fileName, d.copy.image.tiles[5 * 30 + 5]});
+    }
+    EXPECT_EQ((std::set<std::pair<std::string, int>>{{dir.File("Level01.ck1"), 40}, {dir.File("Level03.ck1"), 42}}),
+              found);
 }

@@ -1,0 +1,80 @@
+// The recovery copy of the window's level. The copy follows the level a little after each
+// change instead of at once, so that a stroke of many cells costs one write; it never
+// catches a gesture half done, since the gesture is not a step of the history yet.
+#include <QFile>
+#include <QTimer>
+
+#include "EditHost.h"
+#include "MessageBox.h"
+#include "RecoveryStore.h"
+#include "frmEdit.h"
+
+namespace {
+
+// While a gesture is open the copy waits for it, looking again this often.
+constexpr int kGestureRecheckMs = 200;
+
+}  // namespace
+
+void frmEdit::ScheduleRecoveryCopy() {
+    if (!host_ || !host_->RecoveryStore()) return;
+    // Not restarted by later changes: a long run of edits is still copied every few seconds.
+    if (!recoveryTimer_->isActive()) recoveryTimer_->start(kRecoveryDelayMs);
+}
+
+void frmEdit::RecoveryTimer_Timeout() {
+    if (Painting) {
+        recoveryTimer_->start(kGestureRecheckMs);
+        return;
+    }
+    if (Changed)
+        WriteRecoveryCopy();
+    else
+        RemoveRecoveryCopy();
+}
+
+bool frmEdit::WriteRecoveryCopy() {
+    recovery::Store* store = host_ ? host_->RecoveryStore() : nullptr;
+    if (!store || !Changed) return true;
+    if (recoverySlot_ == 0) recoverySlot_ = store->NewSlot();
+    recovery::RecoveryCopy copy;
+    copy.fileName = QFile::encodeName(FileName).toStdString();
+    copy.episode = CurrentLevel.Episode();
+    copy.number = CurrentLevel.Number();
+    copy.image = CurrentLevel.Image();
+    const fileio::FileResult written = store->Write(recoverySlot_, std::move(copy));
+    if (written.ok) {
+        recoveryTimer_->stop();  // nothing is pending any more
+        return true;
+    }
+    // Said once per window: the next change tries again without a word.
+    if (!recoveryFailureShown_) {
+        recoveryFailureShown_ = true;
+        ShowMessage(this, MsgIcon::Exclamation, ProgramTitle(),
+                    QStringLiteral("No recovery copy of %1 can be kept in %2:\n%3\n\n"
+                                   "If the program ends unexpectedly, the changes since the last save are lost.")
+                        .arg(FileName.isEmpty() ? QStringLiteral("this level") : FileName,
+                             QFile::decodeName(QByteArray::fromStdString(store->Folder())),
+                             QString::fromStdString(written.message)),
+                    MsgButtons::OK);
+    }
+    return false;
+}
+
+void frmEdit::RemoveRecoveryCopy() {
+    recoveryTimer_->stop();
+    recovery::Store* store = host_ ? host_->RecoveryStore() : nullptr;
+    if (store && recoverySlot_ != 0) store->Remove(recoverySlot_);
+}
+
+bool frmEdit::RecoverLevel(const Level& level, const QString& Filename) {
+    CurrentLevel = level;
+    FileName = Filename;
+    setWindowTitle(FileName);
+    // The level differs from its file (or has none): undoing every step never makes it
+    // the saved one.
+    History.Clear(false);
+    Changed = true;
+    UpdateEditMenu();
+    return WriteRecoveryCopy();
+}

@@ -1,0 +1,214 @@
+// The recovery copy of an edit window's level: written a little after a change, never in
+// the middle of a gesture, holding the level with its file name, episode and number, and
+// gone once the level is saved, undone to its saved state or closed without saving.
+#include <QTimer>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+
+#include "EditFixture.h"
+#include "InputFile.h"
+#include "MessageBox.h"
+
+using edittest::EditWindowTest;
+using guitest::ModalDriver;
+namespace fs = std::filesystem;
+
+namespace {
+
+// Generous: the timer fires after kRecoveryDelayMs; a loaded machine may take longer.
+constexpr int kCopyWaitMs = 20000;
+
+}  // namespace
+
+class RecoveryCopyTest : public EditWindowTest {
+protected:
+    void SetUp() override { host.store = &store; }
+    void TearDown() override {
+        EditWindowTest::TearDown();
+        EXPECT_EQ(modals.Pending(), 0u);
+        EXPECT_TRUE(modals.Unexpected().empty()) << modals.Unexpected().front();
+    }
+    // A shown window on a level saved at dir/Level05.ck1 (episode 1, number 5).
+    void OpenSaved() {
+        path = dir.File("Level05.ck1");
+        Level level;
+        level.Create(30, 20, 1, 5);
+        ASSERT_TRUE(level.Save(path).ok);
+        window = std::make_unique<frmEdit>(&host);
+        window->SetTiles(host.TileSets(0));
+        window->SetSprites(host.SpriteSets(0));
+        ASSERT_TRUE(window->LoadLevel(QString::fromStdString(path)).ok);
+        window->ShowEditor();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    }
+    void PaintAt(int cx, int cy, int16_t tile) {
+        window->SelectedTiles[0] = tile;
+        Press(Qt::LeftButton, cx * 16 + 4, cy * 16 + 4);
+        Release(Qt::LeftButton, cx * 16 + 4, cy * 16 + 4);
+    }
+    // The copies in the store's folder.
+    std::vector<std::string> Copies() const {
+        std::vector<std::string> found;
+        std::error_code error;
+        for (const auto& e : fs::directory_iterator(store.Folder(), error))
+            if (e.path().extension() == ".recovery") found.push_back(e.path().string());
+        return found;
+    }
+    // The one copy, read back.
+    recovery::RecoveryCopy OnlyCopy() {
+        const std::vector<std::string> copies = Copies();
+        EXPECT_EQ(1u, copies.size());
+        if (copies.empty()) return {};
+        std::vector<uint8_t> bytes;
+        EXPECT_TRUE(fileio::ReadWholeFile(copies[0], bytes, recovery::kMaxCopyBytes).ok);
+        const recovery::DecodedCopy decoded = recovery::DecodeCopy(bytes);
+        EXPECT_TRUE(decoded.ok) << decoded.message;
+        return decoded.copy;
+    }
+    bool WaitForCopies(std::size_t n) {
+        return QTest::qWaitFor([&] { return Copies().size() == n; }, kCopyWaitMs);
+    }
+
+    guitest::TempDir dir;
+    recovery::Store store{dir.File("state/tessarine")};
+    std::string path;
+};
+
+TEST_F(RecoveryCopyTest, AGestureIsCopiedOnlyOnceItEndsWithTheLevelsNameEpisodeAndNumber) {
+    const struct {
+        const char* what;
+        bool saved;
+        int16_t episode, number;
+    } cases[] = {{"a level from its file", true, 1, 5}, {"a new map level of episode 3", false, 3, 80}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.saved)
+            OpenSaved();
+        else
+            Open(30, 20, c.episode, c.number);
+        window->SelectedTiles[0] = 88;
+        Press(Qt::LeftButton, 3 * 16 + 4, 4 * 16 + 4);
+        Move(6 * 16 + 4, 4 * 16 + 4);
+        // Held past the delay: the stroke is not a step yet, and no copy catches half of it.
+        QTest::qWait(frmEdit::kRecoveryDelayMs + 800);
+        EXPECT_TRUE(Copies().empty());
+        Move(8 * 16 + 4, 4 * 16 + 4);
+        Release(Qt::LeftButton, 8 * 16 + 4, 4 * 16 + 4);
+        ASSERT_TRUE(WaitForCopies(1));
+
+        const recovery::RecoveryCopy copy = OnlyCopy();
+        EXPECT_EQ(c.saved ? path : std::string(), copy.fileName);
+        EXPECT_EQ(c.episode, copy.episode);
+        EXPECT_EQ(c.number, copy.number);
+        ASSERT_EQ(30, copy.image.width);
+        for (int x : {3, 6, 8}) EXPECT_EQ(88, copy.image.tiles[4 * 30 + x]) << x;
+        EXPECT_EQ(window->CurrentLevel.Image().tiles, copy.image.tiles);
+
+        window->Changed = false;
+        window->close();
+        EXPECT_TRUE(Copies().empty());
+    }
+}
+
+TEST_F(RecoveryCopyTest, TheCopyGoesWhenNothingIsLeftToRecover) {
+    const struct {
+        const char* what;
+        std::function<void(frmEdit&, ModalDriver&)> act;
+        bool waits;  // the copy goes when its timer next runs, not at once
+    } cases[] = {
+        {"File/Save", [](frmEdit& w, ModalDriver&) { w.mnuFileSave->trigger(); }, false},
+        {"undone back to the saved level", [](frmEdit& w, ModalDriver&) { w.mnuEditUndo->trigger(); }, true},
+        {"closed without saving",
+         [](frmEdit& w, ModalDriver& modals) {
+             modals.Then(ModalDriver::Press(QMessageBox::No));
+             EXPECT_TRUE(w.close());
+         },
+         false},
+        {"closed after saving",
+         [](frmEdit& w, ModalDriver& modals) {
+             modals.Then(ModalDriver::Press(QMessageBox::Yes));
+             EXPECT_TRUE(w.close());
+         },
+         false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        OpenSaved();
+        PaintAt(3, 4, 88);
+        ASSERT_TRUE(WaitForCopies(1));
+        c.act(*window, modals);
+        if (c.waits)
+            EXPECT_TRUE(WaitForCopies(0));
+        else
+            EXPECT_TRUE(Copies().empty());
+        window.reset();
+    }
+}
+
+TEST_F(RecoveryCopyTest, AClosingQuestionCancelledKeepsTheCopy) {
+    OpenSaved();
+    PaintAt(3, 4, 88);
+    ASSERT_TRUE(WaitForCopies(1));
+    modals.Then(ModalDriver::Press(QMessageBox::Cancel));
+    EXPECT_FALSE(window->close());
+    EXPECT_EQ(1u, Copies().size());
+}
+
+TEST_F(RecoveryCopyTest, WritingAtOnceTakesTheGestureAsFarAsItWent) {
+    // The program is about to end (a signal): half a stroke is better than none.
+    OpenSaved();
+    window->SelectedTiles[0] = 77;
+    Press(Qt::LeftButton, 2 * 16 + 4, 2 * 16 + 4);
+    Move(5 * 16 + 4, 2 * 16 + 4);
+    ASSERT_TRUE(window->WriteRecoveryCopy());
+    const recovery::RecoveryCopy copy = OnlyCopy();
+    for (int x : {2, 5}) EXPECT_EQ(77, copy.image.tiles[2 * 30 + x]) << x;
+    Release(Qt::LeftButton, 5 * 16 + 4, 2 * 16 + 4);
+}
+
+TEST_F(RecoveryCopyTest, ARecoveredLevelIsChangedUnderItsNameAndCopiedAtOnce) {
+    Open(24, 17);
+    Level level;
+    level.Create(40, 30, 2, 7);
+    level.SetTile(5, 6, 301);
+    const QString name = dir.QFile("Level07.ck2");
+    ASSERT_TRUE(window->RecoverLevel(level, name));
+    EXPECT_TRUE(window->Changed);
+    EXPECT_EQ(name, window->FileName);
+    EXPECT_EQ(name, window->windowTitle());
+    EXPECT_EQ(301, window->CurrentLevel.Tile(5, 6));
+    EXPECT_FALSE(window->mnuEditUndo->isEnabled());
+
+    const recovery::RecoveryCopy copy = OnlyCopy();  // no wait
+    EXPECT_EQ(name.toStdString(), copy.fileName);
+    EXPECT_EQ(2, copy.episode);
+    EXPECT_EQ(7, copy.number);
+    EXPECT_EQ(301, copy.image.tiles[6 * 40 + 5]);
+
+    QString asked;
+    modals.Then(ModalDriver::Press(QMessageBox::No, &asked));
+    EXPECT_TRUE(window->close());
+    EXPECT_FALSE(asked.isEmpty()) << "closing asks: the recovered changes are not in the file";
+}
+
+TEST_F(RecoveryCopyTest, AFolderThatCannotTakeCopiesIsReportedOncePerWindow) {
+    // The folder's place is taken by a file.
+    const std::string blocked = dir.File("state");
+    std::ofstream(blocked) << "not a folder";
+    recovery::Store broken(blocked + "/tessarine");
+    host.store = &broken;
+    OpenSaved();
+    QString text;
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    modals.Then(ModalDriver::Press(QMessageBox::Ok, &text, nullptr, &icon));
+    PaintAt(3, 4, 88);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return modals.Pending() == 0; }, kCopyWaitMs));
+    EXPECT_EQ(QMessageBox::Warning, icon);
+    EXPECT_TRUE(text.contains(QString::fromStdString(path))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QString::fromStdString(blocked))) << text.toStdString();
+
+    PaintAt(4, 4, 89);
+    QTest::qWait(frmEdit::kRecoveryDelayMs + 800);  // a second failure says nothing
+}
