@@ -171,6 +171,41 @@ TEST_F(Render, ZoomSetsThePictureSize) {
     }
 }
 
+// A long, thin level makes a picture too high or wide for PNG at a large zoom: refused
+// before any picture is made, naming the largest zoom that fits, which then works.
+TEST_F(Render, APictureTooLargeForPngIsRefusedWithAZoomThatFits) {
+    const struct {
+        int16_t w, h;
+        const char* zoom;
+        std::string message;
+    } cases[] = {
+        {1, 32760, "2", "a picture of 64 x 2096640 pixels cannot be stored as PNG (at most 1000000 pixels a side); "
+                        "--zoom 0 would fit"},
+        {32760, 1, "1", "a picture of 1048320 x 32 pixels cannot be stored as PNG (at most 1000000 pixels a side); "
+                        "--zoom 0 would fit"},
+        {20000, 1, "2", "a picture of 1280000 x 64 pixels cannot be stored as PNG (at most 1000000 pixels a side); "
+                        "--zoom 1 would fit"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.w) + " x " + std::to_string(c.h));
+        Level thin;
+        thin.Create(c.w, c.h, 1, 7);
+        const std::string level = (dir_ / "Level07.ck1").string();
+        ASSERT_TRUE(thin.Save(level));
+        const fs::path png = dir_ / "thin.png";
+        const Outcome r = Cklevel({"render", level, "--graphics", (kDemo / "k1").string(), "--zoom", c.zoom,
+                                   "-o", png.string()});
+        EXPECT_EQ(r.status, 1);
+        EXPECT_EQ(r.output, "cklevel: " + level + ": " + c.message + "\n");
+        EXPECT_FALSE(fs::exists(png));
+    }
+    const std::string level = (dir_ / "Level07.ck1").string();
+    const Outcome fits = Cklevel({"render", level, "--graphics", (kDemo / "k1").string(), "--zoom", "1",
+                                  "-o", (dir_ / "fits.png").string()});
+    ASSERT_EQ(fits.status, 0) << fits.output;
+    EXPECT_EQ(Load(dir_ / "fits.png").size(), QSize(20000 * 32, 32));
+}
+
 TEST_F(Render, ReducedPictureTakesEachCellsPixelsFromThatCell) {
     const fs::path big = dir_ / "big.png", small = dir_ / "small.png";
     const std::string graphics = (kDemo / "k1").string();

@@ -25,6 +25,9 @@ constexpr long kMaxZoom = 2;   // 64 pixels a cell
 // Largest picture drawn, in pixels (512 MiB at 4 bytes a pixel). The largest level the
 // editors make, 170 x 170 cells, is 10 880 pixels a side at zoom 2 and fits.
 constexpr long long kMaxPixels = 1LL << 27;
+// The PNG encoder refuses a picture more than this many pixels wide or high (libpng's
+// limit unless a program raises it), however little memory the picture takes.
+constexpr long long kMaxPngSide = 1000000;
 
 struct RenderArgs {
     std::string level, graphics, out;
@@ -88,6 +91,18 @@ long long PictureSide(int cells, int zoom) {
     return zoom >= 0 ? pixels << zoom : pixels >> -zoom;
 }
 
+// Empty when a picture of w x h pixels can be drawn and stored as PNG, else why not.
+std::string PictureProblem(long long w, long long h) {
+    const std::string size = std::to_string(w) + " x " + std::to_string(h) + " pixels";
+    if (w < 1 || h < 1) return "a picture of " + size + " is empty";
+    if (w > kMaxPngSide || h > kMaxPngSide)
+        return "a picture of " + size + " cannot be stored as PNG (at most " + std::to_string(kMaxPngSide) +
+               " pixels a side)";
+    if (w * h > kMaxPixels)
+        return "a picture of " + size + " is too large (at most " + std::to_string(kMaxPixels) + " pixels)";
+    return {};
+}
+
 int RunRender(const Args& args) {
     RenderArgs r;
     std::string why;
@@ -96,6 +111,15 @@ int RunRender(const Args& args) {
     Level level;
     if (const int status = LoadEpisodeLevel(r.level, level); status != kOk) return status;
     const int episode = level.Episode();
+
+    // Refused before any picture is made: the largest zoom that fits is the advice.
+    if (const std::string problem = PictureProblem(PictureSide(level.Width(), r.zoom), PictureSide(level.Height(), r.zoom));
+        !problem.empty()) {
+        int fits = r.zoom - 1;
+        while (fits > kMinZoom && !PictureProblem(PictureSide(level.Width(), fits), PictureSide(level.Height(), fits)).empty())
+            --fits;
+        return Fail(r.level, problem + "; --zoom " + std::to_string(fits) + " would fit");
+    }
 
     std::error_code ec;
     if (!fs::is_directory(r.graphics, ec)) return Fail(r.level, "graphics folder " + r.graphics + " does not exist");
@@ -112,9 +136,6 @@ int RunRender(const Args& args) {
     sprites.SetZoom(tiles.Zoom());
 
     const long long w = PictureSide(level.Width(), r.zoom), h = PictureSide(level.Height(), r.zoom);
-    if (w < 1 || h < 1 || w * h > kMaxPixels)
-        return Fail(r.level, "a picture of " + std::to_string(w) + " x " + std::to_string(h) +
-                                 " pixels is too large; choose a smaller --zoom");
     QImage picture(static_cast<int>(w), static_cast<int>(h), QImage::Format_RGB32);
     if (picture.isNull())
         return Fail(r.level, "not enough memory for a picture of " + std::to_string(w) + " x " + std::to_string(h) +
