@@ -159,37 +159,47 @@ void PleaseWaitBox(Platform& platform, TextLayer& text, std::string_view message
     platform.Present(text.screen());
 }
 
-std::string TextEntry(Platform& platform, TextLayer& text, std::string& value, int maxLength, int column, int row) {
+std::string TextEntry(Platform& platform, TextLayer& text, std::string& value, int maxLength, int column, int row,
+                      int width) {
     const size_t max = maxLength > 0 ? size_t(maxLength) : 0;
-    std::string shown = value;
-    if (shown.size() < max) shown.append(max - shown.size(), ' ');
-    text.Print(shown, column, row);
-    auto cursorColumn = [&] { return column + int(value.size()); };
+    const size_t cells = width > 0 ? size_t(width) : max;
+    // The field shows the whole value and the cursor after it while they fit; a longer
+    // value shows its end, the part being typed.
+    auto cursorShown = [&] { return value.size() < max; };
+    auto shownText = [&] {
+        const size_t room = cells - (cursorShown() && cells > 0 ? 1 : 0);
+        return value.size() <= room ? value : value.substr(value.size() - room);
+    };
+    auto cursorColumn = [&] { return column + int(shownText().size()); };
+    auto redraw = [&] {
+        std::string shown = shownText();
+        shown.resize(cells, ' ');
+        text.Print(shown, column, row);
+    };
+    redraw();
     for (;;) {
-        if (value.size() < max) text.Print("_", cursorColumn(), row);
-        bool cursorShown = true;
+        if (cursorShown()) text.Print("_", cursorColumn(), row);
+        bool cursorOn = true;
         Ticker ticker(kCursorPeriod);
         ticker.Start(platform.Seconds());
         const std::string key = WaitForKeyUntil(platform, text, [&](double now) {
-            if (ticker.Due(now) && value.size() < max) {
-                cursorShown = !cursorShown;
-                text.Print(cursorShown ? "_" : " ", cursorColumn(), row);
+            if (ticker.Due(now) && cursorShown()) {
+                cursorOn = !cursorOn;
+                text.Print(cursorOn ? "_" : " ", cursorColumn(), row);
             }
             return ticker.Deadline();
         });
-        if (value.size() < max) text.Print(" ", cursorColumn(), row);
         if (IsKey(key, kKeyBackspace)) {
-            if (!value.empty()) {
-                value.pop_back();
-                text.Print(" ", cursorColumn(), row);
-            }
+            if (!value.empty()) value.pop_back();
+            redraw();
             continue;
         }
-        if (OutsidePrintable(key)) return key;
-        if (value.size() < max) {
-            text.Print(key.substr(0, 1), cursorColumn(), row);
-            value += key[0];
+        if (OutsidePrintable(key)) {
+            redraw(); // without the cursor
+            return key;
         }
+        if (cursorShown()) value += key[0];
+        redraw();
     }
 }
 

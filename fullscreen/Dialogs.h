@@ -77,7 +77,10 @@ std::string MessageBox(Platform& platform, TextLayer& text, std::string_view mes
 // Shows `message` framed on row 12 and returns at once; the caller restores the screen.
 void PleaseWaitBox(Platform& platform, TextLayer& text, std::string_view message);
 
-// Edits `value` in place (at most maxLength characters) and returns the key that ended it.
-std::string TextEntry(Platform& platform, TextLayer& text, std::string& value, int maxLength, int column, int row);
+// Edits `value` in place (at most maxLength characters) in a field of `width` cells (the
+// maximum when not given) and returns the key that ended it. A value longer than the
+// field shows its end.
+std::string TextEntry(Platform& platform, TextLayer& text, std::string& value, int maxLength, int column, int row,
+                      int width = -1);
 
 } // namespace vortale

@@ -198,10 +198,6 @@ std::string MatchName(const std::vector<std::string>& names, std::string_view wa
 std::string NameFieldText(const BrowserEntry& entry) {
     std::string text = entry.shown;
     if (entry.kind == BrowserEntry::Parent || entry.kind == BrowserEntry::Folder) text += '/';
-    if (int(text.size()) > kBrowserNameLength) {
-        text.resize(size_t(kBrowserNameLength - 1));
-        text += '~';
-    }
     return text;
 }
 
@@ -226,14 +222,14 @@ std::string Browse(Program& program, const std::string& extension, const std::st
         const BrowserList& list = folder.list;
         const int n = int(list.entries.size());
         // The entry the field was last filled from, while the field still says so: its
-        // real name is what Enter uses (a long name is cut in the field, and names that
-        // differ only in case look the same in the list).
+        // real name is what Enter uses (names that differ only in case look the same in
+        // the list).
         int chosen = -1;
         std::string chosenText;
         if (firstVisit) {
             firstVisit = false;
             if (!preset.empty()) {
-                field = preset.substr(0, size_t(kBrowserNameLength));
+                field = preset.substr(0, size_t(kBrowserNameMax));
             } else if (n > 0) {
                 chosen = 0;
                 field = chosenText = NameFieldText(list.entries[0]);
@@ -243,7 +239,10 @@ std::string Browse(Program& program, const std::string& extension, const std::st
         DrawList(text, dirs, list, at);
 
         for (;;) {
-            const std::string key = TextEntry(platform, text, field, kBrowserNameLength, kFieldColumn, kFieldRow);
+            // The field keeps all that is typed and shows its end: a path cut short would
+            // save the level somewhere else than the user said.
+            const std::string key =
+                TextEntry(platform, text, field, kBrowserNameMax, kFieldColumn, kFieldRow, kBrowserNameLength);
             std::replace(field.begin(), field.end(), '\\', '/');
             const BrowserEntry* fromEntry =
                 chosen >= 0 && chosen < n && field == chosenText ? &list.entries[size_t(chosen)] : nullptr;

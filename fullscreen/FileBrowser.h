@@ -22,7 +22,8 @@ class Program;
 inline constexpr int kBrowserMaxDirectories = 50; // ".." included
 inline constexpr int kBrowserMaxNamed = 512;      // directories and files together
 inline constexpr int kBrowserMaxEntries = 540;
-inline constexpr int kBrowserNameLength = 19;     // the name field
+inline constexpr int kBrowserNameLength = 19;     // the cells of the name field
+inline constexpr int kBrowserNameMax = 4095;      // what it holds: any path the system takes
 
 struct BrowserEntry {
     enum Kind { Parent, Folder, File, Drive } kind = File;
@@ -48,8 +49,7 @@ BrowserList BuildBrowserList(bool atRoot, std::vector<std::string> folders, std:
 // first name (by character code) equal to it without regard to case; "" when there is none.
 std::string MatchName(const std::vector<std::string>& names, std::string_view wanted);
 
-// The text the name field shows for an entry: its listed form, "/" after a folder, cut to
-// the field's length with "~" as its last character when it is longer.
+// The text the name field takes for an entry: its listed form, "/" after a folder.
 std::string NameFieldText(const BrowserEntry& entry);
 
 // The listed form of an entry in its place of 8 characters: longer names are cut to 7

@@ -81,8 +81,8 @@ TEST(BrowserMatching, LongNamesAreCutWithAMarkInThePlaceAndTheField) {
     EXPECT_EQ("MAPS/", NameFieldText({BrowserEntry::Folder, "MAPS", "maps"}));
     EXPECT_EQ("../", NameFieldText({BrowserEntry::Parent, "..", ".."}));
     EXPECT_EQ("[D:]", NameFieldText({BrowserEntry::Drive, "[D:]", "D"}));
-    EXPECT_EQ("a_rather_long_file~", NameFieldText({BrowserEntry::File, "a_rather_long_file_name", "x"}));
-    EXPECT_EQ("A_RATHER_LONG_FOLD~", NameFieldText({BrowserEntry::Folder, "A_RATHER_LONG_FOLDE", "x"}));
+    EXPECT_EQ("a_rather_long_file_name", NameFieldText({BrowserEntry::File, "a_rather_long_file_name", "x"}));
+    EXPECT_EQ("A_RATHER_LONG_FOLDE/", NameFieldText({BrowserEntry::Folder, "A_RATHER_LONG_FOLDE", "x"}));
 }
 
 // The browser on the screen over a folder tree: drive C is the temporary folder, D a
@@ -286,6 +286,32 @@ TEST_F(FileBrowserTest, EnteringFoldersAndDrivesRebuildsTheListAndKeepsTheField)
     Keys({"\t", "\b", "\b", "\b", "\b", "\b", "\b", "\b"}).Typed("c:").Keys({"\r", "\x1b"});
     EXPECT_EQ("", Browse(*program, "ck1", ""));
     EXPECT_EQ("C:/maps/deep", program->Dirs().CurrentDirectory()) << "drive C as it was left";
+}
+
+// The name field keeps the whole of a long typed path and shows its end: the level goes
+// where the user said, not into a folder named by the first 19 characters.
+TEST_F(FileBrowserTest, ALongTypedPathIsKeptWholeAndTheFieldShowsItsEnd) {
+    const std::string d = folder.MakeFolder("home/me");
+    platform.SetDrive('D', d);
+    folder.MakeFolder("home/me/games/keen/levels");
+    folder.MakeFolder("home/me/games/keen/lev"); // where a cut path would lead
+    const std::string typed = "D:/games/keen/levels/level01";
+    Keys({"\b", "\b", "\b", "\b", "\b"}).Typed(typed); // the field starts as "HOME/"
+    BrowseUntilTheScriptEnds();
+    EXPECT_EQ(typed.substr(typed.size() - 18) + "_", Field()) << "the end of the text and the cursor";
+
+    // Enter goes into the whole folder part typed, and the name typed there is saved in it.
+    Keys({"\b", "\b", "\b", "\b", "\b"}).Typed(typed).Keys({"\r"});
+    Repeat("\b", int(typed.size())).Typed("level01").Keys({"\r"});
+    EXPECT_EQ("D:/games/keen/levels/level01.ck1", Browse(*program, "ck1", ""));
+    EXPECT_EQ("D:/games/keen/levels", program->Dirs().CurrentDirectory());
+    ASSERT_TRUE(program->Dirs().ChangeDirectory("C:/"));
+
+    // Backspace brings the text before the field's start back into view.
+    shadows.clear();
+    Keys({"\b", "\b", "\b", "\b", "\b"}).Typed("abcdefghijklmnopqrstuvwxyz").Repeat("\b", 10);
+    BrowseUntilTheScriptEnds();
+    EXPECT_EQ("abcdefghijklmnop_  ", Field());
 }
 
 TEST_F(FileBrowserTest, ALongPathShowsItsEnd) {
