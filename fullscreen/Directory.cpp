@@ -117,33 +117,66 @@ std::string Directory::FileNamePart(std::string_view path) {
     return std::string(slash == std::string_view::npos ? path : path.substr(slash + 1));
 }
 
-std::string Directory::ToDrivePath(std::string_view realPath) {
+namespace {
+
+// The absolute, clean form of a real path; a relative one is taken from `working`.
+std::string AbsoluteClean(std::string_view realPath, const std::string& working) {
     fs::path path{std::string(realPath)};
-    if (path.is_relative()) path = fs::path(platform_.WorkingDirectory()) / path;
+    if (path.is_relative()) path = fs::path(working) / path;
     std::string absolute = path.lexically_normal().string();
     while (absolute.size() > 1 && absolute.back() == '/') absolute.pop_back();
+    return absolute;
+}
+
+// The part of an absolute clean path below `root`, with `holds` telling whether it lies
+// there at all (whole names only).
+std::string Below(const std::string& absolute, const std::string& root, bool& holds) {
+    holds = !root.empty() && (root == "/" || absolute == root ||
+                              (absolute.compare(0, root.size(), root) == 0 && absolute[root.size()] == '/'));
+    if (!holds) return {};
+    std::string rest = root.size() >= absolute.size() ? std::string() : absolute.substr(root.size());
+    if (!rest.empty() && rest.front() == '/') rest.erase(0, 1);
+    return rest;
+}
+
+} // namespace
+
+std::string Directory::DrivePathOn(char letter, std::string_view realPath) {
+    const std::string absolute = AbsoluteClean(realPath, platform_.WorkingDirectory());
+    if (absolute.empty() || absolute.front() != '/') return {};
+    bool holds = false;
+    const std::string rest = Below(absolute, CleanFolder(platform_.DriveRoot(letter)), holds);
+    return holds ? std::string(1, letter) + ":/" + rest : std::string();
+}
+
+std::string Directory::ToDrivePath(std::string_view realPath) {
+    const std::string absolute = AbsoluteClean(realPath, platform_.WorkingDirectory());
     if (absolute.empty() || absolute.front() != '/') return {};
 
     char best = 0;
     size_t bestLength = 0;
     for (char letter = 'A'; letter <= 'Z'; ++letter) {
         const std::string root = CleanFolder(platform_.DriveRoot(letter));
-        if (root.empty()) continue;
-        const bool holds = root == "/" || absolute == root ||
-                           (absolute.compare(0, root.size(), root) == 0 && absolute[root.size()] == '/');
+        bool holds = false;
+        Below(absolute, root, holds);
         if (holds && (best == 0 || root.size() > bestLength)) {
             best = letter;
             bestLength = root.size();
         }
     }
     if (best == 0) return {};
-    std::string rest = bestLength >= absolute.size() ? std::string() : absolute.substr(bestLength);
-    if (!rest.empty() && rest.front() == '/') rest.erase(0, 1);
-    return std::string(1, best) + ":/" + rest;
+    return DrivePathOn(best, absolute);
 }
 
 std::string Directory::CurrentDirectory() {
-    const std::string drivePath = ToDrivePath(platform_.WorkingDirectory());
+    const std::string working = platform_.WorkingDirectory();
+    // The drive the user last went to while the working directory lies on it: a folder
+    // that is also another drive's root (the home folder, entered on C) stays on the
+    // drive it was reached from.
+    if (drive_ != 0) {
+        if (std::string onDrive = DrivePathOn(drive_, working); !onDrive.empty()) return onDrive;
+    }
+    const std::string drivePath = ToDrivePath(working);
     if (drivePath.empty()) return "C:/";
     return drivePath;
 }
@@ -163,8 +196,8 @@ bool Directory::Resolve(std::string_view path, Resolved& out) {
         start.names = SplitNames(std::string_view(current).substr(3));
     } else {
         const std::string& last = lastFolder_[size_t(start.drive - 'A')];
-        const std::string lastPath = last.empty() ? std::string() : ToDrivePath(last);
-        if (!lastPath.empty() && lastPath[0] == start.drive) start.names = SplitNames(std::string_view(lastPath).substr(3));
+        const std::string lastPath = last.empty() ? std::string() : DrivePathOn(start.drive, last);
+        if (!lastPath.empty()) start.names = SplitNames(std::string_view(lastPath).substr(3));
     }
     if (!rest.empty() && rest.front() == '/') fromRoot = true;
     if (fromRoot) start.names.clear();
@@ -241,11 +274,12 @@ void Directory::SelectDrive(std::string_view path) {
     if (current[0] == letter) return;
     const std::string root = CleanFolder(platform_.DriveRoot(letter));
     std::string target = lastFolder_[size_t(letter - 'A')];
-    // The folder the drive was left in, while it still exists and still belongs to it.
-    if (!IsFolder(target) || ToDrivePath(target).substr(0, 1) != std::string(1, letter)) target = root;
+    // The folder the drive was left in, while it still exists and still lies on it.
+    if (!IsFolder(target) || DrivePathOn(letter, target).empty()) target = root;
     if (!platform_.ChangeWorkingDirectory(target) && (target == root || !platform_.ChangeWorkingDirectory(root)))
         return;
     lastFolder_[size_t(current[0] - 'A')] = here;
+    drive_ = letter;
 }
 
 bool Directory::ChangeDirectory(std::string_view path) {
@@ -257,6 +291,7 @@ bool Directory::ChangeDirectory(std::string_view path) {
     const char current = CurrentDirectory()[0];
     if (!platform_.ChangeWorkingDirectory(real)) return false;
     if (resolved.drive != current) lastFolder_[size_t(current - 'A')] = here;
+    drive_ = resolved.drive;
     return true;
 }
 

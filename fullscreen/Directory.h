@@ -28,7 +28,10 @@ public:
     explicit Directory(Platform& platform);
 
     // The current drive letter, ":/" and the path of the working directory below that
-    // drive's root, with no trailing "/" except at the root: "C:/", "D:/games/edit".
+    // drive's root, with no trailing "/" except at the root: "C:/", "D:/games/edit". The
+    // current drive is the one last selected or changed to, as long as the working
+    // directory lies on it (so the home folder entered from C is "C:/home/me", not "D:/");
+    // before that, the drive whose root is the longest leading part of the directory.
     std::string CurrentDirectory();
 
     // Empty stays empty; otherwise leading and trailing spaces removed and a "/"
@@ -69,6 +72,8 @@ public:
     // of it (whole names only). A relative real path is taken from the working directory.
     // "" when no drive holds it.
     std::string ToDrivePath(std::string_view realPath);
+    // The drive path of a real path on one given drive; "" when it does not lie there.
+    std::string DrivePathOn(char letter, std::string_view realPath);
 
 private:
     struct Resolved {
@@ -80,6 +85,7 @@ private:
 
     Platform& platform_;
     std::array<std::string, 26> lastFolder_{}; // real folder each drive was last left in
+    char drive_ = 0;                           // the drive last gone to; 0 before any
     std::vector<std::string> found_;
     size_t next_ = 0;
 };

@@ -157,6 +157,34 @@ TEST_F(DirectoryTest, SelectDriveReturnsToTheFolderTheDriveWasLeftIn) {
     EXPECT_EQ(dir.CurrentDirectory(), "D:/");
 }
 
+// D's root, the home folder, lies inside drive C. Entered from C it stays on C, and each
+// drive comes back in the folder it was left in, also when that folder is another drive's
+// root.
+TEST_F(DirectoryTest, AFolderThatIsAlsoADrivesRootStaysOnTheDriveItWasEnteredFrom) {
+    ASSERT_TRUE(dir.ChangeDirectory("home/"));
+    ASSERT_TRUE(dir.ChangeDirectory("ME/"));
+    EXPECT_EQ(dir.CurrentDirectory(), "C:/home/me");
+    EXPECT_EQ(dir.ToRealPath("keen/level02.ck1"), d + "/keen/level02.ck1");
+    const struct {
+        const char* drive;
+        const char* then;
+    } steps[] = {{"E", "E:/"}, {"C", "C:/home/me"}, {"D", "D:/"}, {"C", "C:/home/me"}};
+    for (const auto& step : steps) {
+        dir.SelectDrive(step.drive);
+        EXPECT_EQ(dir.CurrentDirectory(), step.then) << step.drive;
+    }
+    // On D the same folder is D's own; each drive keeps its own place in it.
+    dir.SelectDrive("D");
+    ASSERT_TRUE(dir.ChangeDirectory("keen/"));
+    dir.SelectDrive("C");
+    EXPECT_EQ(dir.CurrentDirectory(), "C:/home/me");
+    EXPECT_TRUE(dir.ChangeDirectory("../"));
+    EXPECT_EQ(dir.CurrentDirectory(), "C:/home") << "up from the home folder on C";
+    dir.SelectDrive("D");
+    EXPECT_EQ(dir.CurrentDirectory(), "D:/keen");
+    EXPECT_EQ(dir.ToRealPath("C:level01.ck1"), c + "/home/level01.ck1") << "C's folder, from D";
+}
+
 TEST_F(DirectoryTest, ChangeDirectoryRelativeAbsoluteAndUp) {
     EXPECT_TRUE(dir.ChangeDirectory("GAMES/edit/"));
     EXPECT_EQ(dir.CurrentDirectory(), "C:/games/edit");
