@@ -1,7 +1,9 @@
-// What an edit window needs from the window that holds it: the episode graphics,
-// the commands File/New, File/Open and File/Exit that every edit window hands on,
+// What an edit window needs from the window that holds it: the episode graphics and
+// folders, the commands File/New, File/Open and File/Exit that every edit window hands on,
 // and a place to be shown. The main window implements it; tests give their own.
 #pragma once
+
+#include <QString>
 
 #include <cstdint>
 
@@ -26,6 +28,15 @@ public:
     virtual void mnuFileNew_Click() = 0;
     virtual void mnuFileOpen_Click() = 0;
     virtual void mnuFileExit_Click() = 0;
+
+    // The settings' folder of episode 1..3, which may be the game's own folder ("" when there
+    // is none), and the DOSBox program that plays levels in the game there: a name on PATH
+    // or a path.
+    virtual QString EpisodeFolder(int16_t episode) const {
+        (void)episode;
+        return {};
+    }
+    virtual QString DosboxProgram() const { return QStringLiteral("dosbox"); }
 
     // Shows window (not modal) inside the host.
     virtual void ShowEditWindow(frmEdit* window) = 0;

@@ -198,6 +198,11 @@ void frmEdit::BuildMenus() {
     QMenu* level = new QMenu(QStringLiteral("&Level"), this);
     mnuLevelProperties = item(level, QStringLiteral("&Properties"), QKeySequence(), [this] { mnuLevelProperties_Click(); });
     mnuLevelStatistics = item(level, QStringLiteral("&Statistics..."), QKeySequence(), [this] { mnuLevelStatistics_Click(); });
+    level->addSeparator();
+    mnuLevelPlay = item(level, QStringLiteral("Play in &DOSBox"), QKeySequence(Qt::Key_F5), [this] { mnuLevelPlay_Click(); });
+    // A greyed Play says why in its tooltip.
+    level->setToolTipsVisible(true);
+    connect(level, &QMenu::aboutToShow, this, [this] { UpdatePlayCommand(); });
 
     menus_ = {file, BuildEditMenu(), view, level};
 }
@@ -258,6 +263,7 @@ void frmEdit::ShowEditor() {
         show();
     Form_Resize();
     picEditHolder_Resize();
+    UpdatePlayCommand();
 }
 
 // ---- File menu --------------------------------------------------------------------
@@ -401,6 +407,7 @@ void frmEdit::mnuLevelProperties_Click() {
     Form_Resize();
     picEditHolder_Resize();
     RedrawLevel();
+    UpdatePlayCommand();  // another episode has another game
 }
 
 QString EpisodeMissingText(int16_t episode) {

@@ -9,6 +9,7 @@
 //   frmEditPickers.cpp the tile strip and the selected tile and sprite, the pop-up
 //                      palettes (PopupPalette) and the level preview
 //   frmEditRecovery.cpp the recovery copy of a level with unsaved changes
+//   frmEditPlay.cpp     Level/Play in DOSBox
 #pragma once
 
 #include <QString>
@@ -71,6 +72,15 @@ public:
     void mnuView1xZoom_Click();
     void mnuLevelProperties_Click();
     void mnuLevelStatistics_Click();
+
+    // ---- Playing in the game (frmEditPlay.cpp) ----
+    // The level as it stands, saved or not, in the game under DOSBox beside the editor; its
+    // file, Changed and history stay as they are.
+    void mnuLevelPlay_Click();
+    // Greys Level/Play in DOSBox, with the reason as its tooltip, when the folder of the
+    // level's episode holds no game program. Runs when the menu opens and the window is
+    // activated.
+    void UpdatePlayCommand();
 
     // ---- Layout (frmEditLayout.cpp) ----
     void Form_Resize();
@@ -168,6 +178,7 @@ public:
     QAction* mnuView1xZoom;
     QAction* mnuLevelProperties;
     QAction* mnuLevelStatistics;
+    QAction* mnuLevelPlay;
 
     // The designed inner size, 688 x 472 pixels.
     QSize sizeHint() const override;

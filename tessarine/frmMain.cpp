@@ -94,6 +94,7 @@ void frmMain::UpdateMenus() {
     frmEdit* edit = ActiveEditWindow();
     menuBar()->clear();
     if (edit) {
+        edit->UpdatePlayCommand();  // F5 works only while the command is not greyed
         for (QMenu* menu : edit->Menus()) menuBar()->addMenu(menu);
     } else {
         menuBar()->addMenu(mnuFile);
@@ -142,6 +143,12 @@ void frmMain::LoadGraphics() {
                 MsgButtons::OK);
     mnuFileSetPaths_Click();
 }
+
+QString frmMain::EpisodeFolder(int16_t episode) const {
+    return episode >= 1 && episode <= 3 ? Paths[episode - 1] : QString();
+}
+
+QString frmMain::DosboxProgram() const { return QStringLiteral("dosbox"); }
 
 bool frmMain::GraphicsLoaded(int16_t episode) const {
     return episode >= 1 && episode <= 3 && tilesLoaded_[episode - 1] && spritesLoaded_[episode - 1];

@@ -56,6 +56,8 @@ public:
     void ShowEditWindow(frmEdit* window) override;
     QWidget* DialogOwner() override { return this; }
     recovery::Store* RecoveryStore() override { return &recoveryStore_; }
+    QString EpisodeFolder(int16_t episode) const override;
+    QString DosboxProgram() const override;
 
     void mnuFileSetPaths_Click();
 

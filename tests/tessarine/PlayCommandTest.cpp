@@ -1,0 +1,162 @@
+// Level/Play in DOSBox (F5) through the main window's real widgets, with the real DOSBox and
+// a stand-in game in the episode's folder: the game gets the level as it stands in the
+// window, the window and its file stay as they were, a play still running is said so, and
+// without a game program the command is greyed and says why.
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "GuiTestSupport.h"
+#include "PlayLevel.h"
+#include "PlayTestSupport.h"
+#include "Utils.h"
+#include "frmEdit.h"
+#include "frmMain.h"
+
+namespace {
+
+using guitest::ModalDriver;
+using playtest::ReadBytes;
+namespace fs = std::filesystem;
+using Bytes = std::vector<uint8_t>;
+
+class PlayCommandTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (const std::string missing = tools.Missing(); !missing.empty()) GTEST_SKIP() << missing;
+        tools.MakeDosbox(scratch);
+        SetSettingsFileOverride(scratch.Path("Tessarine.ini"));
+        // The DOSBox program is the default, "dosbox" on PATH: the quiet one here.
+        const std::string bin = scratch.Folder("bin");
+        fs::create_symlink(tools.Dosbox(), bin + "/dosbox");
+        if (const char* path = std::getenv("PATH")) savedPath = path;
+        ::setenv("PATH", (bin + ":" + savedPath).c_str(), 1);
+        game = scratch.Folder("game1");
+        fs::copy(guitest::DemoFolder(1), game, fs::copy_options::recursive);
+    }
+    void TearDown() override {
+        if (main)
+            for (QMdiSubWindow* sub : main->mdiArea->subWindowList())
+                if (auto* e = dynamic_cast<frmEdit*>(sub->widget())) e->Changed = false;
+        main.reset();
+        SetSettingsFileOverride("");
+        if (!savedPath.empty()) ::setenv("PATH", savedPath.c_str(), 1);
+        EXPECT_EQ(modals.Pending(), 0u);
+        EXPECT_TRUE(modals.Unexpected().empty()) << modals.Unexpected().front();
+        // No DOSBox of this test outlives it.
+        EXPECT_TRUE(playtest::WaitUntil([] { return !play::PlayRunning(1); }));
+    }
+    // The main window with episode 1's folder `folder1`, and an edited level 7 open in it.
+    void StartWithLevel(const std::string& folder1) {
+        WriteSetting("Paths", "Keen 1", folder1);
+        WriteSetting("Paths", "Keen 2", guitest::DemoFolder(2));
+        WriteSetting("Paths", "Keen 3", guitest::DemoFolder(3));
+        main = std::make_unique<frmMain>();
+        ASSERT_TRUE(main->MDIForm_Load());
+        main->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(main.get()));
+        Level level;
+        level.Create(30, 20, 1, 7);
+        levelFile = scratch.Path("Level07.ck1");
+        ASSERT_TRUE(level.Save(levelFile).ok);
+        ASSERT_TRUE(main->OpenLevelFile(QString::fromStdString(levelFile)));
+        edit = dynamic_cast<frmEdit*>(main->mdiArea->subWindowList().at(0)->widget());
+        edit->SelectedTiles[0] = 7;
+        edit->picEdit_MouseDown(1, 0, 50, 50);
+        edit->picEdit_MouseUp(1, 0, 50, 50);
+        ASSERT_TRUE(edit->Changed);
+    }
+    // F5 in the main window, made active again as the user would find it after a message.
+    void F5() {
+        main->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(main.get()));
+        QTest::keyClick(main.get(), Qt::Key_F5);
+        QApplication::processEvents();
+    }
+    // Waits, with the events flowing, until the stand-in has copied the level it was given.
+    bool GameGot(const Bytes& level) {
+        return playtest::WaitUntil([&] {
+            QApplication::processEvents();
+            return fs::exists(Played()) && ReadBytes(Played()) == level;
+        });
+    }
+    Bytes AsSaved() const { return levelfile::Encode(edit->CurrentLevel.Image(), levelfile::PlaneCoding::RunLength).bytes; }
+    std::string Played() const { return scratch.CopyFolder(1) + "/PLAYED.CK1"; }
+
+    playtest::PlayScratch scratch;
+    playtest::GameTools tools;
+    std::string savedPath, game, levelFile;
+    ModalDriver modals;
+    std::unique_ptr<frmMain> main;
+    frmEdit* edit = nullptr;
+};
+
+TEST_F(PlayCommandTest, F5PlaysTheLevelAsItStandsAndTheWindowAndItsFileStayAsTheyWere) {
+    ASSERT_TRUE(tools.StandIn(game, "KEEN1.EXE", "LEVEL07.CK1", "PLAYED.CK1"));
+    StartWithLevel(game);
+    EXPECT_EQ(edit->mnuLevelPlay->text(), "Play in &DOSBox");
+    EXPECT_EQ(edit->mnuLevelPlay->shortcut(), QKeySequence(Qt::Key_F5));
+    ASSERT_TRUE(edit->mnuLevelPlay->isEnabled()) << edit->mnuLevelPlay->toolTip().toStdString();
+    const Bytes onDisk = ReadBytes(levelFile);
+    const auto gameBefore = playtest::Snapshot(game);
+    const QString title = edit->windowTitle();
+
+    F5();
+    ASSERT_TRUE(GameGot(AsSaved()));
+    EXPECT_NE(AsSaved(), onDisk);  // the unsaved click is in what the game got
+    EXPECT_TRUE(edit->Changed);
+    EXPECT_EQ(edit->FileName.toStdString(), levelFile);
+    EXPECT_EQ(edit->windowTitle(), title);
+    EXPECT_EQ(edit->History.UndoCount(), 1u);
+    EXPECT_EQ(ReadBytes(levelFile), onDisk);
+    EXPECT_EQ(playtest::Snapshot(game), gameBefore);
+}
+
+TEST_F(PlayCommandTest, F5WhileThePlayStillRunsSaysSoAndPlaysAgainOnceItHasEnded) {
+    ASSERT_TRUE(tools.StandIn(game, "KEEN1.EXE", "LEVEL07.CK1", "PLAYED.CK1", "RELEASE"));
+    StartWithLevel(game);
+    F5();
+    ASSERT_TRUE(GameGot(AsSaved()));
+
+    // The editor goes on meanwhile: another click, then F5 again.
+    edit->picEdit_MouseDown(1, 0, 82, 50);
+    edit->picEdit_MouseUp(1, 0, 82, 50);
+    QString said;
+    modals.Then(ModalDriver::Press(QMessageBox::Ok, &said));
+    F5();
+    EXPECT_EQ(modals.Pending(), 0u);
+    EXPECT_TRUE(said.contains("Keen 1 is still running in DOSBox")) << said.toStdString();
+
+    playtest::WriteText(scratch.CopyFolder(1) + "/RELEASE", "");
+    ASSERT_TRUE(playtest::WaitUntil([] { return !play::PlayRunning(1); }));
+    fs::remove(scratch.CopyFolder(1) + "/RELEASE");
+    F5();
+    ASSERT_TRUE(GameGot(AsSaved()));
+    playtest::WriteText(scratch.CopyFolder(1) + "/RELEASE", "");
+}
+
+TEST_F(PlayCommandTest, WithoutAGameProgramTheCommandIsGreyedAndSaysWhy) {
+    StartWithLevel(game);
+    EXPECT_FALSE(edit->mnuLevelPlay->isEnabled());
+    const QString why = edit->mnuLevelPlay->toolTip();
+    EXPECT_TRUE(why.contains(QString::fromStdString(game)) && why.contains("holds no KEEN1.EXE")) << why.toStdString();
+    F5();  // nothing: no question, no copy
+    EXPECT_FALSE(fs::exists(scratch.CopyFolder(1)));
+
+    // The game arrives in the folder: the menu is up to date when it opens.
+    ASSERT_TRUE(tools.StandIn(game, "keen1.exe", "LEVEL07.CK1", "PLAYED.CK1"));
+    QMenu* level = edit->Menus().back();
+    level->popup(QPoint(0, 0));
+    level->hide();
+    EXPECT_TRUE(edit->mnuLevelPlay->isEnabled()) << edit->mnuLevelPlay->toolTip().toStdString();
+    F5();
+    EXPECT_TRUE(GameGot(AsSaved()));
+}
+
+}  // namespace
