@@ -8,6 +8,7 @@
 #include "LevelFile.h"
 #include "MessageBox.h"
 #include "PlayLevel.h"
+#include "StateFile.h"
 
 namespace {
 
@@ -67,8 +68,12 @@ void frmEdit::mnuLevelPlay_Click() {
             break;
         case play::PlayOutcome::NoDosbox:
             text = request.dosbox == "dosbox"
-                       ? QStringLiteral("DOSBox was not found: install the dosbox package.")
-                       : QStringLiteral("The DOSBox program %1 was not found.").arg(QString::fromStdString(request.dosbox));
+                       ? QStringLiteral("DOSBox was not found: install the dosbox package.\n\n"
+                                        "To play with another DOSBox, name its program in %1:\n"
+                                        "\"text\": {\"dosbox\": \"/path/to/dosbox\"}")
+                             .arg(StateFile::DefaultPath())
+                       : QStringLiteral("The DOSBox program %1 was not found.\n\nIt is named in %2.")
+                             .arg(QString::fromStdString(request.dosbox), StateFile::DefaultPath());
             break;
         default:
             text = QStringLiteral("The level could not be played.\n\n%1").arg(QString::fromStdString(outcome.message));

@@ -27,6 +27,7 @@ const QString kLastFolder = QStringLiteral("lastFolder");
 const QString kMainWindow = QStringLiteral("mainWindow");
 const QString kZoom = QStringLiteral("zoom");
 const QString kText = QStringLiteral("text");
+const QString kDosboxKey = QStringLiteral("dosbox");
 
 // A state file is a few kilobytes; anything far larger is not ours.
 constexpr uint64_t kMaxStateBytes = 1u << 20;
@@ -176,6 +177,13 @@ void StateFile::SetZoom(const QString& file, int zoom) {
 }
 
 // ---- Other texts -------------------------------------------------------------------
+
+QString StateFile::DosboxProgram() const {
+    const QString program = Text(kDosboxKey);
+    return program.isEmpty() ? QStringLiteral("dosbox") : program;
+}
+
+void StateFile::SetDosboxProgram(const QString& program) { SetText(kDosboxKey, program); }
 
 QString StateFile::Text(const QString& key, const QString& fallback) const {
     const QJsonValue v = root_.value(kText).toObject().value(key);

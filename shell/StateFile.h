@@ -50,6 +50,11 @@ public:
     std::optional<int> Zoom(const QString& file) const;
     void SetZoom(const QString& file, int zoom);
 
+    // The DOSBox program that Level/Play in DOSBox runs: a name looked for on PATH, or a
+    // path. Kept under the text key "dosbox"; "dosbox" when that is unset or empty.
+    QString DosboxProgram() const;
+    void SetDosboxProgram(const QString& program);
+
     // Any other remembered text under a key of its own (the name of a helper program, ...).
     QString Text(const QString& key, const QString& fallback = QString()) const;
     void SetText(const QString& key, const QString& value);

@@ -21,6 +21,7 @@
 #include "AppIcon.h"
 #include "CommandTrace.h"
 #include "MessageBox.h"
+#include "StateFile.h"
 #include "Utils.h"
 #include "cCommonDialog.h"
 #include "frmEdit.h"
@@ -148,7 +149,8 @@ QString frmMain::EpisodeFolder(int16_t episode) const {
     return episode >= 1 && episode <= 3 ? Paths[episode - 1] : QString();
 }
 
-QString frmMain::DosboxProgram() const { return QStringLiteral("dosbox"); }
+// Read at each play, so that a program named in the state file since start-up counts.
+QString frmMain::DosboxProgram() const { return StateFile().DosboxProgram(); }
 
 bool frmMain::GraphicsLoaded(int16_t episode) const {
     return episode >= 1 && episode <= 3 && tilesLoaded_[episode - 1] && spritesLoaded_[episode - 1];

@@ -66,8 +66,8 @@ inline bool RunToEnd(const std::vector<std::string>& argv, const std::string& fo
     return started.ok && play::WaitForProgram(started.pid).normally;
 }
 
-// A scratch folder, with HOME and XDG_CACHE_HOME pointed into it for as long as it lives,
-// so that no play copy lands in the real home.
+// A scratch folder, with HOME, XDG_CACHE_HOME and XDG_CONFIG_HOME pointed into it for as
+// long as it lives, so that no play copy or remembered program lands in the real home.
 class PlayScratch {
 public:
     PlayScratch() {
@@ -76,13 +76,15 @@ public:
         root_ = pattern;
         fs::create_directories(root_ / "home");
         fs::create_directories(root_ / "cache");
-        for (const char* name : {"HOME", "XDG_CACHE_HOME"})
+        fs::create_directories(root_ / "config");
+        for (const char* name : kVariables)
             if (const char* v = std::getenv(name)) saved_[name] = v;
         ::setenv("HOME", Path("home").c_str(), 1);
         ::setenv("XDG_CACHE_HOME", Path("cache").c_str(), 1);
+        ::setenv("XDG_CONFIG_HOME", Path("config").c_str(), 1);
     }
     ~PlayScratch() {
-        for (const char* name : {"HOME", "XDG_CACHE_HOME"}) {
+        for (const char* name : kVariables) {
             if (saved_.count(name))
                 ::setenv(name, saved_[name].c_str(), 1);
             else
@@ -111,6 +113,7 @@ protected:
     fs::path root_;
 
 private:
+    static constexpr const char* kVariables[] = {"HOME", "XDG_CACHE_HOME", "XDG_CONFIG_HOME"};
     std::map<std::string, std::string> saved_;
 };
 

@@ -15,6 +15,7 @@
 #include "GuiTestSupport.h"
 #include "PlayLevel.h"
 #include "PlayTestSupport.h"
+#include "StateFile.h"
 #include "Utils.h"
 #include "frmEdit.h"
 #include "frmMain.h"
@@ -32,11 +33,9 @@ protected:
         if (const std::string missing = tools.Missing(); !missing.empty()) GTEST_SKIP() << missing;
         tools.MakeDosbox(scratch);
         SetSettingsFileOverride(scratch.Path("Tessarine.ini"));
-        // The DOSBox program is the default, "dosbox" on PATH: the quiet one here.
-        const std::string bin = scratch.Folder("bin");
-        fs::create_symlink(tools.Dosbox(), bin + "/dosbox");
+        // The DOSBox program as the user names it in the state file: the quiet one here.
+        StateFile().SetDosboxProgram(QString::fromStdString(tools.Dosbox()));
         if (const char* path = std::getenv("PATH")) savedPath = path;
-        ::setenv("PATH", (bin + ":" + savedPath).c_str(), 1);
         game = scratch.Folder("game1");
         fs::copy(guitest::DemoFolder(1), game, fs::copy_options::recursive);
     }
@@ -157,6 +156,30 @@ TEST_F(PlayCommandTest, WithoutAGameProgramTheCommandIsGreyedAndSaysWhy) {
     EXPECT_TRUE(edit->mnuLevelPlay->isEnabled()) << edit->mnuLevelPlay->toolTip().toStdString();
     F5();
     EXPECT_TRUE(GameGot(AsSaved()));
+}
+
+TEST_F(PlayCommandTest, WithoutDosboxTheMessageSaysWhereToNameIt) {
+    ASSERT_TRUE(tools.StandIn(game, "KEEN1.EXE", "LEVEL07.CK1", "PLAYED.CK1"));
+    StartWithLevel(game);
+    const QString stateFile = StateFile::DefaultPath();
+    ASSERT_TRUE(stateFile.startsWith(QString::fromStdString(scratch.Path("config")))) << stateFile.toStdString();
+    struct Case {
+        QString named;  // in the state file; "" for none
+        QString said;
+    } cases[] = {
+        {"", "DOSBox was not found: install the dosbox package.\n\nTo play with another DOSBox, name its program in " +
+                 stateFile + ":\n\"text\": {\"dosbox\": \"/path/to/dosbox\"}"},
+        {"/opt/no-dosbox", "The DOSBox program /opt/no-dosbox was not found.\n\nIt is named in " + stateFile + "."},
+    };
+    ::setenv("PATH", scratch.Folder("empty-bin").c_str(), 1);  // no dosbox on it
+    for (const Case& c : cases) {
+        StateFile().SetDosboxProgram(c.named);
+        QString said;
+        modals.Then(ModalDriver::Press(QMessageBox::Ok, &said));
+        F5();
+        EXPECT_EQ(said, c.said);
+    }
+    EXPECT_FALSE(fs::exists(Played()));
 }
 
 }  // namespace
