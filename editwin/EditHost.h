@@ -1,6 +1,7 @@
 // What an edit window needs from the window that holds it: the episode graphics and
-// folders, the commands File/New, File/Open and File/Exit that every edit window hands on,
-// and a place to be shown. The main window implements it; tests give their own.
+// folders, the commands File/New, File/Open (and Open Recent), Set Paths and File/Exit that
+// every edit window hands on, and a place to be shown. The main window implements it; tests
+// give their own.
 #pragma once
 
 #include <QString>
@@ -10,6 +11,7 @@
 namespace recovery {
 class Store;
 }
+class QString;
 class QWidget;
 class SpriteSet;
 class TileSet;
@@ -27,7 +29,11 @@ public:
 
     virtual void mnuFileNew_Click() = 0;
     virtual void mnuFileOpen_Click() = 0;
+    virtual void mnuFileSetPaths_Click() = 0;
     virtual void mnuFileExit_Click() = 0;
+    // Opens a level file in a window of its own, as File/Open does once the file is
+    // chosen (File/Open Recent); false, after saying why, when no window was opened.
+    virtual bool OpenLevelFile(const QString& path) = 0;
 
     // The settings' folder of episode 1..3, which may be the game's own folder ("" when there
     // is none), and the DOSBox program that plays levels in the game there: a name on PATH

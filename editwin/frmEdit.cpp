@@ -6,7 +6,6 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QCloseEvent>
-#include <QCoreApplication>
 #include <QFileInfo>
 #include <QLabel>
 #include <QMdiSubWindow>
@@ -24,6 +23,9 @@
 #include "PictureBox.h"
 #include "PopupPalette.h"
 #include "PressButton.h"
+#include "LevelFiles.h"
+#include "RecentFilesMenu.h"
+#include "StateFile.h"
 #include "cCommonDialog.h"
 #include "frmProperties.h"
 #include "frmStatistics.h"
@@ -182,9 +184,17 @@ void frmEdit::BuildMenus() {
     mnuFileOpen = item(file, QStringLiteral("&Open..."), QKeySequence(Qt::CTRL | Qt::Key_O), [this] {
         if (host_) host_->mnuFileOpen_Click();
     });
+    mnuFileRecent = new RecentFilesMenu(file, mnuFileOpen, this);
+    mnuFileRecent->onOpen = [this](const QString& path) {
+        if (host_) host_->OpenLevelFile(path);
+    };
     mnuFileSave = item(file, QStringLiteral("&Save"), QKeySequence(Qt::CTRL | Qt::Key_S), [this] { mnuFileSave_Click(); });
     mnuFileSaveAs = item(file, QStringLiteral("Save &As..."), QKeySequence(), [this] { mnuFileSaveAs_Click(); });
     mnuFileClose = item(file, QStringLiteral("&Close"), QKeySequence(Qt::CTRL | Qt::Key_W), [this] { mnuFileClose_Click(); });
+    file->addSeparator();
+    mnuFileSetPaths = item(file, QStringLiteral("Set &Paths"), QKeySequence(), [this] {
+        if (host_) host_->mnuFileSetPaths_Click();
+    });
     file->addSeparator();
     mnuFileExit = item(file, QStringLiteral("E&xit"), QKeySequence(Qt::CTRL | Qt::Key_Q), [this] {
         if (host_) host_->mnuFileExit_Click();
@@ -253,6 +263,8 @@ LevelResult frmEdit::LoadLevel(const QString& Filename) {
     UpdateEditMenu();
     FileName = Filename;
     setWindowTitle(FileName);
+    // The level comes back at the zoom its window had when it last closed.
+    if (const std::optional<int> zoom = StateFile().Zoom(FileName)) SetViewZoom(*zoom);
     return result;
 }
 
@@ -300,28 +312,34 @@ bool ReportSave(QWidget* owner, const QString& file, const LevelResult& result) 
 
 bool frmEdit::mnuFileSave_Click() {
     if (FileName.isEmpty()) return mnuFileSaveAs_Click();
-    if (!ReportSave(this, FileName, CurrentLevel.Save(FileName.toStdString()))) return false;
-    Changed = false;
-    History.MarkSaved();
-    RemoveRecoveryCopy();
-    return true;
+    return SaveTo(FileName);
 }
 
 bool frmEdit::mnuFileSaveAs_Click() {
     cCommonDialog dialog;
-    QString filename = FileName, title, filter = kLevelFileFilter;
+    // The current name without its folder: the dialog starts in the folder the start
+    // rule gives, which is the level's own while that is still there.
+    QString filename = FileName.isEmpty() ? QString() : QFileInfo(FileName).fileName();
+    QString title, filter = kLevelFileFilter;
     int32_t filterIndex = 1, flags = cCommonDialog::kExplorer;
     QWidget* owner = host_ ? host_->DialogOwner() : this;
-    if (!dialog.ChooseSaveFileName(filename, title, true, filter, filterIndex, QCoreApplication::applicationDirPath(),
+    if (!dialog.ChooseSaveFileName(filename, title, true, filter, filterIndex, LevelDialogFolder(FileName),
                                    QStringLiteral("Save File As"), QString(), owner, flags))
         return false;
+    return SaveTo(filename);
+}
+
+bool frmEdit::SaveTo(const QString& file) {
     // On failure the window keeps its name: the level is still only where it was before.
-    if (!ReportSave(this, filename, CurrentLevel.Save(filename.toStdString()))) return false;
-    FileName = filename;
-    setWindowTitle(FileName);
+    if (!ReportSave(this, file, CurrentLevel.Save(file.toStdString()))) return false;
+    if (file != FileName) {
+        FileName = file;
+        setWindowTitle(FileName);
+    }
     Changed = false;
     History.MarkSaved();
     RemoveRecoveryCopy();
+    StateFile().RememberLevel(FileName);
     return true;
 }
 
@@ -344,13 +362,14 @@ bool frmEdit::Form_QueryUnload() {
 }
 
 void frmEdit::closeEvent(QCloseEvent* event) {
-    if (Form_QueryUnload()) {
-        // Saved, or closed without saving as the user said: nothing is left to recover.
-        RemoveRecoveryCopy();
-        event->accept();
-    } else {
+    if (!Form_QueryUnload()) {
         event->ignore();
+        return;
     }
+    // Saved, or closed without saving as the user said: nothing is left to recover.
+    RemoveRecoveryCopy();
+    if (!FileName.isEmpty()) StateFile().SetZoom(FileName, ViewTiles.Zoom());
+    event->accept();
 }
 
 // ---- Level menu -------------------------------------------------------------------

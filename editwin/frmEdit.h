@@ -41,6 +41,7 @@ class QMenu;
 class QScrollBar;
 class QTimer;
 class QToolButton;
+class RecentFilesMenu;
 
 class frmEdit : public QWidget {
 public:
@@ -170,6 +171,8 @@ public:
     QAction* mnuFileSave;
     QAction* mnuFileSaveAs;
     QAction* mnuFileClose;
+    RecentFilesMenu* mnuFileRecent;
+    QAction* mnuFileSetPaths;
     QAction* mnuFileExit;
     QAction* mnuEditUndo;
     QAction* mnuEditRedo;
@@ -195,6 +198,10 @@ private:
     void BuildMenus();
     // Closing question: true when the window may close.
     bool Form_QueryUnload();
+    // Writes the level to file; on success it becomes the window's file, saved and unchanged.
+    bool SaveTo(const QString& file);
+    // The view zoom for both view copies, bounded as Zoom In and Zoom Out bound it.
+    void SetViewZoom(int zoom);
     // The one place the mouse writes into the level (plane: tile or info).
     void WriteCell(bool infoPlane, int16_t x, int16_t y, int16_t value);
     // Painting or picking at cell (x, y) for a mouse press or a drag over it.

@@ -3,6 +3,8 @@
 #include <QResizeEvent>
 #include <QScrollBar>
 
+#include <algorithm>
+
 #include "Picture.h"
 #include "PickerMath.h"
 #include "PictureBox.h"
@@ -78,25 +80,31 @@ void frmEdit::picTiles_Resize() {
     cmdSprites->move(origin.x() + w - cmdSprites->width(), origin.y());
 }
 
-void frmEdit::mnuViewZoomIn_Click() {
-    if (ViewTiles.RenderWidth() >= kLargestCell || ViewTiles.RenderHeight() >= kLargestCell) return;
-    ViewTiles.SetZoom(static_cast<int16_t>(ViewTiles.Zoom() + 1));
+void frmEdit::SetViewZoom(int zoom) {
+    // Upwards one step at a time, as Zoom In goes, so that no stored or asked-for zoom
+    // passes its bound; downwards the tile set keeps a cell at least one pixel.
+    zoom = std::clamp(zoom, -16, 16);
+    ViewTiles.SetZoom(static_cast<int16_t>(std::min(zoom, 0)));
+    while (ViewTiles.Zoom() < zoom && ViewTiles.RenderWidth() < kLargestCell && ViewTiles.RenderHeight() < kLargestCell)
+        ViewTiles.SetZoom(static_cast<int16_t>(ViewTiles.Zoom() + 1));
     ViewSprites.SetZoom(ViewTiles.Zoom());
+}
+
+void frmEdit::mnuViewZoomIn_Click() {
+    SetViewZoom(ViewTiles.Zoom() + 1);
     picEditHolder_Resize();
     RedrawLevel();
 }
 
 void frmEdit::mnuViewZoomOut_Click() {
-    // The tile set keeps a cell at least one pixel: at -4 this changes nothing.
-    ViewTiles.SetZoom(static_cast<int16_t>(ViewTiles.Zoom() - 1));
-    ViewSprites.SetZoom(ViewTiles.Zoom());
+    // At -4 (one pixel a cell) this changes nothing.
+    SetViewZoom(ViewTiles.Zoom() - 1);
     picEditHolder_Resize();
     RedrawLevel();
 }
 
 void frmEdit::mnuView1xZoom_Click() {
-    ViewTiles.SetZoom(0);
-    ViewSprites.SetZoom(0);
+    SetViewZoom(0);
     picEditHolder_Resize();
     RedrawLevel();
 }

@@ -3,9 +3,9 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QCoreApplication>
 #include <QDateTime>
-#include <QDir>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
@@ -13,14 +13,18 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMimeData>
 #include <QSocketNotifier>
+#include <QUrl>
 
 #include <cstdio>
 #include <cstdlib>
 
 #include "AppIcon.h"
 #include "CommandTrace.h"
+#include "LevelFiles.h"
 #include "MessageBox.h"
+#include "RecentFilesMenu.h"
 #include "StateFile.h"
 #include "Utils.h"
 #include "cCommonDialog.h"
@@ -59,6 +63,10 @@ frmMain::frmMain(QWidget* parent)
         return edit ? edit->FileName : QString();
     });
     resize(1024, 768);
+    // Where the window was when it last closed: place, size and maximised state.
+    const QByteArray geometry = StateFile().MainWindowGeometry();
+    if (!geometry.isEmpty()) restoreGeometry(geometry);
+    setAcceptDrops(true);
 }
 
 frmMain::~frmMain() {
@@ -79,6 +87,8 @@ void frmMain::BuildMenus() {
     mnuFileNew->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_N));
     mnuFileOpen = mnuFile->addAction(QStringLiteral("&Open"));
     mnuFileOpen->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
+    mnuFileRecent = new RecentFilesMenu(mnuFile, mnuFileOpen, this);
+    mnuFileRecent->onOpen = [this](const QString& path) { OpenLevelFile(path); };
     mnuFile->addSeparator();
     mnuFileSetPaths = mnuFile->addAction(QStringLiteral("Set &Paths"));
     mnuFile->addSeparator();
@@ -186,17 +196,14 @@ frmEdit* frmMain::CreateEditWindow(int16_t episode) {
     return window;
 }
 
-QString frmMain::OpenFolder() {
-    const QString levels = QCoreApplication::applicationDirPath() + QStringLiteral("/levels");
-    return QFileInfo(levels).isDir() ? levels : QDir::currentPath();
-}
-
 void frmMain::mnuFileOpen_Click() {
     cCommonDialog dialog;
     QString filename, title, filter = kLevelFileFilter;
     bool readOnly = false;
     int32_t filterIndex = 1, flags = cCommonDialog::kExplorer;
-    if (!dialog.ChooseOpenFileName(filename, title, true, false, readOnly, true, filter, filterIndex, OpenFolder(),
+    const frmEdit* active = ActiveEditWindow();
+    if (!dialog.ChooseOpenFileName(filename, title, true, false, readOnly, true, filter, filterIndex,
+                                   LevelDialogFolder(active ? active->FileName : QString()),
                                    QStringLiteral("Open Levels"), QString(), this, flags))
         return;
     OpenLevelFile(filename);
@@ -226,7 +233,51 @@ bool frmMain::OpenLevelFile(const QString& path) {
         return false;
     }
     window->ShowEditor();
+    StateFile().RememberLevel(full);
     return true;
+}
+
+// ---- Dropped files ----------------------------------------------------------------
+
+namespace {
+
+QStringList LocalFiles(const QMimeData* data) {
+    QStringList files;
+    if (!data || !data->hasUrls()) return files;
+    for (const QUrl& url : data->urls())
+        if (url.isLocalFile()) files.append(url.toLocalFile());
+    return files;
+}
+
+}  // namespace
+
+void frmMain::dragEnterEvent(QDragEnterEvent* event) {
+    // Any local file is taken, so that what is not a level can be refused with a reason.
+    if (!LocalFiles(event->mimeData()).isEmpty()) event->acceptProposedAction();
+}
+
+void frmMain::dropEvent(QDropEvent* event) {
+    const QStringList files = LocalFiles(event->mimeData());
+    if (files.isEmpty()) return;
+    event->acceptProposedAction();
+    OpenDroppedFiles(files);
+}
+
+void frmMain::OpenDroppedFiles(const QStringList& files) {
+    QStringList refused;
+    for (const QString& file : files) {
+        if (IsLevelFileName(QFileInfo(file).fileName()))
+            OpenLevelFile(file);
+        else
+            refused.append(file);
+    }
+    if (refused.isEmpty()) return;
+    ShowMessage(this, MsgIcon::Exclamation, ProgramTitle(),
+                QStringLiteral("%1\n\n%2 not opened: level files are named LevelNN.ck1, LevelNN.ck2 or LevelNN.ck3.")
+                    .arg(refused.join(QLatin1Char('\n')),
+                         refused.size() == 1 ? QStringLiteral("This file is not a level file and was")
+                                             : QStringLiteral("These files are not level files and were")),
+                MsgButtons::OK);
 }
 
 void frmMain::mnuFileSetPaths_Click() { AskForPaths(); }
@@ -334,5 +385,6 @@ void frmMain::closeEvent(QCloseEvent* event) {
             return;
         }
     }
+    StateFile().SetMainWindowGeometry(saveGeometry());
     event->accept();
 }

@@ -7,6 +7,7 @@
 
 #include <QMainWindow>
 #include <QString>
+#include <QStringList>
 
 #include <cstdint>
 
@@ -19,6 +20,7 @@ class QAction;
 class QMdiArea;
 class QMdiSubWindow;
 class QMenu;
+class RecentFilesMenu;
 
 class frmMain : public QMainWindow, public EditHost {
 public:
@@ -32,9 +34,12 @@ public:
     bool AskForPaths();
     void LoadGraphics();
 
-    // Opens a level file in a new edit window, as File/Open does once a file is chosen.
-    // Returns false (after saying why) when no window was opened.
-    bool OpenLevelFile(const QString& path);
+    // Opens a level file in a new edit window, as File/Open does once a file is chosen;
+    // File/Open Recent, dropped files and the command line come this way too. Returns
+    // false (after saying why) when no window was opened.
+    bool OpenLevelFile(const QString& path) override;
+    // Files dropped on the window: the level files open, the others are refused with a message.
+    void OpenDroppedFiles(const QStringList& files);
 
     // ---- Recovery of unsaved levels ----
     // At start-up: the levels that a run which ended without closing them (a crash, a
@@ -59,22 +64,21 @@ public:
     QString EpisodeFolder(int16_t episode) const override;
     QString DosboxProgram() const override;
 
-    void mnuFileSetPaths_Click();
-
-    // The folder File/Open starts in: "levels" beside the program when there is one,
-    // else the current folder.
-    static QString OpenFolder();
+    void mnuFileSetPaths_Click() override;
 
     QString Paths[3];
     QMdiArea* mdiArea;
     QMenu* mnuFile;
     QAction* mnuFileNew;
     QAction* mnuFileOpen;
+    RecentFilesMenu* mnuFileRecent;
     QAction* mnuFileSetPaths;
     QAction* mnuFileExit;
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private:
     void BuildMenus();

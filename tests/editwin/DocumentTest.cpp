@@ -15,6 +15,7 @@
 
 #include "AtomicFile.h"
 #include "EditFixture.h"
+#include "LevelFiles.h"
 #include "frmProperties.h"
 
 using edittest::EditWindowTest;
@@ -79,16 +80,17 @@ TEST_F(DocumentTest, SaveWritesTheLoadedFileAndClosingThenAsksNothing) {
     ExpectNoStrayModals();
 }
 
-TEST_F(DocumentTest, SaveOfANewLevelAsksForANameInTheProgramFolder) {
+TEST_F(DocumentTest, SaveOfANewLevelAsksForAName) {
     Open(30, 20);
     EXPECT_EQ(window->windowTitle(), "");
     PaintAt(2, 2, 17);
+    const QString start = LevelDialogFolder(QString());
     QString folder, title, shown = QStringLiteral("unset");
     const QString target = dir.QFile("Level07.ck1");
     modals.Then(ModalDriver::Choose(target, &folder, &title, &shown));
     EXPECT_TRUE(window->mnuFileSave_Click());
     EXPECT_EQ(title, "Save File As");
-    EXPECT_EQ(folder, QCoreApplication::applicationDirPath());
+    EXPECT_EQ(folder.toStdString(), start.toStdString());
     EXPECT_EQ(shown, "");
     EXPECT_EQ(window->FileName, target);
     EXPECT_EQ(window->windowTitle(), target);
@@ -368,9 +370,11 @@ TEST_F(DocumentTest, FileCommandsGoToTheHost) {
     Open(40, 30);
     window->mnuFileNew->trigger();
     window->mnuFileOpen->trigger();
+    window->mnuFileSetPaths->trigger();
     window->mnuFileExit->trigger();
     EXPECT_EQ(host.newCalls, 1);
     EXPECT_EQ(host.openCalls, 1);
+    EXPECT_EQ(host.setPathsCalls, 1);
     EXPECT_EQ(host.exitCalls, 1);
     // The menu bar the main window shows for this window.
     ASSERT_EQ(window->Menus().size(), 4);
@@ -382,5 +386,6 @@ TEST_F(DocumentTest, FileCommandsGoToTheHost) {
     for (QAction* a : window->Menus()[0]->actions())
         items << (a->isSeparator() ? QStringLiteral("-") : a->text() + QLatin1Char('|') + a->shortcut().toString());
     EXPECT_EQ(items.join(' ').toStdString(),
-              "&New|Ctrl+N &Open...|Ctrl+O &Save|Ctrl+S Save &As...| &Close|Ctrl+W - E&xit|Ctrl+Q");
+              "&New|Ctrl+N &Open...|Ctrl+O Open &Recent| &Save|Ctrl+S Save &As...| &Close|Ctrl+W - Set &Paths| - "
+              "E&xit|Ctrl+Q");
 }

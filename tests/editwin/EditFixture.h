@@ -43,12 +43,18 @@ public:
     bool GraphicsLoaded(int16_t episode) const override { return episode != missingEpisode; }
     void mnuFileNew_Click() override { ++newCalls; }
     void mnuFileOpen_Click() override { ++openCalls; }
+    void mnuFileSetPaths_Click() override { ++setPathsCalls; }
     void mnuFileExit_Click() override { ++exitCalls; }
+    bool OpenLevelFile(const QString& path) override {
+        opened.append(path);
+        return true;
+    }
     void ShowEditWindow(frmEdit* window) override { window->show(); }
     QWidget* DialogOwner() override { return nullptr; }
     recovery::Store* RecoveryStore() override { return store; }
 
-    int newCalls = 0, openCalls = 0, exitCalls = 0;
+    int newCalls = 0, openCalls = 0, setPathsCalls = 0, exitCalls = 0;
+    QStringList opened;
     int16_t missingEpisode = 0;
     recovery::Store* store = nullptr;  // none: the windows keep no recovery copies
 };

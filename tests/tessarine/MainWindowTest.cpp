@@ -17,13 +17,11 @@
 
 #include <QTreeWidget>
 
-#include "GuiTestSupport.h"
 #include "InputFile.h"
+#include "LevelFiles.h"
+#include "MainWindowFixture.h"
 #include "PictureBox.h"
 #include "RecoveryStore.h"
-#include "Utils.h"
-#include "frmEdit.h"
-#include "frmMain.h"
 #include "frmProperties.h"
 #include "frmRecover.h"
 #include "frmSetPaths.h"
@@ -31,61 +29,6 @@
 using guitest::ModalDriver;
 using guitest::TempDir;
 namespace fs = std::filesystem;
-
-class MainWindowTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        ini = dir.File("Tessarine.ini");
-        SetSettingsFileOverride(ini);
-    }
-    void TearDown() override {
-        if (main) {
-            for (QMdiSubWindow* sub : main->mdiArea->subWindowList())
-                if (auto* e = dynamic_cast<frmEdit*>(sub->widget())) e->Changed = false;
-            main.reset();
-        }
-        SetSettingsFileOverride("");
-        EXPECT_EQ(modals.Pending(), 0u);
-        EXPECT_TRUE(modals.Unexpected().empty()) << modals.Unexpected().front();
-    }
-    void WritePaths(const std::string& k1, const std::string& k2, const std::string& k3) {
-        WriteSetting("Paths", "Keen 1", k1);
-        WriteSetting("Paths", "Keen 2", k2);
-        WriteSetting("Paths", "Keen 3", k3);
-    }
-    // A started main window on the demo graphics, shown.
-    void Start() {
-        WritePaths(guitest::DemoFolder(1), guitest::DemoFolder(2), guitest::DemoFolder(3));
-        main = std::make_unique<frmMain>();
-        ASSERT_TRUE(main->MDIForm_Load());
-        main->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(main.get()));
-    }
-    // A copy of the demo graphics of episode e in dir/k<e>.
-    std::string CopyDemo(int e) {
-        const std::string to = dir.File("k" + std::to_string(e));
-        fs::copy(guitest::DemoFolder(e), to, fs::copy_options::recursive);
-        return to;
-    }
-    frmEdit* Edit(int i) { return dynamic_cast<frmEdit*>(main->mdiArea->subWindowList().at(i)->widget()); }
-    QStringList MenuTitles() {
-        QStringList titles;
-        for (QAction* a : main->menuBar()->actions()) titles << a->text();
-        return titles;
-    }
-    std::string SaveLevel(const std::string& name, int16_t w = 30, int16_t h = 20) {
-        Level level;
-        level.Create(w, h, 1, 2);
-        const std::string path = dir.File(name);
-        EXPECT_TRUE(level.Save(path).ok);
-        return path;
-    }
-
-    TempDir dir;
-    std::string ini;
-    ModalDriver modals;
-    std::unique_ptr<frmMain> main;
-};
 
 TEST_F(MainWindowTest, FirstStartWithoutSettingsAsksForPathsAndCancelEnds) {
     QString boxes[3] = {"x", "x", "x"};
@@ -203,6 +146,7 @@ TEST_F(MainWindowTest, FileNewMakesAWindowWithTheChosenEpisodesGraphics) {
 TEST_F(MainWindowTest, FileOpenTakesTheEpisodeFromTheLastCharacter) {
     Start();
     const std::string path = SaveLevel("Level12.ck2", 44, 33);
+    const QString start = LevelDialogFolder(QString());
     QString folder, title;
     QStringList filters;
     modals.Then([&](QWidget* w) {
@@ -211,7 +155,7 @@ TEST_F(MainWindowTest, FileOpenTakesTheEpisodeFromTheLastCharacter) {
     });
     QTest::keyClick(main.get(), Qt::Key_O, Qt::ControlModifier);
     EXPECT_EQ(title, "Open Levels");
-    EXPECT_EQ(folder, frmMain::OpenFolder());
+    EXPECT_EQ(folder.toStdString(), start.toStdString());
     ASSERT_FALSE(filters.isEmpty());
     EXPECT_TRUE(filters[0].contains("LEVEL??.CK?"));
     ASSERT_EQ(main->mdiArea->subWindowList().size(), 1);
@@ -257,7 +201,7 @@ TEST_F(MainWindowTest, MenuBarIsThatOfTheActiveEditWindow) {
     QStringList items;
     for (QAction* a : main->mnuFile->actions())
         items << (a->isSeparator() ? QStringLiteral("-") : a->text() + QLatin1Char('|') + a->shortcut().toString());
-    EXPECT_EQ(items.join(' ').toStdString(), "&New|Ctrl+N &Open|Ctrl+O - Set &Paths| - E&xit|Ctrl+Q");
+    EXPECT_EQ(items.join(' ').toStdString(), "&New|Ctrl+N &Open|Ctrl+O Open &Recent| - Set &Paths| - E&xit|Ctrl+Q");
 
     ASSERT_TRUE(main->OpenLevelFile(QString::fromStdString(SaveLevel("Level01.ck1"))));
     ASSERT_TRUE(main->OpenLevelFile(QString::fromStdString(SaveLevel("Level02.ck1"))));
