@@ -1,14 +1,43 @@
 // vortale: the full-screen level editor for Commander Keen 1-3, in an SDL2 window.
-// Takes no arguments; works on the folder it is started in.
+// Works on the folder it is started in; its only arguments are the options below.
 #include "DataFile.h"
 #include "Program.h"
 #include "SdlPlatform.h"
 
+#include <cstring>
 #include <filesystem>
 #include <iostream>
 
-int main() {
+namespace {
+
+// The manual page fullscreen/sdl/vortale.1 says the same as this text: whoever changes
+// one changes the other (the manpage.vortale test compares them).
+constexpr char kUsage[] =
+    "usage: vortale [OPTION]\n"
+    "Edits the level files of the folder it is started in, full screen, from the keyboard.\n"
+    "Reads vortale.dat from that folder, or else the copy installed with the program.\n"
+    "\n"
+    "  -h, --help     print this help and exit\n"
+    "  --version      print the version and exit\n";
+
+}  // namespace
+
+int main(int argc, char** argv) {
     using namespace vortale;
+    if (argc > 1) {
+        const char* arg = argv[1];
+        if (std::strcmp(arg, "-h") == 0 || std::strcmp(arg, "--help") == 0) {
+            std::cout << kUsage;
+            return 0;
+        }
+        if (std::strcmp(arg, "--version") == 0) {
+            std::cout << "vortale " << KEEN_VERSION << '\n';
+            return 0;
+        }
+        std::cerr << "vortale: " << (arg[0] == '-' ? "unknown option " : "unexpected argument ") << arg << '\n'
+                  << kUsage;
+        return 2;
+    }
     const auto installFolders = InstalledDataFolders();
     std::error_code error;
     const std::string here = std::filesystem::current_path(error).string();

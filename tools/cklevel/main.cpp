@@ -40,8 +40,11 @@ std::vector<Command> AllCommands() {
     return all;
 }
 
+// The manual page tools/cklevel/cklevel.1 lists the same commands with the same usage
+// lines and summaries: whoever adds or changes a command here changes it there too (the
+// manpage.cklevel test compares them).
 void PrintUsage(std::FILE* to) {
-    std::fprintf(to, "usage: cklevel COMMAND ARGS...\n\ncommands:\n");
+    std::fprintf(to, "usage: cklevel COMMAND ARGS...\n       cklevel --help | --version\n\ncommands:\n");
     // Each command's usage on its own line, its summary indented below it.
     for (const auto& c : AllCommands()) std::fprintf(to, "  cklevel %s\n      %s\n", c.usage, c.summary);
 }
@@ -66,6 +69,10 @@ int main(int argc, char** argv) {
     if (name == "help" || name == "--help" || name == "-h") {
         PrintUsage(stdout);
         return Finish(cklevel::kOk);
+    }
+    if (name == "--version") {
+        std::printf("cklevel %s\n", KEEN_VERSION);
+        return cklevel::kOk;
     }
     for (const auto& c : AllCommands()) {
         if (name != c.name) continue;

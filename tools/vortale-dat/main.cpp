@@ -10,7 +10,10 @@
 
 namespace {
 
+// The manual page tools/vortale-dat/vortale-dat.1 says the same as this text: whoever
+// changes one changes the other (the manpage.vortale-dat test compares them).
 constexpr char kUsage[] = "usage: vortale-dat K1DIR K2DIR K3DIR OUT\n"
+                          "       vortale-dat --help | --version\n"
                           "  Builds vortale.dat OUT from the tile and sprite bitmaps in the folders\n"
                           "  of episodes 1, 2 and 3 (1til0000.bmp, 1spr0000.bmp, ...).\n";
 
@@ -29,6 +32,10 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "vortale-dat: stdout: cannot write: %s\n", std::strerror(err));
             return 1;
         }
+        return 0;
+    }
+    if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
+        std::printf("vortale-dat %s\n", KEEN_VERSION);
         return 0;
     }
     if (argc != 5) {
