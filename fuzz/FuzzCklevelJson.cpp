@@ -1,4 +1,4 @@
-// Feeds arbitrary text to cklevel build's JSON reader. What it accepts must be a level the
+// Feeds arbitrary text to the JSON level reader (cklevel build, tessarine's paste). What it accepts must be a level the
 // codec can write, and must decode again to the same planes in either coding.
 #include <cstdint>
 #include <cstdlib>
@@ -11,7 +11,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     levelfile::LevelImage image;
     std::string why;
     const std::string_view text(reinterpret_cast<const char*>(data), size);
-    if (!cklevel::LevelFromJson(text, image, why)) {
+    if (!leveljson::LevelFromJson(text, image, why)) {
         // A refusal is one short line, whatever the input.
         if (why.empty() || why.size() > 300 || why.find('\n') != std::string::npos) std::abort();
         return 0;

@@ -6,8 +6,6 @@
 #include <iostream>
 #include <set>
 
-#include <nlohmann/json.hpp>
-
 #include "Commands.h"
 #include "InputFile.h"
 #include "LevelJson.h"
@@ -70,14 +68,8 @@ int RunDump(const Args& args) {
     const std::string& path = pos[0];
     const auto r = levelfile::DecodeFile(path);
     if (!r.ok) return Fail(path, r.message);
-    nlohmann::ordered_json doc;
-    doc["width"] = r.image.width;
-    doc["height"] = r.image.height;
-    doc["episode"] = levelfile::EpisodeFromPath(path);
-    doc["number"] = levelfile::NumberFromPath(path);
-    doc["tiles"] = r.image.tiles;
-    doc["info"] = r.image.info;
-    std::cout << doc.dump() << '\n' << std::flush;
+    std::cout << leveljson::LevelToJson(r.image, levelfile::EpisodeFromPath(path), levelfile::NumberFromPath(path)) << '\n'
+              << std::flush;
     return std::cout.good() ? kOk : FailStdout(errno);
 }
 
@@ -88,9 +80,9 @@ int RunBuild(const Args& args) {
     if (!SplitArgs(args, 2, {"--literal"}, pos, flags, why)) return UsageError(why);
     const std::string &in = pos[0], &out = pos[1];
     std::vector<uint8_t> bytes;
-    if (const auto read = fileio::ReadWholeFile(in, bytes, kMaxJsonBytes); !read) return Fail(in, read.message);
+    if (const auto read = fileio::ReadWholeFile(in, bytes, leveljson::kMaxJsonBytes); !read) return Fail(in, read.message);
     LevelImage image;
-    if (!LevelFromJson(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), image, why))
+    if (!leveljson::LevelFromJson(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), image, why))
         return Fail(in, why);
     return WriteLevel(out, image, flags.count("--literal") ? PlaneCoding::Literal : PlaneCoding::RunLength);
 }

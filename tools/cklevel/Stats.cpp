@@ -37,8 +37,8 @@ int Print(const std::string& text) { return WriteOutput("-", std::vector<uint8_t
 // File names need not be UTF-8; bytes that are not become U+FFFD instead of an error.
 int PrintJson(const json& doc) { return Print(doc.dump(2, ' ', false, json::error_handler_t::replace) + "\n"); }
 
-std::string RowText(const levelstats::StatRow& row) {
-    std::string text = row.Label();
+std::string RowText(const levelstats::StatRow& row, int episode) {
+    std::string text = row.Title(episode);
     if (row.points > 0) text += " (" + std::to_string(row.points) + " points)";
     return text;
 }
@@ -58,6 +58,7 @@ int RunStats(const Args& args) {
         json doc = {{"file", path}, {"episode", level.Episode()}, {"rows", json::array()}};
         for (std::size_t r = 0; r < rows.size(); ++r)
             doc["rows"].push_back({{"label", rows[r].Label()},
+                                   {"name", rows[r].Names(level.Episode())},
                                    {"kind", rows[r].sprite ? "sprite" : "tile"},
                                    {"values", rows[r].values},
                                    {"points", rows[r].points},
@@ -67,7 +68,7 @@ int RunStats(const Args& args) {
     }
     std::string text;
     for (std::size_t r = 0; r < rows.size(); ++r)
-        text += RowText(rows[r]) + ": " + std::to_string(stats.counts[r]) + "\n";
+        text += RowText(rows[r], level.Episode()) + ": " + std::to_string(stats.counts[r]) + "\n";
     text += levelstats::kTotalLabel + std::to_string(stats.totalScore) + "\n";
     return Print(text);
 }

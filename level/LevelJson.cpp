@@ -1,12 +1,13 @@
 #include "LevelJson.h"
 
+#include <climits>
 #include <cstdio>
 #include <optional>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
-namespace cklevel {
+namespace leveljson {
 namespace {
 
 using json = nlohmann::json;
@@ -40,7 +41,7 @@ class LevelSax final : public json::json_sax_t {
 public:
     std::string error;
     bool topIsObject = false;
-    SideRead width, height;
+    SideRead width, height, episode, number;
     PlaneRead tiles, info;
 
     bool null() override { return Value("null"); }
@@ -78,6 +79,8 @@ private:
     SideRead* Side() {
         if (key_ == "width") return &width;
         if (key_ == "height") return &height;
+        if (key_ == "episode") return &episode;
+        if (key_ == "number") return &number;
         return nullptr;
     }
 
@@ -141,6 +144,12 @@ bool CheckSide(const SideRead& s, const char* key, int16_t& out, std::string& wh
     return true;
 }
 
+// A side value that a whole number in the int range gave.
+std::optional<int> WholeNumber(const SideRead& s) {
+    if (!s.present || !s.value || *s.value < INT_MIN || *s.value > INT_MAX) return std::nullopt;
+    return static_cast<int>(*s.value);
+}
+
 bool CheckPlane(PlaneRead& p, const char* key, std::size_t cells, std::vector<uint16_t>& out, std::string& why) {
     if (!p.present || !p.isArray) {
         why = std::string("\"") + key + "\" must be an array of numbers";
@@ -178,7 +187,7 @@ std::string Excerpt(std::string_view text, std::size_t limit) {
     return out;
 }
 
-bool LevelFromJson(std::string_view text, levelfile::LevelImage& image, std::string& why) {
+bool LevelFromJson(std::string_view text, JsonLevel& level, std::string& why) {
     LevelSax sax;
     const bool parsed = json::sax_parse(text.begin(), text.end(), &sax);
     if (!parsed) {
@@ -197,8 +206,28 @@ bool LevelFromJson(std::string_view text, levelfile::LevelImage& image, std::str
     if (!why.empty()) return false;
     if (!CheckPlane(sax.tiles, "tiles", cells, read.tiles, why) || !CheckPlane(sax.info, "info", cells, read.info, why))
         return false;
-    image = std::move(read);
+    level.image = std::move(read);
+    level.episode = WholeNumber(sax.episode);
+    level.number = WholeNumber(sax.number);
     return true;
 }
 
-}  // namespace cklevel
+bool LevelFromJson(std::string_view text, levelfile::LevelImage& image, std::string& why) {
+    JsonLevel level;
+    if (!LevelFromJson(text, level, why)) return false;
+    image = std::move(level.image);
+    return true;
+}
+
+std::string LevelToJson(const levelfile::LevelImage& image, int episode, int number) {
+    nlohmann::ordered_json doc;
+    doc["width"] = image.width;
+    doc["height"] = image.height;
+    doc["episode"] = episode;
+    doc["number"] = number;
+    doc["tiles"] = image.tiles;
+    doc["info"] = image.info;
+    return doc.dump();
+}
+
+}  // namespace leveljson
