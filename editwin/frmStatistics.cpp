@@ -85,7 +85,7 @@ frmStatistics::frmStatistics(const Level& level, const TileSet& tiles, const Spr
     const auto& rows = levelstats::StatRows(level.Episode());
     for (size_t r = 0; r < rows.size(); ++r) {
         auto* item = new QTreeWidgetItem(lstCounts);
-        item->setText(colItem, QString::fromStdString(rows[r].Label()));
+        item->setText(colItem, QString::fromStdString(rows[r].Title(level.Episode())));
         const QPixmap picture = RowPicture(rows[r], naturalTiles, naturalSprites, background);
         if (!picture.isNull()) item->setIcon(colItem, QIcon(picture));
         if (rows[r].points > 0) item->setText(colPoints, QString::number(rows[r].points));

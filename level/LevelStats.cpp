@@ -121,6 +121,88 @@ int16_t SpriteCount(int episode) {
     }
 }
 
+namespace {
+
+// What the names come from: the objects each episode places for an info value, as the
+// game's players and modders describe them. A direction or kind follows the name where
+// one name covers several values. Episode 1's value 10 (what holds the stone over the
+// last Vorticon) is called a chain by some and a rope by others, so it stays unnamed.
+struct ObjectNameEntry {
+    int16_t value;
+    const char* name;
+    const char* detail;  // null when the name says all
+};
+
+constexpr ObjectNameEntry kEpisode1Objects[] = {
+    {1, "Yorp", nullptr},           {2, "Garg", nullptr},
+    {3, "Vorticon", nullptr},       {4, "Butler robot", nullptr},
+    {5, "Tank robot", nullptr},     {6, "Ice cannon", "up and right"},
+    {7, "Ice cannon", "up"},        {8, "Ice cannon", "down"},
+    {9, "Ice cannon", "up and left"},
+};
+constexpr ObjectNameEntry kEpisode2Objects[] = {
+    {1, "Vorticon", nullptr}, {2, "Vorticon youth", nullptr}, {3, "Vorticon Elite", nullptr},
+    {4, "Scrub", nullptr},    {5, "Guard robot", nullptr},    {6, "Platform", nullptr},
+    {7, "Spark", nullptr},
+};
+constexpr ObjectNameEntry kEpisode3Objects[] = {
+    {1, "Vorticon", nullptr},         {2, "Vorticon youth", nullptr},
+    {3, "Vorticon mother", nullptr},  {4, "Meep", nullptr},
+    {5, "Vorticon ninja", nullptr},   {6, "Foob", nullptr},
+    {7, "Ball", nullptr},             {8, "Jack", nullptr},
+    {9, "Platform", "horizontal"},    {10, "Platform", "vertical"},
+    {11, "Vorticon", "jumping"},      {12, "Mangling machine", "spark"},
+    {13, "Mangling machine", "heart"}, {14, "Ray gun", "horizontal"},
+    {15, "Ray gun", "vertical"},      {16, "Mangling machine", "arm"},
+    {17, "Mangling machine", "left leg"}, {18, "Mangling machine", "right leg"},
+};
+
+const ObjectNameEntry* FindObject(int episode, int16_t value) {
+    std::span<const ObjectNameEntry> table;
+    switch (episode) {
+    case 1: table = kEpisode1Objects; break;
+    case 2: table = kEpisode2Objects; break;
+    case 3: table = kEpisode3Objects; break;
+    default: return nullptr;
+    }
+    for (const ObjectNameEntry& e : table)
+        if (e.value == value) return &e;
+    return nullptr;
+}
+
+} // namespace
+
+std::string ObjectName(int episode, int16_t value) {
+    const ObjectNameEntry* e = FindObject(episode, value);
+    if (!e) return {};
+    return e->detail ? std::string(e->name) + ", " + e->detail : std::string(e->name);
+}
+
+std::string ObjectLabel(int episode, int16_t value, bool mapLevel) {
+    if (value == kStartValue) return "player start";
+    const std::string number = "object " + std::to_string(value);
+    const std::string name = mapLevel ? std::string() : ObjectName(episode, value);
+    return name.empty() ? number : name + " (" + number + ")";
+}
+
+std::string StatRow::Names(int episode) const {
+    if (!sprite) return {};
+    std::string names;
+    std::vector<std::string> seen;
+    for (int16_t v : values) {
+        const ObjectNameEntry* e = FindObject(episode, v);
+        if (!e || std::find(seen.begin(), seen.end(), e->name) != seen.end()) continue;
+        seen.emplace_back(e->name);
+        names += (names.empty() ? "" : ", ") + std::string(e->name);
+    }
+    return names;
+}
+
+std::string StatRow::Title(int episode) const {
+    const std::string names = Names(episode);
+    return names.empty() ? Label() : names + " (" + Label() + ")";
+}
+
 std::string StatRow::Label() const {
     std::string text = sprite ? "sprite" : "tile";
     if (values.size() > 1) text += "s";

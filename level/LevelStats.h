@@ -34,6 +34,14 @@ inline constexpr int kViewWidth = 20; // the full-screen editor's view, in cells
 inline constexpr int kViewHeight = 10;
 inline constexpr long kMaxPlayableCells = 25000;
 
+// The name of an episode's object (an info value 1 .. SpriteCount - 1), as public
+// descriptions of the game give it ("Yorp"); empty where they give none or disagree.
+std::string ObjectName(int episode, int16_t value);
+// How the programs show an info value: "Yorp (object 1)", "player start", or "object N"
+// for a value without a name. On an episode's map (mapLevel) the values mark places, not
+// objects, so only the start has a name there.
+std::string ObjectLabel(int episode, int16_t value, bool mapLevel = false);
+
 // One row of an episode's statistics table.
 struct StatRow {
     bool sprite = false;         // counts info values (else tile values)
@@ -47,6 +55,12 @@ struct StatRow {
     bool IsMark() const { return countColumn < 0; }
     // "tile 202", "tiles 221-224", "sprites 1, 11" and the like.
     std::string Label() const;
+    // The objects a sprite row counts, by name ("Ice cannon"), each name once; empty for a
+    // tile row and where no value of the row has a name.
+    std::string Names(int episode) const;
+    // The row as the programs list it: "Yorp (sprite 1)", or the label alone when no name
+    // is known ("tile 202").
+    std::string Title(int episode) const;
 };
 
 // The rows of an episode, tile rows first, in the order vortale draws them (empty for

@@ -48,7 +48,7 @@ TEST_F(CklevelStats, StatsGivesTheKnownLevelsCountsInTextAndJson) {
         ASSERT_EQ(text.status, 0) << text.err;
         std::string expected;
         for (size_t r = 0; r < rows.size(); ++r) {
-            expected += rows[r].Label();
+            expected += rows[r].Title(k.episode);
             if (rows[r].points) expected += " (" + std::to_string(rows[r].points) + " points)";
             expected += ": " + std::to_string(k.counts[r]) + "\n";
         }
@@ -63,6 +63,7 @@ TEST_F(CklevelStats, StatsGivesTheKnownLevelsCountsInTextAndJson) {
         for (size_t r = 0; r < rows.size(); ++r) {
             EXPECT_EQ(doc["rows"][r]["count"], k.counts[r]) << r;
             EXPECT_EQ(doc["rows"][r]["label"], rows[r].Label()) << r;
+            EXPECT_EQ(doc["rows"][r]["name"], rows[r].Names(k.episode)) << r;
             EXPECT_EQ(doc["rows"][r]["points"], rows[r].points) << r;
         }
         EXPECT_EQ(doc["rows"][0]["kind"], "tile");

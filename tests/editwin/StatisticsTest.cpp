@@ -78,7 +78,7 @@ TEST_F(StatisticsTest, TheKnownLevelsShowTheirRowsCountsAndScore) {
             ASSERT_EQ(d->lstCounts->topLevelItemCount(), int(rows.size()));
             for (size_t r = 0; r < rows.size(); ++r) {
                 const QTreeWidgetItem* item = d->lstCounts->topLevelItem(int(r));
-                EXPECT_EQ(item->text(frmStatistics::colItem).toStdString(), rows[r].Label());
+                EXPECT_EQ(item->text(frmStatistics::colItem).toStdString(), rows[r].Title(k.episode));
                 EXPECT_EQ(item->text(frmStatistics::colCount), QString::number(k.counts[r])) << "row " << r;
                 EXPECT_EQ(item->text(frmStatistics::colPoints),
                           rows[r].points ? QString::number(rows[r].points) : QString()) << "row " << r;

@@ -161,6 +161,40 @@ TEST(LevelStatsRows, LabelsNameTheValuesCounted) {
     EXPECT_EQ(StatRows(3)[0].Label(), "tiles 144, 157, 170, 183, 196, 209");
 }
 
+TEST(ObjectNames, NamedWhereTheGameIsDescribedAndNumberedElsewhere) {
+    const struct {
+        int episode;
+        int16_t value;
+        bool map;
+        const char* label;
+    } cases[] = {
+        {1, 1, false, "Yorp (object 1)"},
+        {1, 8, false, "Ice cannon, down (object 8)"},
+        {1, 10, false, "object 10"},  // chain or rope: the descriptions disagree
+        {2, 1, false, "Vorticon (object 1)"},
+        {2, 7, false, "Spark (object 7)"},
+        {2, 8, false, "object 8"},  // past the episode's objects
+        {3, 4, false, "Meep (object 4)"},
+        {3, 11, false, "Vorticon, jumping (object 11)"},
+        {3, 18, false, "Mangling machine, right leg (object 18)"},
+        {3, -3, false, "object -3"},
+        {1, 255, false, "player start"},
+        {1, 255, true, "player start"},
+        {1, 1, true, "object 1"},  // on the map a value marks a place
+        {4, 1, false, "object 1"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(c.label, ObjectLabel(c.episode, c.value, c.map)) << c.episode << " " << c.value;
+}
+
+TEST(LevelStatsRows, TitlesNameTheObjectsOfSpriteRowsOnce) {
+    EXPECT_EQ(StatRows(1)[0].Title(1), "tile 202");
+    EXPECT_EQ(StatRows(1)[11].Title(1), "Yorp (sprite 1)");
+    EXPECT_EQ(StatRows(1)[16].Title(1), "Ice cannon (sprites 6-9)");
+    EXPECT_EQ(StatRows(1)[17].Title(1), "sprite 10");
+    EXPECT_EQ(StatRows(3)[8].Title(3), "Vorticon (sprites 1, 11)");
+    EXPECT_EQ(StatRows(3)[14].Title(3), "Mangling machine (sprite 12)");
+}
+
 // A clean level of episode 1: 20 x 10, one start, only known objects and tiles.
 TestLevel Clean() {
     TestLevel l(1, 20, 10);
