@@ -34,3 +34,11 @@ void OutlineBox(const BlitTarget& dest, int x, int y, int w, int h, QRgb colour)
     FillBox(dest, x, y, 1, h, colour);
     FillBox(dest, x + w - 1, y, 1, h, colour);
 }
+
+void MarkBox(const BlitTarget& dest, int x, int y, int w, int h, int marks) {
+    if ((marks & 3) == 0) return;
+    const QRgb outer = (marks & 1) ? kLeftMarkColour : kRightMarkColour;
+    const QRgb inner = (marks & 2) ? kRightMarkColour : kLeftMarkColour;
+    OutlineBox(dest, x, y, w, h, outer);
+    OutlineBox(dest, x + 1, y + 1, w - 2, h - 2, inner);
+}

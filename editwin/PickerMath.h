@@ -34,3 +34,11 @@ void SetScrollRange(QScrollBar* bar, int maximum, int pageStep);
 // The one-pixel outline of a picker cell: the four edges of the w x h box at (x, y),
 // clipped to dest.
 void OutlineBox(const BlitTarget& dest, int x, int y, int w, int h, QRgb colour);
+
+// Marks on a picker cell whose item a mouse button holds (marks: 1 left, 2 right): the
+// cell's outline, w x h at (x, y), in the button's colour, and a second ring just inside
+// it, over the item's edge, in the right button's colour when that one holds it too (else
+// the same colour). The gaps between cells stay as they are.
+void MarkBox(const BlitTarget& dest, int x, int y, int w, int h, int marks);
+inline constexpr QRgb kLeftMarkColour = 0xFFDC2828;
+inline constexpr QRgb kRightMarkColour = 0xFF285AE6;

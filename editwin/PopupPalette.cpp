@@ -2,6 +2,7 @@
 
 #include <QImage>
 #include <QScrollBar>
+#include <QToolTip>
 #include <QWidget>
 
 #include <algorithm>
@@ -84,9 +85,20 @@ void PopupPalette::ButtonMove(int Button, double X, double Y) {
     } else if (y > top + surface_->height()) {
         if (scroll_->value() < scroll_->maximum()) scroll_->setValue(scroll_->value() + 1);
         surface_->update();
-    } else if (selectAt) {
-        selectAt(Button, RoundPixel(x), RoundPixel(y));
+    } else {
+        if (selectAt) selectAt(Button, RoundPixel(x), RoundPixel(y));
+        ShowTip(x, y);
     }
+}
+
+void PopupPalette::ShowTip(double x, double y) const {
+    int16_t item;
+    if (!describe || !ItemAt(RoundPixel(x), RoundPixel(y), item)) {
+        QToolTip::hideText();
+        return;
+    }
+    const QPoint at = window_->mapToGlobal(QPoint(RoundPixel(x), RoundPixel(y))) + QPoint(16, 16);
+    QToolTip::showText(at, describe(item), surface_);
 }
 
 void PopupPalette::ButtonUp(int Button, double X, double Y) {
@@ -94,6 +106,7 @@ void PopupPalette::ButtonUp(int Button, double X, double Y) {
     double x, y;
     ToWindow(X, Y, x, y);
     if (selectAt) selectAt(Button, RoundPixel(x), RoundPixel(y));
+    QToolTip::hideText();
     surface_->hide();
     open_ = false;
     PlaceCursor(button_, button_->width() / 2, button_->height() / 2);
@@ -129,5 +142,6 @@ void PopupPalette::Paint(QImage& image) {
             if (left > target.width || top > target.height) continue;
             if (drawItem) drawItem(target, (first + y) * g.columns + x, left + 1, top + 1);
             OutlineBox(target, left, top, g.cellWidth - 2, g.cellHeight - 2, outline);
+            if (marks) MarkBox(target, left, top, g.cellWidth - 2, g.cellHeight - 2, marks((first + y) * g.columns + x));
         }
 }

@@ -15,6 +15,7 @@
 #pragma once
 
 #include <QSize>
+#include <QString>
 
 #include <cstdint>
 #include <functional>
@@ -46,6 +47,10 @@ public:
     // The pick action: choose what lies at (X, Y) in window client coordinates (the
     // edit window's SelectTileAt / SelectSpriteAt, which ask ItemAt).
     std::function<void(int Button, int16_t X, int16_t Y)> selectAt;
+    // Which buttons hold an item (1 left, 2 right), marked around its cell.
+    std::function<int(int item)> marks;
+    // The tooltip text of an item ("tile 12"), shown beside the pointer while it is dragged.
+    std::function<QString(int item)> describe;
 
     // ---- What the button and the surface report ----
     void ButtonDown(int Button, double X, double Y);
@@ -69,6 +74,8 @@ public:
 private:
     // A position on the button in window client coordinates.
     void ToWindow(double X, double Y, double& wx, double& wy) const;
+    // The tooltip of the item at (x, y) in window coordinates, or none off the surface.
+    void ShowTip(double x, double y) const;
 
     QWidget* window_;
     PressButton* button_;

@@ -26,6 +26,7 @@
 #include "LevelFiles.h"
 #include "RecentFilesMenu.h"
 #include "StateFile.h"
+#include "StampTool.h"
 #include "cCommonDialog.h"
 #include "frmProperties.h"
 #include "frmStatistics.h"
@@ -76,6 +77,7 @@ frmEdit::frmEdit(EditHost* host, QWidget* parent) : QWidget(parent), host_(host)
     CreateControls();
     CreatePickers();
     BuildMenus();
+    CreateTools();
 }
 
 frmEdit::~frmEdit() = default;
@@ -201,9 +203,14 @@ void frmEdit::BuildMenus() {
     });
 
     QMenu* view = new QMenu(QStringLiteral("&View"), this);
-    mnuViewZoomIn = item(view, QStringLiteral("Zoom &In"), QKeySequence(), [this] { mnuViewZoomIn_Click(); });
-    mnuViewZoomOut = item(view, QStringLiteral("Zoom &Out"), QKeySequence(), [this] { mnuViewZoomOut_Click(); });
-    mnuView1xZoom = item(view, QStringLiteral("&1x Zoom"), QKeySequence(), [this] { mnuView1xZoom_Click(); });
+    mnuViewZoomIn = item(view, QStringLiteral("Zoom &In"), QKeySequence(Qt::CTRL | Qt::Key_Plus), [this] { mnuViewZoomIn_Click(); });
+    // Ctrl+= is Ctrl++ without Shift on most keyboards.
+    mnuViewZoomIn->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_Plus), QKeySequence(Qt::CTRL | Qt::Key_Equal)});
+    mnuViewZoomOut = item(view, QStringLiteral("Zoom &Out"), QKeySequence(Qt::CTRL | Qt::Key_Minus), [this] { mnuViewZoomOut_Click(); });
+    mnuView1xZoom = item(view, QStringLiteral("&1x Zoom"), QKeySequence(Qt::CTRL | Qt::Key_0), [this] { mnuView1xZoom_Click(); });
+    view->addSeparator();
+    mnuViewGrid = item(view, QStringLiteral("&Grid"), QKeySequence(Qt::CTRL | Qt::Key_G), [this] { mnuViewGrid_Click(); });
+    mnuViewGrid->setCheckable(true);
 
     QMenu* level = new QMenu(QStringLiteral("&Level"), this);
     mnuLevelProperties = item(level, QStringLiteral("&Properties"), QKeySequence(), [this] { mnuLevelProperties_Click(); });
@@ -214,7 +221,7 @@ void frmEdit::BuildMenus() {
     level->setToolTipsVisible(true);
     connect(level, &QMenu::aboutToShow, this, [this] { UpdatePlayCommand(); });
 
-    menus_ = {file, BuildEditMenu(), view, level};
+    menus_ = {file, BuildEditMenu(), view, BuildToolsMenu(), level};
 }
 
 // ---- Document -------------------------------------------------------------------
@@ -246,6 +253,7 @@ void frmEdit::SetSprites(const SpriteSet& Sprites) {
 void frmEdit::NewLevel(int16_t w, int16_t h, int16_t Episode, int16_t levelnum) {
     CurrentLevel = Level();
     CurrentLevel.Create(w, h, Episode, levelnum);
+    KeepSelectionInLevel();
     Changed = false;
     History.Clear(true);
     UpdateEditMenu();
@@ -258,6 +266,7 @@ LevelResult frmEdit::LoadLevel(const QString& Filename) {
     LevelResult result = loaded.Load(Filename.toStdString());
     if (!result) return result;
     CurrentLevel = std::move(loaded);
+    KeepSelectionInLevel();
     Changed = false;
     History.Clear(true);
     UpdateEditMenu();
@@ -423,6 +432,7 @@ void frmEdit::mnuLevelProperties_Click() {
         SetTiles(TileSet(ViewTiles));
         SetSprites(SpriteSet(ViewSprites));
     }
+    KeepSelectionInLevel();
     Form_Resize();
     picEditHolder_Resize();
     RedrawLevel();

@@ -10,6 +10,8 @@
 //                      palettes (PopupPalette) and the level preview
 //   frmEditRecovery.cpp the recovery copy of a level with unsaved changes
 //   frmEditPlay.cpp     Level/Play in DOSBox
+//   frmEditTools.cpp   the drawing tools (EditTool), the selection, the clipboard, Replace
+//                      and the status bar
 #pragma once
 
 #include <QString>
@@ -18,7 +20,9 @@
 #include <cstdint>
 #include <memory>
 
+#include "CellBlock.h"
 #include "EditHistory.h"
+#include "EditTool.h"
 #include "Level.h"
 #include "LevelStats.h"
 #include "SpriteSet.h"
@@ -40,10 +44,12 @@ class QLabel;
 class QMenu;
 class QScrollBar;
 class QTimer;
+class QStatusBar;
 class QToolButton;
 class RecentFilesMenu;
+class StampTool;
 
-class frmEdit : public QWidget {
+class frmEdit : public QWidget, private ToolCanvas {
 public:
     // host may be null (a window on its own, as the tests use it); File/New, File/Open
     // and File/Exit then do nothing and ShowEditor shows the window by itself.
@@ -71,6 +77,9 @@ public:
     void mnuViewZoomIn_Click();
     void mnuViewZoomOut_Click();
     void mnuView1xZoom_Click();
+    // Ctrl+wheel: a zoom step per notch (angle in eighths of a degree, 120 a notch), keeping
+    // the cell under the pointer (position in edit area pixels) where it is.
+    void WheelZoom(int angle, QPointF position);
     void mnuLevelProperties_Click();
     void mnuLevelStatistics_Click();
 
@@ -126,6 +135,30 @@ public:
     // Writes the copy now if the level has unsaved changes, also in the middle of a gesture
     // (the program is about to end). False when a copy was needed and not written.
     bool WriteRecoveryCopy();
+    // ---- Tools, selection, clipboard and status bar (frmEditTools.cpp) ----
+    // The tools of the tool bar and the Tools menu, in their order; the stamp is what Paste
+    // chooses.
+    enum class Tool { Brush, Fill, Line, Rectangle, Select, Stamp };
+    static constexpr int kToolButtons = 5;
+    void SetTool(Tool tool);
+    Tool CurrentTool() const { return tool_; }
+    // The selected rectangle of cells; empty when nothing is selected.
+    levelcells::CellRect Selection() const override { return selection_; }
+    void SetSelection(const levelcells::CellRect& selection) override;
+    // The stamp Paste made, while it is the tool; null otherwise.
+    const StampTool* Stamp() const;
+    void mnuEditCut_Click();
+    void mnuEditCopy_Click();
+    void mnuEditPaste_Click();
+    void mnuEditDelete_Click();
+    void mnuEditSelectAll_Click();
+    // Esc: drops a line, rectangle or selection being drawn; else the stamp; else the selection.
+    void mnuEditSelectNone_Click();
+    void mnuEditReplace_Click();
+    void mnuViewGrid_Click();
+    // What the status bar says of the cell under the pointer: "x, y", its tile and its
+    // object; for a cell outside the level, that it is outside.
+    QString PointerText(levelcells::Cell cell) const;
 
     // ---- State ----
     Level CurrentLevel;
@@ -140,6 +173,7 @@ public:
     int16_t SelectedSprite = 0;
     // Steps of this window's level: a press-to-release gesture, an accepted Properties.
     EditHistory History;
+    bool GridShown = false;
 
     // ---- Controls ----
     PictureBox* picEditHolder;
@@ -164,6 +198,9 @@ public:
     QScrollBar* scrSpriteSelector;
     PictureBox* picLevelPreview;
     QLabel* imgCursor;
+    QToolButton* cmdTool[kToolButtons];
+    QStatusBar* staEdit;
+    QLabel* lblPointer;  // the status bar's text for the cell under the pointer
 
     // ---- Menu items ----
     QAction* mnuFileNew;
@@ -176,6 +213,15 @@ public:
     QAction* mnuFileExit;
     QAction* mnuEditUndo;
     QAction* mnuEditRedo;
+    QAction* mnuEditCut;
+    QAction* mnuEditCopy;
+    QAction* mnuEditPaste;
+    QAction* mnuEditDelete;
+    QAction* mnuEditSelectAll;
+    QAction* mnuEditSelectNone;
+    QAction* mnuEditReplace;
+    QAction* mnuViewGrid;
+    QAction* mnuTools[kToolButtons];
     QAction* mnuViewZoomIn;
     QAction* mnuViewZoomOut;
     QAction* mnuView1xZoom;
@@ -204,9 +250,37 @@ private:
     void SetViewZoom(int zoom);
     // The one place the mouse writes into the level (plane: tile or info).
     void WriteCell(bool infoPlane, int16_t x, int16_t y, int16_t value);
-    // Painting or picking at cell (x, y) for a mouse press or a drag over it.
-    void EditCell(int Button, int Shift, int16_t x, int16_t y);
+    // The tools' view of the window (ToolCanvas).
+    const Level& CanvasLevel() const override { return CurrentLevel; }
+    bool EditsInfo() const override { return Mode == 1; }
+    std::optional<int16_t> PaintValue(int Button) const override;
+    void PaintCells(std::span<const levelcells::Cell> cells, int16_t value) override;
+    void PlaceBlock(const CellBlock& block, levelcells::Cell at) override;
+    void PickAt(int Button, levelcells::Cell cell) override;
+    void PreviewChanged() override;
+    // The tools' controls: the Tools menu, the tool buttons and the status bar.
+    void CreateTools();
+    QMenu* BuildToolsMenu();
+    void picTools_Resize();
+    EditTool* ToolObject(Tool tool) const;
+    // Ends the gesture under way, if any: cancelled when the tool can drop it, else kept.
+    void EndGesture(bool cancel);
+    // Writes value into the plane being edited at every cell of `area` (Cut, Delete).
+    void ClearArea(const levelcells::CellRect& area, const std::string& stepName);
+    // Shows a message in the status bar for a while.
+    void StatusMessage(const QString& text);
+    // The selection and the stamp kept to a level that may have shrunk.
+    void KeepSelectionInLevel();
+    // Draws the grid, the selection and the tool's outline over the level.
+    void DrawOverlays(QImage& surface) const;
+    // The cell under the pointer, or none when the pointer left the edit area.
+    void UpdatePointer(levelcells::Cell cell, bool over = true);
     QWidget* OuterWindow();
+    // The strip's tile under x (clamped into the tile set), the marks of the buttons that
+    // hold a tile (1 left, 2 right), and the tooltip text of a sprite palette slot.
+    int StripTileAt(double X) const;
+    int HeldMarks(int tile) const;
+    QString SpriteText(int16_t sprite) const;
     // The Edit menu, and its items' text and greying from the history.
     QMenu* BuildEditMenu();
     void UpdateEditMenu();
@@ -224,4 +298,13 @@ private:
     QTimer* recoveryTimer_;
     int recoverySlot_ = 0;  // 0 until the first copy
     bool recoveryFailureShown_ = false;
+
+    std::unique_ptr<EditTool> tools_[kToolButtons];
+    std::unique_ptr<StampTool> stamp_;
+    Tool tool_ = Tool::Brush;
+    Tool beforeStamp_ = Tool::Brush;  // the tool Esc goes back to from the stamp
+    EditTool* gesture_ = nullptr;     // the tool of the gesture under way
+    levelcells::CellRect selection_;
+    levelcells::Cell pointer_{-1, -1};  // the cell under the pointer at its last move
+    int wheelZoom_ = 0;                 // Ctrl+wheel angle not yet turned into a zoom step
 };

@@ -3,7 +3,9 @@
 // writes goes through WriteCell.
 #include <QCursor>
 #include <QLabel>
+#include <QHelpEvent>
 #include <QScrollBar>
+#include <QToolTip>
 #include <QWheelEvent>
 
 #include "CommandTrace.h"
@@ -34,8 +36,17 @@ const QCursor& PickerCursor() {
 void frmEdit::RedrawLevel() { picEdit->repaint(); }
 
 void frmEdit::picEdit_Paint(QImage& surface) {
-    CurrentLevel.Display(surface, static_cast<int16_t>(scrEditX->value()), static_cast<int16_t>(scrEditY->value()),
-                         ViewTiles, ViewSprites, 0, 0, -1, -1);
+    const auto sx = static_cast<int16_t>(scrEditX->value()), sy = static_cast<int16_t>(scrEditY->value());
+    // A tool that draws on release shows its cells over a copy of the level.
+    const EditTool* tool = gesture_ ? gesture_ : ToolObject(tool_);
+    if (tool && tool->Previewing()) {
+        Level shown = CurrentLevel;
+        tool->Preview(shown);
+        shown.Display(surface, sx, sy, ViewTiles, ViewSprites, 0, 0, -1, -1);
+    } else {
+        CurrentLevel.Display(surface, sx, sy, ViewTiles, ViewSprites, 0, 0, -1, -1);
+    }
+    DrawOverlays(surface);
 }
 
 void frmEdit::WriteCell(bool infoPlane, int16_t x, int16_t y, int16_t value) {
@@ -47,50 +58,63 @@ void frmEdit::WriteCell(bool infoPlane, int16_t x, int16_t y, int16_t value) {
         CurrentLevel.SetTile(x, y, value);
 }
 
-void frmEdit::EditCell(int Button, int Shift, int16_t x, int16_t y) {
-    const int slot = ButtonSlot(Button);
-    if (Shift == 0) {
-        if (Mode == 0)
-            WriteCell(false, x, y, SelectedTiles[slot]);
-        else if (Button == 1)
-            WriteCell(true, x, y, SelectedSprite == 0 ? kStartValue : SelectedSprite);
-        else if (Button == 2)
-            WriteCell(true, x, y, 0);
-        RedrawLevel();
-    } else if (Shift == kShiftCtrl) {
-        if (Mode == 0) {
-            SetSelectedTile(slot, CurrentLevel.Tile(x, y));
-        } else {
-            const int16_t v = CurrentLevel.Info(x, y);
-            if (v == kStartValue)
-                SetSelectedSprite(0);
-            else if (v > 0)
-                SetSelectedSprite(v);
-        }
+std::optional<int16_t> frmEdit::PaintValue(int Button) const {
+    if (Mode == 0) return SelectedTiles[ButtonSlot(Button)];
+    // Sprite mode: the left button places the sprite (sprite 0 is the player's start), the
+    // right one takes the object away; any other button writes nothing.
+    if (Button == 1) return SelectedSprite == 0 ? kStartValue : SelectedSprite;
+    if (Button == 2) return int16_t{0};
+    return std::nullopt;
+}
+
+void frmEdit::PaintCells(std::span<const levelcells::Cell> cells, int16_t value) {
+    const bool info = EditsInfo();
+    for (const levelcells::Cell& c : cells)
+        if (c.x >= 0 && c.y >= 0 && c.x < CurrentLevel.Width() && c.y < CurrentLevel.Height())
+            WriteCell(info, static_cast<int16_t>(c.x), static_cast<int16_t>(c.y), value);
+    RedrawLevel();
+}
+
+void frmEdit::PickAt(int Button, levelcells::Cell cell) {
+    if (cell.x < 0 || cell.y < 0 || cell.x >= CurrentLevel.Width() || cell.y >= CurrentLevel.Height()) return;
+    const auto x = static_cast<int16_t>(cell.x), y = static_cast<int16_t>(cell.y);
+    if (Mode == 0) {
+        SetSelectedTile(ButtonSlot(Button), CurrentLevel.Tile(x, y));
+    } else {
+        const int16_t v = CurrentLevel.Info(x, y);
+        if (v == kStartValue)
+            SetSelectedSprite(0);
+        else if (v > 0)
+            SetSelectedSprite(v);
     }
 }
+
+void frmEdit::PreviewChanged() { picEdit->update(); }
 
 namespace {
 
 // The level cell under a pixel of the edit area.
-struct Cell {
-    int x, y;
-};
-
-Cell CellAt(double X, double Y, const TileSet& tiles, const QScrollBar* sx, const QScrollBar* sy) {
+levelcells::Cell CellAt(double X, double Y, const TileSet& tiles, const QScrollBar* sx, const QScrollBar* sy) {
     const int rw = DrawnPixels(tiles.RenderWidth()), rh = DrawnPixels(tiles.RenderHeight());
     return {RoundPixel(X) / rw + sx->value(), RoundPixel(Y) / rh + sy->value()};
 }
 
+QString PositionText(levelcells::Cell c) { return Str(c.x) + QLatin1Char(',') + Str(c.y); }
+
 }  // namespace
 
 void frmEdit::picEdit_MouseDown(int Button, int Shift, double X, double Y) {
-    const Cell c = CellAt(X, Y, ViewTiles, scrEditX, scrEditY);
-    lblPosition->setText(Str(c.x) + QLatin1Char(',') + Str(c.y));
+    const levelcells::Cell c = CellAt(X, Y, ViewTiles, scrEditX, scrEditY);
+    lblPosition->setText(PositionText(c));
+    UpdatePointer(c);
     if (c.x < 0 || c.y < 0 || c.x >= CurrentLevel.Width() || c.y >= CurrentLevel.Height()) return;
-    History.BeginStep("Paint");  // the whole gesture is one step
-    EditCell(Button, Shift, static_cast<int16_t>(c.x), static_cast<int16_t>(c.y));
-    Changed = true;
+    // A gesture begun with Ctrl picks, and is the brush's whatever tool is chosen, so that
+    // Ctrl+click picks with every tool. A second button during a gesture goes to its tool.
+    if (!gesture_) gesture_ = Shift == kShiftCtrl ? tools_[0].get() : ToolObject(tool_);
+    History.BeginStep(gesture_->StepName());  // the whole gesture is one step
+    gesture_->Press({Button, Shift, c});
+    // The brush and a pick count as a change from the press on, whatever they wrote.
+    if (gesture_ == tools_[0].get()) Changed = true;
     Painting = true;  // the gesture begins; MouseUp ends it
 }
 
@@ -104,19 +128,31 @@ void frmEdit::picEdit_MouseMove(int Button, int Shift, double X, double Y) {
         else
             picEdit->unsetCursor();
     }
-    const Cell c = CellAt(X, Y, ViewTiles, scrEditX, scrEditY);
-    if (c.x < 0 || c.y < 0 || c.x >= CurrentLevel.Width() || c.y >= CurrentLevel.Height()) {
+    const levelcells::Cell c = CellAt(X, Y, ViewTiles, scrEditX, scrEditY);
+    UpdatePointer(c);
+    const bool inside = c.x >= 0 && c.y >= 0 && c.x < CurrentLevel.Width() && c.y < CurrentLevel.Height();
+    if (inside)
+        lblPosition->setText(PositionText(c));
+    else
         lblPosition->clear();
-        return;
+    if (Button != 0 && Painting && gesture_) {
+        // Moves outside the level still go to the tool: a stroke's next line starts there,
+        // and a shape's corner follows the pointer to the level's edge.
+        gesture_->Drag({Button, Shift, c});
+    } else if (!Painting) {
+        if (EditTool* tool = ToolObject(tool_)) tool->Hover({Button, Shift, c});
     }
-    lblPosition->setText(Str(c.x) + QLatin1Char(',') + Str(c.y));
-    if (Button != 0 && Painting) EditCell(Button, Shift, static_cast<int16_t>(c.x), static_cast<int16_t>(c.y));
 }
 
-void frmEdit::picEdit_MouseUp(int, int, double, double) {
+void frmEdit::picEdit_MouseUp(int Button, int Shift, double X, double Y) {
+    if (Painting && gesture_) gesture_->Release({Button, Shift, CellAt(X, Y, ViewTiles, scrEditX, scrEditY)});
     Painting = false;
+    gesture_ = nullptr;
     LevelTarget target(CurrentLevel);
-    if (History.EndStep(target)) UpdateEditMenu();
+    if (History.EndStep(target)) {
+        Changed = true;
+        UpdateEditMenu();
+    }
     TraceCommand(QStringLiteral("Gesture"));
 }
 
@@ -130,13 +166,28 @@ void frmEdit::lblPosition_Click() {
 }
 
 bool frmEdit::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == picEdit && event->type() == QEvent::Leave) UpdatePointer({-1, -1}, false);
+    if (watched == picTiles && event->type() == QEvent::ToolTip) {
+        auto* help = static_cast<QHelpEvent*>(event);
+        const double x = help->pos().x() - picTiles->contentsRect().left();
+        if (SelectorTiles.Count() > 0)
+            QToolTip::showText(help->globalPos(), QStringLiteral("tile %1").arg(StripTileAt(x)), picTiles);
+        else
+            QToolTip::hideText();
+        return true;
+    }
     if (watched == lblPosition && event->type() == QEvent::MouseButtonRelease) {
         lblPosition_Click();
         return true;
     }
-    // The wheel scrolls the level: up and down, or sideways with Shift or a tilted wheel.
+    // The wheel scrolls the level: up and down, or sideways with Shift or a tilted wheel;
+    // with Ctrl it zooms about the cell under the pointer.
     if (watched == picEdit && event->type() == QEvent::Wheel) {
         auto* wheel = static_cast<QWheelEvent*>(event);
+        if (wheel->modifiers() & Qt::ControlModifier) {
+            WheelZoom(wheel->angleDelta().y(), wheel->position());
+            return true;
+        }
         QPoint steps = wheel->angleDelta() / 40;
         if (wheel->modifiers() & Qt::ShiftModifier) steps = QPoint(steps.y(), steps.x());
         if (steps.x()) scrEditX->setValue(scrEditX->value() - steps.x());

@@ -1,5 +1,6 @@
-// Undo and redo in the edit window: the Edit menu, and what the window shows after a
-// move through the level's history. The steps themselves are recorded where the level
+// Undo and redo in the edit window: the Edit menu (whose clipboard and selection items
+// frmEditTools.cpp carries out), and what the window shows after a move through the
+// level's history. The steps themselves are recorded where the level
 // changes: the mouse gesture in frmEditCanvas.cpp, Level/Properties in frmEdit.cpp.
 #include <QAction>
 #include <QMenu>
@@ -17,6 +18,24 @@ QMenu* frmEdit::BuildEditMenu() {
     mnuEditRedo = edit->addAction(QStringLiteral("&Redo"));
     mnuEditRedo->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)});
     ConnectCommand(mnuEditRedo, this, [this] { mnuEditRedo_Click(); });
+    edit->addSeparator();
+    auto item = [this, edit](const QString& text, QList<QKeySequence> keys, void (frmEdit::*handler)()) {
+        QAction* action = edit->addAction(text);
+        action->setShortcuts(keys);
+        ConnectCommand(action, this, [this, handler] { (this->*handler)(); });
+        return action;
+    };
+    mnuEditCut = item(QStringLiteral("Cu&t"), {QKeySequence(Qt::CTRL | Qt::Key_X)}, &frmEdit::mnuEditCut_Click);
+    mnuEditCopy = item(QStringLiteral("&Copy"), {QKeySequence(Qt::CTRL | Qt::Key_C)}, &frmEdit::mnuEditCopy_Click);
+    mnuEditPaste = item(QStringLiteral("&Paste"), {QKeySequence(Qt::CTRL | Qt::Key_V)}, &frmEdit::mnuEditPaste_Click);
+    mnuEditDelete = item(QStringLiteral("&Delete"), {QKeySequence(Qt::Key_Delete)}, &frmEdit::mnuEditDelete_Click);
+    edit->addSeparator();
+    mnuEditSelectAll = item(QStringLiteral("Select &All"), {QKeySequence(Qt::CTRL | Qt::Key_A)}, &frmEdit::mnuEditSelectAll_Click);
+    mnuEditSelectNone = item(QStringLiteral("Select &None"),
+                             {QKeySequence(Qt::Key_Escape), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_A)},
+                             &frmEdit::mnuEditSelectNone_Click);
+    edit->addSeparator();
+    mnuEditReplace = item(QStringLiteral("R&eplace Tile..."), {QKeySequence(Qt::CTRL | Qt::Key_H)}, &frmEdit::mnuEditReplace_Click);
     UpdateEditMenu();
     return edit;
 }
@@ -56,6 +75,7 @@ void frmEdit::MoveThroughHistory(bool forward) {
     }
     // Scroll ranges for the level's size now (bars beyond the new range move back), then
     // the edit area and, when it is held open, the preview.
+    KeepSelectionInLevel();
     Form_Resize();
     picEditHolder_Resize();
     RedrawLevel();

@@ -4,6 +4,7 @@
 #include <QScrollBar>
 
 #include <algorithm>
+#include <cstdlib>
 
 #include "Picture.h"
 #include "PickerMath.h"
@@ -107,4 +108,23 @@ void frmEdit::mnuView1xZoom_Click() {
     SetViewZoom(0);
     picEditHolder_Resize();
     RedrawLevel();
+}
+
+void frmEdit::WheelZoom(int angle, QPointF position) {
+    wheelZoom_ += angle;
+    const int steps = wheelZoom_ / 120;
+    wheelZoom_ -= steps * 120;
+    if (steps == 0) return;
+    const int px = RoundPixel(position.x()), py = RoundPixel(position.y());
+    const int cellX = px / DrawnPixels(ViewTiles.RenderWidth()) + scrEditX->value();
+    const int cellY = py / DrawnPixels(ViewTiles.RenderHeight()) + scrEditY->value();
+    for (int i = 0; i < std::abs(steps); ++i) {
+        if (steps > 0)
+            mnuViewZoomIn_Click();
+        else
+            mnuViewZoomOut_Click();
+    }
+    // The cell that was under the pointer comes back under it, as far as the bars allow.
+    scrEditX->setValue(cellX - px / DrawnPixels(ViewTiles.RenderWidth()));
+    scrEditY->setValue(cellY - py / DrawnPixels(ViewTiles.RenderHeight()));
 }

@@ -2,12 +2,14 @@
 // selected-tile previews, the selected-sprite preview, the pop-up tile and sprite
 // palettes, and the level preview that scrolls the edit area while it is held.
 #include <QLabel>
+#include <QPainter>
 #include <QPalette>
 #include <QScrollBar>
 #include <QToolButton>
 
 #include <algorithm>
 
+#include "LevelStats.h"
 #include "Picture.h"
 #include "PickerMath.h"
 #include "PictureBox.h"
@@ -24,6 +26,7 @@ void frmEdit::CreatePickers() {
     for (int i = 0; i < 2; ++i)
         picSelectedTile[i]->onPaint = [this, i](QImage& surface) { picSelectedTile_Paint(i, surface); };
     picSelectedSprite->onPaint = [this](QImage& surface) { picSelectedSprite_Paint(surface); };
+    picTiles->installEventFilter(this);  // its tooltips
 
     // The two pop-up palettes: one mechanism, tiles or sprites.
     tilePalette_ = std::make_unique<PopupPalette>(this, cmdTiles, picTileSelector, scrTileSelector);
@@ -37,6 +40,8 @@ void frmEdit::CreatePickers() {
     tilePalette_->opening = [this] { optMode[0]->setChecked(true); };
     tilePalette_->currentItem = [this](int Button) { return SelectedTiles[ButtonSlot(Button)]; };
     tilePalette_->selectAt = [this](int Button, int16_t X, int16_t Y) { SelectTileAt(Button, X, Y); };
+    tilePalette_->marks = [this](int item) { return HeldMarks(item); };
+    tilePalette_->describe = [](int item) { return QStringLiteral("tile %1").arg(item); };
 
     spritePalette_ = std::make_unique<PopupPalette>(this, cmdSprites, picSpriteSelector, scrSpriteSelector);
     spritePalette_->itemSize = [this] {
@@ -53,6 +58,8 @@ void frmEdit::CreatePickers() {
     spritePalette_->opening = [this] { optMode[1]->setChecked(true); };
     spritePalette_->currentItem = [this](int) { return SelectedSprite; };
     spritePalette_->selectAt = [this](int, int16_t X, int16_t Y) { SelectSpriteAt(X, Y); };
+    spritePalette_->marks = [this](int item) { return item == SelectedSprite ? 1 : 0; };
+    spritePalette_->describe = [this](int item) { return SpriteText(ClampToInt16(item)); };
 
     // Level preview.
     cmdLevelPreview->onMouseDown = [this](int b, int s, double x, double y) { cmdLevelPreview_MouseDown(b, s, x, y); };
@@ -68,6 +75,9 @@ void frmEdit::SetSelectedTile(int Index, int16_t Tile) {
     SelectedTiles[Index] = Tile;
     picSelectedTile[Index]->update();
     lblSelectedTile[Index]->setText(QString::number(Tile));
+    // The marks of the held tiles move.
+    picTiles->update();
+    if (picTileSelector->isVisible()) picTileSelector->update();
     // Bring the tile near the middle of the strip. The half-width counts tiles without
     // their margins, so the tile lands somewhat right of the middle.
     const int rw = std::max(DrawnPixels(SelectorTiles.RenderWidth()), 1);
@@ -92,17 +102,31 @@ void frmEdit::picTiles_Paint(QImage& surface) {
         if (left >= target.width) break;
         SelectorTiles.DrawOn(target, ClampToInt16(first + i), left + 1, 2, filler);
         OutlineBox(target, left, 1, rw + 2, rh + 2, outline);
+        MarkBox(target, left, 1, rw + 2, rh + 2, HeldMarks(first + i));
     }
 }
 
-void frmEdit::picTiles_MouseDown(int Button, int, double X, double) {
+int frmEdit::StripTileAt(double X) const {
     const int cell = DrawnPixels(SelectorTiles.RenderWidth()) + 4;
     // Each column starts one pixel left of its outline: of the two background pixels
     // between outlines, the left belongs to the left tile and the right to the right.
     int t = (RoundPixel(X) - 2) / cell + scrTiles->value();
     if (t < 0) t = 0;
     if (t >= SelectorTiles.Count()) t = SelectorTiles.Count() - 1;
-    SetSelectedTile(ButtonSlot(Button), ClampToInt16(t));
+    return t;
+}
+
+void frmEdit::picTiles_MouseDown(int Button, int, double X, double) {
+    SetSelectedTile(ButtonSlot(Button), ClampToInt16(StripTileAt(X)));
+}
+
+int frmEdit::HeldMarks(int tile) const { return (tile == SelectedTiles[0] ? 1 : 0) | (tile == SelectedTiles[1] ? 2 : 0); }
+
+QString frmEdit::SpriteText(int16_t sprite) const {
+    // Sprite 0 of the palette is the player, placed as the start value.
+    const int16_t value = sprite == 0 ? levelstats::kStartValue : sprite;
+    return QString::fromStdString(
+        levelstats::ObjectLabel(CurrentLevel.Episode(), value, CurrentLevel.Number() == levelstats::kMapLevelNumber));
 }
 
 void frmEdit::SelectTileAt(int Button, int16_t X, int16_t Y) {
@@ -116,6 +140,7 @@ void frmEdit::SetSelectedSprite(int16_t Sprite) {
     SelectedSprite = Sprite;
     picSelectedSprite->update();
     lblSelectedSprite->setText(QString::number(Sprite));
+    if (picSpriteSelector->isVisible()) picSpriteSelector->update();
 }
 
 // A sprite larger than the box shows its top-left part; one that cannot be drawn
@@ -165,6 +190,7 @@ void frmEdit::cmdLevelPreview_MouseMove(int Button, int, double X, double Y) {
     scrEditX->setValue(std::clamp(vx, scrEditX->minimum(), scrEditX->maximum()));
     scrEditY->setValue(std::clamp(vy, scrEditY->minimum(), scrEditY->maximum()));
     RedrawLevel();
+    picLevelPreview->update();  // its outline of the part on view moves along
 }
 
 void frmEdit::cmdLevelPreview_MouseUp(int, int, double, double) {
@@ -174,4 +200,17 @@ void frmEdit::cmdLevelPreview_MouseUp(int, int, double, double) {
 
 void frmEdit::picLevelPreview_Paint(QImage& surface) {
     CurrentLevel.Display(surface, 0, 0, PreviewTiles, PreviewSprites, 0, 0, -1, -1);
+    // The part of the level that the edit area shows, as far as the level reaches.
+    const int pw = DrawnPixels(PreviewTiles.RenderWidth()), ph = DrawnPixels(PreviewTiles.RenderHeight());
+    const int columns = CellsCovering(picEdit->width(), DrawnPixels(ViewTiles.RenderWidth()));
+    const int rows = CellsCovering(picEdit->height(), DrawnPixels(ViewTiles.RenderHeight()));
+    const int left = scrEditX->value(), top = scrEditY->value();
+    const int right = std::min(left + columns, int(CurrentLevel.Width())), bottom = std::min(top + rows, int(CurrentLevel.Height()));
+    if (right <= left || bottom <= top) return;
+    QPainter painter(&surface);
+    const QRect box(left * pw, top * ph, (right - left) * pw - 1, (bottom - top) * ph - 1);
+    painter.setPen(QPen(Qt::black, 1));
+    painter.drawRect(box.adjusted(-1, -1, 1, 1));
+    painter.setPen(QPen(Qt::white, 1));
+    painter.drawRect(box);
 }

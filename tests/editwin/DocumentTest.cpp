@@ -377,11 +377,9 @@ TEST_F(DocumentTest, FileCommandsGoToTheHost) {
     EXPECT_EQ(host.setPathsCalls, 1);
     EXPECT_EQ(host.exitCalls, 1);
     // The menu bar the main window shows for this window.
-    ASSERT_EQ(window->Menus().size(), 4);
-    EXPECT_EQ(window->Menus()[0]->title(), "&File");
-    EXPECT_EQ(window->Menus()[1]->title(), "&Edit");
-    EXPECT_EQ(window->Menus()[2]->title(), "&View");
-    EXPECT_EQ(window->Menus()[3]->title(), "&Level");
+    QStringList titles;
+    for (QMenu* menu : window->Menus()) titles << menu->title();
+    EXPECT_EQ(titles.join(' ').toStdString(), "&File &Edit &View &Tools &Level");
     QStringList items;
     for (QAction* a : window->Menus()[0]->actions())
         items << (a->isSeparator() ? QStringLiteral("-") : a->text() + QLatin1Char('|') + a->shortcut().toString());

@@ -3,6 +3,8 @@
 #pragma once
 
 #include <QApplication>
+#include <QMenu>
+#include <QMenuBar>
 #include <QScrollBar>
 #include <QTest>
 
@@ -69,6 +71,29 @@ protected:
         window->NewLevel(w, h, episode, number);
         window->ShowEditor();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    }
+    // The same with the window's menus in a menu bar of its own, as the main window shows
+    // them, so that their shortcuts work while the window is active.
+    void OpenWithMenuBar(int16_t w, int16_t h, int16_t episode = 1) {
+        Open(w, h, episode);
+        if (HasFatalFailure()) return;
+        auto* bar = new QMenuBar(window.get());
+        for (QMenu* menu : window->Menus()) bar->addMenu(menu);
+        bar->show();
+        // Shown, but taking no room: clicks on the edit area reach it everywhere.
+        bar->setGeometry(0, 0, 0, 0);
+        window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    }
+    // A key to the window, as the active window gets it (a closed dialog may have left no
+    // window active; the window system gives the activation back in the real program).
+    void Key(int key, Qt::KeyboardModifiers m = {}) {
+        if (!window->isActiveWindow()) {
+            window->activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+        }
+        QTest::keyClick(window.get(), static_cast<Qt::Key>(key), m);
+        QApplication::processEvents();
     }
     // Resizes the window so that its edit holder gets w x h pixels.
     void SetHolderSize(int w, int h) {

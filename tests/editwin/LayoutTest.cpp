@@ -2,6 +2,7 @@
 // ranges for the sizes users meet, the zoom steps and the smallest window.
 #include <QLabel>
 #include <QToolButton>
+#include <QWheelEvent>
 
 #include "EditFixture.h"
 #include "PressButton.h"
@@ -165,4 +166,49 @@ TEST_F(EditWindowTest, ScrollBarsRedrawTheAreaUnlessThePreviewIsHeld) {
     window->scrEditY->setValue(20);
     EXPECT_EQ(window->picEdit->PaintCount(), paints);
     window->PreviewActive = false;
+}
+
+TEST_F(EditWindowTest, ZoomKeysStepWithinTheZoomRangeAndBackToOne) {
+    OpenWithMenuBar(170, 170);
+    const struct {
+        int key;
+        int zoom;
+    } steps[] = {{Qt::Key_Plus, 1}, {Qt::Key_Equal, 2}, {Qt::Key_0, 0}, {Qt::Key_Minus, -1}, {Qt::Key_Minus, -2},
+                 {Qt::Key_Minus, -3}, {Qt::Key_Minus, -4}, {Qt::Key_Minus, -4}, {Qt::Key_0, 0}};
+    for (const auto& s : steps) {
+        Key(s.key, Qt::ControlModifier);
+        EXPECT_EQ(window->ViewTiles.Zoom(), s.zoom) << s.key;
+        EXPECT_EQ(window->ViewSprites.Zoom(), s.zoom);
+    }
+}
+
+TEST_F(EditWindowTest, CtrlWheelZoomsAboutTheCellUnderThePointer) {
+    Open(170, 170);
+    SetHolderSize(688, 354);
+    window->scrEditX->setValue(40);
+    window->scrEditY->setValue(30);
+    auto wheel = [&](QPointF at, int angle) {
+        QWheelEvent e(at, window->picEdit->mapToGlobal(at), QPoint(), QPoint(0, angle), Qt::NoButton,
+                      Qt::ControlModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(window->picEdit, &e);
+    };
+    auto cellAt = [&](QPointF at) {
+        const int side = window->ViewTiles.RenderWidth();
+        return QPoint(int(at.x()) / side + window->scrEditX->value(), int(at.y()) / side + window->scrEditY->value());
+    };
+    const QPointF at(330, 170);
+    const QPoint cell = cellAt(at);  // (60, 40) at 16 pixels a cell
+    ASSERT_EQ(cell, QPoint(60, 40));
+    // Down to 8-pixel cells; at 4 pixels the level nearly fits and the bars could not follow.
+    for (int angle : {120, 120, -120, -120, -120}) {
+        wheel(at, angle);
+        EXPECT_EQ(cellAt(at), cell) << "zoom " << window->ViewTiles.Zoom();
+    }
+    EXPECT_EQ(window->ViewTiles.Zoom(), -1);
+    // A touchpad's small steps add up to one notch before the zoom moves.
+    wheel(at, 60);
+    EXPECT_EQ(window->ViewTiles.Zoom(), -1);
+    wheel(at, 60);
+    EXPECT_EQ(window->ViewTiles.Zoom(), 0);
+    EXPECT_EQ(cellAt(at), cell);
 }

@@ -109,3 +109,28 @@ TEST_F(PickerTest, PreviewOfALevelThatFitsKeepsTheViewAtTheOrigin) {
     }
     ReleaseAt(Qt::RightButton, inner);
 }
+
+TEST_F(PickerTest, PreviewOutlinesThePartOfTheLevelTheEditAreaShows) {
+    // Zoom 0, edit area 400 x 337: 25 columns and 22 rows on view, at 2 pixels a cell.
+    OpenFlat(170, 170, 13, 20);
+    SetHolderSize(417, 354);
+    window->scrEditX->setValue(30);
+    window->scrEditY->setValue(10);
+    PressOn(window->cmdLevelPreview, Qt::LeftButton);
+    auto expectOutline = [&](int left, int top, int columns, int rows) {
+        const QImage shown = window->picLevelPreview->Render();
+        const QRgb white = qRgb(255, 255, 255), black = qRgb(0, 0, 0);
+        const int x0 = left * 2, y0 = top * 2, x1 = (left + columns) * 2 - 1, y1 = (top + rows) * 2 - 1;
+        for (QPoint p : {QPoint(x0, y0 + 5), QPoint(x1, y0 + 5), QPoint(x0 + 5, y0), QPoint(x0 + 5, y1)})
+            EXPECT_EQ(shown.pixel(p), white) << p.x() << "," << p.y();
+        EXPECT_EQ(shown.pixel(x0 - 1, y0 + 5), black);
+        EXPECT_EQ(shown.pixel(x0 + 1, y0 + 5), fixtures::TileColour(window->CurrentLevel.Tile(int16_t(left), int16_t(top + 2))));
+    };
+    expectOutline(30, 10, 25, 22);
+    // Dragged elsewhere, the outline goes with the view.
+    const QPoint inner = window->picLevelPreview->pos() + window->picLevelPreview->contentsRect().topLeft();
+    MoveTo(inner + QPoint(200, 200));
+    expectOutline(window->scrEditX->value(), window->scrEditY->value(), 25, 22);
+    EXPECT_EQ(window->scrEditX->value(), 100 - 13);
+    ReleaseAt(Qt::LeftButton, inner + QPoint(200, 200));
+}

@@ -30,16 +30,6 @@ struct PaintCounter : QObject {
 
 class UndoTest : public EditWindowTest {
 protected:
-    // The window's menus in a menu bar of its own, as the main window shows them, so that
-    // their shortcuts work while the window is active.
-    void OpenWithMenuBar(int16_t w, int16_t h) {
-        Open(w, h);
-        auto* bar = new QMenuBar(window.get());
-        for (QMenu* menu : window->Menus()) bar->addMenu(menu);
-        bar->show();
-        window->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
-    }
     void Click(int cx, int cy, Qt::MouseButton b = Qt::LeftButton, Qt::KeyboardModifiers m = {}) {
         Press(b, cx * 16 + 4, cy * 16 + 4, m);
         Release(b, cx * 16 + 4, cy * 16 + 4, m);
@@ -57,10 +47,6 @@ protected:
         window->mnuLevelProperties->trigger();
         ASSERT_EQ(modals.Pending(), 0u);
     }
-    void Key(int key, Qt::KeyboardModifiers m) {
-        QTest::keyClick(window.get(), static_cast<Qt::Key>(key), m);
-        QApplication::processEvents();
-    }
     QImage Shown() const { return window->picEdit->grab().toImage().convertToFormat(QImage::Format_RGB32); }
     // A tile at natural size from the window's graphics, or from an episode's own.
     QImage TilePicture(int16_t tile, const TileSet* tiles = nullptr) const {
@@ -70,12 +56,13 @@ protected:
     }
 };
 
-TEST_F(UndoTest, EditMenuSitsBetweenFileAndViewWithUndoAndRedo) {
+TEST_F(UndoTest, EditMenuSitsBetweenFileAndViewAndStartsWithUndoAndRedo) {
     Open(40, 30);
-    ASSERT_EQ(window->Menus().size(), 4);
+    ASSERT_GE(window->Menus().size(), 3);
     EXPECT_EQ(window->Menus()[1]->title(), "&Edit");
+    EXPECT_EQ(window->Menus()[2]->title(), "&View");
     const QList<QAction*> items = window->Menus()[1]->actions();
-    ASSERT_EQ(items.size(), 2);
+    ASSERT_GE(items.size(), 2);
     EXPECT_EQ(items[0], window->mnuEditUndo);
     EXPECT_EQ(items[1], window->mnuEditRedo);
     EXPECT_EQ(window->mnuEditUndo->shortcuts(), QList<QKeySequence>{QKeySequence(Qt::CTRL | Qt::Key_Z)});

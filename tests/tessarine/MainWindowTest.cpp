@@ -135,7 +135,7 @@ TEST_F(MainWindowTest, FileNewMakesAWindowWithTheChosenEpisodesGraphics) {
     EXPECT_EQ(e->ViewSprites.Count(), main->SpriteSets(2).Count());
     EXPECT_EQ(e->windowTitle(), "");
     EXPECT_FALSE(e->Changed);
-    EXPECT_EQ(MenuTitles().join(' '), "&File &Edit &View &Level");
+    EXPECT_EQ(MenuTitles().join(' '), "&File &Edit &View &Tools &Level");
 
     // Cancelled: no window.
     modals.Then(ModalDriver::On<frmProperties>([](frmProperties* d) { d->CancelButton->click(); }));
@@ -205,7 +205,7 @@ TEST_F(MainWindowTest, MenuBarIsThatOfTheActiveEditWindow) {
 
     ASSERT_TRUE(main->OpenLevelFile(QString::fromStdString(SaveLevel("Level01.ck1"))));
     ASSERT_TRUE(main->OpenLevelFile(QString::fromStdString(SaveLevel("Level02.ck1"))));
-    EXPECT_EQ(MenuTitles().join(' '), "&File &Edit &View &Level");
+    EXPECT_EQ(MenuTitles().join(' '), "&File &Edit &View &Tools &Level");
     EXPECT_EQ(main->menuBar()->actions()[0]->menu(), Edit(1)->Menus()[0]);
     main->mdiArea->setActiveSubWindow(main->mdiArea->subWindowList()[0]);
     EXPECT_EQ(main->menuBar()->actions()[0]->menu(), Edit(0)->Menus()[0]);

@@ -1,0 +1,28 @@
+#include "BrushTool.h"
+
+namespace {
+constexpr int kShiftCtrl = 2;
+}
+
+void BrushTool::Press(const ToolPointer& pointer) {
+    Stroke(pointer, pointer.cell);
+}
+
+void BrushTool::Drag(const ToolPointer& pointer) {
+    Stroke(pointer, last_);
+}
+
+void BrushTool::Stroke(const ToolPointer& pointer, levelcells::Cell from) {
+    last_ = pointer.cell;
+    if (pointer.Shift == kShiftCtrl) {
+        canvas_.PickAt(pointer.Button, pointer.cell);
+        return;
+    }
+    if (pointer.Shift != 0) return;
+    const std::optional<int16_t> value = canvas_.PaintValue(pointer.Button);
+    if (!value) return;
+    std::vector<levelcells::Cell> cells = levelcells::LineCells(from, pointer.cell);
+    // The line's first cell is the one the event before handled.
+    if (cells.size() > 1) cells.erase(cells.begin() + 1);
+    canvas_.PaintCells(cells, *value);
+}

@@ -1,0 +1,17 @@
+// Line (L): the cells of the line between the press and the release, by the same rule as
+// vortale's line. Only its cells inside the level are written, so a line dragged past the
+// edge keeps its direction.
+#pragma once
+
+#include "ShapeTool.h"
+
+class LineTool final : public ShapeTool {
+public:
+    using ShapeTool::ShapeTool;
+    std::string StepName() const override { return "Line"; }
+
+protected:
+    std::vector<levelcells::Cell> ShapeCells(levelcells::Cell from, levelcells::Cell to, int) const override {
+        return levelcells::LineCells(from, to);
+    }
+};

@@ -1,0 +1,18 @@
+// Rectangle (P): the outline of the rectangle between the press and the release, or the
+// whole of it while Shift is held. Its corners keep to the level, so a rectangle dragged
+// past the edge is closed along it.
+#pragma once
+
+#include "ShapeTool.h"
+
+class RectangleTool final : public ShapeTool {
+public:
+    using ShapeTool::ShapeTool;
+    std::string StepName() const override { return "Rectangle"; }
+
+protected:
+    std::vector<levelcells::Cell> ShapeCells(levelcells::Cell from, levelcells::Cell to, int shift) const override {
+        return levelcells::RectangleCells(from, to, (shift & 1) != 0);
+    }
+    levelcells::Cell Follow(levelcells::Cell cell) const override { return Clamped(cell); }
+};

@@ -1,0 +1,591 @@
+// The drawing tools on the real edit window: gap-free strokes, bucket fill, line and
+// rectangle with their previews, Esc during a gesture, the selection with the clipboard
+// and the stamp, Replace, one undo step per gesture, and the status bar.
+#include <QApplication>
+#include <QClipboard>
+#include <QLabel>
+#include <QMimeData>
+#include <QSpinBox>
+#include <QStatusBar>
+#include <QToolButton>
+
+#include <set>
+
+#include "EditFixture.h"
+#include "StampTool.h"
+#include "frmReplace.h"
+
+namespace {
+
+using Cells = std::set<std::pair<int, int>>;
+using Tool = frmEdit::Tool;
+
+class ToolsTest : public edittest::EditWindowTest {
+protected:
+    // The window with its menu bar and, in every cell, a distinct tile and no object, so
+    // that every write shows.
+    void OpenPainted(int16_t w = 40, int16_t h = 30, int16_t episode = 1) {
+        OpenWithMenuBar(w, h, episode);
+        if (HasFatalFailure()) return;
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) window->CurrentLevel.SetTile(int16_t(x), int16_t(y), int16_t(300 + (x + y) % 7));
+        window->SelectedTiles[0] = 11;
+        window->SelectedTiles[1] = 22;
+    }
+    // The middle of cell (cx, cy) at the present zoom and scroll, in edit area pixels.
+    QPoint Mid(int cx, int cy) const {
+        const int side = window->ViewTiles.RenderWidth();
+        return {(cx - window->scrEditX->value()) * side + side / 2, (cy - window->scrEditY->value()) * side + side / 2};
+    }
+    void PressCell(Qt::MouseButton b, int cx, int cy, Qt::KeyboardModifiers m = {}) {
+        Press(b, Mid(cx, cy).x(), Mid(cx, cy).y(), m);
+    }
+    void MoveCell(int cx, int cy) { Move(Mid(cx, cy).x(), Mid(cx, cy).y()); }
+    void ReleaseCell(Qt::MouseButton b, int cx, int cy, Qt::KeyboardModifiers m = {}) {
+        Release(b, Mid(cx, cy).x(), Mid(cx, cy).y(), m);
+    }
+    // A press on one cell, one move to another and the release there.
+    void Drag(Qt::MouseButton b, QPoint from, QPoint to, Qt::KeyboardModifiers releaseMods = {}) {
+        PressCell(b, from.x(), from.y());
+        MoveCell(to.x(), to.y());
+        ReleaseCell(b, to.x(), to.y(), releaseMods);
+    }
+    void Choose(Tool tool) { window->cmdTool[int(tool)]->click(); }
+
+    // The cells whose tile (or info) differs from `before`.
+    Cells Changed(const std::vector<int16_t>& before, bool info = false) const {
+        const auto& now = info ? window->CurrentLevel.InfoPlane() : window->CurrentLevel.TilePlane();
+        Cells cells;
+        const int w = window->CurrentLevel.Width();
+        for (size_t i = 0; i < now.size(); ++i)
+            if (now[i] != before[i]) cells.insert({int(i) % w, int(i) / w});
+        return cells;
+    }
+    QImage Shown() const { return window->picEdit->grab().toImage().convertToFormat(QImage::Format_RGB32); }
+    QImage TilePicture(int16_t tile) const {
+        QImage picture(16, 16, QImage::Format_RGB32);
+        window->ViewTiles.Draw(tile, picture, 0, 0);
+        return picture;
+    }
+    // Whether cell (cx, cy) shows the tile, its edge pixels aside (a grid or an outline may
+    // lie on them).
+    bool ShowsTile(const QImage& shown, int cx, int cy, int16_t tile) const {
+        return shown.copy(cx * 16 + 1, cy * 16 + 1, 14, 14) == TilePicture(tile).copy(1, 1, 14, 14);
+    }
+};
+
+Cells Row(int y, int x0, int x1) {
+    Cells cells;
+    for (int x = x0; x <= x1; ++x) cells.insert({x, y});
+    return cells;
+}
+
+// ---- Strokes --------------------------------------------------------------------------
+
+TEST_F(ToolsTest, AOneEventJumpPaintsEveryCellOnTheLineBetween) {
+    const struct {
+        Qt::MouseButton button;
+        bool sprites;
+        QPoint from, to;
+        Cells cells;
+        int16_t value;
+    } cases[] = {
+        {Qt::LeftButton, false, {2, 5}, {12, 5}, Row(5, 2, 12), 11},  // ten cells in one move: all eleven
+        {Qt::RightButton, false, {12, 8}, {2, 8}, Row(8, 2, 12), 22},
+        {Qt::LeftButton, false, {3, 3}, {8, 5}, {{3, 3}, {4, 3}, {5, 4}, {6, 4}, {7, 4}, {8, 5}}, 11},
+        {Qt::LeftButton, false, {20, 2}, {16, 6}, {{20, 2}, {19, 3}, {18, 4}, {17, 5}, {16, 6}}, 11},
+        {Qt::LeftButton, true, {2, 10}, {12, 10}, Row(10, 2, 12), 4},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.from.x() * 100 + c.to.x());
+        OpenPainted();
+        window->SetSelectedSprite(4);
+        if (c.sprites) window->optMode[1]->click();
+        const std::vector<int16_t> before = c.sprites ? window->CurrentLevel.InfoPlane() : window->CurrentLevel.TilePlane();
+        Drag(c.button, c.from, c.to);
+        EXPECT_EQ(Changed(before, c.sprites), c.cells);
+        for (const auto& [x, y] : c.cells)
+            EXPECT_EQ(c.sprites ? window->CurrentLevel.Info(x, y) : window->CurrentLevel.Tile(x, y), c.value);
+    }
+}
+
+TEST_F(ToolsTest, AStrokeThatLeavesTheLevelPaintsOnlyInsideIt) {
+    OpenPainted(24, 17);  // 384 pixels wide, less than the edit area
+    const std::vector<int16_t> before = window->CurrentLevel.TilePlane();
+    PressCell(Qt::LeftButton, 20, 3);
+    MoveCell(30, 3);  // past the right edge
+    MoveCell(30, 6);
+    MoveCell(21, 6);  // back in
+    ReleaseCell(Qt::LeftButton, 21, 6);
+    // Only the level's cells of the lines (20..23 on row 3, then 21..23 on row 6) are painted.
+    Cells expected = Row(3, 20, 23);
+    for (const auto& cell : Row(6, 21, 23)) expected.insert(cell);
+    EXPECT_EQ(Changed(before), expected);
+}
+
+// ---- Bucket fill ----------------------------------------------------------------------
+
+TEST_F(ToolsTest, BucketFillTakesTheAreaOfTheClickedTileOnly) {
+    OpenWithMenuBar(40, 30);
+    Level& level = window->CurrentLevel;
+    // A box of tile 7 around (10..14, 10..12), open to nothing; its corner gaps do not connect.
+    for (int x = 9; x <= 15; ++x) level.SetTile(int16_t(x), 9, 7), level.SetTile(int16_t(x), 13, 7);
+    for (int y = 9; y <= 13; ++y) level.SetTile(9, int16_t(y), 7), level.SetTile(15, int16_t(y), 7);
+    level.SetTile(9, 9, 143);
+    level.SetInfo(12, 11, 3);
+    window->SelectedTiles[1] = 5;
+    Key(Qt::Key_F);
+    ASSERT_EQ(window->CurrentTool(), Tool::Fill);
+    const std::vector<int16_t> tiles = level.TilePlane(), info = level.InfoPlane();
+    PressCell(Qt::RightButton, 12, 11);
+    ReleaseCell(Qt::RightButton, 12, 11);
+    Cells inside;
+    for (int y = 10; y <= 12; ++y)
+        for (const auto& cell : Row(y, 10, 14)) inside.insert(cell);
+    EXPECT_EQ(Changed(tiles), inside);
+    for (const auto& [x, y] : inside) EXPECT_EQ(level.Tile(x, y), 5);
+    EXPECT_EQ(level.InfoPlane(), info);  // objects stay
+
+    // In sprite mode the fill works on the info plane: the empty area around the box.
+    window->optMode[1]->click();
+    window->SetSelectedSprite(2);
+    PressCell(Qt::LeftButton, 12, 11);  // the object's own cell: an area of one
+    ReleaseCell(Qt::LeftButton, 12, 11);
+    EXPECT_EQ(Changed(info, true), (Cells{{12, 11}}));
+    EXPECT_EQ(level.Info(12, 11), 2);
+}
+
+TEST_F(ToolsTest, BucketFillFollowsAOneCellWideSnakeThroughTheLevel) {
+    OpenWithMenuBar(40, 30);
+    Level& level = window->CurrentLevel;
+    // Walls of tile 1 on every odd row, open at alternate ends: one path through the level.
+    Cells snake;
+    for (int y = 0; y < 30; ++y)
+        for (int x = 0; x < 40; ++x) {
+            const bool wall = (y % 2 == 1) && (y % 4 == 1 ? x != 39 : x != 0);
+            level.SetTile(int16_t(x), int16_t(y), wall ? 1 : 4);
+            if (!wall) snake.insert({x, y});
+        }
+    window->SelectedTiles[0] = 9;
+    Choose(Tool::Fill);
+
+    const std::vector<int16_t> before = level.TilePlane();
+    PressCell(Qt::LeftButton, 0, 0);
+    ReleaseCell(Qt::LeftButton, 0, 0);
+    EXPECT_EQ(Changed(before), snake);
+    EXPECT_EQ(window->History.UndoCount(), 1u);
+}
+
+// ---- Line and rectangle ---------------------------------------------------------------
+
+TEST_F(ToolsTest, LineAndRectanglesAreShownWhileDraggedAndWrittenOnRelease) {
+    const struct {
+        Qt::Key key;
+        Qt::KeyboardModifiers atRelease;
+        std::vector<std::string> picture;  // rows 3..7, columns 3..8 after the drag (3,3)-(8,7)
+    } cases[] = {
+        {Qt::Key_L, {}, {"#.....", ".##...", "...#..", "....#.", ".....#"}},
+        {Qt::Key_P, {}, {"######", "#....#", "#....#", "#....#", "######"}},
+        {Qt::Key_P, Qt::ShiftModifier, {"######", "######", "######", "######", "######"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(int(c.key) * 10 + int(c.atRelease != Qt::NoModifier));
+        OpenPainted();
+        Key(c.key);
+        const std::vector<int16_t> before = window->CurrentLevel.TilePlane();
+        PressCell(Qt::LeftButton, 3, 3);
+        MoveCell(8, 7);
+        // Shown, not written yet.
+        EXPECT_EQ(window->CurrentLevel.TilePlane(), before);
+        const QImage during = Shown();
+        EXPECT_TRUE(ShowsTile(during, 8, 7, 11));
+        EXPECT_TRUE(ShowsTile(during, 3, 3, 11));
+        ReleaseCell(Qt::LeftButton, 8, 7, c.atRelease);
+        Cells expected;
+        for (int r = 0; r < 5; ++r)
+            for (int col = 0; col < 6; ++col)
+                if (c.picture[size_t(r)][size_t(col)] == '#') expected.insert({3 + col, 3 + r});
+        EXPECT_EQ(Changed(before), expected);
+    }
+}
+
+TEST_F(ToolsTest, ARectangleDraggedPastTheEdgeIsClosedAlongIt) {
+    OpenPainted(24, 17);
+    Choose(Tool::Rectangle);
+    const std::vector<int16_t> before = window->CurrentLevel.TilePlane();
+    PressCell(Qt::LeftButton, 20, 14);
+    MoveCell(30, 25);
+    ReleaseCell(Qt::LeftButton, 30, 25);
+    EXPECT_EQ(Changed(before), (Cells{{20, 14}, {21, 14}, {22, 14}, {23, 14}, {20, 15}, {23, 15}, {20, 16}, {21, 16}, {22, 16}, {23, 16}}));
+}
+
+TEST_F(ToolsTest, EscDuringALineRectangleOrSelectionChangesNothing) {
+    for (Tool tool : {Tool::Line, Tool::Rectangle, Tool::Select}) {
+        SCOPED_TRACE(int(tool));
+        OpenPainted();
+        window->SetSelection({1, 1, 3, 3});
+        Choose(tool);
+        const std::vector<int16_t> before = window->CurrentLevel.TilePlane();
+        PressCell(Qt::LeftButton, 5, 5);
+        MoveCell(12, 9);
+        Key(Qt::Key_Escape);
+        EXPECT_FALSE(window->Painting);
+        MoveCell(14, 10);  // the button is still down: nothing follows it any more
+        ReleaseCell(Qt::LeftButton, 14, 10);
+        EXPECT_EQ(window->CurrentLevel.TilePlane(), before);
+        EXPECT_EQ(window->Selection(), (levelcells::CellRect{1, 1, 3, 3}));
+        EXPECT_FALSE(window->History.CanUndo());
+        EXPECT_FALSE(window->Changed);
+        EXPECT_TRUE(ShowsTile(Shown(), 12, 9, window->CurrentLevel.Tile(12, 9)));
+    }
+}
+
+TEST_F(ToolsTest, EachToolsGestureIsOneUndoStepBackToTheLevelBefore) {
+    OpenPainted();
+    window->optMode[0]->click();
+    const struct {
+        Tool tool;
+        QPoint from, to;
+        const char* name;
+    } gestures[] = {
+        {Tool::Brush, {2, 2}, {20, 9}, "Paint"},
+        {Tool::Fill, {30, 20}, {30, 20}, "Fill"},
+        {Tool::Line, {3, 12}, {25, 18}, "Line"},
+        {Tool::Rectangle, {5, 5}, {15, 15}, "Rectangle"},
+    };
+    for (const auto& g : gestures) {
+        SCOPED_TRACE(g.name);
+        Choose(g.tool);
+        const std::vector<int16_t> before = window->CurrentLevel.TilePlane();
+        const std::size_t steps = window->History.UndoCount();
+        PressCell(Qt::LeftButton, g.from.x(), g.from.y());
+        for (int i = 1; i <= 3; ++i)
+            MoveCell(g.from.x() + (g.to.x() - g.from.x()) * i / 3, g.from.y() + (g.to.y() - g.from.y()) * i / 3);
+        ReleaseCell(Qt::LeftButton, g.to.x(), g.to.y());
+        ASSERT_NE(window->CurrentLevel.TilePlane(), before);
+        EXPECT_EQ(window->History.UndoCount(), steps + 1);
+        EXPECT_EQ(window->mnuEditUndo->text().toStdString(), std::string("&Undo ") + g.name);
+        Key(Qt::Key_Z, Qt::ControlModifier);
+        EXPECT_EQ(window->CurrentLevel.TilePlane(), before);
+        Key(Qt::Key_Y, Qt::ControlModifier);
+    }
+    // A selection is no step at all.
+    Choose(Tool::Select);
+    const std::size_t steps = window->History.UndoCount();
+    Drag(Qt::LeftButton, {2, 2}, {6, 6});
+    EXPECT_EQ(window->History.UndoCount(), steps);
+}
+
+TEST_F(ToolsTest, ToolsComeFromTheKeysTheMenuAndTheToolBar) {
+    OpenWithMenuBar(40, 30);
+    const struct {
+        Qt::Key key;
+        Tool tool;
+        const char* text;
+    } keys[] = {{Qt::Key_F, Tool::Fill, "Bucket &Fill"},     {Qt::Key_L, Tool::Line, "&Line"},
+                {Qt::Key_P, Tool::Rectangle, "Rec&tangle"},  {Qt::Key_R, Tool::Select, "&Rectangular Select"},
+                {Qt::Key_B, Tool::Brush, "&Brush"}};
+    for (const auto& k : keys) {
+        Key(k.key);
+        EXPECT_EQ(window->CurrentTool(), k.tool) << k.text;
+        EXPECT_TRUE(window->mnuTools[int(k.tool)]->isChecked());
+        EXPECT_TRUE(window->cmdTool[int(k.tool)]->isChecked());
+        EXPECT_EQ(window->mnuTools[int(k.tool)]->text(), k.text);
+    }
+    window->mnuTools[int(Tool::Line)]->trigger();
+    EXPECT_EQ(window->CurrentTool(), Tool::Line);
+    Choose(Tool::Fill);
+    EXPECT_EQ(window->CurrentTool(), Tool::Fill);
+}
+
+TEST_F(ToolsTest, CtrlClickPicksWithEveryTool) {
+    OpenPainted();
+    window->CurrentLevel.SetTile(6, 6, 77);
+    for (Tool tool : {Tool::Fill, Tool::Line, Tool::Rectangle, Tool::Select}) {
+        Choose(tool);
+        window->SetSelectedTile(0, 1);
+        const std::vector<int16_t> before = window->CurrentLevel.TilePlane();
+        PressCell(Qt::LeftButton, 6, 6, Qt::ControlModifier);
+        ReleaseCell(Qt::LeftButton, 6, 6, Qt::ControlModifier);
+        EXPECT_EQ(window->SelectedTiles[0], 77) << int(tool);
+        EXPECT_EQ(window->CurrentLevel.TilePlane(), before);
+    }
+}
+
+// ---- Selection and clipboard -------------------------------------------------------------
+
+TEST_F(ToolsTest, SelectCopyAndPasteAsAStampThatStaysForMoreClicks) {
+    OpenPainted();
+    Level& level = window->CurrentLevel;
+    level.SetInfo(4, 3, 2);  // an object inside the copied cells keeps its value
+    level.SetInfo(3, 4, 255);
+    Key(Qt::Key_R);
+    Drag(Qt::LeftButton, {3, 2}, {5, 4});
+    EXPECT_EQ(window->Selection(), (levelcells::CellRect{3, 2, 3, 3}));
+    ASSERT_TRUE(window->mnuEditCopy->isEnabled());
+    Key(Qt::Key_C, Qt::ControlModifier);
+    const Level copied = level;
+
+    MoveCell(20, 10);
+    Key(Qt::Key_V, Qt::ControlModifier);
+    ASSERT_NE(window->Stamp(), nullptr);
+    EXPECT_EQ(window->Stamp()->At(), (levelcells::Cell{20, 10}));
+    MoveCell(21, 12);  // the stamp follows the pointer, shown but not written
+    EXPECT_EQ(level.TilePlane(), copied.TilePlane());
+    EXPECT_TRUE(ShowsTile(Shown(), 21, 12, copied.Tile(3, 2)));
+    PressCell(Qt::LeftButton, 21, 12);
+    ReleaseCell(Qt::LeftButton, 21, 12);
+    PressCell(Qt::LeftButton, 30, 20);  // a second click places it again
+    ReleaseCell(Qt::LeftButton, 30, 20);
+    for (QPoint at : {QPoint(21, 12), QPoint(30, 20)})
+        for (int y = 0; y < 3; ++y)
+            for (int x = 0; x < 3; ++x) {
+                EXPECT_EQ(level.Tile(at.x() + x, at.y() + y), copied.Tile(3 + x, 2 + y));
+                EXPECT_EQ(level.Info(at.x() + x, at.y() + y), copied.Info(3 + x, 2 + y));
+            }
+    EXPECT_EQ(level.Info(22, 13), 2);
+    EXPECT_EQ(level.Info(21, 14), 255);
+    EXPECT_EQ(window->History.UndoCount(), 2u);  // one step a click
+    // Esc leaves the stamp for the tool before it; the next Esc clears the selection.
+    Key(Qt::Key_Escape);
+    EXPECT_EQ(window->Stamp(), nullptr);
+    EXPECT_EQ(window->CurrentTool(), Tool::Select);
+    EXPECT_FALSE(window->Selection().Empty());
+    Key(Qt::Key_Escape);
+    EXPECT_TRUE(window->Selection().Empty());
+    EXPECT_FALSE(window->mnuEditCopy->isEnabled());
+}
+
+TEST_F(ToolsTest, CutAndDeleteLeaveTheRightButtonsTileAndNoObjects) {
+    for (bool cut : {true, false}) {
+        SCOPED_TRACE(cut);
+        OpenPainted();
+        Level& level = window->CurrentLevel;
+        level.SetInfo(6, 6, 3);
+        level.SetInfo(9, 6, 4);  // outside the selection
+        QApplication::clipboard()->clear();
+        window->SetSelection({5, 5, 4, 3});
+        const Level before = level;
+        Key(cut ? Qt::Key_X : Qt::Key_Delete, cut ? Qt::ControlModifier : Qt::NoModifier);
+        for (int y = 0; y < 30; ++y)
+            for (int x = 0; x < 40; ++x) {
+                const bool in = x >= 5 && x <= 8 && y >= 5 && y <= 7;
+                EXPECT_EQ(level.Tile(x, y), in ? 22 : before.Tile(x, y)) << x << "," << y;
+                EXPECT_EQ(level.Info(x, y), in ? 0 : before.Info(x, y)) << x << "," << y;
+            }
+        EXPECT_EQ(window->History.UndoCount(), 1u);
+        EXPECT_TRUE(window->Changed);
+        CellBlock onClipboard;
+        std::string why;
+        const bool copied = CellBlock::FromJson(QApplication::clipboard()->text().toStdString(), onClipboard, why);
+        EXPECT_EQ(copied, cut);
+        if (cut) EXPECT_EQ(onClipboard.info[1 * 4 + 1], 3);
+        Key(Qt::Key_Z, Qt::ControlModifier);
+        EXPECT_EQ(level.TilePlane(), before.TilePlane());
+        EXPECT_EQ(level.InfoPlane(), before.InfoPlane());
+    }
+}
+
+TEST_F(ToolsTest, SelectAllTakesTheWholeLevelAndAClickClearsTheSelection) {
+    OpenWithMenuBar(40, 30);
+    Key(Qt::Key_A, Qt::ControlModifier);
+    EXPECT_EQ(window->Selection(), (levelcells::CellRect{0, 0, 40, 30}));
+    Key(Qt::Key_A, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_TRUE(window->Selection().Empty());
+    Key(Qt::Key_R);
+    Drag(Qt::LeftButton, {10, 10}, {60, 50});  // dragged past the level: kept to it
+    EXPECT_EQ(window->Selection(), (levelcells::CellRect{10, 10, 30, 20}));
+    PressCell(Qt::LeftButton, 4, 4);
+    ReleaseCell(Qt::LeftButton, 4, 4);
+    EXPECT_TRUE(window->Selection().Empty());
+    // A smaller level keeps the selection inside it.
+    window->SetSelection({20, 10, 10, 10});
+    window->NewLevel(24, 17, 1, 1);
+    EXPECT_EQ(window->Selection(), (levelcells::CellRect{20, 10, 4, 7}));
+}
+
+TEST_F(ToolsTest, CopiesPasteIntoAnotherWindowAndAnotherEpisodeSaysSo) {
+    OpenPainted();
+    window->CurrentLevel.SetInfo(2, 2, 5);
+    window->SetSelection({1, 1, 2, 2});
+    Key(Qt::Key_C, Qt::ControlModifier);
+    const Level source = window->CurrentLevel;
+
+    // A second window, of episode 3, pastes the copy.
+    frmEdit other(&host);
+    other.SetTiles(host.TileSets(2));
+    other.SetSprites(host.SpriteSets(2));
+    other.NewLevel(30, 20, 3, 1);
+    other.ShowEditor();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&other));
+    other.mnuEditPaste->trigger();
+    ASSERT_NE(other.Stamp(), nullptr);
+    EXPECT_TRUE(other.staEdit->currentMessage().contains("Keen 1 level")) << other.staEdit->currentMessage().toStdString();
+    EXPECT_TRUE(other.staEdit->currentMessage().contains("Keen 3 level"));
+    const QPoint at = other.picEdit->mapTo(&other, QPoint(10 * 16 + 8, 6 * 16 + 8));
+    QTest::mouseMove(other.windowHandle(), at);
+    QTest::mousePress(other.windowHandle(), Qt::LeftButton, {}, at);
+    QTest::mouseRelease(other.windowHandle(), Qt::LeftButton, {}, at);
+    for (int y = 0; y < 2; ++y)
+        for (int x = 0; x < 2; ++x) {
+            EXPECT_EQ(other.CurrentLevel.Tile(10 + x, 6 + y), source.Tile(1 + x, 1 + y));
+            EXPECT_EQ(other.CurrentLevel.Info(10 + x, 6 + y), source.Info(1 + x, 1 + y));
+        }
+    other.Changed = false;
+}
+
+TEST_F(ToolsTest, TheClipboardsTextIsCklevelDumpJsonAndPastesBack) {
+    OpenPainted();
+    window->CurrentLevel.SetInfo(7, 4, 9);
+    window->SetSelection({6, 4, 3, 2});
+    Key(Qt::Key_C, Qt::ControlModifier);
+    const QMimeData* data = QApplication::clipboard()->mimeData();
+    ASSERT_TRUE(data->hasText());
+    EXPECT_TRUE(data->hasFormat("application/x-tessarine-cells"));
+    const std::string text = data->text().toStdString();
+    EXPECT_EQ(text.rfind("{\"width\":3,\"height\":2,\"episode\":1,\"number\":1,\"tiles\":[", 0), 0u) << text;
+
+    // Text from elsewhere (a text editor, a dump cut down by hand) pastes as cells.
+    QApplication::clipboard()->setText(
+        R"({"width": 2, "height": 1, "tiles": [65535, 33], "info": [255, 0], "comment": "by hand"})");
+    Key(Qt::Key_V, Qt::ControlModifier);
+    ASSERT_NE(window->Stamp(), nullptr);
+    PressCell(Qt::LeftButton, 15, 15);
+    ReleaseCell(Qt::LeftButton, 15, 15);
+    EXPECT_EQ(window->CurrentLevel.Tile(15, 15), -1);
+    EXPECT_EQ(window->CurrentLevel.Tile(16, 15), 33);
+    EXPECT_EQ(window->CurrentLevel.Info(15, 15), 255);
+
+    // Text that is not a level's JSON pastes nothing and says so.
+    Key(Qt::Key_Escape);
+    QApplication::clipboard()->setText("hello");
+    Key(Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(window->Stamp(), nullptr);
+    EXPECT_EQ(window->staEdit->currentMessage(), "The clipboard holds no cells to paste.");
+}
+
+// ---- Replace ----------------------------------------------------------------------------
+
+TEST_F(ToolsTest, ReplaceWorksInTheSelectionOrTheWholeLevelAsOneStep) {
+    OpenWithMenuBar(40, 30);
+    Level& level = window->CurrentLevel;  // a new level: a border of 144 around 143
+    window->SetSelectedTile(0, 143);
+    window->SetSelectedTile(1, 50);
+    auto answer = [&](bool* inSelection, int16_t find, int16_t with) {
+        modals.Then(guitest::ModalDriver::On<frmReplace>([=](frmReplace* d) {
+            *inSelection = d->lblWhere->text().contains("selected");
+            // The defaults are the two buttons' tiles.
+            EXPECT_EQ(d->txtFind->value(), 143);
+            EXPECT_EQ(d->txtReplace->value(), 50);
+            d->txtFind->setValue(find);
+            d->txtReplace->setValue(with);
+            d->OKButton->click();
+        }));
+    };
+    bool inSelection = false;
+    window->SetSelection({0, 0, 5, 5});
+    answer(&inSelection, 144, 60);
+    Key(Qt::Key_H, Qt::ControlModifier);
+    EXPECT_TRUE(inSelection);
+    // The selection's border cells: 5 x 5 less the 3 x 3 interior part at (2..4, 2..4).
+    int inside = 0, outside = 0;
+    for (int y = 0; y < 30; ++y)
+        for (int x = 0; x < 40; ++x) {
+            if (level.Tile(x, y) != 60) continue;
+            (x < 5 && y < 5 ? inside : outside) += 1;
+        }
+    EXPECT_EQ(inside, 25 - 9);
+    EXPECT_EQ(outside, 0);
+    EXPECT_EQ(window->staEdit->currentMessage(), "16 cells changed.");
+
+    window->SetSelection({});
+    answer(&inSelection, 143, 50);
+    Key(Qt::Key_H, Qt::ControlModifier);
+    EXPECT_FALSE(inSelection);
+    EXPECT_EQ(std::count(level.TilePlane().begin(), level.TilePlane().end(), 50), 36 * 26);
+    EXPECT_EQ(window->staEdit->currentMessage(), QStringLiteral("%1 cells changed.").arg(36 * 26));
+    EXPECT_EQ(window->History.UndoCount(), 2u);
+    Key(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(std::count(level.TilePlane().begin(), level.TilePlane().end(), 50), 0);
+    EXPECT_EQ(modals.Pending(), 0u);
+}
+
+TEST_F(ToolsTest, ReplaceInSpriteModeReplacesObjectValues) {
+    OpenWithMenuBar(40, 30);
+    Level& level = window->CurrentLevel;
+    level.SetInfo(3, 3, 2);
+    level.SetInfo(8, 9, 2);
+    level.SetInfo(5, 5, 3);
+    window->optMode[1]->click();
+    window->SetSelectedSprite(2);
+    modals.Then(guitest::ModalDriver::On<frmReplace>([](frmReplace* d) {
+        EXPECT_EQ(d->windowTitle(), "Replace Object");
+        EXPECT_EQ(d->txtFind->value(), 2);
+        EXPECT_EQ(d->txtReplace->value(), 0);  // the right button takes objects away
+        d->txtReplace->setValue(4);
+        d->OKButton->click();
+    }));
+    Key(Qt::Key_H, Qt::ControlModifier);
+    EXPECT_EQ(level.Info(3, 3), 4);
+    EXPECT_EQ(level.Info(8, 9), 4);
+    EXPECT_EQ(level.Info(5, 5), 3);
+    EXPECT_EQ(window->staEdit->currentMessage(), "2 cells changed.");
+    // Cancel changes nothing.
+    modals.Then(guitest::ModalDriver::On<frmReplace>([](frmReplace* d) { d->CancelButton->click(); }));
+    const std::vector<int16_t> info = level.InfoPlane();
+    Key(Qt::Key_H, Qt::ControlModifier);
+    EXPECT_EQ(modals.Pending(), 0u);
+    EXPECT_EQ(level.InfoPlane(), info);
+    EXPECT_EQ(window->History.UndoCount(), 1u);
+}
+
+TEST_F(ToolsTest, GridDrawsCellLinesOverTheLevelOnly) {
+    OpenWithMenuBar(24, 17);  // 384 x 272 pixels: the edit area reaches past the level
+    const QImage plain = Shown();
+    Key(Qt::Key_G, Qt::ControlModifier);
+    ASSERT_TRUE(window->GridShown);
+    EXPECT_TRUE(window->mnuViewGrid->isChecked());
+    const QImage grid = Shown();
+    // The lines darken the cells' first row and column; the cells' insides and what lies
+    // outside the level stay as they were.
+    EXPECT_NE(grid.pixel(16 * 5, 16 * 5 + 7), plain.pixel(16 * 5, 16 * 5 + 7));
+    EXPECT_NE(grid.pixel(16 * 5 + 7, 16 * 5), plain.pixel(16 * 5 + 7, 16 * 5));
+    EXPECT_EQ(grid.copy(16 * 5 + 1, 16 * 5 + 1, 15, 15), plain.copy(16 * 5 + 1, 16 * 5 + 1, 15, 15));
+    EXPECT_EQ(grid.copy(24 * 16 + 1, 0, grid.width() - 24 * 16 - 1, grid.height()),
+              plain.copy(24 * 16 + 1, 0, plain.width() - 24 * 16 - 1, plain.height()));
+    Key(Qt::Key_G, Qt::ControlModifier);
+    EXPECT_EQ(Shown(), plain);
+}
+
+// ---- Status bar -------------------------------------------------------------------------
+
+TEST_F(ToolsTest, StatusBarTellsTheCellItsTileAndItsObject) {
+    OpenWithMenuBar(40, 30);
+    Level& level = window->CurrentLevel;
+    level.SetTile(4, 5, 210);
+    level.SetInfo(4, 5, 1);
+    level.SetInfo(6, 5, 255);
+    level.SetInfo(7, 5, 10);
+    level.SetInfo(8, 5, 300);
+    const struct {
+        int x, y;
+        const char* text;
+    } cases[] = {
+        {3, 5, "3, 5   tile 143"},
+        {4, 5, "4, 5   tile 210   Yorp (object 1)"},
+        {6, 5, "6, 5   tile 143   player start"},
+        {7, 5, "7, 5   tile 143   object 10"},
+        {8, 5, "8, 5   tile 143   object 300"},
+        {41, 5, "41, 5   outside the level"},
+    };
+    for (const auto& c : cases) {
+        MoveCell(c.x, c.y);
+        EXPECT_EQ(window->lblPointer->text().toStdString(), c.text);
+    }
+    // Leaving the edit area empties it.
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(window->picEdit, &leave);
+    EXPECT_EQ(window->lblPointer->text(), "");
+}
+
+}  // namespace
