@@ -149,6 +149,11 @@ PlayCopy::LockOutcome PlayCopy::Lock(std::string& why) {
 
 FileResult PlayCopy::PlaceFile(const std::string& dosName, std::span<const uint8_t> bytes) {
     const std::string path = folder_ + "/" + dosName;
+    // A link in the copy is replaced, not written through: it might lead back into the
+    // game folder.
+    std::error_code linkError;
+    if (fs::is_symlink(path, linkError) && !fs::remove(path, linkError))
+        return {false, path + ": cannot remove: " + linkError.message()};
     FileResult written = fileio::WriteFileAtomic(path, bytes);
     if (!written) {
         written.message = path + ": " + written.message;
@@ -171,6 +176,7 @@ FileResult PlayCopy::PlaceFile(const std::string& dosName, std::span<const uint8
 FileResult PlayCopy::Prepare(const std::string& gameFolder, const std::vector<GameFile>& files,
                              const std::string& levelName, std::span<const uint8_t> level) {
     if (lockFd_ < 0) return {false, "the play copy is not locked"};
+    if (gameFolder.empty()) return {false, "no game folder"};
     std::error_code ec;
     fs::create_directories(folder_, ec);
     if (ec) return {false, folder_ + ": cannot make the folder: " + ec.message()};

@@ -13,6 +13,7 @@
 
 namespace {
 
+using playtest::Names;
 using playtest::ReadBytes;
 using playtest::Snapshot;
 using playtest::WriteText;
@@ -31,11 +32,6 @@ void WriteLiteral(const Level& level, const std::string& path) {
 }
 Bytes AsSaved(const Level& level) { return levelfile::Encode(level.Image(), levelfile::PlaneCoding::RunLength).bytes; }
 
-std::set<std::string> Names(const std::string& folder) {
-    std::set<std::string> names;
-    for (const auto& e : fs::directory_iterator(folder)) names.insert(e.path().filename().string());
-    return names;
-}
 
 class CklevelPlay : public playtest::GameTest {
 protected:

@@ -20,8 +20,7 @@ using playtest::WaitUntil;
 class PlayKeyTest : public edittest::EditorFixture {
 protected:
     void SetUp() override {
-        if (const std::string missing = tools.Missing(); !missing.empty()) GTEST_SKIP() << missing;
-        tools.MakeDosbox(scratch);
+        if (const std::string missing = tools.Prepare(scratch); !missing.empty()) GTEST_SKIP() << missing;
         Start();
         errors.str("");  // what the data file lacks is not this test's
         State().dosboxProgram = tools.Dosbox();

@@ -21,11 +21,6 @@ std::vector<std::string> DosNames(const GameFolderScan& scan) {
     return names;
 }
 
-std::set<std::string> Names(const std::string& folder) {
-    std::set<std::string> names;
-    for (const auto& e : fs::directory_iterator(folder)) names.insert(e.path().filename().string());
-    return names;
-}
 
 Bytes Text(const std::string& s) { return Bytes(s.begin(), s.end()); }
 
@@ -114,9 +109,10 @@ protected:
 TEST_F(PlayCopyTest, FirstPlayCopiesTheGameUnderDosNamesAndReplacesEverySpellingOfTheLevel) {
     fs::rename(game + "/LEVEL01.CK1", game + "/level01.ck1");
     WriteText(game + "/notes.txt", "not the game's");
-    // A spelling the copy might hold from before.
+    // A spelling the copy might hold from before, and a link that leads back into the game.
     fs::create_directories(CopyFolder(1));
     WriteText(CopyFolder(1) + "/Level01.Ck1", "stale");
+    fs::create_symlink(game + "/level01.ck1", CopyFolder(1) + "/LEVEL01.CK1");
     const auto before = Snapshot(game);
 
     ASSERT_TRUE(Play(game, "LEVEL01.CK1", "played level"));

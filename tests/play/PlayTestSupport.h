@@ -16,6 +16,7 @@
 #include <functional>
 #include <iterator>
 #include <map>
+#include <set>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -58,6 +59,13 @@ inline bool WaitUntil(const std::function<bool()>& done, std::chrono::seconds li
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
     return true;
+}
+
+// The names in a folder.
+inline std::set<std::string> Names(const std::string& folder) {
+    std::set<std::string> names;
+    for (const auto& e : fs::directory_iterator(folder)) names.insert(e.path().filename().string());
+    return names;
 }
 
 // Runs a program to its end; true when it ended with status 0.
@@ -122,24 +130,22 @@ private:
 // small file of the test's own, its messages in dosbox.log of the scratch folder.
 class GameTools {
 public:
-    // What is not installed, or "" when nothing is missing.
-    std::string Missing() {
+    // Finds nasm and DOSBox and writes the wrapper into the scratch folder; Dosbox() is then
+    // the program to give. Returns what is not installed, or "" when all is ready.
+    std::string Prepare(const PlayScratch& scratch) {
         nasm_ = play::FindProgram("nasm");
         if (nasm_.empty()) return "nasm is not installed (scripts/setup.sh installs it)";
-        installedDosbox_ = play::FindProgram("dosbox");
-        if (installedDosbox_.empty()) return "DOSBox is not installed (scripts/setup.sh installs it)";
-        return "";
-    }
-    // Writes the wrapper into the scratch folder; Dosbox() is then the program to give.
-    void MakeDosbox(const PlayScratch& scratch) {
+        const std::string installed = play::FindProgram("dosbox");
+        if (installed.empty()) return "DOSBox is not installed (scripts/setup.sh installs it)";
         const std::string conf = scratch.Path("dosbox.conf");
         dosbox_ = scratch.Path("quiet-dosbox");
         WriteText(conf,
                   "[sdl]\nfullscreen=false\n[mixer]\nnosound=true\n[speaker]\npcspeaker=false\ntandy=off\n"
                   "[sblaster]\nsbtype=none\n[gus]\ngus=false\n[midi]\nmpu401=none\nmididevice=none\n");
-        WriteText(dosbox_, "#!/bin/sh\nSDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy exec '" + installedDosbox_ +
-                               "' -conf '" + conf + "' \"$@\" >>'" + scratch.Path("dosbox.log") + "' 2>&1\n");
+        WriteText(dosbox_, "#!/bin/sh\nSDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy exec '" + installed + "' -conf '" +
+                               conf + "' \"$@\" >>'" + scratch.Path("dosbox.log") + "' 2>&1\n");
         ::chmod(dosbox_.c_str(), 0755);
+        return "";
     }
     const std::string& Dosbox() const { return dosbox_; }
 
@@ -154,7 +160,7 @@ public:
     }
 
 private:
-    std::string nasm_, installedDosbox_, dosbox_;
+    std::string nasm_, dosbox_;
 };
 
 // A test in a scratch folder of its own.
@@ -164,8 +170,7 @@ class PlayTest : public ::testing::Test, public PlayScratch {};
 class GameTest : public PlayTest {
 protected:
     void SetUp() override {
-        if (const std::string missing = tools_.Missing(); !missing.empty()) GTEST_SKIP() << missing;
-        tools_.MakeDosbox(*this);
+        if (const std::string missing = tools_.Prepare(*this); !missing.empty()) GTEST_SKIP() << missing;
         dosbox_ = tools_.Dosbox();
     }
     void StandIn(const std::string& folder, const std::string& programName, const std::string& source,

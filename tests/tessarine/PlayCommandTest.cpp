@@ -30,8 +30,7 @@ using Bytes = std::vector<uint8_t>;
 class PlayCommandTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (const std::string missing = tools.Missing(); !missing.empty()) GTEST_SKIP() << missing;
-        tools.MakeDosbox(scratch);
+        if (const std::string missing = tools.Prepare(scratch); !missing.empty()) GTEST_SKIP() << missing;
         SetSettingsFileOverride(scratch.Path("Tessarine.ini"));
         // The DOSBox program as the user names it in the state file: the quiet one here.
         StateFile().SetDosboxProgram(QString::fromStdString(tools.Dosbox()));
