@@ -60,7 +60,6 @@ SdlPlatform::SdlPlatform() = default;
 SdlPlatform::~SdlPlatform() { Close(); }
 
 bool SdlPlatform::Open() {
-    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0"); // nearest: crisp whole-multiple pixels
     SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
     // Only the window's close button asks the quit questions; SIGINT and SIGTERM end the
     // program as they end any other (SDL would turn them into a close request, and a
@@ -71,14 +70,13 @@ bool SdlPlatform::Open() {
         return false;
     }
     sdlStarted_ = true;
+    // Under X the window's surface is put on screen rectangle by rectangle. SDL would
+    // otherwise keep it in a texture and send the whole window on every update.
+    if (const char* driver = SDL_GetCurrentVideoDriver(); driver && std::strcmp(driver, "x11") == 0)
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     window_ = SDL_CreateWindow("vortale", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, Screen::kWidth * kStartScale,
-                               Screen::kHeight * kStartScale, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
-    if (window_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
-    if (window_ && !renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
-    if (renderer_)
-        texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, Screen::kWidth,
-                                     Screen::kHeight);
-    if (!texture_) {
+                               Screen::kHeight * kStartScale, SDL_WINDOW_RESIZABLE);
+    if (!window_ || !SDL_GetWindowSurface(window_)) {
         error_ = SDL_GetError();
         Close();
         return false;
@@ -87,59 +85,106 @@ bool SdlPlatform::Open() {
     SDL_GetWindowSize(window_, &windowW_, &windowH_);
     SDL_StartTextInput();
     clockStart_ = SDL_GetPerformanceCounter();
-    frame_.assign(size_t(Screen::kWidth) * Screen::kHeight, 0xFF000000u);
+    shown_.fill(0);
     needsRender_ = true;
     Render();
     return true;
 }
 
 void SdlPlatform::Close() {
-    if (texture_) SDL_DestroyTexture(texture_);
-    if (renderer_) SDL_DestroyRenderer(renderer_);
     if (window_) SDL_DestroyWindow(window_);
-    texture_ = nullptr;
-    renderer_ = nullptr;
     window_ = nullptr;
+    drawnSurface_ = nullptr;
     if (sdlStarted_) SDL_Quit();
     sdlStarted_ = false;
 }
 
-void SdlPlatform::Present(const Screen& screen) {
-    if (!texture_) return;
-    // The palette holds 6-bit components; the window wants 8 bits.
-    std::array<uint32_t, 256> colours{};
-    const auto& palette = screen.Palette();
-    for (size_t i = 0; i < colours.size(); ++i) {
-        const auto scale = [](uint8_t c) { return uint32_t(std::min<int>(c, 63) * 255 / 63); };
-        colours[i] = 0xFF000000u | scale(palette[i].r) << 16 | scale(palette[i].g) << 8 | scale(palette[i].b);
+namespace {
+
+// One pixel of the surface's format at p.
+void Store(uint8_t* p, int bytes, uint32_t value) {
+    switch (bytes) {
+    case 4: std::memcpy(p, &value, 4); break;
+    case 2: {
+        const uint16_t v = uint16_t(value);
+        std::memcpy(p, &v, 2);
+        break;
     }
-    bool changed = false;
-    const auto& pixels = screen.Pixels();
-    for (size_t i = 0; i < pixels.size(); ++i) {
-        const uint32_t c = colours[pixels[i]];
-        if (frame_[i] != c) {
-            frame_[i] = c;
-            changed = true;
-        }
+    case 3:
+#if SDL_BYTEORDER == SDL_BIG_ENDIAN
+        p[0] = uint8_t(value >> 16), p[1] = uint8_t(value >> 8), p[2] = uint8_t(value);
+#else
+        p[0] = uint8_t(value), p[1] = uint8_t(value >> 8), p[2] = uint8_t(value >> 16);
+#endif
+        break;
+    default: *p = uint8_t(value); break;
     }
-    if (changed) {
-        SDL_UpdateTexture(texture_, nullptr, frame_.data(), Screen::kWidth * int(sizeof(uint32_t)));
-        needsRender_ = true;
-    }
-    Render();
 }
 
-SDL_Rect SdlPlatform::Destination() const {
-    // The window's size as its last size-change event gave it, in the renderer's pixels
-    // (more than the window's units on a high-density screen).
-    int w = windowW_, h = windowH_;
-    int outW = 0, outH = 0, unitsW = 0, unitsH = 0;
-    SDL_GetRendererOutputSize(renderer_, &outW, &outH);
-    SDL_GetWindowSize(window_, &unitsW, &unitsH);
-    if (unitsW > 0 && unitsH > 0 && outW > unitsW) {
-        w = int(int64_t(w) * outW / unitsW);
-        h = int(int64_t(h) * outH / unitsH);
+} // namespace
+
+void SdlPlatform::Present(const Screen& screen) {
+    if (!window_) return;
+    SDL_Surface* surface = SDL_GetWindowSurface(window_);
+    if (!surface) return;
+    if (screen.Palette() != shownPalette_) needsRender_ = true;
+    if (needsRender_ || surface != drawnSurface_ || surface->w != drawnW_ || surface->h != drawnH_) {
+        shown_ = screen.Pixels();
+        shownPalette_ = screen.Palette();
+        needsRender_ = false;
+        DrawWhole(surface);
+        return;
     }
+    const std::vector<ChangedBand> bands = ChangedBands(shown_, screen.Pixels());
+    if (bands.empty()) return;
+    for (const ChangedBand& band : bands) {
+        const size_t from = size_t(band.top) * Screen::kWidth, to = size_t(band.bottom + 1) * Screen::kWidth;
+        std::copy(screen.Pixels().begin() + std::ptrdiff_t(from), screen.Pixels().begin() + std::ptrdiff_t(to),
+                  shown_.begin() + std::ptrdiff_t(from));
+    }
+    std::vector<SDL_Rect> rects;
+    if (SDL_MUSTLOCK(surface)) SDL_LockSurface(surface);
+    for (const ChangedBand& band : bands) {
+        const SDL_Rect r = DrawPart(surface, band.left, band.top, band.right, band.bottom);
+        if (r.w > 0 && r.h > 0) rects.push_back(r);
+    }
+    if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+    if (!rects.empty()) SDL_UpdateWindowSurfaceRects(window_, rects.data(), int(rects.size()));
+}
+
+SDL_Rect SdlPlatform::DrawPart(SDL_Surface* surface, int left, int top, int right, int bottom) {
+    const int x0 = scale_.FirstColumn(left), x1 = scale_.EndColumn(right);
+    const int y0 = scale_.FirstRow(top), y1 = scale_.EndRow(bottom);
+    const int bytes = surface->format->BytesPerPixel;
+    for (int y = y0; y < y1; ++y) {
+        const uint8_t* source = shown_.data() + size_t(scale_.SourceRow(y)) * Screen::kWidth;
+        uint8_t* row = static_cast<uint8_t*>(surface->pixels) + size_t(area_.y + y) * size_t(surface->pitch);
+        for (int x = x0; x < x1; ++x)
+            Store(row + size_t(area_.x + x) * size_t(bytes), bytes, colours_[source[scale_.SourceColumn(x)]]);
+    }
+    return SDL_Rect{area_.x + x0, area_.y + y0, x1 - x0, y1 - y0};
+}
+
+void SdlPlatform::DrawWhole(SDL_Surface* surface) {
+    // The palette holds 6-bit components; the surface wants them in its own format.
+    for (size_t i = 0; i < colours_.size(); ++i) {
+        const auto scale = [](uint8_t c) { return uint8_t(std::min<int>(c, 63) * 255 / 63); };
+        colours_[i] = SDL_MapRGB(surface->format, scale(shownPalette_[i].r), scale(shownPalette_[i].g),
+                                 scale(shownPalette_[i].b));
+    }
+    area_ = Destination(surface->w, surface->h);
+    scale_ = PictureScale(Screen::kWidth, Screen::kHeight, area_.w, area_.h);
+    drawnSurface_ = surface;
+    drawnW_ = surface->w;
+    drawnH_ = surface->h;
+    SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
+    if (SDL_MUSTLOCK(surface)) SDL_LockSurface(surface);
+    DrawPart(surface, 0, 0, Screen::kWidth - 1, Screen::kHeight - 1);
+    if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+    SDL_UpdateWindowSurface(window_);
+}
+
+SDL_Rect SdlPlatform::Destination(int w, int h) const {
     const int pictureW = Screen::kWidth;
     const int pictureH = fourByThree_ ? 240 : Screen::kHeight;
     const int scale = std::min(w / pictureW, h / pictureH);
@@ -153,13 +198,11 @@ SDL_Rect SdlPlatform::Destination() const {
 }
 
 void SdlPlatform::Render() {
-    if (!renderer_ || !needsRender_) return;
+    if (!window_ || !needsRender_) return;
+    SDL_Surface* surface = SDL_GetWindowSurface(window_);
+    if (!surface) return;
     needsRender_ = false;
-    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-    SDL_RenderClear(renderer_);
-    const SDL_Rect to = Destination();
-    SDL_RenderCopy(renderer_, texture_, nullptr, &to);
-    SDL_RenderPresent(renderer_);
+    DrawWhole(surface);
 }
 
 // After the aspect toggle a plain window takes the picture's new shape at its scale,
@@ -287,11 +330,6 @@ void SdlPlatform::Handle(const SDL_Event& event) {
         case SDL_WINDOWEVENT_MAXIMIZED: needsRender_ = true; break;
         default: break;
         }
-        break;
-    case SDL_RENDER_TARGETS_RESET:
-    case SDL_RENDER_DEVICE_RESET:
-        SDL_UpdateTexture(texture_, nullptr, frame_.data(), Screen::kWidth * int(sizeof(uint32_t)));
-        needsRender_ = true;
         break;
     default: break;
     }

@@ -2,12 +2,17 @@
 // by whole multiples, the keyboard, the clock, the working directory, the drive table,
 // and the exit screen printed to the terminal once the window is gone.
 //
+// The picture is drawn into the window's own surface, and a present sends the window
+// system only the parts of it that changed: a blinking cursor or the menu's marker costs
+// a few hundred pixels, so the program sleeps while nothing happens.
+//
 // Window keys (never passed to the editor):
 //   Alt+Enter  full screen on/off
 //   F11        square pixels / 4:3 picture (200 lines stretched to 240, as on a CRT)
 #pragma once
 
 #include "Platform.h"
+#include "ScreenChanges.h"
 #include "TraceLog.h"
 
 #include <SDL.h>
@@ -44,15 +49,19 @@ public:
 private:
     void Handle(const SDL_Event& event);
     void HandleKeyDown(const SDL_KeyboardEvent& key);
+    // Draws the whole window again when something asked for it (a new size, an expose).
     void Render();
+    // The whole picture on black, as the window now needs it.
+    void DrawWhole(SDL_Surface* surface);
+    // Picture columns left..right of rows top..bottom, scaled into the surface; the
+    // window area they cover.
+    SDL_Rect DrawPart(SDL_Surface* surface, int left, int top, int right, int bottom);
     void FitWindowToPicture();
     void ToggleFullScreen();
-    SDL_Rect Destination() const;
+    SDL_Rect Destination(int w, int h) const;
     void Close();
 
     SDL_Window* window_ = nullptr;
-    SDL_Renderer* renderer_ = nullptr;
-    SDL_Texture* texture_ = nullptr;
     bool sdlStarted_ = false;
     bool fourByThree_ = false;
     bool fullScreen_ = false;
@@ -64,7 +73,15 @@ private:
     bool needsRender_ = false;
     bool closeRequested_ = false;
     uint64_t clockStart_ = 0;
-    std::vector<uint32_t> frame_; // last presented picture, as 0xAARRGGBB
+    // What the window shows: the picture last presented with its palette, the surface it
+    // was drawn for, the colours in that surface's format and where the picture lies.
+    ScreenPixels shown_{};
+    std::array<Rgb6, 256> shownPalette_{};
+    const SDL_Surface* drawnSurface_ = nullptr;
+    int drawnW_ = 0, drawnH_ = 0;
+    std::array<uint32_t, 256> colours_{};
+    SDL_Rect area_{};
+    PictureScale scale_;
     std::deque<std::string> keys_;
     std::string error_;
     fileio::TraceLog trace_{"VORTALE_TRACE", "vortale"};
