@@ -383,6 +383,56 @@ TEST(EditHistorySteps, NotesOutsideAStepAndClearDropWhatIsOpen) {
     EXPECT_FALSE(history.CanUndo());
 }
 
+// Undo or Redo while a step is still open (begun, cells noted and written, not ended):
+// the open step is ended and added first, so Undo takes back exactly its writes, and a
+// Redo has nothing left to do again, as after any new step.
+TEST(EditHistorySteps, UndoOrRedoWithAStepOpenEndsAndAddsThatStepFirst) {
+    const struct {
+        const char* what;
+        bool undoFirstStep;  // the step before the open one was undone: a Redo is waiting
+        bool openStepWrites; // false: the open step wrote what the cells held already
+        bool redo;           // the call made while the step is open
+        std::vector<int16_t> tilesAfter; // cells 1, 2, 3 after the call
+        bool moved;
+        std::size_t undos, redos;
+    } cases[] = {
+        {"Undo takes back the open step only", false, true, false, {11, 0, 0}, true, 1, 1},
+        {"Undo of an open step that changed nothing takes back the one before", false, false, false, {0, 0, 0},
+         true, 0, 1},
+        {"Redo after the open step is added has nothing to do", true, true, true, {0, 22, 33}, false, 1, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        SmallPlanes p;
+        EditHistory history;
+        ASSERT_TRUE(p.Step(history, 1, 11, "First"));
+        if (c.undoFirstStep) {
+            ASSERT_TRUE(history.Undo(p.target));
+        }
+        history.BeginStep("Open");
+        for (std::size_t cell : {2, 3}) {
+            history.NoteCell(cell, p.tiles[cell], p.info[cell]);
+            if (c.openStepWrites) p.tiles[cell] = static_cast<int16_t>(11 * cell);
+        }
+        const bool moved = c.redo ? history.Redo(p.target) : history.Undo(p.target);
+        EXPECT_EQ(moved, c.moved);
+        EXPECT_FALSE(history.StepOpen());
+        EXPECT_EQ((std::vector<int16_t>{p.tiles[1], p.tiles[2], p.tiles[3]}), c.tilesAfter);
+        EXPECT_EQ(history.UndoCount(), c.undos);
+        EXPECT_EQ(history.RedoCount(), c.redos);
+        if (c.redo) {
+            // The open step is what Undo now takes back, and nothing else.
+            EXPECT_EQ(history.UndoName(), "Open");
+            ASSERT_TRUE(history.Undo(p.target));
+            EXPECT_EQ((std::vector<int16_t>{p.tiles[1], p.tiles[2], p.tiles[3]}), (std::vector<int16_t>{0, 0, 0}));
+        } else if (c.openStepWrites) {
+            EXPECT_EQ(history.RedoName(), "Open");
+            ASSERT_TRUE(history.Redo(p.target));
+            EXPECT_EQ((std::vector<int16_t>{p.tiles[1], p.tiles[2], p.tiles[3]}), (std::vector<int16_t>{11, 22, 33}));
+        }
+    }
+}
+
 TEST(EditHistoryBounds, TheStepLimitDropsTheOldestSteps) {
     SmallPlanes p;
     EditHistory history(EditHistory::kDefaultMaxBytes, 3);
