@@ -259,6 +259,34 @@ TEST_F(EditWindowTest, PositionLabelShowsTheCellUnderThePointer) {
     EXPECT_EQ(window->lblPosition->text(), "");
 }
 
+// A pointer position exactly halfway between two pixels counts as the even one before it
+// is turned into a cell: 0.5 is pixel 0, 1.5 and 2.5 are pixel 2, -0.5 is pixel 0. At the
+// 1-pixel zoom every pixel is a cell of its own; at 1x a half past pixel 15 is cell 1.
+TEST_F(EditWindowTest, HalfwayPointerPositionsRoundToTheEvenPixelAtEveryZoom) {
+    Open(40, 30);
+    SetHolderSize(417, 317);
+    const struct {
+        int zoomOuts; // View/Zoom Out from 1x: 4 gives cells of one pixel
+        double position;
+        int cell;
+    } cases[] = {
+        {4, 0.5, 0},  {4, 1.5, 2},  {4, 2.5, 2},   {4, -0.5, 0},  {4, 3.5, 4},   {4, 4.5, 4},
+        {0, 15.5, 1}, {0, 16.5, 1}, {0, -0.5, 0},  {0, 31.5, 2},  {0, 0.5, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.zoomOuts) + " zoom outs, position " + std::to_string(c.position));
+        window->mnuView1xZoom_Click();
+        for (int i = 0; i < c.zoomOuts; ++i) window->mnuViewZoomOut_Click();
+        ASSERT_EQ(window->ViewTiles.Zoom(), -c.zoomOuts);
+        window->picEdit_MouseDown(1, 0, c.position, c.position);
+        window->picEdit_MouseUp(1, 0, c.position, c.position);
+        const QString cell = QStringLiteral(" %1").arg(c.cell);
+        EXPECT_EQ(window->lblPosition->text(), cell + QLatin1Char(',') + cell);
+        window->picEdit_MouseMove(0, 0, c.position, c.position);
+        EXPECT_EQ(window->lblPosition->text(), cell + QLatin1Char(',') + cell);
+    }
+}
+
 TEST_F(EditWindowTest, PaintedCellShowsOnTheEditArea) {
     Open(40, 30);
     window->SelectedTiles[0] = 5;
