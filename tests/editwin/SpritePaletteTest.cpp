@@ -71,6 +71,21 @@ TEST_F(SpritePaletteTest, PressAndReleaseWithoutMovingKeepsTheSprite) {
     EXPECT_EQ(window->SelectedSprite, 4);
 }
 
+// The first empty cell right after the last sprite chooses the last sprite: sprite 10 is
+// column 4 of row 1, the empty cell beside it column 5.
+TEST_F(SpritePaletteTest, TheFirstEmptyCellAfterTheLastSpriteChoosesTheLastSprite) {
+    OpenSprites();
+    window->SetSelectedSprite(2);
+    PressOn(window->cmdSprites, Qt::LeftButton);
+    MoveTo(SpriteCell(3, 1));
+    EXPECT_EQ(window->SelectedSprite, 9);
+    MoveTo(SpriteCell(5, 1));
+    EXPECT_EQ(window->SelectedSprite, 10);
+    ReleaseAt(Qt::LeftButton, SpriteCell(5, 1));
+    EXPECT_EQ(window->SelectedSprite, 10);
+    EXPECT_EQ(window->lblSelectedSprite->text(), "10");
+}
+
 TEST_F(SpritePaletteTest, CellsPastTheLastSpriteShowOnlyTheirOutlinesAfterScrolling) {
     // The smallest window: the palette's client area is 201 pixels high, 2 rows; the 11
     // sprites need 2, so the first row on show goes up to 1.

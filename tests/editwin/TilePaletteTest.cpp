@@ -125,6 +125,25 @@ TEST_F(PickerTest, ReleaseOverTheScrollBarOrBelowTheLastRowClampsToTheLastColumn
     }
 }
 
+// The first empty cell right after the last tile (a filler) chooses the last tile, while
+// dragging and on release. 260 tiles in 18 columns: tile 259 is column 7 of row 14.
+TEST_F(PickerTest, TheFirstEmptyCellAfterTheLastTileChoosesTheLastTile) {
+    OpenFlat(40, 30, 13, 20);
+    ASSERT_EQ(window->SelectorTiles.Count(), 260);
+    window->SetSelectedTile(0, 0);
+    window->SetSelectedTile(1, 250);  // opens at the largest first row
+    PressOn(window->cmdTiles, Qt::RightButton);
+    ASSERT_EQ(window->scrTileSelector->value(), kMaxFirstRow);
+    const QPoint firstEmpty = Cell(window->picTileSelector, 8, 14 - kMaxFirstRow);
+    MoveTo(Cell(window->picTileSelector, 6, 14 - kMaxFirstRow));
+    EXPECT_EQ(window->SelectedTiles[1], 258);
+    MoveTo(firstEmpty);
+    EXPECT_EQ(window->SelectedTiles[1], 259);
+    ReleaseAt(Qt::RightButton, firstEmpty);
+    EXPECT_EQ(window->SelectedTiles[1], 259);
+    EXPECT_EQ(window->lblSelectedTile[1]->text(), "259");
+}
+
 TEST_F(PickerTest, PointerAboveOrBelowScrollsOneRowAMoveBetweenZeroAndTheMaximum) {
     OpenFlat(40, 30, 13, 20);
     window->SetSelectedTile(0, 0);
