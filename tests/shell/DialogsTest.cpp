@@ -122,6 +122,11 @@ TEST(PropertiesDialog, OkChecksTheRangesWidthFirst) {
         {"30", "", "Height should be between 17 and 170"},
         {"30cells", "20 rows", nullptr},  // pasted text: its leading number counts
         {"99999999999", "20", "Width should be between 24 and 170"},
+        // Pasted numbers past 32 bits whose low 32 bits lie in the range (2^32 + 100,
+        // 2^32 + 17, 2^64 + 100) are still out of it.
+        {"4294967396", "20", "Width should be between 24 and 170"},
+        {"30", "4294967313", "Height should be between 17 and 170"},
+        {"18446744073709551716", "20", "Width should be between 24 and 170"},
     };
     for (const Case& c : cases) {
         ModalDriver modals;
