@@ -108,6 +108,28 @@ TEST_F(CklevelStats, CheckJsonParsesWithRulesAndCells) {
                                "(6,8) and 3 more\n");
 }
 
+// The text form lists up to eight cells of a finding; only a ninth and more are counted
+// instead of listed.
+TEST_F(CklevelStats, CheckTextListsEightCellsWholeAndCountsOnlyWhatIsBeyond) {
+    const struct {
+        int starts;
+        const char* cells;
+    } cases[] = {
+        {7, " at (3,3) (0,8) (1,8) (2,8) (3,8) (4,8) (5,8)"},
+        {8, " at (3,3) (0,8) (1,8) (2,8) (3,8) (4,8) (5,8) (6,8)"},
+        {9, " at (3,3) (0,8) (1,8) (2,8) (3,8) (4,8) (5,8) (6,8) and 1 more"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.starts);
+        Level level = CleanLevel(1);
+        for (int16_t x = 0; x < c.starts - 1; ++x) level.SetInfo(x, 8, 255);
+        const std::string path = Save(level, "Level04.ck1");
+        const Outcome r = Run({"check", path});
+        EXPECT_EQ(r.status, 1) << r.err;
+        EXPECT_EQ(r.out, path + ": " + std::to_string(c.starts) + " start positions (info value 255)" + c.cells + "\n");
+    }
+}
+
 TEST_F(CklevelStats, ACleanLevelExitsZeroWithNothingOrAnEmptyList) {
     const std::string path = Save(CleanLevel(3), "Level02.ck3");
     const Outcome text = Run({"check", path});
