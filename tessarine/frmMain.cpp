@@ -249,18 +249,26 @@ QStringList LocalFiles(const QMimeData* data) {
     return files;
 }
 
+// A drop is taken as a copy, whatever the source proposed: a file manager deletes the
+// files of a drop it was told was a move.
+bool TakeAsCopy(QDropEvent* event) {
+    if (LocalFiles(event->mimeData()).isEmpty() || !(event->possibleActions() & Qt::CopyAction)) return false;
+    event->setDropAction(Qt::CopyAction);
+    event->accept();
+    return true;
+}
+
 }  // namespace
 
 void frmMain::dragEnterEvent(QDragEnterEvent* event) {
     // Any local file is taken, so that what is not a level can be refused with a reason.
-    if (!LocalFiles(event->mimeData()).isEmpty()) event->acceptProposedAction();
+    TakeAsCopy(event);
 }
 
+void frmMain::dragMoveEvent(QDragMoveEvent* event) { TakeAsCopy(event); }
+
 void frmMain::dropEvent(QDropEvent* event) {
-    const QStringList files = LocalFiles(event->mimeData());
-    if (files.isEmpty()) return;
-    event->acceptProposedAction();
-    OpenDroppedFiles(files);
+    if (TakeAsCopy(event)) OpenDroppedFiles(LocalFiles(event->mimeData()));
 }
 
 void frmMain::OpenDroppedFiles(const QStringList& files) {

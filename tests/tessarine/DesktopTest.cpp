@@ -254,15 +254,23 @@ TEST_F(DesktopTest, DroppedLevelFilesOpenAndTheOthersAreRefusedWithAMessage) {
     data.setUrls({QUrl::fromLocalFile(QString::fromStdString(one)), QUrl::fromLocalFile(QString::fromStdString(latch)),
                   QUrl::fromLocalFile(QString::fromStdString(two)), QUrl::fromLocalFile(QString::fromStdString(notes))});
 
-    // Sent where the pointer is, over the empty workspace; the main window takes it.
+    // Sent where the pointer is, over the empty workspace; the main window takes it. The
+    // source proposes a move (Shift held in a file manager): it is taken as a copy, or the
+    // file manager would delete the dropped files.
     QWidget* under = main->mdiArea->viewport();
-    QDragEnterEvent enter(QPoint(40, 40), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    const Qt::DropActions offered = Qt::CopyAction | Qt::MoveAction;
+    QDragEnterEvent enter(QPoint(40, 40), offered, &data, Qt::LeftButton, Qt::ShiftModifier);
+    enter.setDropAction(Qt::MoveAction);
     QApplication::sendEvent(under, &enter);
     EXPECT_TRUE(enter.isAccepted());
+    EXPECT_EQ(enter.dropAction(), Qt::CopyAction);
     QString text;
     modals.Then(ModalDriver::Press(QMessageBox::Ok, &text));
-    QDropEvent drop(QPointF(40, 40), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QDropEvent drop(QPointF(40, 40), offered, &data, Qt::LeftButton, Qt::ShiftModifier);
+    drop.setDropAction(Qt::MoveAction);
     QApplication::sendEvent(under, &drop);
+    EXPECT_TRUE(drop.isAccepted());
+    EXPECT_EQ(drop.dropAction(), Qt::CopyAction);
 
     ASSERT_EQ(main->mdiArea->subWindowList().size(), 2);
     EXPECT_EQ(Edit(0)->FileName.toStdString(), one);
