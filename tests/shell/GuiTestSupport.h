@@ -12,6 +12,7 @@
 #include <QTimer>
 #include <QWidget>
 
+#include <algorithm>
 #include <deque>
 #include <filesystem>
 #include <functional>
@@ -105,7 +106,9 @@ public:
 private:
     void Poll() {
         QWidget* modal = QApplication::activeModalWidget();
-        if (!modal) return;
+        // A handler that waits for something runs an event loop: its own modal is not
+        // handed out again meanwhile.
+        if (!modal || std::find(handling_.begin(), handling_.end(), modal) != handling_.end()) return;
         if (queue_.empty()) {
             auto* box = qobject_cast<QMessageBox*>(modal);
             unexpected_.push_back(modal->windowTitle().toStdString() + ": " +
@@ -115,11 +118,18 @@ private:
         } else {
             Handler handler = std::move(queue_.front());
             queue_.pop_front();
+            // A timer does not fire again while its own timeout runs: started afresh, it
+            // also answers a modal that the handler opens in turn (a file dialog's
+            // question about replacing a file opens inside its accept).
+            timer_.start();
+            handling_.push_back(modal);
             handler(modal);
+            handling_.pop_back();
         }
     }
 
     QTimer timer_;
+    std::vector<QWidget*> handling_;  // modals whose handlers are running, innermost last
     std::deque<Handler> queue_;
     std::vector<std::string> unexpected_;
 };
