@@ -14,6 +14,7 @@
 //                      and the status bar
 #pragma once
 
+#include <QPoint>
 #include <QString>
 #include <QWidget>
 
@@ -292,6 +293,8 @@ private:
     void RemoveRecoveryCopy();
 
     EditHost* host_;
+    // Wheel delta not yet turned into whole cells of scrolling.
+    QPoint wheelRemainder_;
     QList<QMenu*> menus_;
     QButtonGroup* modeGroup_;
     std::unique_ptr<PopupPalette> tilePalette_, spritePalette_;

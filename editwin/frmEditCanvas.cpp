@@ -21,6 +21,7 @@ namespace {
 
 using levelstats::kStartValue;  // the info value of the player's start
 constexpr int kShiftCtrl = 2;
+constexpr int kWheelPerCell = 40;  // wheel delta that scrolls one cell
 
 // A number as the position label writes it: a leading space unless it is negative.
 QString Str(int n) { return n < 0 ? QString::number(n) : QStringLiteral(" ") + QString::number(n); }
@@ -188,10 +189,15 @@ bool frmEdit::eventFilter(QObject* watched, QEvent* event) {
             WheelZoom(wheel->angleDelta().y(), wheel->position());
             return true;
         }
-        QPoint steps = wheel->angleDelta() / 40;
-        if (wheel->modifiers() & Qt::ShiftModifier) steps = QPoint(steps.y(), steps.x());
-        if (steps.x()) scrEditX->setValue(scrEditX->value() - steps.x());
-        if (steps.y()) scrEditY->setValue(scrEditY->value() - steps.y());
+        QPoint delta = wheel->angleDelta();
+        if (wheel->modifiers() & Qt::ShiftModifier) delta = QPoint(delta.y(), delta.x());
+        // A notch (120) is three cells. Touchpads and fine wheels send much smaller
+        // deltas: what is left below a cell is kept for the next event.
+        wheelRemainder_ += delta;
+        const int stepsX = wheelRemainder_.x() / kWheelPerCell, stepsY = wheelRemainder_.y() / kWheelPerCell;
+        wheelRemainder_ -= QPoint(stepsX, stepsY) * kWheelPerCell;
+        if (stepsX) scrEditX->setValue(scrEditX->value() - stepsX);
+        if (stepsY) scrEditY->setValue(scrEditY->value() - stepsY);
         return true;
     }
     return QWidget::eventFilter(watched, event);

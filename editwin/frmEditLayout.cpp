@@ -54,19 +54,17 @@ void frmEdit::picEditHolder_Resize() {
     const int pw = cmdLevelPreview->width(), ph = cmdLevelPreview->height();
     const int rw = DrawnPixels(ViewTiles.RenderWidth()), rh = DrawnPixels(ViewTiles.RenderHeight());
 
+    // A value above a new maximum moves back and redraws. A cell larger than the holder
+    // would give a page step of 0, which makes page clicks do nothing: it is held at 1.
     scrEditX->setGeometry(0, h - bx, w - pw, bx);
-    int maxX = CurrentLevel.Width() - ViewTiles.PixelWToTiles(w - by) + 1;
-    scrEditX->setPageStep(CellsCovering(w, rw) / 2);
+    const int maxX = CurrentLevel.Width() - ViewTiles.PixelWToTiles(w - by) + 1;
     scrEditX->setEnabled(maxX >= 1);
-    if (maxX < 1) maxX = 0;
-    scrEditX->setRange(0, maxX);  // a value above the new maximum moves back and redraws
+    SetScrollRange(scrEditX, maxX, CellsCovering(w, rw) / 2);
 
     scrEditY->setGeometry(w - by, 0, by, h - ph);
-    int maxY = CurrentLevel.Height() - ViewTiles.PixelHToTiles(h - bx) + 1;
-    scrEditY->setPageStep(CellsCovering(h, rh) / 2);
+    const int maxY = CurrentLevel.Height() - ViewTiles.PixelHToTiles(h - bx) + 1;
     scrEditY->setEnabled(maxY >= 1);
-    if (maxY < 1) maxY = 0;
-    scrEditY->setRange(0, maxY);
+    SetScrollRange(scrEditY, maxY, CellsCovering(h, rh) / 2);
 
     cmdLevelPreview->move(w - pw, h - ph);
     picEdit->setGeometry(0, 0, w - by, h - bx);

@@ -342,3 +342,26 @@ TEST_F(EditWindowTest, WheelScrollsTheLevel) {
     wheel(QPoint(0, 240), Qt::NoModifier);
     EXPECT_EQ(window->scrEditY->value(), 0);
 }
+
+// Touchpads and fine wheels send a notch in many small steps: what is below a cell is
+// kept for the next event, so eight eighths of a notch scroll as far as one notch.
+TEST_F(EditWindowTest, SmallWheelStepsAddUp) {
+    Open(170, 170);
+    SetHolderSize(400, 300);
+    auto wheel = [&](QPoint delta) {
+        QWheelEvent e(QPointF(10, 10), window->picEdit->mapToGlobal(QPointF(10, 10)), QPoint(), delta, Qt::NoButton,
+                      Qt::NoModifier, Qt::ScrollUpdate, false);
+        QApplication::sendEvent(window->picEdit, &e);
+    };
+    for (int i = 0; i < 8; ++i) wheel(QPoint(0, -15));
+    EXPECT_EQ(window->scrEditY->value(), 3);
+    for (int i = 0; i < 24; ++i) wheel(QPoint(-5, 0));
+    EXPECT_EQ(window->scrEditX->value(), 3);
+    // Back up by less than a cell, then down again: no cell is lost or gained.
+    wheel(QPoint(0, 30));
+    EXPECT_EQ(window->scrEditY->value(), 3);
+    wheel(QPoint(0, -30));
+    EXPECT_EQ(window->scrEditY->value(), 3);
+    wheel(QPoint(0, -40));
+    EXPECT_EQ(window->scrEditY->value(), 4);
+}

@@ -102,6 +102,23 @@ TEST_F(EditWindowTest, ZoomStepsStopAtOnePixelAndAt256PixelCells) {
     EXPECT_EQ(window->CurrentLevel.Tile(1, 0), 3);
 }
 
+// A cell larger than the edit area would give a page step of 0 cells, and page clicks
+// on the bars would do nothing: they move at least one cell.
+TEST_F(EditWindowTest, PageClicksMoveAtLeastOneCellWhenACellIsLargerThanTheArea) {
+    Open(100, 80);
+    SetHolderSize(400, 220);
+    for (int i = 0; i < 4; ++i) window->mnuViewZoomIn->trigger();
+    ASSERT_EQ(window->ViewTiles.RenderHeight(), 256);  // higher than the area
+    for (QScrollBar* bar : {window->scrEditX, window->scrEditY}) {
+        EXPECT_GE(bar->pageStep(), 1);
+        bar->setValue(5);
+        bar->triggerAction(QAbstractSlider::SliderPageStepAdd);
+        EXPECT_EQ(bar->value(), 6) << bar->orientation();
+        bar->triggerAction(QAbstractSlider::SliderPageStepSub);
+        EXPECT_EQ(bar->value(), 5) << bar->orientation();
+    }
+}
+
 TEST_F(EditWindowTest, ZoomKeepsTheTopLeftCellUnlessTheRangeShrinks) {
     Open(170, 170);
     SetHolderSize(400, 300);
