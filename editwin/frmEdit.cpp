@@ -8,6 +8,7 @@
 #include <QCloseEvent>
 #include <QFileInfo>
 #include <QLabel>
+#include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QScrollBar>
@@ -17,6 +18,7 @@
 #include "CommandTrace.h"
 #include "EditHost.h"
 #include "EditIcons.h"
+#include "FileNames.h"
 #include "MessageBox.h"
 #include "Picture.h"
 #include "PickerMath.h"
@@ -259,11 +261,15 @@ void frmEdit::NewLevel(int16_t w, int16_t h, int16_t Episode, int16_t levelnum) 
     UpdateEditMenu();
     FileName.clear();
     setWindowTitle(FileName);
+    diskStamp_ = {};
 }
 
 LevelResult frmEdit::LoadLevel(const QString& Filename) {
+    const std::string path = FileNameBytes(Filename);
+    // Stamped before reading: a change made while the file is read shows as one later.
+    const fileio::FileStamp stamp = fileio::StampOf(path);
     Level loaded;
-    LevelResult result = loaded.Load(Filename.toStdString());
+    LevelResult result = loaded.Load(path);
     if (!result) return result;
     CurrentLevel = std::move(loaded);
     KeepSelectionInLevel();
@@ -271,7 +277,8 @@ LevelResult frmEdit::LoadLevel(const QString& Filename) {
     History.Clear(true);
     UpdateEditMenu();
     FileName = Filename;
-    setWindowTitle(FileName);
+    setWindowTitle(FileNameForDisplay(FileName));
+    diskStamp_ = stamp;
     // The level comes back at the zoom its window had when it last closed.
     if (const std::optional<int> zoom = StateFile().Zoom(FileName)) SetViewZoom(*zoom);
     return result;
@@ -298,58 +305,119 @@ bool ReportSave(QWidget* owner, const QString& file, const LevelResult& result) 
         ShowMessage(owner, MsgIcon::Exclamation, ProgramTitle(),
                     QStringLiteral("%1 is read-only.\n\nThe file was left as it was; save the level under "
                                    "another name with File/Save As.")
-                        .arg(QFileInfo(file).fileName()),
+                        .arg(FileNameForDisplay(QFileInfo(file).fileName())),
                     MsgButtons::OK);
         return false;
     }
     if (!result) {
         ShowMessage(owner, MsgIcon::Stop, ProgramTitle(),
                     QStringLiteral("The level could not be saved to\n%1\n\n%2")
-                        .arg(file, QString::fromStdString(result.message)),
+                        .arg(FileNameForDisplay(file), QString::fromStdString(result.message)),
                     MsgButtons::OK);
         return false;
     }
     if (!result.warning.empty())
         ShowMessage(owner, MsgIcon::Exclamation, ProgramTitle(),
                     QStringLiteral("%1\n\nThe level was %2.")
-                        .arg(file, QString::fromStdString(result.warning)),
+                        .arg(FileNameForDisplay(file), QString::fromStdString(result.warning)),
                     MsgButtons::OK);
     return true;
 }
 
+QChar EpisodeDigit(int16_t episode) { return QChar(u'0' + episode); }
+
+// The game only loads a level whose name ends in its episode digit, and File/Open takes
+// the episode from that digit: a name typed without an extension gets ".ck" and the digit.
+QString WithLevelExtension(const QString& path, int16_t episode) {
+    if (QFileInfo(path).fileName().contains(QLatin1Char('.'))) return path;
+    return path + QStringLiteral(".ck") + EpisodeDigit(episode);
+}
+
+// path with its last character, a digit, made the episode's digit.
+QString WithEpisodeDigit(const QString& path, int16_t episode) {
+    if (path.isEmpty() || path.back() < QLatin1Char('0') || path.back() > QLatin1Char('9')) return path;
+    QString renamed = path;
+    renamed.back() = EpisodeDigit(episode);
+    return renamed;
+}
+
 }  // namespace
 
+bool frmEdit::DeferUntilGestureEnds(DeferredCommand command) {
+    if (!Painting) return false;
+    deferred_[static_cast<int>(command)] = true;
+    return true;
+}
+
+void frmEdit::RunDeferredCommands() {
+    bool run[4];
+    std::copy(std::begin(deferred_), std::end(deferred_), run);
+    std::fill(std::begin(deferred_), std::end(deferred_), false);
+    if (run[static_cast<int>(DeferredCommand::Save)]) mnuFileSave_Click();
+    if (run[static_cast<int>(DeferredCommand::SaveAs)]) mnuFileSaveAs_Click();
+    if (run[static_cast<int>(DeferredCommand::Close)]) mnuFileClose_Click();
+    if (run[static_cast<int>(DeferredCommand::Exit)] && host_) host_->mnuFileExit_Click();
+}
+
 bool frmEdit::mnuFileSave_Click() {
+    if (DeferUntilGestureEnds(DeferredCommand::Save)) return false;
     if (FileName.isEmpty()) return mnuFileSaveAs_Click();
+    // The file's name carries the episode: a level moved to another episode is offered a
+    // name with that episode's digit rather than written where it would open as the old one.
+    const QString forEpisode = WithEpisodeDigit(FileName, CurrentLevel.Episode());
+    if (forEpisode != FileName) return SaveAsWithProposedName(forEpisode);
+    if (!MayWriteOverFile()) return false;
     return SaveTo(FileName);
 }
 
 bool frmEdit::mnuFileSaveAs_Click() {
+    if (DeferUntilGestureEnds(DeferredCommand::SaveAs)) return false;
+    return SaveAsWithProposedName(FileName);
+}
+
+bool frmEdit::SaveAsWithProposedName(const QString& proposed) {
     cCommonDialog dialog;
-    // The current name without its folder: the dialog starts in the folder the start
+    // The proposed name without its folder: the dialog starts in the folder the start
     // rule gives, which is the level's own while that is still there.
-    QString filename = FileName.isEmpty() ? QString() : QFileInfo(FileName).fileName();
+    QString filename = proposed.isEmpty() ? QString() : QFileInfo(proposed).fileName();
     QString title, filter = kLevelFileFilter;
     int32_t filterIndex = 1, flags = cCommonDialog::kExplorer;
     QWidget* owner = host_ ? host_->DialogOwner() : this;
+    // The dialog adds the extension itself, so that its question about replacing a file
+    // is about the file that will be written.
+    const QString extension = QStringLiteral("ck") + EpisodeDigit(CurrentLevel.Episode());
     if (!dialog.ChooseSaveFileName(filename, title, true, filter, filterIndex, LevelDialogFolder(FileName),
-                                   QStringLiteral("Save File As"), QString(), owner, flags))
+                                   QStringLiteral("Save File As"), extension, owner, flags))
         return false;
-    return SaveTo(filename);
+    return SaveTo(WithLevelExtension(filename, CurrentLevel.Episode()));
 }
 
 bool frmEdit::SaveTo(const QString& file) {
+    const std::string bytes = FileNameBytes(file);
     // On failure the window keeps its name: the level is still only where it was before.
-    if (!ReportSave(this, file, CurrentLevel.Save(file.toStdString()))) return false;
+    if (!ReportSave(this, file, CurrentLevel.Save(bytes))) return false;
     if (file != FileName) {
         FileName = file;
-        setWindowTitle(FileName);
+        setWindowTitle(FileNameForDisplay(FileName));
     }
     Changed = false;
     History.MarkSaved();
     RemoveRecoveryCopy();
     StateFile().RememberLevel(FileName);
+    diskStamp_ = fileio::StampOf(bytes);
     return true;
+}
+
+bool frmEdit::MayWriteOverFile() {
+    const fileio::FileStamp now = fileio::StampOf(FileNameBytes(FileName));
+    // A file that is gone holds nothing to lose.
+    if (!now.exists || now == diskStamp_) return true;
+    BringToFront();
+    return ShowMessage(this, MsgIcon::Exclamation, QStringLiteral("Warning"),
+                       DocumentName() +
+                           QStringLiteral("\n\nThis file was changed by another program after it was opened or "
+                                          "last saved here. Do you want to save over those changes?"),
+                       MsgButtons::YesNo) == MsgAnswer::Yes;
 }
 
 QWidget* frmEdit::OuterWindow() {
@@ -357,12 +425,35 @@ QWidget* frmEdit::OuterWindow() {
     return this;
 }
 
-void frmEdit::mnuFileClose_Click() { OuterWindow()->close(); }
+void frmEdit::BringToFront() {
+    QWidget* outer = OuterWindow();
+    if (outer->isMinimized()) outer->showNormal();
+    auto* sub = qobject_cast<QMdiSubWindow*>(outer);
+    if (sub && sub->mdiArea()) {
+        sub->mdiArea()->setActiveSubWindow(sub);
+    } else {
+        outer->raise();
+        outer->activateWindow();
+    }
+}
+
+QString frmEdit::DocumentName() const {
+    if (FileName.isEmpty()) return QStringLiteral("Untitled");
+    return FileNameForDisplay(QFileInfo(FileName).fileName());
+}
+
+void frmEdit::mnuFileClose_Click() {
+    if (DeferUntilGestureEnds(DeferredCommand::Close)) return;
+    OuterWindow()->close();
+}
 
 bool frmEdit::Form_QueryUnload() {
     if (!Changed) return true;
+    // With several levels closing (File/Exit), the one asked about is in front and named.
+    BringToFront();
     switch (ShowMessage(this, MsgIcon::Question, QStringLiteral("Warning"),
-                        QStringLiteral("This file has changed since it was last saved. Do you want to save it?"),
+                        DocumentName() + QStringLiteral("\n\nThis file has changed since it was last saved. Do "
+                                                        "you want to save it?"),
                         MsgButtons::YesNoCancel)) {
         case MsgAnswer::Yes: return mnuFileSave_Click();  // a cancelled or failed save keeps the window
         case MsgAnswer::No: return true;
@@ -371,7 +462,9 @@ bool frmEdit::Form_QueryUnload() {
 }
 
 void frmEdit::closeEvent(QCloseEvent* event) {
-    if (!Form_QueryUnload()) {
+    // A close asked for in the middle of a gesture (the window's close box, Ctrl+W) waits
+    // for the release, so that the question sees the whole gesture.
+    if (DeferUntilGestureEnds(DeferredCommand::Close) || !Form_QueryUnload()) {
         event->ignore();
         return;
     }

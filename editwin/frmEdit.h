@@ -24,6 +24,7 @@
 #include "CellBlock.h"
 #include "EditHistory.h"
 #include "EditTool.h"
+#include "FileStamp.h"
 #include "Level.h"
 #include "LevelStats.h"
 #include "SpriteSet.h"
@@ -70,8 +71,19 @@ public:
     // The menus of the window's menu bar, left to right.
     const QList<QMenu*>& Menus() const { return menus_; }
 
+    // Shows the window in front of the others (restored if it was minimised) and makes it
+    // the active one.
+    void BringToFront();
+
+    // Commands that must not cut a mouse gesture in two. While a button pressed on the
+    // edit area is held, DeferUntilGestureEnds keeps the command and returns true; the
+    // command then runs when the button is released (each kind once, in this order).
+    enum class DeferredCommand { Save, SaveAs, Close, Exit };
+    bool DeferUntilGestureEnds(DeferredCommand command);
+
     // ---- Menu commands ----
-    // Save and Save As return false when nothing was written (cancelled or failed).
+    // Save and Save As return false when nothing was written (cancelled, failed, or
+    // waiting for the end of a gesture).
     bool mnuFileSave_Click();
     bool mnuFileSaveAs_Click();
     void mnuFileClose_Click();
@@ -249,6 +261,16 @@ private:
     bool SaveTo(const QString& file);
     // The view zoom for both view copies, bounded as Zoom In and Zoom Out bound it.
     void SetViewZoom(int zoom);
+    // The file's name for the questions that concern it: its name without the folder, or
+    // "Untitled" for a level never saved.
+    QString DocumentName() const;
+    // The save dialog, offering proposed; then SaveTo the name chosen.
+    bool SaveAsWithProposedName(const QString& proposed);
+    // Before File/Save writes over FileName: true when nothing else changed the file
+    // since this window read or wrote it, or when the user says to write over it anyway.
+    bool MayWriteOverFile();
+    // Runs the commands kept during the gesture that just ended.
+    void RunDeferredCommands();
     // The one place the mouse writes into the level (plane: tile or info).
     void WriteCell(bool infoPlane, int16_t x, int16_t y, int16_t value);
     // The tools' view of the window (ToolCanvas).
@@ -266,6 +288,9 @@ private:
     EditTool* ToolObject(Tool tool) const;
     // Ends the gesture under way, if any: cancelled when the tool can drop it, else kept.
     void EndGesture(bool cancel);
+    // After a gesture: its step goes into the history and Changed follows the history's
+    // saved step; then the commands kept during the gesture run.
+    void CloseGestureStep();
     // Writes value into the plane being edited at every cell of `area` (Cut, Delete).
     void ClearArea(const levelcells::CellRect& area, const std::string& stepName);
     // Shows a message in the status bar for a while.
@@ -293,6 +318,9 @@ private:
     void RemoveRecoveryCopy();
 
     EditHost* host_;
+    // The file as this window last read or wrote it.
+    fileio::FileStamp diskStamp_;
+    bool deferred_[4] = {false, false, false, false};  // by DeferredCommand
     // Wheel delta not yet turned into whole cells of scrolling.
     QPoint wheelRemainder_;
     QList<QMenu*> menus_;

@@ -146,15 +146,23 @@ void frmEdit::picEdit_MouseMove(int Button, int Shift, double X, double Y) {
 }
 
 void frmEdit::picEdit_MouseUp(int Button, int Shift, double X, double Y) {
-    if (Painting && gesture_) gesture_->Release({Button, Shift, CellAt(X, Y, ViewTiles, scrEditX, scrEditY)});
-    Painting = false;
-    gesture_ = nullptr;
-    LevelTarget target(CurrentLevel);
-    if (History.EndStep(target)) {
-        Changed = true;
-        UpdateEditMenu();
+    // A release after a press beyond the level, or a second release, ends nothing.
+    if (Painting) {
+        if (gesture_) gesture_->Release({Button, Shift, CellAt(X, Y, ViewTiles, scrEditX, scrEditY)});
+        Painting = false;
+        gesture_ = nullptr;
+        CloseGestureStep();
     }
     TraceCommand(QStringLiteral("Gesture"));
+    RunDeferredCommands();
+}
+
+void frmEdit::CloseGestureStep() {
+    LevelTarget target(CurrentLevel);
+    if (History.EndStep(target)) UpdateEditMenu();
+    // The press may have marked the level changed at once; now that the gesture is a step
+    // (or nothing), the history knows whether the level differs from its file.
+    Changed = !History.AtSaved();
 }
 
 void frmEdit::optMode_Click(int Index) { Mode = static_cast<int16_t>(Index); }

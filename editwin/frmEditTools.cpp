@@ -132,12 +132,10 @@ void frmEdit::EndGesture(bool cancel) {
     if (cancel) gesture_->Cancel();
     Painting = false;
     gesture_ = nullptr;
-    LevelTarget target(CurrentLevel);
-    if (History.EndStep(target)) {
-        Changed = true;
-        UpdateEditMenu();
-    }
+    CloseGestureStep();
     PreviewChanged();
+    // A Save or Close kept during the gesture runs once the command that ended it is done.
+    QMetaObject::invokeMethod(this, [this] { RunDeferredCommands(); }, Qt::QueuedConnection);
 }
 
 // ---- Selection --------------------------------------------------------------------

@@ -20,8 +20,11 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include <filesystem>
+
 #include "AppIcon.h"
 #include "CommandTrace.h"
+#include "FileNames.h"
 #include "LevelFiles.h"
 #include "MessageBox.h"
 #include "RecentFilesMenu.h"
@@ -215,26 +218,46 @@ bool frmMain::OpenLevelFile(const QString& path) {
         ShowMessage(this, MsgIcon::Exclamation, ProgramTitle(),
                     QStringLiteral("%1\n\nThe name of a level file ends in 1, 2 or 3, the episode it belongs to "
                                    "(for example Level01.ck1).")
-                        .arg(path),
+                        .arg(FileNameForDisplay(path)),
                     MsgButtons::OK);
         return false;
+    }
+    const QString full = QFileInfo(path).absoluteFilePath();
+    // Two windows on one file would each save over the other's work: the file's window
+    // comes forward instead.
+    if (frmEdit* open = WindowOfFile(full)) {
+        open->BringToFront();
+        StateFile().RememberLevel(open->FileName);
+        return true;
     }
     const auto episode = static_cast<int16_t>(last.unicode() - '0');
     frmEdit* window = CreateEditWindow(episode);
     if (!window) return false;
-    const QString full = QFileInfo(path).absoluteFilePath();
     const LevelResult result = window->LoadLevel(full);
     if (!result) {
         delete window;
         ShowMessage(this, MsgIcon::Stop, ProgramTitle(),
                     QStringLiteral("The level could not be opened from\n%1\n\n%2")
-                        .arg(full, QString::fromStdString(result.message)),
+                        .arg(FileNameForDisplay(full), QString::fromStdString(result.message)),
                     MsgButtons::OK);
         return false;
     }
     window->ShowEditor();
     StateFile().RememberLevel(full);
     return true;
+}
+
+frmEdit* frmMain::WindowOfFile(const QString& path) const {
+    const std::filesystem::path wanted(FileNameBytes(path));
+    for (QMdiSubWindow* sub : mdiArea->subWindowList()) {
+        auto* edit = dynamic_cast<frmEdit*>(sub->widget());
+        if (!edit || edit->FileName.isEmpty()) continue;
+        // The same file under another spelling of its path, or through a link, is the same file.
+        std::error_code error;
+        if (std::filesystem::equivalent(wanted, std::filesystem::path(FileNameBytes(edit->FileName)), error))
+            return edit;
+    }
+    return nullptr;
 }
 
 // ---- Dropped files ----------------------------------------------------------------
@@ -386,6 +409,14 @@ void frmMain::ShowEditWindow(frmEdit* window) {
 }
 
 void frmMain::closeEvent(QCloseEvent* event) {
+    // In the middle of a mouse gesture the exit waits for its end, as a window's own close does.
+    for (QMdiSubWindow* sub : mdiArea->subWindowList()) {
+        auto* edit = dynamic_cast<frmEdit*>(sub->widget());
+        if (edit && edit->DeferUntilGestureEnds(frmEdit::DeferredCommand::Exit)) {
+            event->ignore();
+            return;
+        }
+    }
     // Each changed window asks; a Cancel there (or a save that did not happen) stops the exit.
     for (QMdiSubWindow* sub : mdiArea->subWindowList()) {
         if (!sub->close()) {

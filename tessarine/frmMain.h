@@ -21,6 +21,7 @@ class QMdiArea;
 class QMdiSubWindow;
 class QMenu;
 class RecentFilesMenu;
+class frmEdit;
 
 class frmMain : public QMainWindow, public EditHost {
 public:
@@ -35,11 +36,14 @@ public:
     void LoadGraphics();
 
     // Opens a level file in a new edit window, as File/Open does once a file is chosen;
-    // File/Open Recent, dropped files and the command line come this way too. Returns
-    // false (after saying why) when no window was opened.
+    // File/Open Recent, dropped files and the command line come this way too. A file that
+    // is open already has its window brought to the front instead. Returns false (after
+    // saying why) when no window shows the file.
     bool OpenLevelFile(const QString& path) override;
     // Files dropped on the window: the level files open, the others are refused with a message.
     void OpenDroppedFiles(const QStringList& files);
+    // The edit window whose file is path (whatever the spelling of either), or null.
+    frmEdit* WindowOfFile(const QString& path) const;
 
     // ---- Recovery of unsaved levels ----
     // At start-up: the levels that a run which ended without closing them (a crash, a

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "CommandTrace.h"
+#include "FileNames.h"
 #include "frmMain.h"
 
 namespace {
@@ -44,7 +45,7 @@ int main(int argc, char** argv) {
             }
             continue;
         }
-        files.append(QString::fromLocal8Bit(arg));
+        files.append(FileNameFromBytes(arg));
     }
 
     // Qt is given no options of its own.

@@ -159,12 +159,12 @@ TEST_F(EditWindowTest, SpriteModeWritesTheInfoPlane) {
     Release(Qt::RightButton, 5 * 16, 5 * 16);
     EXPECT_EQ(window->CurrentLevel.Info(5, 5), 0);
 
-    // Middle: nothing written, yet the level counts as changed.
-    window->Changed = false;
+    // Middle: nothing written, so no step to undo either.
+    const std::size_t steps = window->History.UndoCount();
     Press(Qt::MiddleButton, 6 * 16, 5 * 16);
     Release(Qt::MiddleButton, 6 * 16, 5 * 16);
     EXPECT_EQ(window->CurrentLevel.Info(6, 5), 4);
-    EXPECT_TRUE(window->Changed);
+    EXPECT_EQ(window->History.UndoCount(), steps);
 }
 
 TEST_F(EditWindowTest, CtrlClickPicksWithoutPaintingOrRedrawing) {
@@ -179,12 +179,13 @@ TEST_F(EditWindowTest, CtrlClickPicksWithoutPaintingOrRedrawing) {
     Press(Qt::LeftButton, 3 * 16 + 2, 3 * 16 + 2, Qt::ControlModifier);
     Release(Qt::LeftButton, 3 * 16 + 2, 3 * 16 + 2, Qt::ControlModifier);
     Press(Qt::RightButton, 4 * 16 + 2, 3 * 16 + 2, Qt::ControlModifier);
+    EXPECT_TRUE(window->Changed);  // marked at the press, as any gesture is
     Release(Qt::RightButton, 4 * 16 + 2, 3 * 16 + 2, Qt::ControlModifier);
     EXPECT_EQ(window->SelectedTiles[0], 45);
     EXPECT_EQ(window->SelectedTiles[1], 46);
     EXPECT_EQ(window->lblSelectedTile[1]->text(), "46");
     EXPECT_EQ(window->CurrentLevel.Tile(3, 3), 45);
-    EXPECT_TRUE(window->Changed);
+    EXPECT_FALSE(window->Changed);  // the pick wrote nothing: the level is as it was made
     EXPECT_EQ(window->picEdit->PaintCount(), paints);
 
     window->optMode[1]->click();
@@ -202,17 +203,19 @@ TEST_F(EditWindowTest, CtrlClickPicksWithoutPaintingOrRedrawing) {
     EXPECT_EQ(window->CurrentLevel.Info(7, 3), 0);
 }
 
-TEST_F(EditWindowTest, ShiftOrAltClickWritesNothingButMarksTheLevelChanged) {
+// Changed is set by the press and, once the release ends the gesture, follows whether
+// the level still is what it was.
+TEST_F(EditWindowTest, ShiftOrAltClickWritesNothingAndLeavesTheLevelUnchanged) {
     Open(40, 30);
     window->SelectedTiles[0] = 12;
     for (Qt::KeyboardModifiers m : {Qt::KeyboardModifiers(Qt::ShiftModifier), Qt::KeyboardModifiers(Qt::AltModifier),
                                     Qt::KeyboardModifiers(Qt::ControlModifier | Qt::ShiftModifier)}) {
-        window->Changed = false;
         const int16_t before = window->CurrentLevel.Tile(8, 8);
         Press(Qt::LeftButton, 8 * 16, 8 * 16, m);
+        EXPECT_TRUE(window->Changed);
         Release(Qt::LeftButton, 8 * 16, 8 * 16, m);
         EXPECT_EQ(window->CurrentLevel.Tile(8, 8), before);
-        EXPECT_TRUE(window->Changed);
+        EXPECT_FALSE(window->Changed);
     }
 }
 

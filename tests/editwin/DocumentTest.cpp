@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 
 #include <sys/stat.h>
@@ -126,7 +127,7 @@ TEST_F(DocumentTest, ClosingAChangedLevelAsksAndFollowsTheAnswer) {
         QMessageBox::Icon icon = QMessageBox::NoIcon;
         modals.Then(ModalDriver::Press(c.answer, &text, &caption, &icon));
         window->mnuFileClose->trigger();
-        EXPECT_EQ(text, kQuestion);
+        EXPECT_EQ(text, "Level05.ck1\n\n" + kQuestion);
         EXPECT_EQ(caption, "Warning");
         EXPECT_EQ(icon, QMessageBox::Question);
         EXPECT_EQ(window->isVisible(), !c.closes) << c.answer;
@@ -236,6 +237,145 @@ TEST_F(DocumentTest, FailedLoadKeepsTheWindowsLevel) {
     EXPECT_EQ(window->CurrentLevel.Width(), 30);
 }
 
+// Save, Save As and Close asked for while a button is held wait for its release: the file
+// and the closing question then both see the whole gesture, and so does Undo.
+TEST_F(DocumentTest, SaveSaveAsAndCloseDuringADragWaitForTheRelease) {
+    enum Command { kSave, kSaveAs, kClose };
+    for (Command command : {kSave, kSaveAs, kClose}) {
+        OpenSaved();
+        const QString other = dir.QFile("Level06.ck1");
+        const int16_t before = TileOnDisk(path, 2, 5);
+        window->SelectedTiles[0] = 61;
+        Press(Qt::LeftButton, 2 * 16 + 4, 5 * 16 + 4);
+        Move(3 * 16 + 4, 5 * 16 + 4);
+        switch (command) {
+            case kSave: window->mnuFileSave->trigger(); break;
+            case kSaveAs:
+                modals.Then(ModalDriver::Choose(other));
+                window->mnuFileSaveAs->trigger();
+                break;
+            case kClose:
+                modals.Then(ModalDriver::Press(QMessageBox::Yes));
+                window->mnuFileClose->trigger();
+                break;
+        }
+        // Nothing has happened yet: no file written, no dialog, the window still open.
+        EXPECT_EQ(TileOnDisk(path, 2, 5), before) << command;
+        EXPECT_EQ(modals.Pending(), command == kSave ? 0u : 1u) << command;
+        EXPECT_TRUE(window->isVisible()) << command;
+        EXPECT_TRUE(window->Changed) << command;
+        Move(4 * 16 + 4, 5 * 16 + 4);
+        Move(5 * 16 + 4, 5 * 16 + 4);
+        Release(Qt::LeftButton, 5 * 16 + 4, 5 * 16 + 4);
+
+        const std::string written = command == kSaveAs ? other.toStdString() : path;
+        for (int16_t x = 2; x <= 5; ++x) EXPECT_EQ(TileOnDisk(written, x, 5), 61) << command << " x " << x;
+        EXPECT_FALSE(window->Changed) << command;
+        EXPECT_EQ(window->isVisible(), command != kClose) << command;
+        if (command != kClose) {
+            // One step away from what was saved is a change again.
+            window->mnuEditUndo->trigger();
+            EXPECT_TRUE(window->Changed) << command;
+            EXPECT_EQ(window->CurrentLevel.Tile(5, 5), before) << command;
+        }
+        ExpectNoStrayModals();
+        TearDown();
+        std::filesystem::remove(other.toStdString());
+    }
+}
+
+// What another program did to the file since this window read or wrote it, and whether
+// Save asks before writing over it.
+TEST_F(DocumentTest, SaveAsksBeforeWritingOverAFileChangedByAnotherProgram) {
+    // The other program's level: another size, so that it shows in the file whatever the clock.
+    const auto otherLevel = [](const std::string& to) {
+        Level level;
+        level.Create(40, 25, 1, 5);
+        level.SetTile(2, 3, 7);
+        return level.Save(to).ok;
+    };
+    struct Case {
+        const char* what;
+        std::function<void(const std::string&)> change;
+        QMessageBox::StandardButton answer;  // NoButton: no question expected
+        bool written;
+    } cases[] = {
+        {"nothing", [](const std::string&) {}, QMessageBox::NoButton, true},
+        {"rewritten in place, answer No",
+         [&](const std::string& p) {
+             const std::string copy = p + ".other";
+             ASSERT_TRUE(otherLevel(copy));
+             std::filesystem::copy_file(copy, p, std::filesystem::copy_options::overwrite_existing);
+             std::filesystem::remove(copy);
+         },
+         QMessageBox::No, false},
+        {"replaced, answer Yes", [&](const std::string& p) { ASSERT_TRUE(otherLevel(p)); }, QMessageBox::Yes, true},
+        {"removed", [](const std::string& p) { std::filesystem::remove(p); }, QMessageBox::NoButton, true},
+    };
+    for (const Case& c : cases) {
+        OpenSaved();
+        PaintAt(2, 3, 50);
+        window->mnuFileSave->trigger();  // the window's own save is no change by another program
+        PaintAt(2, 3, 51);
+        c.change(path);
+        QString text, caption;
+        QMessageBox::Icon icon = QMessageBox::NoIcon;
+        if (c.answer != QMessageBox::NoButton) modals.Then(ModalDriver::Press(c.answer, &text, &caption, &icon));
+        EXPECT_EQ(window->mnuFileSave_Click(), c.written) << c.what;
+        if (c.answer != QMessageBox::NoButton) {
+            EXPECT_TRUE(text.startsWith("Level05.ck1\n\n")) << text.toStdString();
+            EXPECT_TRUE(text.contains("changed by another program")) << text.toStdString();
+            EXPECT_EQ(caption, "Warning");
+            EXPECT_EQ(icon, QMessageBox::Warning);
+        }
+        EXPECT_EQ(window->Changed, !c.written) << c.what;
+        EXPECT_EQ(TileOnDisk(path, 2, 3), c.written ? 51 : 7) << c.what;
+        if (c.written) {
+            // Written over now: the next save has nothing to ask.
+            PaintAt(2, 3, 52);
+            EXPECT_TRUE(window->mnuFileSave_Click()) << c.what;
+        }
+        ExpectNoStrayModals();
+        TearDown();
+    }
+}
+
+// A name typed without an extension gets ".ck" and the level's episode digit, so that
+// File/Open and the game both take the file; a name with an extension is kept.
+TEST_F(DocumentTest, SaveAsAddsTheEpisodesExtensionToANameWithoutOne) {
+    struct Case {
+        int16_t episode;
+        const char* typed;
+        const char* written;
+    } cases[] = {
+        {1, "Level05", "Level05.ck1"},
+        {3, "Level06", "Level06.ck3"},
+        {1, "Level07.ck2", "Level07.ck2"},
+        {2, "my.level", "my.level"},
+    };
+    for (const Case& c : cases) {
+        Open(30, 20, c.episode);
+        PaintAt(2, 2, 17);
+        modals.Then(ModalDriver::Choose(dir.QFile(c.typed)));
+        EXPECT_TRUE(window->mnuFileSaveAs_Click()) << c.typed;
+        EXPECT_EQ(window->FileName, dir.QFile(c.written)) << c.typed;
+        EXPECT_EQ(TileOnDisk(dir.File(c.written), 2, 2), 17) << c.typed;
+        EXPECT_EQ(std::filesystem::exists(dir.File(c.typed)), std::string(c.typed) == c.written) << c.typed;
+        ExpectNoStrayModals();
+        TearDown();
+    }
+    // The dialog's question about replacing a file asks about the name with the extension.
+    Open(30, 20, 1);
+    QString asked;
+    modals.Then(ModalDriver::Choose(dir.QFile("Level05")));
+    modals.Then(ModalDriver::Press(QMessageBox::No, &asked));
+    modals.Then(ModalDriver::Choose(QString()));  // back in the dialog: cancel it
+    EXPECT_FALSE(window->mnuFileSaveAs_Click());
+    EXPECT_TRUE(asked.contains("Level05.ck1")) << asked.toStdString();
+    EXPECT_EQ(TileOnDisk(dir.File("Level05.ck1"), 2, 2), 17);
+    ExpectNoStrayModals();
+}
+
 // ---- Level/Properties ----
 
 namespace {
@@ -309,6 +449,44 @@ TEST_F(DocumentTest, PropertiesResizeTheLevelAndMoveItToAnotherEpisode) {
     QImage expected(16, 16, QImage::Format_RGB32);
     window->ViewTiles.Draw(window->CurrentLevel.Tile(17, 13), expected, 0, 0);
     EXPECT_EQ(shown.copy(0, 0, 16, 16), expected);
+    ExpectNoStrayModals();
+}
+
+// The episode of a file is the digit its name ends in: after Level/Properties moved the
+// level to another episode, Save offers the name with that digit instead of writing a
+// file that would open as the old episode.
+TEST_F(DocumentTest, SaveOfALevelMovedToAnotherEpisodeOffersTheNameWithItsDigit) {
+    OpenSaved();  // Level05.ck1
+    const std::string ck3 = dir.File("Level05.ck3");
+    PropertiesAnswer a{"30", "20", 2, false};
+    modals.Then(Answer(a));
+    window->mnuLevelProperties->trigger();
+    ASSERT_EQ(window->CurrentLevel.Episode(), 3);
+
+    // Cancelled: nothing written anywhere, the level still changed.
+    QString shown;
+    modals.Then(ModalDriver::Choose(QString(), nullptr, nullptr, &shown));
+    EXPECT_FALSE(window->mnuFileSave_Click());
+    EXPECT_EQ(shown, "Level05.ck3");
+    EXPECT_FALSE(std::filesystem::exists(ck3));
+    EXPECT_TRUE(window->Changed);
+
+    // Accepted (here through the closing question): the level opens as episode 3 again.
+    modals.Then(ModalDriver::Press(QMessageBox::Yes));
+    modals.Then(ModalDriver::Choose(QString::fromStdString(ck3)));
+    EXPECT_TRUE(window->close());
+    EXPECT_EQ(window->FileName, QString::fromStdString(ck3));
+    Level reopened;
+    ASSERT_TRUE(reopened.Load(ck3).ok);
+    EXPECT_EQ(reopened.Episode(), 3);
+    Level old;
+    ASSERT_TRUE(old.Load(path).ok);
+    EXPECT_EQ(old.Episode(), 1);  // the episode-1 file is as it was
+
+    // Name and episode agree now: Save writes without a dialog.
+    PaintAt(4, 4, 33);
+    EXPECT_TRUE(window->mnuFileSave_Click());
+    EXPECT_EQ(TileOnDisk(ck3, 4, 4), 33);
     ExpectNoStrayModals();
 }
 

@@ -245,15 +245,16 @@ TEST_F(UndoTest, ChangedFollowsTheSavedStepBothWays) {
     window->mnuEditRedo->trigger();
     EXPECT_FALSE(window->Changed);
 
-    // A Ctrl-pick and a Shift-click still mark the level changed without a step; the
-    // next move decides from the history again.
+    // A Ctrl-pick and a Shift-click write nothing: after them the level is still the
+    // saved one, and after a real change undone it is again.
     Click(5, 5, Qt::LeftButton, Qt::ControlModifier);
-    EXPECT_TRUE(window->Changed);
+    EXPECT_FALSE(window->Changed);
     Click(5, 5, Qt::LeftButton, Qt::ShiftModifier);
+    EXPECT_FALSE(window->Changed);
+    window->SelectedTiles[0] = 7;  // the pick took the cell's own tile
+    Click(6, 6);
     EXPECT_TRUE(window->Changed);
     window->mnuEditUndo->trigger();
-    EXPECT_TRUE(window->Changed);
-    window->mnuEditRedo->trigger();
     EXPECT_FALSE(window->Changed);
 
     // Loading the saved file starts from an unchanged level with nothing to undo.

@@ -17,6 +17,7 @@
 
 #include <QTreeWidget>
 
+#include "FileNames.h"
 #include "InputFile.h"
 #include "LevelFiles.h"
 #include "MainWindowFixture.h"
@@ -164,13 +165,68 @@ TEST_F(MainWindowTest, FileOpenTakesTheEpisodeFromTheLastCharacter) {
     EXPECT_EQ(Edit(0)->ViewTiles.Tiles().cacheKey(), main->TileSets(1).Tiles().cacheKey());
     EXPECT_EQ(Edit(0)->windowTitle().toStdString(), path);
 
-    // The same file again: a second, independent window (opened from the edit window's menu).
-    modals.Then(ModalDriver::Choose(QString::fromStdString(path)));
-    Edit(0)->mnuFileOpen->trigger();
-    ASSERT_EQ(main->mdiArea->subWindowList().size(), 2);
-    Edit(1)->Changed = true;
-    Edit(0)->mnuFileSave->trigger();
-    EXPECT_TRUE(Edit(1)->Changed);
+}
+
+// Two windows on one file would each save over the other's work: opening a file that is
+// open already, under any spelling of its path, brings its window to the front.
+TEST_F(MainWindowTest, OpeningAnOpenFileAgainBringsItsWindowForward) {
+    Start();
+    const std::string path = SaveLevel("Level12.ck2");
+    ASSERT_TRUE(main->OpenLevelFile(QString::fromStdString(path)));
+    ASSERT_TRUE(main->OpenLevelFile(QString::fromStdString(SaveLevel("Level13.ck2"))));
+    fs::create_symlink(path, dir.File("link.ck2"));
+    fs::create_directory(dir.File("sub"));
+    const std::string spellings[] = {path, dir.File("sub/../Level12.ck2"), dir.File("link.ck2")};
+    for (const std::string& spelling : spellings) {
+        main->mdiArea->setActiveSubWindow(main->mdiArea->subWindowList().at(1));
+        ASSERT_EQ(main->mdiArea->currentSubWindow()->widget(), Edit(1));
+        if (spelling == path) {  // through the File/Open dialog of the other window
+            modals.Then(ModalDriver::Choose(QString::fromStdString(spelling)));
+            Edit(1)->mnuFileOpen->trigger();
+        } else {
+            EXPECT_TRUE(main->OpenLevelFile(QString::fromStdString(spelling))) << spelling;
+        }
+        EXPECT_EQ(main->mdiArea->subWindowList().size(), 2) << spelling;
+        EXPECT_EQ(main->mdiArea->currentSubWindow()->widget(), Edit(0)) << spelling;
+    }
+    // A minimised window comes back too.
+    main->mdiArea->subWindowList().at(0)->showMinimized();
+    main->mdiArea->setActiveSubWindow(main->mdiArea->subWindowList().at(1));
+    EXPECT_TRUE(main->OpenLevelFile(QString::fromStdString(path)));
+    EXPECT_FALSE(main->mdiArea->subWindowList().at(0)->isMinimized());
+    EXPECT_EQ(main->mdiArea->currentSubWindow()->widget(), Edit(0));
+}
+
+// A file name is bytes: one that is not UTF-8 opens, saves to the same file, and is
+// still found among the open windows.
+TEST_F(MainWindowTest, AFileWhoseNameIsNotUtf8OpensAndSavesUnderThatName) {
+    Start();
+    const std::string folder = dir.File("caf\xe9");  // Latin-1, not UTF-8
+    fs::create_directory(folder);
+    const std::string bytes = folder + "/Lev\xff" "el05.ck2";
+    Level level;
+    level.Create(30, 20, 2, 5);
+    ASSERT_TRUE(level.Save(bytes).ok);
+    ASSERT_TRUE(main->OpenLevelFile(FileNameFromBytes(bytes)));
+    ASSERT_EQ(main->mdiArea->subWindowList().size(), 1);
+    frmEdit* e = Edit(0);
+    EXPECT_EQ(FileNameBytes(e->FileName), bytes);
+    EXPECT_EQ(e->CurrentLevel.Episode(), 2);
+    EXPECT_EQ(e->CurrentLevel.Number(), 0);  // "Lev\xffel05": no digits at the number's place
+    EXPECT_EQ(e->windowTitle(), FileNameForDisplay(FileNameFromBytes(bytes)));
+    EXPECT_TRUE(e->windowTitle().contains(QChar::ReplacementCharacter));
+
+    e->SelectedTiles[0] = 9;
+    e->picEdit_MouseDown(1, 0, 50, 50);
+    e->picEdit_MouseUp(1, 0, 50, 50);
+    ASSERT_TRUE(e->mnuFileSave_Click());
+    Level saved;
+    ASSERT_TRUE(saved.Load(bytes).ok);
+    EXPECT_EQ(saved.Tile(3, 3), 9);
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 1);  // no stray file beside it
+
+    EXPECT_TRUE(main->OpenLevelFile(FileNameFromBytes(bytes)));
+    EXPECT_EQ(main->mdiArea->subWindowList().size(), 1);
 }
 
 TEST_F(MainWindowTest, OpenRefusesANameWithoutAnEpisodeAndAFileThatDoesNotLoad) {
@@ -242,6 +298,69 @@ TEST_F(MainWindowTest, UndoAndRedoShortcutsReachOnlyTheActiveEditWindow) {
     key(Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
     EXPECT_EQ(Edit(0)->CurrentLevel.Tile(3, 3), 7);
     EXPECT_EQ(Edit(1)->History.UndoCount(), 1u);
+}
+
+// With several changed levels, each closing question names its level and has its window
+// in front, so that the answer goes to the level the user sees.
+TEST_F(MainWindowTest, ExitQuestionsNameTheirFileAndBringItsWindowForward) {
+    Start();
+    ASSERT_TRUE(main->OpenLevelFile(QString::fromStdString(SaveLevel("Level01.ck1"))));
+    ASSERT_TRUE(main->OpenLevelFile(QString::fromStdString(SaveLevel("Level02.ck1"))));
+    modals.Then(ModalDriver::On<frmProperties>([](frmProperties* d) {
+        d->txtWidth->setText("40");
+        d->txtHeight->setText("30");
+        d->OKButton->click();
+    }));
+    main->mnuFileNew->trigger();
+    ASSERT_EQ(main->mdiArea->subWindowList().size(), 3);
+    for (int i = 0; i < 3; ++i) Edit(i)->Changed = true;
+    main->mdiArea->setActiveSubWindow(main->mdiArea->subWindowList().at(2));
+    struct Asked {
+        QString text;
+        QWidget* front;
+    };
+    std::vector<Asked> asked;
+    for (int i = 0; i < 3; ++i)
+        modals.Then([&](QWidget* box) {
+            asked.push_back({qobject_cast<QMessageBox*>(box) ? qobject_cast<QMessageBox*>(box)->text() : QString(),
+                             main->mdiArea->currentSubWindow()->widget()});
+            ModalDriver::Press(QMessageBox::No)(box);
+        });
+    frmEdit* windows[3] = {Edit(0), Edit(1), Edit(2)};
+    main->mnuFileExit->trigger();
+    QApplication::processEvents();
+    ASSERT_EQ(asked.size(), 3u);
+    const char* names[3] = {"Level01.ck1", "Level02.ck1", "Untitled"};
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_TRUE(asked[i].text.startsWith(QString(names[i]) + "\n\n")) << asked[i].text.toStdString();
+        EXPECT_TRUE(asked[i].text.contains("This file has changed since it was last saved.")) << i;
+        EXPECT_EQ(asked[i].front, windows[i]) << i;
+    }
+    EXPECT_FALSE(main->isVisible());
+}
+
+// File/Exit in the middle of a mouse gesture waits for its release, then asks about the
+// level with the whole gesture in it.
+TEST_F(MainWindowTest, ExitDuringAGestureWaitsForTheRelease) {
+    Start();
+    const std::string path = SaveLevel("Level01.ck1");
+    ASSERT_TRUE(main->OpenLevelFile(QString::fromStdString(path)));
+    frmEdit* e = Edit(0);
+    e->SelectedTiles[0] = 9;
+    e->picEdit_MouseDown(1, 0, 50, 50);
+    modals.Then(ModalDriver::Press(QMessageBox::Yes));
+    QTest::keyClick(main.get(), Qt::Key_Q, Qt::ControlModifier);
+    QApplication::processEvents();
+    EXPECT_TRUE(main->isVisible());
+    EXPECT_EQ(modals.Pending(), 1u);
+    e->picEdit_MouseMove(1, 0, 66, 50);
+    e->picEdit_MouseUp(1, 0, 66, 50);
+    QApplication::processEvents();
+    EXPECT_FALSE(main->isVisible());
+    Level saved;
+    ASSERT_TRUE(saved.Load(path).ok);
+    EXPECT_EQ(saved.Tile(3, 3), 9);
+    EXPECT_EQ(saved.Tile(4, 3), 9);
 }
 
 TEST_F(MainWindowTest, ExitAsksOncePerChangedWindowAndCancelStopsIt) {
