@@ -10,6 +10,10 @@ tessarine_e2e.py TESSARINE CKLEVEL DEMO_DIR
 2. Ctrl+Q ends the unchanged session.
 3. A left-button drag over the level and Ctrl+S change the file: cklevel dump shows
    the cells under the drag painted with tile 0 (the left button's tile at start).
+4. The drawing tools: a drag of one fast move paints every cell between its ends, F and a
+   click fill the area of the clicked tile, Ctrl+click picks a tile and P with a drag draws
+   a rectangle's outline of it; after Ctrl+S cklevel dump shows exactly those cells
+   changed, the fill's area worked out here on the level as it stood.
 Nothing sleeps a fixed time: each step waits (for up to PATIENCE seconds) for the line
 of the program's trace (TESSARINE_TRACE) that says the command before it has finished,
 or for what it needs to see on screen.
@@ -170,6 +174,19 @@ def wait_for_end(proc, what):
         fail("tessarine ended with status %d" % proc.returncode)
 
 
+def area_of(tiles, w, h, x, y):
+    """The 4-connected cells holding the tile of (x, y)."""
+    old = tiles[y * w + x]
+    seen, todo = set(), [(x, y)]
+    while todo:
+        cx, cy = todo.pop()
+        if not (0 <= cx < w and 0 <= cy < h) or (cx, cy) in seen or tiles[cy * w + cx] != old:
+            continue
+        seen.add((cx, cy))
+        todo += [(cx + 1, cy), (cx - 1, cy), (cx, cy + 1), (cx, cy - 1)]
+    return seen
+
+
 def quit_with_ctrl_q(env, proc, trace):
     focus(env, main_window(env))
     xdotool(env, "key", "ctrl+q")
@@ -273,6 +290,70 @@ def main():
         if before["info"] != after["info"]:
             fail("the info plane changed")
         print("drag painted %d cells, saved with Ctrl+S" % len(changed))
+
+        # 4: a fast drag, a fill with F and a rectangle with P.
+        before = after
+        w, h = before["width"], before["height"]
+        proc = subprocess.Popen([program, level], env=env, cwd=tmp)
+        trace.await_line(proc, "start", level)
+        ox, oy = wait_for_level(env, tmp, block, proc)
+        win = main_window(env)
+
+        def at(cx, cy):
+            return str(ox + cx * CELL + 8), str(oy + cy * CELL + 8)
+
+        def key(name, command):
+            focus(env, win)
+            xdotool(env, "key", name)
+            trace.await_line(proc, command, level)
+
+        expected = list(before["tiles"])
+        drag_row, drag_from, drag_to = 9, 3, 17
+        xdotool(env, "mousemove", "--sync", *at(drag_from, drag_row))
+        xdotool(env, "mousedown", "1")
+        xdotool(env, "mousemove", "--sync", *at(drag_to, drag_row))  # one move across 14 cells
+        xdotool(env, "mouseup", "1")
+        trace.await_line(proc, "Gesture", level)
+        for cx in range(drag_from, drag_to + 1):
+            expected[drag_row * w + cx] = 0
+
+        seed = next((x, y) for y in range(2, h - 2) for x in range(20, min(w - 2, 40))
+                    if expected[y * w + x] == 143)
+        for cx, cy in area_of(expected, w, h, *seed):
+            expected[cy * w + cx] = 0
+        key("f", "Tools/Bucket Fill")
+        xdotool(env, "mousemove", "--sync", *at(*seed))
+        xdotool(env, "click", "1")
+        trace.await_line(proc, "Gesture", level)
+
+        # Ctrl+click on the border takes its tile for the left button; P draws with it.
+        border = before["tiles"][0]
+        xdotool(env, "mousemove", "--sync", *at(0, 0))
+        xdotool(env, "keydown", "ctrl", "click", "1", "keyup", "ctrl")
+        trace.await_line(proc, "Gesture", level)
+        key("p", "Tools/Rectangle")
+        left, top, right, bottom = 5, 3, 12, 7
+        xdotool(env, "mousemove", "--sync", *at(left, top))
+        xdotool(env, "mousedown", "1")
+        xdotool(env, "mousemove", "--sync", *at(right - 2, bottom - 1))
+        xdotool(env, "mousemove", "--sync", *at(right, bottom))
+        xdotool(env, "mouseup", "1")
+        trace.await_line(proc, "Gesture", level)
+        for cy in range(top, bottom + 1):
+            for cx in range(left, right + 1):
+                if cy in (top, bottom) or cx in (left, right):
+                    expected[cy * w + cx] = border
+        key("ctrl+s", "File/Save")
+        quit_with_ctrl_q(env, proc, trace)
+        after = json.loads(subprocess.run([cklevel, "dump", level], capture_output=True, check=True).stdout)
+        wrong = [(i % w, i // w, after["tiles"][i], expected[i]) for i in range(w * h) if after["tiles"][i] != expected[i]]
+        if wrong:
+            fail("%d cells differ from what the tools should have drawn (x, y, found, expected): %s"
+                 % (len(wrong), wrong[:12]))
+        if after["info"] != before["info"]:
+            fail("the info plane changed")
+        print("fast drag, fill of %d cells and a rectangle of tile %d drawn as expected"
+              % (len(area_of(before["tiles"], w, h, *seed)), border))
     finally:
         if xvfb:
             xvfb.terminate()
