@@ -534,6 +534,6 @@ void frmEdit::mnuLevelProperties_Click() {
 
 QString EpisodeMissingText(int16_t episode) {
     return QStringLiteral("The graphics of Keen %1 are not loaded, so its levels cannot be edited.\n"
-                          "Use File/Set Paths to give the folder of its bitmaps.")
+                          "Use File/Set Paths to give its game folder or the folder of its bitmaps.")
         .arg(episode);
 }

@@ -61,12 +61,15 @@ constexpr uint64_t kMaxSettingsBytes = 1u << 20;
 
 enum class FileState { Missing, Read, Unreadable };
 
-FileState ReadWholeFile(const std::string& file, std::string& out) {
+FileState ReadWholeFile(const std::string& file, std::string& out, std::string* why = nullptr) {
     out.clear();
     struct stat st {};
     if (::stat(file.c_str(), &st) != 0 && errno == ENOENT) return FileState::Missing;
     std::vector<uint8_t> bytes;
-    if (!fileio::ReadWholeFile(file, bytes, kMaxSettingsBytes)) return FileState::Unreadable;
+    if (const fileio::FileResult r = fileio::ReadWholeFile(file, bytes, kMaxSettingsBytes); !r) {
+        if (why) *why = "it cannot be read: " + r.message;
+        return FileState::Unreadable;
+    }
     out.assign(bytes.begin(), bytes.end());
     return FileState::Read;
 }
@@ -157,9 +160,11 @@ std::string CutUtf8(const std::string& s, std::size_t n) {
 // Replaces file with data in one step, so that a crash or a full disk leaves either the
 // old or the new settings; the old file is never rewritten in place, and one made
 // read-only is left alone as by every other writer.
-bool ReplaceFile(const std::string& file, const std::string& data) {
+bool ReplaceFile(const std::string& file, const std::string& data, std::string* why) {
     const std::span<const uint8_t> bytes(reinterpret_cast<const uint8_t*>(data.data()), data.size());
-    return fileio::WriteFileAtomic(file, bytes).ok;
+    const fileio::FileResult r = fileio::WriteFileAtomic(file, bytes);
+    if (!r && why) *why = r.message;
+    return r.ok;
 }
 
 bool HasLineBreak(const std::string& s) { return s.find_first_of("\r\n") != std::string::npos; }
@@ -298,26 +303,29 @@ std::string ReadProfileString(const std::string& file, const std::string& sectio
 }
 
 bool WriteProfileString(const std::string& file, const std::string& section, const std::string& key,
-                        const std::string& value) {
+                        const std::string& value, std::string* why) {
     std::string text;
     // A file that exists but cannot be read is not replaced by one holding only this key.
-    if (ReadWholeFile(file, text) == FileState::Unreadable) return false;
-    if (!SetProfileValue(text, section, key, value)) return false;
+    if (ReadWholeFile(file, text, why) == FileState::Unreadable) return false;
+    if (!SetProfileValue(text, section, key, value)) {
+        if (why) *why = "the value of \"" + key + "\" cannot be stored there";
+        return false;
+    }
     std::string folder, name;
     SplitPath(file, folder, name);
     if (!folder.empty()) {
         std::error_code ec;
         fs::create_directories(folder, ec);
     }
-    return ReplaceFile(file, text);
+    return ReplaceFile(file, text, why);
 }
 
 std::string ReadSetting(const std::string& section, const std::string& key) {
     return ReadProfileString(SettingsFilePath(), section, key, 256);
 }
 
-void WriteSetting(const std::string& section, const std::string& key, const std::string& value) {
-    WriteProfileString(SettingsFilePath(), section, key, value);
+bool WriteSetting(const std::string& section, const std::string& key, const std::string& value, std::string* why) {
+    return WriteProfileString(SettingsFilePath(), section, key, value, why);
 }
 
 // ---- Picture sizes ----

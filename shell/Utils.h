@@ -28,9 +28,11 @@ std::string SettingsFilePath();
 // At most 255 bytes come back (a longer stored value is cut, never inside a UTF-8 character).
 std::string ReadSetting(const std::string& section, const std::string& key);
 
-// Writes key=value into section, creating the file and the section when needed.
-// A failure (read-only folder, ...) is silent.
-void WriteSetting(const std::string& section, const std::string& key, const std::string& value);
+// Writes key=value into section, creating the file and the section when needed. False
+// when it could not (a settings file over 1 MB or unreadable, a read-only file, a folder
+// that cannot be written, ...), with the reason, one line without the path, in why.
+bool WriteSetting(const std::string& section, const std::string& key, const std::string& value,
+                  std::string* why = nullptr);
 
 // What SettingsFilePath looks at, so that tests can give their own.
 struct SettingsPlace {
@@ -61,9 +63,9 @@ std::string ReadProfileString(const std::string& file, const std::string& sectio
                               std::size_t bufferSize = 256);
 // Replaces the file in one step (temporary file + rename); the old file is never
 // rewritten in place. Returns false, and leaves the file alone, when it cannot be read or
-// written, or when SetProfileValue refuses the names or the value.
+// written, or when SetProfileValue refuses the names or the value; why then says which.
 bool WriteProfileString(const std::string& file, const std::string& section, const std::string& key,
-                        const std::string& value);
+                        const std::string& value, std::string* why = nullptr);
 
 // The same on the text of a profile file held in memory. SetProfileValue refuses (false,
 // text untouched) what could not be read back: a line break anywhere, ']' in the section,

@@ -44,9 +44,13 @@ QString frmSetPaths::FolderOf(const QString& file) {
     return file.left(slash);
 }
 
+// A game folder is chosen by any of its files: the game's program, a data file or a level.
+const QString frmSetPaths::kBrowseFilter =
+    QStringLiteral("Keen Bitmaps|*.bmp|Keen Game Files|*.exe;*.ck1;*.ck2;*.ck3|All Files|*");
+
 void frmSetPaths::cmdBrowse_Click(int Index) {
     cCommonDialog dialog;
-    QString filename, title, filter = QStringLiteral("Keen Bitmaps|*.bmp");
+    QString filename, title, filter = kBrowseFilter;
     bool readOnly = false;
     int32_t filterIndex = 1, flags = cCommonDialog::kExplorer;
     // A cancelled dialog leaves the box as it was.
@@ -56,8 +60,11 @@ void frmSetPaths::cmdBrowse_Click(int Index) {
     txtPath[Index]->setText(FolderOf(filename));
 }
 
-bool frmSetPaths::ValidFolder(const QString& folder) {
+bool frmSetPaths::ValidFolder(const QString& folder, int episode) {
     if (folder.isEmpty()) return false;
+    // The game's table file says a game folder; its companions are found out by the load.
+    if (!fileio::FindFileIgnoringCase(folder.toStdString(), "EGAHEAD.CK" + std::to_string(episode)).empty())
+        return true;
     std::error_code ec;
     std::filesystem::directory_iterator it(std::filesystem::path(folder.toStdString()), ec), end;
     for (; !ec && it != end; it.increment(ec)) {
@@ -72,11 +79,31 @@ bool frmSetPaths::ValidFolder(const QString& folder) {
 }
 
 void frmSetPaths::cmdOK_Click() {
+    int filled = 0;
     for (int i = 0; i < 3; ++i) {
-        if (!ValidFolder(txtPath[i]->text())) {
+        const QString path = txtPath[i]->text();
+        if (path.isEmpty()) continue;  // an episode the user does not have
+        ++filled;
+        // A longer path would come back cut from the settings file at the next start.
+        if (path.toUtf8().size() > kMaxPathBytes) {
+            ShowMessage(this, MsgIcon::Exclamation, ProgramTitle(),
+                        QStringLiteral("The Keen %1 path is %2 bytes long; the settings file keeps at most %3.\n"
+                                       "Please choose a folder with a shorter path.")
+                            .arg(i + 1)
+                            .arg(path.toUtf8().size())
+                            .arg(kMaxPathBytes),
+                        MsgButtons::OK);
+            return;
+        }
+        if (!ValidFolder(path, i + 1)) {
             ShowMessage(this, MsgIcon::None, ProgramTitle(), QStringLiteral("All paths must be valid!"), MsgButtons::OK);
             return;
         }
+    }
+    if (filled == 0) {
+        ShowMessage(this, MsgIcon::None, ProgramTitle(),
+                    QStringLiteral("Please give the folder of at least one episode."), MsgButtons::OK);
+        return;
     }
     Cancelled = false;
     accept();

@@ -1,6 +1,8 @@
-// The set-paths dialog: the three folders that hold the bitmaps of episodes 1, 2, 3.
-// The main window fills the boxes, shows it modally and, when Cancelled is false,
-// reads them back. OK lets it close only when every folder holds some .bmp file.
+// The set-paths dialog: the folders that hold the graphics of episodes 1, 2, 3, each a
+// game folder (EGAHEAD.CKn and its two companions) or a folder of exported bitmaps. The
+// main window fills the boxes, shows it modally and, when Cancelled is false, reads them
+// back. A box may stay empty for an episode the user does not have; OK lets the dialog
+// close when at least one box is filled and every filled box names a usable folder.
 #pragma once
 
 #include <QDialog>
@@ -27,9 +29,13 @@ public:
     void cmdOK_Click();
     void cmdCancel_Click();
 
-    // A folder is valid when it is named and holds a file ending in .bmp (any case).
-    // A folder that cannot be read is not valid.
-    static bool ValidFolder(const QString& folder);
+    // A folder is valid for an episode when it is named and holds a file ending in .bmp
+    // or the episode's EGAHEAD.CKn (any case). A folder that cannot be read is not valid.
+    static bool ValidFolder(const QString& folder, int episode);
+    // The settings file keeps at most this many bytes of a path.
+    static constexpr int kMaxPathBytes = 255;
+    // The filter of Browse: bitmaps first, then the game's files, then anything.
+    static const QString kBrowseFilter;
     // The folder part of a chosen file: the text before its last '/', "/" for a file in
     // the root, "" when there is no '/'.
     static QString FolderOf(const QString& file);

@@ -42,13 +42,6 @@ namespace {
 const char* const kPathKeys[3] = {"Keen 1", "Keen 2", "Keen 3"};
 
 
-// A bitmap of episode index + 1 in its folder.
-std::string Bitmap(const QString& folder, int index, const char* kind) {
-    return (folder + QLatin1Char('/') + QString::number(index + 1) + QLatin1String(kind) +
-            QStringLiteral("0000.bmp"))
-        .toStdString();
-}
-
 }  // namespace
 
 frmMain::frmMain(QWidget* parent)
@@ -125,7 +118,8 @@ bool frmMain::MDIForm_Load() {
 
 bool frmMain::LoadPaths() {
     for (int i = 0; i < 3; ++i) Paths[i] = QString::fromStdString(ReadSetting("Paths", kPathKeys[i]));
-    if (!Paths[0].isEmpty() && !Paths[1].isEmpty() && !Paths[2].isEmpty()) return true;
+    // An episode the user does not have keeps an empty path; one known folder is enough.
+    if (!Paths[0].isEmpty() || !Paths[1].isEmpty() || !Paths[2].isEmpty()) return true;
     return AskForPaths();
 }
 
@@ -135,7 +129,17 @@ bool frmMain::AskForPaths() {
     dialog.exec();
     if (dialog.Cancelled) return false;
     for (int i = 0; i < 3; ++i) Paths[i] = dialog.txtPath[i]->text();
-    for (int i = 0; i < 3; ++i) WriteSetting("Paths", kPathKeys[i], Paths[i].toStdString());
+    std::string why;
+    for (int i = 0; i < 3; ++i) {
+        if (WriteSetting("Paths", kPathKeys[i], Paths[i].toStdString(), &why)) continue;
+        // The paths still serve this run; only the next start will not know them.
+        ShowMessage(isVisible() ? this : nullptr, MsgIcon::Exclamation, ProgramTitle(),
+                    QStringLiteral("The paths could not be saved in the settings file\n%1\n%2.\n\n"
+                                   "They are used until Tessarine ends.")
+                        .arg(QString::fromStdString(SettingsFilePath()), QString::fromStdString(why)),
+                    MsgButtons::OK);
+        break;
+    }
     LoadGraphics();
     return true;
 }
@@ -146,14 +150,22 @@ void frmMain::LoadGraphics() {
         spriteSets_[i] = SpriteSet();
         tilesLoaded_[i] = spritesLoaded_[i] = false;
     }
-    bool ok = true;
-    for (int i = 0; i < 3 && ok; ++i) ok = tilesLoaded_[i] = tileSets_[i].LoadFromBitmap(Bitmap(Paths[i], i, "til")).ok;
-    for (int i = 0; i < 3 && ok; ++i)
-        ok = spritesLoaded_[i] = spriteSets_[i].LoadFromBitmaps(Bitmap(Paths[i], i, "spr")).ok;
-    if (ok) return;
+    // Each episode's pictures share one bound, its tiles and its sprites together.
+    PictureBudget budgets[3];
+    AssetResult result;
+    // Episodes without a folder are left out: their levels cannot be edited.
+    for (int i = 0; i < 3 && result; ++i)
+        if (!Paths[i].isEmpty())
+            tilesLoaded_[i] = (result = tileSets_[i].LoadFromFolder(Paths[i].toStdString(), i + 1, budgets[i])).ok;
+    for (int i = 0; i < 3 && result; ++i)
+        if (!Paths[i].isEmpty())
+            spritesLoaded_[i] =
+                (result = spriteSets_[i].LoadFromFolder(Paths[i].toStdString(), i + 1, budgets[i])).ok;
+    if (result) return;
     ShowMessage(isVisible() ? this : nullptr, MsgIcon::Stop, ProgramTitle(),
                 QStringLiteral("One or more of the image paths did not contain the required images!\n"
-                               "Please re-enter the paths."),
+                               "Please re-enter the paths.\n\n%1")
+                    .arg(QString::fromStdString(result.message)),
                 MsgButtons::OK);
     mnuFileSetPaths_Click();
 }

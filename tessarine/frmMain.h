@@ -1,7 +1,7 @@
-// The main window: the frame every level is edited in. It finds the episodes' bitmap
-// folders (asking for them when the settings lack one), loads the tile and sprite
-// graphics of all three episodes and lends them to the edit windows, and carries the
-// File commands that create edit windows. While an edit window is active its menu bar
+// The main window: the frame every level is edited in. It finds the episodes' folders,
+// game folders or exported bitmaps (asking for them when the settings name none), loads
+// the tile and sprite graphics of every episode that has a folder and lends them to the
+// edit windows, and carries the File commands that create edit windows. While an edit window is active its menu bar
 // takes the place of this window's own.
 #pragma once
 

@@ -25,7 +25,7 @@ void Touch(const std::string& path) { std::ofstream(path) << "x"; }
 
 }  // namespace
 
-TEST(SetPathsDialog, OkChecksEveryFolderForABitmap) {
+TEST(SetPathsDialog, OkChecksEveryFilledFolderForABitmapOrItsEpisodesGameFiles) {
     TempDir dir;
     std::filesystem::create_directories(dir.File("screen"));
     Touch(dir.File("screen/SCREEN.bmp"));
@@ -34,31 +34,51 @@ TEST(SetPathsDialog, OkChecksEveryFolderForABitmap) {
     std::filesystem::create_directories(dir.File("upper"));
     Touch(dir.File("upper/1TIL0000.BMP"));
     std::filesystem::create_directories(dir.File("dironly/sub.bmp"));
-    const QString ok = dir.QFile("screen");
+    std::filesystem::create_directories(dir.File("keen2"));
+    Touch(dir.File("keen2/egahead.ck2"));
+    // Folders whose paths are 255 and 256 bytes long, each holding a bitmap.
+    const std::size_t base = dir.Path().size() + 1;
+    ASSERT_LT(base, 200u);
+    const std::string fits = std::string(255 - base, 'f'), tooLong = std::string(256 - base, 'l');
+    for (const std::string& name : {fits, tooLong}) {
+        std::filesystem::create_directories(dir.File(name));
+        Touch(dir.File(name + "/1til0000.bmp"));
+    }
+    ASSERT_EQ(dir.File(fits).size(), 255u);
+    const QString ok = dir.QFile("screen"), none;
+    const char* const invalid = "All paths must be valid!";
+    const char* const tooLongForKeen3 = "The Keen 3 path is 256 bytes long; the settings file keeps at most 255.";
     struct Case {
         QString paths[3];
-        bool accepted;
+        const char* message;  // nullptr: accepted
     } cases[] = {
-        {{ok, ok, ok}, true},
-        {{dir.QFile("upper"), ok, ok}, true},
-        {{QString(), ok, ok}, false},
-        {{ok, ok, QString()}, false},
-        {{ok, dir.QFile("text"), ok}, false},
-        {{ok, dir.QFile("nowhere"), ok}, false},
-        {{ok, ok, dir.QFile("dironly")}, false},  // a folder named like a bitmap is not one
+        {{ok, ok, ok}, nullptr},
+        {{dir.QFile("upper"), ok, ok}, nullptr},
+        {{none, ok, ok}, nullptr},  // an episode the user does not have
+        {{ok, none, none}, nullptr},
+        {{none, dir.QFile("keen2"), none}, nullptr},  // a game folder, found in any case
+        {{none, none, dir.QFile(fits)}, nullptr},
+        {{none, none, none}, "Please give the folder of at least one episode."},
+        {{ok, dir.QFile("text"), ok}, invalid},
+        {{ok, dir.QFile("nowhere"), ok}, invalid},
+        {{ok, ok, dir.QFile("dironly")}, invalid},  // a folder named like a bitmap is not one
+        {{dir.QFile("keen2"), none, none}, invalid},  // episode 2's game files are not episode 1's
+        {{none, none, dir.QFile(tooLong)}, tooLongForKeen3},
+        {{dir.QFile("text"), none, dir.QFile(tooLong)}, invalid},  // boxes are checked in order
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE((c.paths[0] + "|" + c.paths[1] + "|" + c.paths[2]).toStdString());
         ModalDriver modals;
         frmSetPaths dialog;
         dialog.show();
         for (int i = 0; i < 3; ++i) dialog.txtPath[i]->setText(c.paths[i]);
         QString text;
-        if (!c.accepted) modals.Then(ModalDriver::Press(QMessageBox::Ok, &text));
+        if (c.message) modals.Then(ModalDriver::Press(QMessageBox::Ok, &text));
         dialog.cmdOK->click();
-        EXPECT_EQ(dialog.Cancelled, !c.accepted) << c.paths[1].toStdString();
-        EXPECT_EQ(dialog.isVisible(), !c.accepted);
-        if (!c.accepted) {
-            EXPECT_EQ(text, "All paths must be valid!");
+        EXPECT_EQ(dialog.Cancelled, c.message != nullptr);
+        EXPECT_EQ(dialog.isVisible(), c.message != nullptr);
+        if (c.message) {
+            EXPECT_TRUE(text.startsWith(c.message)) << text.toStdString();
         }
         for (int i = 0; i < 3; ++i) EXPECT_EQ(dialog.txtPath[i]->text(), c.paths[i]);  // boxes keep their text
         EXPECT_EQ(modals.Pending(), 0u);
@@ -100,6 +120,21 @@ TEST(SetPathsDialog, BrowsePutsTheChosenFilesFolderIntoItsOwnBox) {
     dialog.cmdBrowse[2]->click();
     EXPECT_EQ(dialog.txtPath[2]->text(), "kept");
     EXPECT_EQ(modals.Pending(), 0u);
+
+    // Any file of a game folder names it: the filter offers the game's files too.
+    std::filesystem::create_directories(dir.File("keen1"));
+    Touch(dir.File("keen1/KEEN1.EXE"));
+    QStringList filters;
+    modals.Then([&](QWidget* w) {
+        if (auto* d = qobject_cast<QFileDialog*>(w)) filters = d->nameFilters();
+        ModalDriver::Choose(dir.QFile("keen1/KEEN1.EXE"))(w);
+    });
+    dialog.cmdBrowse[0]->click();
+    EXPECT_EQ(dialog.txtPath[0]->text(), dir.QFile("keen1"));
+    ASSERT_EQ(filters.size(), 3);
+    EXPECT_TRUE(filters[0].startsWith("Keen Bitmaps (")) << filters[0].toStdString();
+    EXPECT_TRUE(filters[1].startsWith("Keen Game Files (")) << filters[1].toStdString();
+    EXPECT_TRUE(filters[1].contains("*.EXE") && filters[1].contains("*.CK1")) << filters[1].toStdString();
 
     EXPECT_EQ(frmSetPaths::FolderOf("/games/k1/1til0000.bmp"), "/games/k1");
     EXPECT_EQ(frmSetPaths::FolderOf("/A.BMP"), "/");

@@ -225,9 +225,11 @@ TEST(ProfileFile, AFailedWriteLeavesTheOldFile) {
         SCOPED_TRACE(step.name);
         WriteText(ini, old);
         fileio::SetWriterCalls(step.calls);
-        const bool written = WriteProfileString(ini, "Paths", "Keen 1", "/new");
+        std::string why;
+        const bool written = WriteProfileString(ini, "Paths", "Keen 1", "/new", &why);
         fileio::SetWriterCalls(fileio::SystemWriterCalls());
         EXPECT_FALSE(written);
+        EXPECT_FALSE(why.empty());
         EXPECT_EQ(ReadText(ini), old);
         EXPECT_EQ(Entries(dir.Path()), std::vector<std::string>{"Tessarine.ini"});
     }
@@ -256,17 +258,23 @@ TEST(ProfileFile, AFailedWriteLeavesTheOldFile) {
     const std::string huge = "[Paths]\nKeen 1=/one\n" + std::string(2 << 20, ';');
     WriteText(big, huge);
     EXPECT_EQ(ReadProfileString(big, "Paths", "Keen 1"), "");
-    EXPECT_FALSE(WriteProfileString(big, "Paths", "Keen 2", "/two"));
+    std::string why;
+    EXPECT_FALSE(WriteProfileString(big, "Paths", "Keen 2", "/two", &why));
+    EXPECT_EQ(why.rfind("it cannot be read: too large", 0), 0u) << why;
     EXPECT_EQ(ReadText(big), huge);
 }
 
-TEST(ProfileFile, CreatesMissingFoldersAndFailsQuietlyWhereNothingCanBeWritten) {
+TEST(ProfileFile, CreatesMissingFoldersAndFailsWhereNothingCanBeWritten) {
     TempDir dir;
     const std::string nested = dir.Path() + "/config/tessarine/Tessarine.ini";
     EXPECT_TRUE(WriteProfileString(nested, "Paths", "Keen 1", "/a"));
     EXPECT_EQ(ReadProfileString(nested, "Paths", "Keen 1"), "/a");
     WriteText(dir.File("plain"), "a file, not a folder");
-    EXPECT_FALSE(WriteProfileString(dir.File("plain") + "/Tessarine.ini", "Paths", "Keen 1", "/a"));
+    std::string why;
+    EXPECT_FALSE(WriteProfileString(dir.File("plain") + "/Tessarine.ini", "Paths", "Keen 1", "/a", &why));
+    EXPECT_FALSE(why.empty());
+    EXPECT_FALSE(WriteProfileString(nested, "Paths", "Key\n", "/a", &why));
+    EXPECT_NE(why.find("cannot be stored"), std::string::npos) << why;
 }
 
 TEST(SettingsPath, BesideTheProgramWhenTheFolderCanTakeIt) {

@@ -44,24 +44,31 @@ TEST_F(MainWindowTest, FirstStartWithoutSettingsAsksForPathsAndCancelEnds) {
     EXPECT_FALSE(fs::exists(ini));
 }
 
-TEST_F(MainWindowTest, MissingPathIsAskedForAndOkStoresAllThree) {
-    WriteSetting("Paths", "Keen 1", guitest::DemoFolder(1));
-    WriteSetting("Paths", "Keen 2", guitest::DemoFolder(2));
-    QString boxes[3];
+TEST_F(MainWindowTest, PathsAreAskedForOnlyWhenNoneIsKnownAndOkStoresAllThree) {
+    // Keys present but empty: nothing is known yet.
+    WritePaths("", "", "");
+    QString boxes[3] = {"x", "x", "x"};
     modals.Then(ModalDriver::On<frmSetPaths>([&](frmSetPaths* d) {
         for (int i = 0; i < 3; ++i) boxes[i] = d->txtPath[i]->text();
+        d->txtPath[0]->setText(QString::fromStdString(guitest::DemoFolder(1)));
         d->txtPath[2]->setText(QString::fromStdString(guitest::DemoFolder(3)));
         d->cmdOK->click();
     }));
     main = std::make_unique<frmMain>();
     EXPECT_TRUE(main->MDIForm_Load());
-    EXPECT_EQ(boxes[0].toStdString(), guitest::DemoFolder(1));
-    EXPECT_EQ(boxes[1].toStdString(), guitest::DemoFolder(2));
-    EXPECT_EQ(boxes[2], "");
-    for (int e = 1; e <= 3; ++e) {
-        EXPECT_EQ(ReadProfileString(ini, "Paths", "Keen " + std::to_string(e)), guitest::DemoFolder(e));
-        EXPECT_TRUE(main->GraphicsLoaded(e)) << e;
-    }
+    for (const QString& b : boxes) EXPECT_EQ(b, "");
+    EXPECT_EQ(ReadProfileString(ini, "Paths", "Keen 1"), guitest::DemoFolder(1));
+    EXPECT_EQ(ReadProfileString(ini, "Paths", "Keen 2"), "");
+    EXPECT_EQ(ReadProfileString(ini, "Paths", "Keen 3"), guitest::DemoFolder(3));
+    EXPECT_TRUE(main->GraphicsLoaded(1));
+    EXPECT_FALSE(main->GraphicsLoaded(2));
+    EXPECT_TRUE(main->GraphicsLoaded(3));
+
+    // With one of them known, the next start asks nothing.
+    main = std::make_unique<frmMain>();
+    EXPECT_TRUE(main->MDIForm_Load());
+    EXPECT_EQ(main->Paths[1], "");
+    EXPECT_TRUE(main->GraphicsLoaded(3));
 }
 
 TEST_F(MainWindowTest, FolderWithoutTheTilesStopsTheLoadingAndOffersTheDialogAgain) {
@@ -78,7 +85,11 @@ TEST_F(MainWindowTest, FolderWithoutTheTilesStopsTheLoadingAndOffersTheDialogAga
     }));
     main = std::make_unique<frmMain>();
     EXPECT_TRUE(main->MDIForm_Load());  // Cancel there keeps the program running
-    EXPECT_EQ(text, "One or more of the image paths did not contain the required images!\nPlease re-enter the paths.");
+    // The stock text, then what was wrong with which file.
+    EXPECT_TRUE(text.startsWith(
+        "One or more of the image paths did not contain the required images!\nPlease re-enter the paths.\n\n"))
+        << text.toStdString();
+    EXPECT_TRUE(text.contains("2til0000.bmp")) << text.toStdString();
     EXPECT_EQ(title, "Tessarine");
     EXPECT_EQ(icon, QMessageBox::Critical);
     EXPECT_EQ(offered.toStdString(), k2);
@@ -646,4 +657,103 @@ TEST_F(RecoverLevelsTest, WritingTheCopiesAtOnceTakesEveryChangedWindow) {
     }
     EXPECT_EQ((std::set<std::pair<std::string, int>>{{dir.File("Level01.ck1"), 40}, {dir.File("Level03.ck1"), 42}}),
               found);
+}
+
+// Someone who owns episode 1 only, as the game: its game folder, the others left empty.
+TEST_F(MainWindowTest, OneGameFolderIsEnoughAndDrawsAsItsBitmapsDo) {
+    const std::string game1 = std::string(KEEN_DEMO_DIR) + "/game1";
+    WritePaths(game1, "", "");
+    main = std::make_unique<frmMain>();
+    ASSERT_TRUE(main->MDIForm_Load());  // no dialog: the modal driver would record one
+    main->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(main.get()));
+    EXPECT_TRUE(main->GraphicsLoaded(1));
+    EXPECT_FALSE(main->GraphicsLoaded(2));
+    EXPECT_FALSE(main->GraphicsLoaded(3));
+
+    const QString level = QString::fromStdString(std::string(KEEN_DEMO_DIR) + "/levels/Level01.ck1");
+    ASSERT_TRUE(main->OpenLevelFile(level));
+    const QImage fromGame = Edit(0)->picEdit->Render();
+
+    // File/New and File/Open refuse the episodes without graphics with their message.
+    QString said;
+    modals.Then(ModalDriver::On<frmProperties>([](frmProperties* d) {
+        d->txtWidth->setText("40");
+        d->txtHeight->setText("30");
+        d->lstEpisode->setCurrentIndex(1);
+        d->OKButton->click();
+    }));
+    modals.Then(ModalDriver::Press(QMessageBox::Ok, &said));
+    main->mnuFileNew_Click();
+    EXPECT_EQ(said, EpisodeMissingText(2));
+    modals.Then(ModalDriver::Press(QMessageBox::Ok, &said));
+    EXPECT_FALSE(main->OpenLevelFile(QString::fromStdString(SaveLevel("Level01.ck3"))));
+    EXPECT_EQ(said, EpisodeMissingText(3));
+    EXPECT_EQ(main->mdiArea->subWindowList().size(), 1);
+
+    // The same level with the bitmap folder of the same pictures looks the same.
+    modals.Then(ModalDriver::On<frmSetPaths>([](frmSetPaths* d) {
+        d->txtPath[0]->setText(QString::fromStdString(guitest::DemoFolder(1)));
+        d->cmdOK->click();
+    }));
+    main->mnuFileSetPaths->trigger();
+    ASSERT_TRUE(main->OpenLevelFile(level));
+    const QImage fromBitmaps = Edit(1)->picEdit->Render();
+    ASSERT_FALSE(fromGame.isNull());
+    EXPECT_EQ(fromGame.size(), fromBitmaps.size());
+    EXPECT_TRUE(fromGame == fromBitmaps) << fixtures::FirstDifference(fromGame, fromBitmaps);
+    EXPECT_EQ(ReadProfileString(ini, "Paths", "Keen 2"), "");
+}
+
+// Small run-length bitmaps that declare huge pictures: each alone is allowed, but an
+// episode's pictures together are held to one bound, and the file that passes it is named.
+TEST_F(MainWindowTest, AnEpisodesPicturesTogetherStopAtTheBoundNamingTheFile) {
+    const std::string k1 = CopyDemo(1);
+    ASSERT_TRUE(fixtures::SaveRle8Bmp(k1 + "/1til0000.bmp", 4096, 2056));
+    ASSERT_TRUE(fixtures::SaveRle8Bmp(k1 + "/1spr0032.bmp", 4096, 2056));
+    WritePaths(k1, guitest::DemoFolder(2), guitest::DemoFolder(3));
+    QString text;
+    modals.Then(ModalDriver::Press(QMessageBox::Ok, &text));
+    modals.Then(ModalDriver::On<frmSetPaths>([](frmSetPaths* d) { d->cmdCancel->click(); }));
+    main = std::make_unique<frmMain>();
+    EXPECT_TRUE(main->MDIForm_Load());
+    EXPECT_TRUE(text.contains(QString::fromStdString(k1 + "/1spr0032.bmp"))) << text.toStdString();
+    EXPECT_FALSE(main->GraphicsLoaded(1));
+    EXPECT_TRUE(main->SpriteSets(0).Sprites(-1).isNull());
+}
+
+// A settings file that cannot be written is reported; the paths still serve this run.
+TEST_F(MainWindowTest, SettingsThatCannotBeWrittenAreReported) {
+    std::ofstream(dir.File("plain")) << "a file, not a folder";
+    const std::string big = dir.File("big/Tessarine.ini");
+    fs::create_directories(dir.File("big"));
+    std::ofstream(big) << std::string((1 << 20) + 1, ';');
+    struct Case {
+        std::string settings;
+        const char* reason;
+    } cases[] = {
+        {dir.File("plain/Tessarine.ini"), ""},
+        {big, "too large"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.settings);
+        SetSettingsFileOverride(c.settings);
+        QString text;
+        QMessageBox::Icon icon = QMessageBox::NoIcon;
+        modals.Then(ModalDriver::On<frmSetPaths>([](frmSetPaths* d) {
+            d->txtPath[0]->setText(QString::fromStdString(guitest::DemoFolder(1)));
+            d->cmdOK->click();
+        }));
+        modals.Then(ModalDriver::Press(QMessageBox::Ok, &text, nullptr, &icon));
+        main = std::make_unique<frmMain>();
+        EXPECT_TRUE(main->MDIForm_Load());
+        EXPECT_TRUE(text.startsWith("The paths could not be saved in the settings file\n" +
+                                    QString::fromStdString(c.settings) + "\n"))
+            << text.toStdString();
+        EXPECT_TRUE(text.contains(c.reason)) << text.toStdString();
+        EXPECT_EQ(icon, QMessageBox::Warning);
+        EXPECT_TRUE(main->GraphicsLoaded(1));
+        main.reset();
+    }
+    EXPECT_EQ(fs::file_size(big), (1u << 20) + 1);
 }
