@@ -198,14 +198,15 @@ TEST_F(CklevelStats, HelpListsStatsAndCheck) {
 #ifdef KEEN_DEMO_DIR
 const fs::path kDemo = KEEN_DEMO_DIR;
 
-TEST_F(CklevelStats, TheDemoLevelsAreCleanWithTheirGraphics) {
-    for (const char* name : {"Level01.ck1", "Level01.ck2", "Level01.ck3", "Level80.ck1"}) {
-        const std::string episode(1, name[10]);
-        const Outcome r =
-            Run({"check", (kDemo / "levels" / name).string(), "--graphics", (kDemo / ("k" + episode)).string()});
-        EXPECT_EQ(r.status, 0) << name << ": " << r.out << r.err;
-        EXPECT_EQ(r.out, "") << name;
-    }
+TEST_F(CklevelStats, TheDemoLevelsAreCleanWithTheirGraphicsOfEitherKind) {
+    for (const char* kind : {"k", "game"})
+        for (const char* name : {"Level01.ck1", "Level01.ck2", "Level01.ck3", "Level80.ck1"}) {
+            const std::string episode(1, name[10]);
+            const Outcome r =
+                Run({"check", (kDemo / "levels" / name).string(), "--graphics", (kDemo / (kind + episode)).string()});
+            EXPECT_EQ(r.status, 0) << kind << " " << name << ": " << r.out << r.err;
+            EXPECT_EQ(r.out, "") << name;
+        }
 }
 
 TEST_F(CklevelStats, TileNumbersAreCheckedAgainstTheGraphics) {
@@ -217,6 +218,9 @@ TEST_F(CklevelStats, TileNumbersAreCheckedAgainstTheGraphics) {
 
     const Outcome r = Run({"check", path, "--graphics", (kDemo / "k2").string(), "--json"});
     EXPECT_EQ(r.status, 1) << r.err;
+    const Outcome fromGame = Run({"check", path, "--graphics", (kDemo / "game2").string(), "--json"});
+    EXPECT_EQ(fromGame.status, 1) << fromGame.err;
+    EXPECT_EQ(fromGame.out, r.out);
     const json doc = json::parse(r.out);
     ASSERT_EQ(doc["findings"].size(), 2u);
     EXPECT_EQ(doc["findings"][0]["rule"], "tile-out-of-range");

@@ -252,6 +252,29 @@ TEST(RenderDemo, DemoLevelsAndMapsMatchTheReference) {
     fs::remove(out);
 }
 
+// The same pictures as game files: cklevel writes the very same PNG.
+TEST(RenderDemo, AGameFolderGivesTheSamePictureAsItsBitmapFolder) {
+    const fs::path out = fs::temp_directory_path() / ("cklevel-render-game-" + std::to_string(::getpid()));
+    fs::create_directories(out);
+    for (const char* name : {"Level01.ck1", "Level80.ck1", "Level01.ck2", "Level80.ck3"}) {
+        SCOPED_TRACE(name);
+        const std::string episode(1, name[10]);
+        const fs::path file = kDemo / "levels" / name;
+        const fs::path fromBitmaps = out / "bitmaps.png", fromGame = out / "game.png";
+        Outcome r = Cklevel({"render", file.string(), "--graphics", (kDemo / ("k" + episode)).string(), "--zoom",
+                             "-1", "-o", fromBitmaps.string()});
+        ASSERT_EQ(r.status, 0) << r.output;
+        r = Cklevel({"render", file.string(), "--graphics", (kDemo / ("game" + episode)).string(), "--zoom", "-1",
+                     "-o", fromGame.string()});
+        ASSERT_EQ(r.status, 0) << r.output;
+        std::ifstream a(fromBitmaps, std::ios::binary), b(fromGame, std::ios::binary);
+        const std::string bytesA{std::istreambuf_iterator<char>(a), {}}, bytesB{std::istreambuf_iterator<char>(b), {}};
+        EXPECT_GT(bytesA.size(), 100u);
+        EXPECT_TRUE(bytesA == bytesB) << "the two pictures differ";
+    }
+    fs::remove_all(out);
+}
+
 TEST_F(Render, BadZoomsAreRefused) {
     for (const char* zoom : {"3", "-5", "x", "1.5", ""}) {
         SCOPED_TRACE(std::string("zoom '") + zoom + "'");

@@ -1,6 +1,7 @@
 // cklevel render FILE --graphics DIR [--zoom Z] -o OUT.png
 //
-// Draws a whole level with the episode graphics found in DIR, as the windowed editor's
+// Draws a whole level with the episode graphics found in DIR (a folder of exported
+// bitmaps or the game's own folder), as the windowed editor's
 // edit area would at that zoom, and writes the picture as PNG (-o - for standard output). The picture is exactly
 // Width x Height cells of 16 x 2^Z pixels.
 #include <QBuffer>
@@ -70,7 +71,7 @@ bool ParseRenderArgs(const Args& args, RenderArgs& r, std::string& why) {
         return false;
     }
     if (!haveGraphics || r.graphics.empty()) {
-        why = "missing --graphics DIR (the folder of the episode's bitmaps)";
+        why = "missing --graphics DIR (the episode's game folder or its folder of bitmaps)";
         return false;
     }
     if (!haveOut || r.out.empty()) {
@@ -78,11 +79,6 @@ bool ParseRenderArgs(const Args& args, RenderArgs& r, std::string& why) {
         return false;
     }
     return true;
-}
-
-// The folder joined with a file name, whatever the folder ends in.
-std::string InFolder(const std::string& folder, const std::string& name) {
-    return folder.back() == '/' ? folder + name : folder + "/" + name;
 }
 
 // Side of the picture in pixels: cells of 16 x 2^zoom pixels.
@@ -125,12 +121,14 @@ int RunRender(const Args& args) {
     if (!fs::is_directory(r.graphics, ec)) return Fail(r.level, "graphics folder " + r.graphics + " does not exist");
 
     // The asset classes and Display work on plain QImages: no application object needed.
+    // The folder may hold the exported bitmaps or the game's own files.
     const std::string digit = std::to_string(episode);
+    PictureBudget budget;
     TileSet tiles;
-    AssetResult a = tiles.LoadFromBitmap(InFolder(r.graphics, digit + "til0000.bmp"));
+    AssetResult a = tiles.LoadFromFolder(r.graphics, episode, budget);
     if (!a) return Fail(r.level, "episode " + digit + " tiles: " + a.message);
     SpriteSet sprites;
-    a = sprites.LoadFromBitmaps(InFolder(r.graphics, digit + "spr0000.bmp"));
+    a = sprites.LoadFromFolder(r.graphics, episode, budget);
     if (!a) return Fail(r.level, "episode " + digit + " sprites: " + a.message);
     tiles.SetZoom(static_cast<int16_t>(r.zoom));
     sprites.SetZoom(tiles.Zoom());
@@ -152,7 +150,7 @@ int RunRender(const Args& args) {
 }
 
 const RegisterCommand registered{{"render", "render FILE --graphics DIR [--zoom Z] -o OUT.png",
-                                  "draw a whole level with the episode's bitmaps to a PNG picture", &RunRender}};
+                                  "draw a whole level with the episode's graphics to a PNG picture", &RunRender}};
 
 }  // namespace
 }  // namespace cklevel

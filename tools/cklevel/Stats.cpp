@@ -104,14 +104,12 @@ bool ParseCheckArgs(const Args& args, CheckArgs& c, std::string& why) {
     return true;
 }
 
-// The number of tiles in the episode's tile bitmap in folder; kOk or the exit status.
+// The number of tiles of the episode's graphics in folder (its tile bitmap or the game's
+// files); kOk or the exit status.
 int TileCountIn(const std::string& folder, const std::string& level, int episode, std::optional<int>& count) {
 #ifdef CKLEVEL_WITH_GRAPHICS
-    const std::string name = std::to_string(episode) + "til0000.bmp";
-    const std::string bitmap = fileio::FindFileIgnoringCase(folder, name);
-    if (bitmap.empty()) return Fail(level, "no " + name + " in the graphics folder " + folder);
     TileSet tiles;
-    const AssetResult loaded = tiles.LoadFromBitmap(bitmap);
+    const AssetResult loaded = tiles.LoadFromFolder(folder, episode);
     if (!loaded) return Fail(level, "episode " + std::to_string(episode) + " tiles: " + loaded.message);
     count = tiles.Count();
     return kOk;
