@@ -697,7 +697,11 @@ TEST_F(MainWindowTest, OneGameFolderIsEnoughAndDrawsAsItsBitmapsDo) {
         d->cmdOK->click();
     }));
     main->mnuFileSetPaths->trigger();
-    ASSERT_TRUE(main->OpenLevelFile(level));
+    // A copy, since the file itself would only bring its window forward.
+    const std::string copy = dir.File("Level01.ck1");
+    fs::copy_file(level.toStdString(), copy);
+    ASSERT_TRUE(main->OpenLevelFile(QString::fromStdString(copy)));
+    ASSERT_EQ(main->mdiArea->subWindowList().size(), 2);
     const QImage fromBitmaps = Edit(1)->picEdit->Render();
     ASSERT_FALSE(fromGame.isNull());
     EXPECT_EQ(fromGame.size(), fromBitmaps.size());
