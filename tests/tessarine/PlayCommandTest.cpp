@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <set>
 
 #include "GuiTestSupport.h"
 #include "PlayLevel.h"
@@ -35,8 +36,10 @@ protected:
         // The DOSBox program as the user names it in the state file: the quiet one here.
         StateFile().SetDosboxProgram(QString::fromStdString(tools.Dosbox()));
         if (const char* path = std::getenv("PATH")) savedPath = path;
+        // Episode 1's folder is the game's own: its graphics come from EGAHEAD, EGALATCH and
+        // EGASPRIT, and the stand-in is put there as its program.
         game = scratch.Folder("game1");
-        fs::copy(guitest::DemoFolder(1), game, fs::copy_options::recursive);
+        fs::copy(std::string(KEEN_DEMO_DIR) + "/game1", game, fs::copy_options::recursive);
     }
     void TearDown() override {
         if (main)
@@ -114,6 +117,9 @@ TEST_F(PlayCommandTest, F5PlaysTheLevelAsItStandsAndTheWindowAndItsFileStayAsThe
     EXPECT_EQ(edit->History.UndoCount(), 1u);
     EXPECT_EQ(ReadBytes(levelFile), onDisk);
     EXPECT_EQ(playtest::Snapshot(game), gameBefore);
+    EXPECT_EQ(playtest::Names(scratch.CopyFolder(1)),
+              (std::set<std::string>{"EGAHEAD.CK1", "EGALATCH.CK1", "EGASPRIT.CK1", "KEEN1.EXE", "LEVEL07.CK1",
+                                     "PLAYED.CK1"}));
 }
 
 TEST_F(PlayCommandTest, F5WhileThePlayStillRunsSaysSoAndPlaysAgainOnceItHasEnded) {
