@@ -11,15 +11,7 @@ vortale=$(realpath "$1") datafile=$(realpath "$2")
 . "$(dirname "$0")/xserver.sh"
 need_tools Xvfb xdotool xwininfo convert import compare
 
-work=$(mktemp -d)
-xvfb= editor=
-cleanup() {
-  [ -n "$editor" ] && kill "$editor" 2>/dev/null
-  [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null
-  wait 2>/dev/null
-  rm -rf "$work"
-}
-trap cleanup EXIT
+begin_test
 fail() { echo "idle: $*"; exit 1; }
 
 limit=100 # hundredths of a per cent of one core

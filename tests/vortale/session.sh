@@ -12,16 +12,7 @@ vortale=$(realpath "$1") cklevel=$(realpath "$2") datafile=$(realpath "$3")
 . "$(dirname "$0")/xserver.sh"
 need_tools Xvfb xdotool
 
-work=$(mktemp -d)
-xvfb=
-editor=
-cleanup() {
-  [ -n "$editor" ] && kill "$editor" 2>/dev/null
-  [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null
-  wait 2>/dev/null
-  rm -rf "$work"
-}
-trap cleanup EXIT
+begin_test
 fail() { echo "session: $*"; exit 1; }
 
 start_xserver

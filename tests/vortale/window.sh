@@ -12,16 +12,7 @@ vortale=$(realpath "$1") datafile=$(realpath "$2")
 . "$(dirname "$0")/xserver.sh"
 need_tools Xvfb xdotool xwininfo xprop convert import
 
-work=$(mktemp -d)
-xvfb= wm= editor=
-stop() {
-  [ -n "$editor" ] && kill "$editor" 2>/dev/null
-  [ -n "$wm" ] && kill "$wm" 2>/dev/null
-  [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null
-  wait 2>/dev/null
-  editor= wm= xvfb=
-}
-trap 'stop; rm -rf "$work"' EXIT
+begin_test
 fail() { echo "window ($manager): $*"; exit 1; }
 cp "$datafile" "$work/vortale.dat"
 
@@ -105,6 +96,6 @@ for manager in none openbox; do
   wait_until ended || fail "SIGTERM did not end vortale"
   wait "$editor" 2>/dev/null
   editor=
-  stop
+  stop_programs
   echo "window ($manager): full screen and back as expected"
 done

@@ -7,6 +7,21 @@ need_tools() {
   done
 }
 
+# A scratch folder in $work for the test; the programs it starts ($editor, the window
+# manager $wm, the X server $xvfb) are stopped and the folder removed when it ends.
+begin_test() {
+  work=$(mktemp -d)
+  xvfb= wm= editor=
+  trap 'stop_programs; rm -rf "$work"' EXIT
+}
+stop_programs() {
+  [ -n "$editor" ] && kill "$editor" 2>/dev/null
+  [ -n "$wm" ] && kill "$wm" 2>/dev/null
+  [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null
+  wait 2>/dev/null
+  editor= wm= xvfb=
+}
+
 # Starts Xvfb on a free display between 100 and 199 (tests run in parallel, so a taken
 # one is retried) at the size given (default 1024x768); sets xvfb to its process and
 # exports DISPLAY.
