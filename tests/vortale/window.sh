@@ -36,10 +36,6 @@ await_geometry() { # "x y w h" what
 await_pixel() { # x y r,g,b what
   wait_until pixel_is "$1" "$2" "$3" || fail "$4 is $(pixel "$1" "$2"), not $3"
 }
-four_by_three_window() { # the window grew to 960 x 720, moved up only as far as it must
-  read -r x1 y1 w1 h1 <<<"$(geometry)"
-  [ "$x1 $w1 $h1" = "$x0 960 720" ] && [ "$y1" -le "$y0" ] && [ $((y1 + h1)) -le 768 ]
-}
 window_manager_running() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
 
 red=170,0,0 # colour 4, the menu's backdrop
@@ -82,8 +78,9 @@ for manager in none openbox; do
   # The 4:3 picture: the window grows to 960 x 720, moved up as far as it must to stay on
   # the display; full screen and back keep it.
   xdotool key F11
-  wait_until four_by_three_window || fail "the 4:3 window is $(geometry)"
-  read -r x1 y1 w1 h1 <<<"$(geometry)"
+  # The window grows first and moves after: only the place it ends in counts.
+  x1=$x0 y1=$((y0 < 768 - 720 ? y0 : 768 - 720))
+  await_geometry "$x1 $y1 960 720" "the 4:3 window"
   xdotool key alt+Return
   await_geometry "0 0 1024 768" "the 4:3 full screen window"
   # 320 x 240 at three times: 960 x 720 from (32, 24).
