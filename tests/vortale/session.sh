@@ -21,12 +21,9 @@ start_xserver
 cp "$datafile" "$work/vortale.dat"
 mkdir "$work/home"
 trace="$work/trace"
-# In a sanitizer build the leak check stays off for the program itself: at exit its
-# tracer now and then crashes on the threads the GL driver leaves behind, which fails the
-# run without any leak of ours. Memory errors are still caught, and the core's leaks are
-# checked by its own suites.
-(cd "$work" && HOME="$work/home" VORTALE_TRACE="$trace" ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" \
-  exec "$vortale" >"$work/stdout" 2>"$work/stderr") &
+# In a sanitizer build this is also the program's own leak check: its window draws
+# without the GL driver, whose threads used to crash the leak tracer at exit.
+(cd "$work" && HOME="$work/home" VORTALE_TRACE="$trace" exec "$vortale" >"$work/stdout" 2>"$work/stderr") &
 editor=$!
 
 window=$(timeout "$patience" xdotool search --sync --onlyvisible --name '^vortale$' | head -1)
