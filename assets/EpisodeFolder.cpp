@@ -1,5 +1,6 @@
 #include "EpisodeFolder.h"
 
+#include <cstdio>
 #include <filesystem>
 #include <system_error>
 
@@ -48,3 +49,51 @@ EpisodeFolder EpisodeFolder::Find(const std::string& folder, int episode) {
 
 std::string EpisodeFolder::TileBitmap() const { return InFolder(folder, EpisodeName(episode, "til")); }
 std::string EpisodeFolder::SpriteBitmap() const { return InFolder(folder, EpisodeName(episode, "spr")); }
+
+AssetResult EpisodeFolder::LoadTileSheet(QImage& sheet, int& count, PictureBudget& budget) const {
+    switch (kind) {
+    case Kind::Bitmaps: {
+        if (AssetResult r = LoadPicture(TileBitmap(), sheet, budget); !r) return r;
+        count = (sheet.width() / GameGraphics::kTileSize) * (sheet.height() / GameGraphics::kTileSize);
+        return AssetResult::Success();
+    }
+    case Kind::GameFiles: {
+        GameGraphics game;
+        if (AssetResult r = game.Open(folder, episode); !r) return r;
+        return game.ReadTiles(sheet, count, budget);
+    }
+    case Kind::Unusable: break;
+    }
+    return AssetResult::Failure(message);
+}
+
+AssetResult EpisodeFolder::LoadSpriteBitmaps(const std::vector<int>& numbers, std::vector<QImage>& bitmaps,
+                                             PictureBudget& budget) const {
+    bitmaps.assign(numbers.size(), QImage());
+    switch (kind) {
+    case Kind::Bitmaps: return LoadSpriteBitmapFiles(folder, episode, numbers, bitmaps, budget);
+    case Kind::GameFiles: {
+        GameGraphics game;
+        if (AssetResult r = game.Open(folder, episode); !r) return r;
+        std::vector<QImage> all;
+        if (AssetResult r = game.ReadSprites(numbers, all, budget); !r) return r;
+        bitmaps = std::move(all);
+        return AssetResult::Success();
+    }
+    case Kind::Unusable: break;
+    }
+    return AssetResult::Failure(message);
+}
+
+AssetResult EpisodeFolder::LoadSpriteBitmapFiles(const std::string& folder, int episode,
+                                                 const std::vector<int>& numbers, std::vector<QImage>& bitmaps,
+                                                 PictureBudget& budget) {
+    bitmaps.assign(numbers.size(), QImage());
+    for (std::size_t i = 0; i < numbers.size(); ++i) {
+        char name[32];
+        std::snprintf(name, sizeof name, "%dspr%04d.bmp", episode, numbers[i]);
+        // A failure leaves this bitmap and those after it null.
+        if (AssetResult r = LoadPicture(InFolder(folder, name), bitmaps[i], budget); !r) return r;
+    }
+    return AssetResult::Success();
+}

@@ -4,7 +4,12 @@
 // before putting the graphics back into the game.
 #pragma once
 
+#include <QImage>
+
 #include <string>
+#include <vector>
+
+#include "Picture.h"
 
 struct EpisodeFolder {
     enum class Kind {
@@ -24,4 +29,18 @@ struct EpisodeFolder {
     // The bitmap paths the sets load from ("<folder>/1til0000.bmp", "<folder>/1spr0000.bmp").
     std::string TileBitmap() const;
     std::string SpriteBitmap() const;
+
+    // The episode's tile sheet (13 tiles a row from game files, as exported otherwise) and
+    // the number of tiles it holds, taken from budget.
+    AssetResult LoadTileSheet(QImage& sheet, int& count, PictureBudget& budget) const;
+    // The three-panel sprite bitmap of each sprite number, as Nspr%04d.bmp holds it (from
+    // that file, or made from the game's files), taken from budget. A bitmap folder stops
+    // at the first file that cannot be loaded, keeping those before it; game files give
+    // all or none.
+    AssetResult LoadSpriteBitmaps(const std::vector<int>& numbers, std::vector<QImage>& bitmaps,
+                                  PictureBudget& budget) const;
+
+    // The sprite bitmaps of the numbers from folder, whatever else it holds.
+    static AssetResult LoadSpriteBitmapFiles(const std::string& folder, int episode, const std::vector<int>& numbers,
+                                             std::vector<QImage>& bitmaps, PictureBudget& budget);
 };

@@ -6,7 +6,6 @@
 
 #include "EpisodeFolder.h"
 #include "FileLookup.h"
-#include "GameGraphics.h"
 
 namespace {
 
@@ -114,36 +113,22 @@ AssetResult SpriteSet::LoadFromFolder(const std::string& Folder, int episode) {
 
 AssetResult SpriteSet::LoadFromFolder(const std::string& Folder, int episode, PictureBudget& budget) {
     const EpisodeFolder folder = EpisodeFolder::Find(Folder, episode);
-    switch (folder.kind) {
-    case EpisodeFolder::Kind::Bitmaps: return LoadFromBitmaps(folder.SpriteBitmap(), budget);
-    case EpisodeFolder::Kind::GameFiles: {
-        GameGraphics game;
-        std::vector<QImage> bitmaps;
-        if (AssetResult r = game.Open(Folder, episode); !r) return r;
-        if (AssetResult r = game.ReadSprites(SpriteNumbers(episode), bitmaps, budget); !r) return r;
-        LoadFromPictures(bitmaps);
-        return AssetResult::Success();
-    }
-    case EpisodeFolder::Kind::Unusable: break;
-    }
-    return AssetResult::Failure(folder.message);
+    std::vector<QImage> bitmaps;
+    const AssetResult r = folder.LoadSpriteBitmaps(SpriteNumbers(episode), bitmaps, budget);
+    // Bitmaps loaded before a failing one are kept, as LoadFromBitmaps keeps them.
+    if (r || folder.kind == EpisodeFolder::Kind::Bitmaps) LoadFromPictures(bitmaps);
+    return r;
 }
 
 AssetResult SpriteSet::LoadFromBitmaps(const std::string& BaseFileName, PictureBudget& budget) {
     std::string folder, name;
     fileio::SplitPath(BaseFileName, folder, name);
     const int episode = (!name.empty() && name[0] >= '0' && name[0] <= '9') ? name[0] - '0' : 0;
-    const std::vector<std::string> files = SpriteFiles(episode);
-    if (files.empty())
+    if (SpriteFiles(episode).empty())
         return AssetResult::Failure("The sprite bitmap " + BaseFileName + " does not name episode 1, 2 or 3.");
-
-    std::vector<QImage> bitmaps(files.size());
-    AssetResult result = AssetResult::Success();
-    for (std::size_t slot = 0; slot < files.size(); ++slot) {
-        result = LoadPicture(folder + files[slot], bitmaps[slot], budget);
-        if (!result) break;  // this slot and the ones after it stay empty
-    }
-    LoadFromPictures(bitmaps);
+    std::vector<QImage> bitmaps;
+    const AssetResult result = EpisodeFolder::LoadSpriteBitmapFiles(folder, episode, SpriteNumbers(episode), bitmaps, budget);
+    LoadFromPictures(bitmaps);  // the slots from a failing file on stay empty
     return result;
 }
 

@@ -1,7 +1,6 @@
 #include "TileSet.h"
 
 #include "EpisodeFolder.h"
-#include "GameGraphics.h"
 
 #include <algorithm>
 #include <cmath>
@@ -65,21 +64,11 @@ AssetResult TileSet::LoadFromFolder(const std::string& Folder, int episode) {
 }
 
 AssetResult TileSet::LoadFromFolder(const std::string& Folder, int episode, PictureBudget& budget) {
-    const EpisodeFolder folder = EpisodeFolder::Find(Folder, episode);
-    switch (folder.kind) {
-    case EpisodeFolder::Kind::Bitmaps: return LoadFromBitmap(folder.TileBitmap(), budget);
-    case EpisodeFolder::Kind::GameFiles: {
-        GameGraphics game;
-        QImage sheet;
-        int count = 0;
-        if (AssetResult r = game.Open(Folder, episode); !r) return r;
-        if (AssetResult r = game.ReadTiles(sheet, count, budget); !r) return r;
-        LoadFromPicture(sheet, count);
-        return AssetResult::Success();
-    }
-    case EpisodeFolder::Kind::Unusable: break;
-    }
-    return AssetResult::Failure(folder.message);
+    QImage sheet;
+    int count = 0;
+    if (AssetResult r = EpisodeFolder::Find(Folder, episode).LoadTileSheet(sheet, count, budget); !r) return r;
+    LoadFromPicture(sheet, count);
+    return AssetResult::Success();
 }
 
 void TileSet::LoadFromPicture(const QImage& bitmap, int maxCount) {

@@ -225,7 +225,8 @@ void TileSetChoice(Program& program) {
     state.episode = int16_t(choice + 1);
     state.currentTile = kInteriorTile;
     state.currentSprite = 0;
-    program.LoadEpisodeGraphics();
+    // An episode left out of the data file (vortale-dat was given "-" for it).
+    if (program.LoadEpisodeGraphics() && state.tileCount == 0) Message(program, "No graphics for this episode!");
 }
 
 const std::vector<std::string>& HelpLines() {

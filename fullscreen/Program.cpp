@@ -68,12 +68,24 @@ bool Program::StartUp() {
     state_.episode = 1;
     state_.levelWidth = 20;
     state_.levelHeight = 13;
-    LoadEpisodeGraphics();
+    // An episode left out of the data file has a tile block of no tiles: a whole file
+    // without episode 1 starts on the first episode it has (a damaged file stays on 1).
+    if (LoadEpisodeGraphics() && state_.tileCount == 0) {
+        for (int16_t e = 2; e <= 3 && state_.tileCount == 0; ++e) {
+            state_.episode = e;
+            LoadEpisodeGraphics();
+        }
+        if (state_.tileCount == 0) {
+            state_.episode = 1;
+            LoadEpisodeGraphics();
+        }
+    }
     state_.levelSaved = true;
     return true;
 }
 
-void Program::LoadEpisodeGraphics() {
+bool Program::LoadEpisodeGraphics() {
+    bool whole = true;
     {
         KeptText keep(text_);
         PleaseWaitBox(platform_, text_, "Please Wait");
@@ -82,9 +94,13 @@ void Program::LoadEpisodeGraphics() {
         data_.ReadSprites(state_.episode, state_.sprites, state_.spriteCount);
         data_.ReadMarkers(state_.startMarker, state_.titlePicture);
         // What a damaged data file lacked: one line, the program goes on without it.
-        if (const std::string warning = data_.TakeWarnings(); !warning.empty()) errors_ << warning << '\n';
+        if (const std::string warning = data_.TakeWarnings(); !warning.empty()) {
+            errors_ << warning << '\n';
+            whole = false;
+        }
     }
     platform_.Present(screen_);
+    return whole;
 }
 
 void Program::MainMenu() { RunMainMenu(*this); }

@@ -88,11 +88,13 @@ public:
 
     // Start-up up to the main menu: program folder, font, palette, cleared screen,
     // episode 1, size 20x13, graphics of episode 1. False when no data file exists.
+    // A whole data file built without episode 1 starts on the first episode it has.
     bool StartUp();
 
     // Loads the current episode's tiles, sprites and marker pictures behind the
-    // "Please Wait" box, then puts the text of the screen back.
-    void LoadEpisodeGraphics();
+    // "Please Wait" box, then puts the text of the screen back. False when the data
+    // file lacked something (the warning line has been written).
+    bool LoadEpisodeGraphics();
 
     // Makes the program folder current again, shows the stored exit screen and ends the
     // program: Run() returns 0 once this has run. Never returns to its caller.

@@ -472,6 +472,32 @@ TEST_F(MenuTest, ChangeTilesetLoadsTheChosenEpisodeAndResetsTileAndSprite) {
     EXPECT_EQ(2, State().episode);
 }
 
+// vortale-dat was given "-" for episode 2: choosing it says so, the other episodes do not.
+TEST_F(MenuTest, ChoosingAnEpisodeLeftOutOfTheDataFileSaysSo) {
+    for (auto& tiles : contents.tiles) tiles.resize(300);
+    contents.tiles[1].clear();
+    contents.sprites[1].clear();
+    dattest::WriteFile(folder.Path() + "/vortale.dat", dattest::BuildDat(contents));
+    errors.str("");
+    program = std::make_unique<Program>(platform, std::vector<std::string>{}, errors);
+    ASSERT_TRUE(program->StartUp());
+    HaveLevel();
+    Item(6).Keys({Down(), "\r", " "});
+    MenuUntilTheScriptEnds();
+    EXPECT_EQ(1, TimesShown("No graphics for this episode!"));
+    EXPECT_EQ(2, State().episode);
+    EXPECT_EQ(0, State().tileCount);
+    EXPECT_EQ(0, State().spriteCount);
+
+    shadows.clear();
+    Item(6).Keys({Down(), "\r"});
+    MenuUntilTheScriptEnds();
+    EXPECT_EQ(3, State().episode);
+    EXPECT_EQ(300, State().tileCount);
+    EXPECT_EQ(0, TimesShown("No graphics for this episode!"));
+    EXPECT_EQ("", errors.str());
+}
+
 TEST_F(MenuTest, HelpShowsEveryLineByScrollingWithTheArrows) {
     const std::vector<std::string>& lines = HelpLines();
     ASSERT_GE(lines.size(), 21u);

@@ -165,6 +165,27 @@ TEST_F(ProgramTest, ChangingTheEpisodeReplacesTheGraphicsAsAWhole) {
     ExpectSame(contents.tiles[0][2], s.tiles[2]);
 }
 
+// A data file built without the episodes the user does not have ("-" to vortale-dat)
+// starts on the first one it has.
+TEST_F(ProgramTest, StartUpTakesTheFirstEpisodeTheDataFileHas) {
+    for (const int missing : {1, 2}) {
+        SCOPED_TRACE(missing);
+        for (int e = 0; e < missing; ++e) {
+            contents.tiles[size_t(e)].clear();
+            contents.sprites[size_t(e)].clear();
+        }
+        WriteDat(BuildDat(contents));
+        auto program = MakeProgram();
+        ASSERT_TRUE(program->StartUp());
+        const ProgramState& s = program->State();
+        EXPECT_EQ(missing + 1, s.episode);
+        ASSERT_EQ(int32_t(contents.tiles[size_t(missing)].size()), s.tileCount);
+        ExpectSame(contents.tiles[size_t(missing)][0], s.tiles[0]);
+        ExpectSame(contents.startMarker, s.startMarker);
+    }
+    EXPECT_EQ("", errors.str());
+}
+
 TEST_F(ProgramTest, LongBlocksLoadTheFirst690TilesAnd18Sprites) {
     contents.tiles[0].clear();
     for (int i = 0; i < 695; ++i) contents.tiles[0].push_back(MakePicture(16, 16, uint8_t(i * 3)));

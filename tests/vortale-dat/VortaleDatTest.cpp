@@ -434,6 +434,37 @@ TEST_P(VortaleDatFailure, OneLineNamingThePathExitOneOldFileKept) {
 INSTANTIATE_TEST_SUITE_P(Cases, VortaleDatFailure, ::testing::Range(0, int(VortaleDatFailure::Cases().size())),
                          [](const auto& info) { return std::string(VortaleDatFailure::Cases()[size_t(info.param)].name); });
 
+// "-" for an episode the user does not have: its blocks hold nothing, and the start
+// marker is the player of the first episode given.
+TEST_F(VortaleDat, AnEpisodeGivenAsDashHasNoPicturesAndTheFirstGivenHasTheMarker) {
+    fs::remove_all(Folder(1));  // neither its folder nor its player is needed
+    ASSERT_TRUE(SpriteBitmap(2, 0).save(QString::fromStdString(SpritePath(2, 0).string()), "BMP"));
+    const ToolRun run = RunTool({"-", Folder(2), "-", out_}, root_);
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    const DataFile file(out_.string());
+    for (int e : {1, 3}) {
+        std::array<Picture, vortale::kMaxTiles> tiles;
+        std::array<Picture, vortale::kMaxSprites> sprites;
+        int32_t tileCount = -1, spriteCount = -1;
+        EXPECT_TRUE(file.ReadTiles(e, tiles, tileCount));
+        EXPECT_TRUE(file.ReadSprites(e, sprites, spriteCount));
+        EXPECT_EQ(tileCount, 0) << e;
+        EXPECT_EQ(spriteCount, 0) << e;
+    }
+    std::array<Picture, vortale::kMaxTiles> tiles;
+    int32_t tileCount = 0;
+    ASSERT_TRUE(file.ReadTiles(2, tiles, tileCount));
+    EXPECT_EQ(tileCount, 2);
+    Picture marker, title;
+    ASSERT_TRUE(file.ReadMarkers(marker, title));
+    EXPECT_EQ(marker.width, SpriteShape::Panel(0)) << "episode 2's player";
+    EXPECT_EQ(marker.height, SpriteShape::Height(2, 0));
+
+    const ToolRun none = RunTool({"-", "-", "-", out_}, root_);
+    EXPECT_EQ(none.exitCode, 1);
+    EXPECT_EQ(none.err, "vortale-dat: -: no episode has graphics; give the folder of at least one\n");
+}
+
 TEST_F(VortaleDat, WrongArgumentCountIsAUsageError) {
     for (size_t n : {0u, 3u, 5u}) {
         std::vector<std::string> args = {Folder(1), Folder(2), Folder(3), out_, out_};
@@ -450,6 +481,27 @@ TEST_F(VortaleDat, HelpThatCannotBeWrittenFails) {
     const ToolRun full = RunTool({"--help"}, root_, "/dev/full");
     EXPECT_EQ(full.exitCode, 1);
     EXPECT_EQ(full.err, "vortale-dat: stdout: cannot write: No space left on device\n");
+}
+
+// The demo's game folders hold the same pictures as its bitmap folders: the same file.
+TEST(VortaleDatDemo, GameFoldersGiveTheSameFileAsTheBitmapFolders) {
+    const fs::path demo = KEEN_DEMO_DIR;
+    std::string pattern = (fs::path(::testing::TempDir()) / "vortale-dat-game-XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    const fs::path scratch = pattern;
+    const fs::path fromBitmaps = scratch / "bitmaps.dat", fromGame = scratch / "game.dat", mixed = scratch / "mixed.dat";
+    ToolRun run = RunTool({demo / "k1", demo / "k2", demo / "k3", fromBitmaps}, scratch);
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    run = RunTool({demo / "game1", demo / "game2", demo / "game3", fromGame}, scratch);
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    run = RunTool({demo / "game1", demo / "k2", demo / "game3", mixed}, scratch);
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    const std::vector<uint8_t> expected = ReadBytes(fromBitmaps);
+    EXPECT_GT(expected.size(), 100000u);
+    EXPECT_TRUE(ReadBytes(fromGame) == expected);
+    EXPECT_TRUE(ReadBytes(mixed) == expected);
+    std::error_code ignored;
+    fs::remove_all(scratch, ignored);
 }
 
 // The graphics the build draws for the demo: whatever their pictures, the file built

@@ -1,68 +1,67 @@
 #include "Bitmaps.h"
 
 #include "EgaPalette.h"
-#include "FileLookup.h"
-#include "TileSet.h"  // assets' LoadPicture; the Picture.h beside this file is vortale.dat's own
+#include "EpisodeFolder.h"
+#include "SpriteSet.h"
 
 #include <QImage>
 
 #include <algorithm>
-#include <system_error>
 
 namespace vortaledat {
 
 namespace {
 
-// Loads a bitmap as 32-bit RGB through the episode graphics' reader; fills `failure` when
-// it is missing or unreadable.
-bool LoadImage(const std::filesystem::path& folder, const std::string& name, const char* what, QImage& image,
-               Failure& failure) {
-    const std::string found = fileio::FindFileIgnoringCase(folder.string(), name);
-    if (found.empty()) {
-        failure = {(folder / name).string(), std::string("missing ") + what};
-        return false;
-    }
-    if (!LoadPicture(found, image)) {
-        failure = {found, std::string("cannot read the ") + what};
-        return false;
-    }
-    return true;
-}
-
 uint8_t EgaAt(const QImage& image, int x, int y) { return ega::Nearest(image.pixel(x, y) & 0xFFFFFFu); }
+
+// The sprite panel of a three-panel bitmap, see-through where the mask panel is white.
+Picture SpriteOf(const QImage& bitmap) {
+    const int panel = bitmap.width() / 3;
+    const int width = std::min(panel, kMaxPictureSide);
+    const int height = panel == 0 ? 0 : std::min(bitmap.height(), kMaxPictureSide);
+    Picture sprite(width, height, kTransparent);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            if (EgaAt(bitmap, panel + x, y) != ega::White) sprite.Set(x, y, EgaAt(bitmap, x, y));
+    return sprite;
+}
 
 } // namespace
 
-std::string TileSheetName(int episode) { return std::to_string(episode) + "til0000.bmp"; }
-
-bool LoadTiles(const std::filesystem::path& folder, int episode, std::vector<Picture>& tiles, Failure& failure) {
-    tiles.clear();
+bool LoadEpisode(const std::filesystem::path& folder, int episode, bool withPlayer, EpisodePictures& pictures,
+                 Failure& failure) {
+    pictures = EpisodePictures();
+    const EpisodeFolder found = EpisodeFolder::Find(folder.string(), episode);
+    PictureBudget budget;
     QImage sheet;
-    if (!LoadImage(folder, TileSheetName(episode), "tile bitmap", sheet, failure)) return false;
+    int count = 0;
+    if (AssetResult r = found.LoadTileSheet(sheet, count, budget); !r) {
+        failure = {folder.string(), r.message};
+        return false;
+    }
     const int perRow = sheet.width() / kTileSize;
-    const int rows = sheet.height() / kTileSize;
-    const int count = std::min(perRow * rows, kMaxTiles);
-    tiles.reserve(size_t(count));
+    count = std::min(count, kMaxTiles);
+    pictures.tiles.reserve(size_t(count));
     for (int n = 0; n < count; ++n) {
         const int left = (n % perRow) * kTileSize, top = (n / perRow) * kTileSize;
         Picture tile(kTileSize, kTileSize, 0);
         for (int y = 0; y < kTileSize; ++y)
             for (int x = 0; x < kTileSize; ++x) tile.Set(x, y, EgaAt(sheet, left + x, top + y));
-        tiles.push_back(std::move(tile));
+        pictures.tiles.push_back(std::move(tile));
     }
-    return true;
-}
 
-bool LoadSprite(const std::filesystem::path& folder, const std::string& name, Picture& sprite, Failure& failure) {
-    QImage image;
-    if (!LoadImage(folder, name, "sprite bitmap", image, failure)) return false;
-    const int panel = image.width() / 3;
-    const int width = std::min(panel, kMaxPictureSide);
-    const int height = panel == 0 ? 0 : std::min(image.height(), kMaxPictureSide);
-    sprite = Picture(width, height, kTransparent);
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x)
-            if (EgaAt(image, panel + x, y) != ega::White) sprite.Set(x, y, EgaAt(image, x, y));
+    // The sprite table lists slot -1 and the player first; the objects follow.
+    std::vector<int> numbers = SpriteSet::SpriteNumbers(episode);
+    numbers.erase(numbers.begin(), numbers.begin() + (withPlayer ? 1 : 2));
+    std::vector<QImage> bitmaps;
+    if (AssetResult r = found.LoadSpriteBitmaps(numbers, bitmaps, budget); !r) {
+        failure = {folder.string(), r.message};
+        return false;
+    }
+    for (size_t i = 0; i < bitmaps.size(); ++i) {
+        if (withPlayer && i == 0) pictures.player = SpriteOf(bitmaps[i]);
+        else pictures.sprites.push_back(SpriteOf(bitmaps[i]));
+    }
     return true;
 }
 

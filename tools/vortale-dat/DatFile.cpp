@@ -2,7 +2,6 @@
 
 #include "AtomicFile.h"
 #include "ExitText.h"
-#include "SpriteSet.h"
 #include "Title.h"
 
 #include <cstdio>
@@ -32,28 +31,33 @@ void AppendRecord(std::vector<uint8_t>& out, const Picture& picture) {
 
 bool LoadEpisodes(const std::array<std::filesystem::path, 3>& folders, Contents& contents, Failure& failure) {
     for (int e = 0; e < 3; ++e) {
+        if (folders[size_t(e)] == kNoEpisode) continue;
         std::error_code error;
         if (!std::filesystem::is_directory(folders[size_t(e)], error)) {
             failure = {folders[size_t(e)].string(), "not a folder"};
             return false;
         }
     }
+    bool haveMarker = false;
     for (int e = 0; e < 3; ++e) {
         Episode& episode = contents.episodes[size_t(e)];
-        if (!LoadTiles(folders[size_t(e)], e + 1, episode.tiles, failure)) return false;
-        episode.sprites.clear();
-        // vortale draws sprite picture k for info value k + 1: the windowed editor's slots
-        // from 1 up. The list starts at slot -1, so the pictures start at its third entry.
-        const std::vector<std::string> files = SpriteSet::SpriteFiles(e + 1);
-        for (size_t slot = 2; slot < files.size(); ++slot) {
-            Picture sprite;
-            if (!LoadSprite(folders[size_t(e)], files[slot], sprite, failure)) return false;
-            episode.sprites.push_back(std::move(sprite));
-        }
+        episode = Episode();
+        // An episode the user does not have: its blocks hold no pictures.
+        if (folders[size_t(e)] == kNoEpisode) continue;
+        EpisodePictures pictures;
+        if (!LoadEpisode(folders[size_t(e)], e + 1, !haveMarker, pictures, failure)) return false;
+        episode.tiles = std::move(pictures.tiles);
+        episode.sprites = std::move(pictures.sprites);
+        // The marker block is one for all three episodes: the start marker is the player
+        // of the first episode given.
+        if (!haveMarker) contents.startMarker = std::move(pictures.player);
+        haveMarker = true;
     }
-    // The marker block is one for all three episodes, so the start marker is episode 1's
-    // player, slot 0.
-    return LoadSprite(folders[0], SpriteSet::SpriteFiles(1)[1], contents.startMarker, failure);
+    if (!haveMarker) {
+        failure = {kNoEpisode, "no episode has graphics; give the folder of at least one"};
+        return false;
+    }
+    return true;
 }
 
 void AddBuiltIns(Contents& contents) {

@@ -33,8 +33,13 @@ struct Contents {
     std::vector<uint8_t> exitScreen;
 };
 
+// Given for an episode the user does not have: its blocks hold no pictures.
+inline constexpr char kNoEpisode[] = "-";
+
 // Tiles and sprites of the three episodes from their folders (folders[0] is episode 1),
-// and the start marker; stops at the first bitmap that is missing or unreadable.
+// each a game folder or a folder of exported bitmaps, or kNoEpisode; and the start marker,
+// the player of the first episode given. Stops at the first file that is missing or
+// cannot be read; fails when no episode is given.
 bool LoadEpisodes(const std::array<std::filesystem::path, 3>& folders, Contents& contents, Failure& failure);
 
 // The font, the title picture and the exit screen, which come with the program.

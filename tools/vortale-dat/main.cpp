@@ -1,6 +1,6 @@
-// vortale-dat K1DIR K2DIR K3DIR OUT: builds the editor's data file OUT from the exported
-// bitmaps of the three episodes, adding the font, title picture and exit screen that
-// come with the program.
+// vortale-dat K1DIR K2DIR K3DIR OUT: builds the editor's data file OUT from the graphics
+// of the three episodes (game folders or exported bitmaps, "-" for an episode left out),
+// adding the font, title picture and exit screen that come with the program.
 #include "DatFile.h"
 #include "StandardOutput.h"
 
@@ -14,8 +14,10 @@ namespace {
 // changes one changes the other (the manpage.vortale-dat test compares them).
 constexpr char kUsage[] = "usage: vortale-dat K1DIR K2DIR K3DIR OUT\n"
                           "       vortale-dat --help | --version\n"
-                          "  Builds vortale.dat OUT from the tile and sprite bitmaps in the folders\n"
-                          "  of episodes 1, 2 and 3 (1til0000.bmp, 1spr0000.bmp, ...).\n";
+                          "  Builds vortale.dat OUT from the tiles and sprites of episodes 1, 2 and 3.\n"
+                          "  Each folder is the episode's game folder (EGAHEAD.CK1, EGALATCH.CK1,\n"
+                          "  EGASPRIT.CK1, ...) or a folder of its exported bitmaps (1til0000.bmp,\n"
+                          "  1spr0000.bmp, ...); - leaves an episode out.\n";
 
 int Fail(const vortaledat::Failure& failure) {
     std::fprintf(stderr, "vortale-dat: %s: %s\n", failure.path.c_str(), failure.reason.c_str());
