@@ -1,10 +1,10 @@
 // The recovery copy of the window's level. The copy follows the level a little after each
 // change instead of at once, so that a stroke of many cells costs one write; it never
 // catches a gesture half done, since the gesture is not a step of the history yet.
-#include <QFile>
 #include <QTimer>
 
 #include "EditHost.h"
+#include "FileNames.h"
 #include "MessageBox.h"
 #include "RecoveryStore.h"
 #include "frmEdit.h"
@@ -38,7 +38,7 @@ bool frmEdit::WriteRecoveryCopy() {
     if (!store || !Changed) return true;
     if (recoverySlot_ == 0) recoverySlot_ = store->NewSlot();
     recovery::RecoveryCopy copy;
-    copy.fileName = QFile::encodeName(FileName).toStdString();
+    copy.fileName = FileNameBytes(FileName);
     copy.episode = CurrentLevel.Episode();
     copy.number = CurrentLevel.Number();
     copy.image = CurrentLevel.Image();
@@ -53,8 +53,8 @@ bool frmEdit::WriteRecoveryCopy() {
         ShowMessage(this, MsgIcon::Exclamation, ProgramTitle(),
                     QStringLiteral("No recovery copy of %1 can be kept in %2:\n%3\n\n"
                                    "If the program ends unexpectedly, the changes since the last save are lost.")
-                        .arg(FileName.isEmpty() ? QStringLiteral("this level") : FileName,
-                             QFile::decodeName(QByteArray::fromStdString(store->Folder())),
+                        .arg(FileName.isEmpty() ? QStringLiteral("this level") : FileNameForDisplay(FileName),
+                             FileNameForDisplay(FileNameFromBytes(store->Folder())),
                              QString::fromStdString(written.message)),
                     MsgButtons::OK);
     }
@@ -70,7 +70,10 @@ void frmEdit::RemoveRecoveryCopy() {
 bool frmEdit::RecoverLevel(const Level& level, const QString& Filename) {
     CurrentLevel = level;
     FileName = Filename;
-    setWindowTitle(FileName);
+    setWindowTitle(FileNameForDisplay(FileName));
+    // The file as it is now is the one the user chose to recover over: Save asks only
+    // when another program changes it from here on.
+    diskStamp_ = fileio::StampOf(FileNameBytes(FileName));
     // The level differs from its file (or has none): undoing every step never makes it
     // the saved one.
     History.Clear(false);

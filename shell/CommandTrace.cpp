@@ -1,9 +1,9 @@
 #include "CommandTrace.h"
 
 #include <QAction>
-#include <QFile>
 #include <QMenu>
 
+#include "FileNames.h"
 #include "TraceLog.h"
 
 namespace {
@@ -34,12 +34,11 @@ void TraceCommand(const QString& command) {
     const QString file = CurrentFile() ? CurrentFile()() : QString();
     const QByteArray commandBytes = command.toUtf8();
     // File names are bytes; the trace gives them as the system spells them.
-    const QByteArray fileBytes = QFile::encodeName(file);
-    if (fileBytes.isEmpty())
+    const std::string fileBytes = FileNameBytes(file);
+    if (fileBytes.empty())
         Log().Write({std::string_view(commandBytes.constData(), std::size_t(commandBytes.size()))});
     else
-        Log().Write({std::string_view(commandBytes.constData(), std::size_t(commandBytes.size())),
-                     std::string_view(fileBytes.constData(), std::size_t(fileBytes.size()))});
+        Log().Write({std::string_view(commandBytes.constData(), std::size_t(commandBytes.size())), fileBytes});
 }
 
 void SetTracedFile(std::function<QString()> currentFile) { CurrentFile() = std::move(currentFile); }

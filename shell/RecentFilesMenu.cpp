@@ -1,8 +1,9 @@
 #include "RecentFilesMenu.h"
 
-#include <QFileInfo>
+#include <filesystem>
 
 #include "CommandTrace.h"
+#include "FileNames.h"
 #include "MessageBox.h"
 #include "StateFile.h"
 
@@ -21,7 +22,7 @@ void RecentFilesMenu::Refresh() {
     for (qsizetype i = 0; i < files.size(); ++i) {
         const QString file = files[i];
         // "&1 /home/me/keen/Level01.ck1": the digit is the mnemonic; an '&' in a path is doubled.
-        QAction* item = addAction(QStringLiteral("&%1 %2").arg(i + 1).arg(QString(file).replace(
+        QAction* item = addAction(QStringLiteral("&%1 %2").arg(i + 1).arg(FileNameForDisplay(file).replace(
             QLatin1Char('&'), QStringLiteral("&&"))));
         item->setData(file);
         ConnectCommand(item, this, [this, file] { Choose(file); });
@@ -37,13 +38,14 @@ void RecentFilesMenu::Refresh() {
 }
 
 void RecentFilesMenu::Choose(const QString& file) {
-    if (!QFileInfo(file).isFile()) {
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(FileNameBytes(file), error)) {
         StateFile().RemoveRecentFile(file);
         Refresh();
         ShowMessage(parentWidget(), MsgIcon::Exclamation, ProgramTitle(),
                     QStringLiteral("%1\n\nThis file is no longer there, so it has been taken off the list of "
                                    "recent files.")
-                        .arg(file),
+                        .arg(FileNameForDisplay(file)),
                     MsgButtons::OK);
         return;
     }

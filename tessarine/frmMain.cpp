@@ -280,7 +280,9 @@ QStringList LocalFiles(const QMimeData* data) {
     QStringList files;
     if (!data || !data->hasUrls()) return files;
     for (const QUrl& url : data->urls())
-        if (url.isLocalFile()) files.append(url.toLocalFile());
+        // The path's own bytes: toLocalFile reads them as UTF-8 and loses any other byte.
+        if (url.isLocalFile())
+            files.append(FileNameFromBytes(QByteArray::fromPercentEncoding(url.path(QUrl::FullyEncoded).toLatin1()).toStdString()));
     return files;
 }
 
@@ -339,7 +341,7 @@ void frmMain::OfferRecovery() {
         std::string aside;
         const fileio::FileResult moved = recoveryStore_.SetAside(leftover, aside);
         damaged << QStringLiteral("%1\n    %2%3")
-                       .arg(QFile::decodeName(QByteArray::fromStdString(moved.ok ? aside : leftover.path)),
+                       .arg(FileNameForDisplay(FileNameFromBytes(moved.ok ? aside : leftover.path)),
                             QString::fromStdString(leftover.problem),
                             moved.ok ? QString() : QStringLiteral("; it could not be set aside: ") +
                                                        QString::fromStdString(moved.message));
@@ -357,7 +359,7 @@ void frmMain::OfferRecovery() {
 
     QList<frmRecover::Entry> entries;
     for (const recovery::Leftover* leftover : readable)
-        entries.push_back({QFile::decodeName(QByteArray::fromStdString(leftover->copy.fileName)),
+        entries.push_back({FileNameForDisplay(FileNameFromBytes(leftover->copy.fileName)),
                            leftover->copy.episode, QDateTime::fromSecsSinceEpoch(leftover->copy.writtenAt)});
     frmRecover dialog(entries, this);
     dialog.exec();
@@ -378,7 +380,7 @@ bool frmMain::RecoverWindow(const recovery::Leftover& leftover) {
     Level level;
     level.Assign(copy.image, copy.episode, copy.number);
     // Its own copy is in place before the old one goes, so no moment is without one.
-    const bool kept = window->RecoverLevel(level, QFile::decodeName(QByteArray::fromStdString(copy.fileName)));
+    const bool kept = window->RecoverLevel(level, FileNameFromBytes(copy.fileName));
     window->ShowEditor();
     return kept;
 }

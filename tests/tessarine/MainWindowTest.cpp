@@ -7,6 +7,8 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
+#include <QMimeData>
+#include <QDropEvent>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -22,6 +24,7 @@
 #include "LevelFiles.h"
 #include "MainWindowFixture.h"
 #include "PictureBox.h"
+#include "RecentFilesMenu.h"
 #include "RecoveryStore.h"
 #include "frmProperties.h"
 #include "frmRecover.h"
@@ -238,6 +241,37 @@ TEST_F(MainWindowTest, AFileWhoseNameIsNotUtf8OpensAndSavesUnderThatName) {
 
     EXPECT_TRUE(main->OpenLevelFile(FileNameFromBytes(bytes)));
     EXPECT_EQ(main->mdiArea->subWindowList().size(), 1);
+
+    // Open Recent and a drop from a file manager open it under the same name too.
+    const auto closeAll = [&] {
+        main->mdiArea->closeAllSubWindows();
+        QApplication::processEvents();
+        ASSERT_TRUE(main->mdiArea->subWindowList().isEmpty());
+    };
+    closeAll();
+    QAction* recent = nullptr;
+    main->mnuFile->popup(QPoint(0, 0));  // the list is filled as the menu opens
+    for (QAction* a : main->mnuFileRecent->actions())
+        if (a->data().toString() == FileNameFromBytes(bytes)) recent = a;
+    main->mnuFile->hide();
+    ASSERT_NE(recent, nullptr);
+    EXPECT_TRUE(recent->text().contains(QChar::ReplacementCharacter)) << recent->text().toStdString();
+    recent->trigger();
+    ASSERT_EQ(main->mdiArea->subWindowList().size(), 1);
+    EXPECT_EQ(FileNameBytes(Edit(0)->FileName), bytes);
+
+    // Drops take only the game's level names: one in the same folder.
+    closeAll();
+    const std::string dropped = folder + "/Level07.ck2";
+    ASSERT_TRUE(level.Save(dropped).ok);
+    QMimeData data;
+    data.setUrls({QUrl::fromEncoded(QByteArray("file://") + QByteArray::fromStdString(dropped).toPercentEncoding("/"))});
+    QDragEnterEvent enter(QPoint(40, 40), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(main->mdiArea->viewport(), &enter);
+    QDropEvent drop(QPointF(40, 40), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(main->mdiArea->viewport(), &drop);
+    ASSERT_EQ(main->mdiArea->subWindowList().size(), 1);
+    EXPECT_EQ(FileNameBytes(Edit(0)->FileName), dropped);
 }
 
 TEST_F(MainWindowTest, OpenRefusesANameWithoutAnEpisodeAndAFileThatDoesNotLoad) {
@@ -535,6 +569,39 @@ protected:
 
     QByteArray saved;
 };
+
+// A recovered level whose file name is not UTF-8 comes back under that very name, keeps
+// it in its new copy, and saves over its file without asking: the file as it was at the
+// recovery is the one the user chose to recover over.
+TEST_F(RecoverLevelsTest, ARecoveredLevelKeepsANameThatIsNotUtf8AndSavesOverItsFile) {
+    const std::string name = dir.File("Lev\xff" "el06.ck1");
+    {
+        Level level;
+        level.Create(30, 20, 1, 6);
+        ASSERT_TRUE(level.Save(name).ok);
+    }
+    LeaveCopy("11-aaaa", name, 1, 6, 1700000000, 42);
+    Start();
+    QStringList rows;
+    modals.Then(Answer(&rows, {}, true));
+    main->OfferRecovery();
+    ASSERT_EQ(rows.size(), 1);
+    EXPECT_TRUE(rows[0].startsWith(FileNameForDisplay(FileNameFromBytes(name)) + " | ")) << rows[0].toStdString();
+    ASSERT_EQ(main->mdiArea->subWindowList().size(), 1);
+    frmEdit* e = Edit(0);
+    EXPECT_EQ(FileNameBytes(e->FileName), name);
+    EXPECT_EQ(e->windowTitle(), FileNameForDisplay(FileNameFromBytes(name)));
+    const std::vector<std::string> copies = Copies();
+    ASSERT_EQ(copies.size(), 1u);
+    std::vector<uint8_t> bytes;
+    ASSERT_TRUE(fileio::ReadWholeFile(copies[0], bytes, recovery::kMaxCopyBytes).ok);
+    EXPECT_EQ(recovery::DecodeCopy(bytes).copy.fileName, name);
+
+    EXPECT_TRUE(e->mnuFileSave_Click());
+    Level onDisk;
+    ASSERT_TRUE(onDisk.Load(name).ok);
+    EXPECT_EQ(onDisk.Tile(4, 4), 42);
+}
 
 TEST_F(RecoverLevelsTest, TheDialogListsEachCopyAndOpensTheTickedOnesAsChangedWindows) {
     const std::string name = dir.File("Level03.ck1");

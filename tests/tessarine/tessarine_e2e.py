@@ -14,6 +14,8 @@ tessarine_e2e.py TESSARINE CKLEVEL DEMO_DIR
    click fill the area of the clicked tile, Ctrl+click picks a tile and P with a drag draws
    a rectangle's outline of it; after Ctrl+S cklevel dump shows exactly those cells
    changed, the fill's area worked out here on the level as it stood.
+5. The same for a level whose file name is not UTF-8 (a byte 0xff): named on the command
+   line it opens, the trace names it byte for byte, and Ctrl+S saves into that very file.
 Nothing sleeps a fixed time: each step waits (for up to PATIENCE seconds) for the line
 of the program's trace (TESSARINE_TRACE) that says the command before it has finished,
 or for what it needs to see on screen.
@@ -128,20 +130,21 @@ class Trace:
         self.read = 0
 
     def lines(self):
+        """The lines as bytes: file names in it are the system's bytes, UTF-8 or not."""
         try:
-            with open(self.path, encoding="utf-8", errors="replace") as f:
+            with open(self.path, "rb") as f:
                 return f.read().splitlines()
         except FileNotFoundError:
             return []
 
     def await_line(self, proc, *fields):
         """Waits for the next line and checks that it holds these fields."""
-        expected = "\t".join(fields)
-        lines = wait_until('trace line "%s" (the trace holds %s)' % (expected, self.lines()),
+        expected = b"\t".join(os.fsencode(f) for f in fields)
+        lines = wait_until('trace line %r (the trace holds %s)' % (expected, self.lines()),
                            lambda: len(self.lines()) > self.read and self.lines(), proc)
         line = lines[self.read]
         if line != expected:
-            fail('the trace says "%s" where "%s" was awaited' % (line, expected))
+            fail("the trace says %r where %r was awaited" % (line, expected))
         self.read += 1
 
 
@@ -192,6 +195,37 @@ def quit_with_ctrl_q(env, proc, trace):
     xdotool(env, "key", "ctrl+q")
     wait_for_end(proc, "Ctrl+Q")
     trace.await_line(None, "File/Exit")
+
+
+def drag_and_save(env, proc, trace, level, block, cklevel):
+    """A left-button drag over row 6 and Ctrl+S; cklevel dump shows exactly those cells
+    painted with tile 0 (the left button's tile at start), the rest as it was. Returns the
+    number of cells changed and the level as cklevel dump gives it afterwards."""
+    before = json.loads(subprocess.run([cklevel, "dump", level], capture_output=True, check=True).stdout)
+    ox, oy = wait_for_level(env, os.path.dirname(level), block, proc)
+    row, first, last = 6, 4, 12
+    xdotool(env, "mousemove", "--sync", str(ox + first * CELL + 8), str(oy + row * CELL + 8))
+    xdotool(env, "mousedown", "1")
+    for cx in range(first, last + 1):
+        xdotool(env, "mousemove", "--sync", str(ox + cx * CELL + 8), str(oy + row * CELL + 8))
+    xdotool(env, "mouseup", "1")
+    trace.await_line(proc, "Gesture", level)
+    focus(env, main_window(env))
+    xdotool(env, "key", "ctrl+s")
+    trace.await_line(proc, "File/Save", level)
+    quit_with_ctrl_q(env, proc, trace)
+    after = json.loads(subprocess.run([cklevel, "dump", level], capture_output=True, check=True).stdout)
+    w = after["width"]
+    painted = [after["tiles"][row * w + cx] for cx in range(first, last + 1)]
+    if painted != [0] * len(painted):
+        fail("the dragged cells hold %s, not tile 0" % painted)
+    changed = [i for i in range(len(before["tiles"])) if before["tiles"][i] != after["tiles"][i]]
+    outside = [i for i in changed if i // w != row or not first <= i % w <= last]
+    if not changed or outside:
+        fail("cells changed outside the drag: %s" % outside)
+    if before["info"] != after["info"]:
+        fail("the info plane changed")
+    return len(changed), after
 
 
 def main():
@@ -263,33 +297,10 @@ def main():
         quit_with_ctrl_q(env, proc, trace)
 
         # 3: a drag paints, Ctrl+S saves.
-        before = json.loads(subprocess.run([cklevel, "dump", level], capture_output=True, check=True).stdout)
         proc = subprocess.Popen([program, level], env=env, cwd=tmp)
         trace.await_line(proc, "start", level)
-        ox, oy = wait_for_level(env, tmp, block, proc)
-        row, first, last = 6, 4, 12
-        xdotool(env, "mousemove", "--sync", str(ox + first * CELL + 8), str(oy + row * CELL + 8))
-        xdotool(env, "mousedown", "1")
-        for cx in range(first, last + 1):
-            xdotool(env, "mousemove", "--sync", str(ox + cx * CELL + 8), str(oy + row * CELL + 8))
-        xdotool(env, "mouseup", "1")
-        trace.await_line(proc, "Gesture", level)
-        focus(env, main_window(env))
-        xdotool(env, "key", "ctrl+s")
-        trace.await_line(proc, "File/Save", level)
-        quit_with_ctrl_q(env, proc, trace)
-        after = json.loads(subprocess.run([cklevel, "dump", level], capture_output=True, check=True).stdout)
-        w = after["width"]
-        painted = [after["tiles"][row * w + cx] for cx in range(first, last + 1)]
-        if painted != [0] * len(painted):
-            fail("the dragged cells hold %s, not tile 0" % painted)
-        changed = [i for i in range(len(before["tiles"])) if before["tiles"][i] != after["tiles"][i]]
-        outside = [i for i in changed if i // w != row or not first <= i % w <= last]
-        if not changed or outside:
-            fail("cells changed outside the drag: %s" % outside)
-        if before["info"] != after["info"]:
-            fail("the info plane changed")
-        print("drag painted %d cells, saved with Ctrl+S" % len(changed))
+        changed, after = drag_and_save(env, proc, trace, level, block, cklevel)
+        print("drag painted %d cells, saved with Ctrl+S" % changed)
 
         # 4: a fast drag, a fill with F and a rectangle with P.
         before = after
@@ -354,6 +365,18 @@ def main():
             fail("the info plane changed")
         print("fast drag, fill of %d cells and a rectangle of tile %d drawn as expected"
               % (len(area_of(before["tiles"], w, h, *seed)), border))
+
+        # 5: the same under a file name that is not UTF-8.
+        odd = os.path.join(tmp, os.fsdecode(b"Lev\xffel05.ck1"))
+        shutil.copy2(os.path.join(demo, "levels", "Level01.ck1"), odd)
+        levels = lambda: sorted(n for n in os.listdir(tmp) if n.lower().endswith(".ck1"))
+        entries = levels()
+        proc = subprocess.Popen([program, odd], env=env, cwd=tmp)
+        trace.await_line(proc, "start", odd)
+        painted, _ = drag_and_save(env, proc, trace, odd, block, cklevel)
+        if levels() != entries:
+            fail("the save made or removed level files: %s became %s" % (entries, levels()))
+        print("a file name with the byte 0xff opened and saved under that name (%d cells)" % painted)
     finally:
         if xvfb:
             xvfb.terminate()
