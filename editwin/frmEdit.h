@@ -288,8 +288,8 @@ private:
     EditTool* ToolObject(Tool tool) const;
     // Ends the gesture under way, if any: cancelled when the tool can drop it, else kept.
     void EndGesture(bool cancel);
-    // After a gesture: its step goes into the history and Changed follows the history's
-    // saved step; then the commands kept during the gesture run.
+    // Closes the step of a gesture (or of Cut, Delete, Replace): it goes into the history and
+    // Changed follows the history's saved step.
     void CloseGestureStep();
     // Writes value into the plane being edited at every cell of `area` (Cut, Delete).
     void ClearArea(const levelcells::CellRect& area, const std::string& stepName);

@@ -204,11 +204,7 @@ void frmEdit::ClearArea(const levelcells::CellRect& area, const std::string& ste
             if (CurrentLevel.Tile(cx, cy) != tile) WriteCell(false, cx, cy, tile);
             if (CurrentLevel.Info(cx, cy) != 0) WriteCell(true, cx, cy, 0);
         }
-    LevelTarget target(CurrentLevel);
-    if (History.EndStep(target)) {
-        Changed = true;
-        UpdateEditMenu();
-    }
+    CloseGestureStep();
     RedrawLevel();
 }
 
@@ -282,11 +278,7 @@ void frmEdit::mnuEditReplace_Click() {
                                                            : levelcells::CellsHolding(plane, from, area);
     History.BeginStep("Replace");
     PaintCells(cells, to);
-    LevelTarget target(CurrentLevel);
-    if (History.EndStep(target)) {
-        Changed = true;
-        UpdateEditMenu();
-    }
+    CloseGestureStep();
     StatusMessage(cells.size() == 1 ? QStringLiteral("1 cell changed.") : QStringLiteral("%1 cells changed.").arg(cells.size()));
 }
 
