@@ -16,6 +16,9 @@ tessarine_e2e.py TESSARINE CKLEVEL DEMO_DIR
    changed, the fill's area worked out here on the level as it stood.
 5. The same for a level whose file name is not UTF-8 (a byte 0xff): named on the command
    line it opens, the trace names it byte for byte, and Ctrl+S saves into that very file.
+6. Copy and paste between two running programs: a rectangle selected and copied in one
+   (episode 1) pastes through the X clipboard as a stamp into the other's episode-3 level,
+   and cklevel dump shows both planes of the rectangle there.
 Nothing sleeps a fixed time: each step waits (for up to PATIENCE seconds) for the line
 of the program's trace (TESSARINE_TRACE) that says the command before it has finished,
 or for what it needs to see on screen.
@@ -156,8 +159,9 @@ def xdotool(env, *args):
     return subprocess.run(["xdotool"] + list(args), env=env, capture_output=True, text=True, check=True).stdout
 
 
-def main_window(env):
-    out = xdotool(env, "search", "--sync", "--onlyvisible", "--name", "^Tessarine v0.5$")
+def main_window(env, pid=None):
+    by_pid = ["--all", "--pid", str(pid)] if pid else []
+    out = xdotool(env, "search", "--sync", "--onlyvisible", *by_pid, "--name", "^Tessarine v0.5$")
     return out.split()[0]
 
 
@@ -191,7 +195,7 @@ def area_of(tiles, w, h, x, y):
 
 
 def quit_with_ctrl_q(env, proc, trace):
-    focus(env, main_window(env))
+    focus(env, main_window(env, proc.pid))
     xdotool(env, "key", "ctrl+q")
     wait_for_end(proc, "Ctrl+Q")
     trace.await_line(None, "File/Exit")
@@ -377,6 +381,59 @@ def main():
         if levels() != entries:
             fail("the save made or removed level files: %s became %s" % (entries, levels()))
         print("a file name with the byte 0xff opened and saved under that name (%d cells)" % painted)
+
+        # 6: copied in one program, pasted in another. The level now looks otherwise.
+        source = after
+        subprocess.run([cklevel, "render", level, "--graphics", os.path.join(demo, "k1"), "--zoom", "0",
+                        "-o", expected_png], check=True, capture_output=True)
+        block = picture(expected_png, env)
+        target = os.path.join(tmp, "Level05.ck3")
+        subprocess.run([cklevel, "new", "40", "30", "3", target], check=True, capture_output=True)
+        target_png = os.path.join(tmp, "target.png")
+        subprocess.run([cklevel, "render", target, "--graphics", os.path.join(demo, "k3"), "--zoom", "0",
+                        "-o", target_png], check=True, capture_output=True)
+        target_block = picture(target_png, env)
+        trace_b = Trace(os.path.join(tmp, "trace-b"))
+        env_b = dict(env, TESSARINE_TRACE=trace_b.path)
+
+        proc = subprocess.Popen([program, level], env=env, cwd=tmp)
+        trace.await_line(proc, "start", level)
+        ox, oy = wait_for_level(env, tmp, block, proc)
+        win = main_window(env, proc.pid)
+        key("r", "Tools/Rectangular Select")
+        xdotool(env, "mousemove", "--sync", *at(2, 2))
+        xdotool(env, "mousedown", "1")
+        xdotool(env, "mousemove", "--sync", *at(4, 4))
+        xdotool(env, "mousemove", "--sync", *at(6, 5))
+        xdotool(env, "mouseup", "1")
+        trace.await_line(proc, "Gesture", level)
+        key("ctrl+c", "Edit/Copy")
+
+        # The second program's window comes up over the first, which keeps the clipboard.
+        proc_b = subprocess.Popen([program, target], env=env_b, cwd=tmp)
+        trace_b.await_line(proc_b, "start", target)
+        ox, oy = wait_until("the second level on screen", lambda: find_block(screenshot(env, tmp), target_block, CORNER),
+                            proc_b)
+        win_b = main_window(env, proc_b.pid)
+        focus(env, win_b)
+        xdotool(env, "key", "ctrl+v")
+        trace_b.await_line(proc_b, "Edit/Paste", target)
+        xdotool(env, "mousemove", "--sync", *at(10, 8))
+        xdotool(env, "click", "1")
+        trace_b.await_line(proc_b, "Gesture", target)
+        focus(env, win_b)
+        xdotool(env, "key", "ctrl+s")
+        trace_b.await_line(proc_b, "File/Save", target)
+        quit_with_ctrl_q(env, proc_b, trace_b)
+        quit_with_ctrl_q(env, proc, trace)
+        pasted = json.loads(subprocess.run([cklevel, "dump", target], capture_output=True, check=True).stdout)
+        tw = pasted["width"]
+        for plane in ("tiles", "info"):
+            copied = [[source[plane][(2 + r) * w + 2 + c] for c in range(5)] for r in range(4)]
+            placed = [[pasted[plane][(8 + r) * tw + 10 + c] for c in range(5)] for r in range(4)]
+            if copied != placed:
+                fail("the pasted %s are %s, the copied ones %s" % (plane, placed, copied))
+        print("a 5 x 4 copy went from one program to the other through the clipboard")
     finally:
         if xvfb:
             xvfb.terminate()
