@@ -26,7 +26,7 @@ Exits 77 (skipped) when Xvfb, xdotool or ImageMagick are missing.
 """
 import json
 import os
-import random
+import select
 import shutil
 import subprocess
 import sys
@@ -45,22 +45,28 @@ def fail(message):
 
 
 def start_xvfb():
-    for _ in range(20):
-        n = random.randint(100, 199)
-        if os.path.exists("/tmp/.X%d-lock" % n):
-            continue
-        proc = subprocess.Popen(["Xvfb", ":%d" % n, "-screen", "0", "1280x1024x24", "-nolisten", "tcp"],
-                                stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        for _ in range(100):
-            if proc.poll() is not None:
-                break
-            if os.path.exists("/tmp/.X11-unix/X%d" % n):
-                return proc, ":%d" % n
-            time.sleep(0.05)
-        if proc.poll() is None:
-            proc.kill()
-            proc.wait()
-    fail("no free display for Xvfb")
+    """Xvfb on a display it picks itself and names once it takes connections: a number
+    chosen here could be taken by another test's server before ours starts."""
+    read_end, write_end = os.pipe()
+    proc = subprocess.Popen(["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1280x1024x24", "-nolisten", "tcp"],
+                            pass_fds=(write_end,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    os.close(write_end)
+    number = b""
+    deadline = time.monotonic() + PATIENCE
+    while not number.endswith(b"\n") and time.monotonic() < deadline:
+        ready, _, _ = select.select([read_end], [], [], max(0.0, deadline - time.monotonic()))
+        if not ready:
+            break
+        chunk = os.read(read_end, 16)
+        if not chunk:
+            break
+        number += chunk
+    os.close(read_end)
+    if not number.strip().isdigit():
+        proc.kill()
+        proc.wait()
+        fail("Xvfb took no display")
+    return proc, ":" + number.decode().strip()
 
 
 def read_ppm(data):

@@ -52,7 +52,7 @@ for manager in none openbox; do
   fi
   rm -f "$trace"
   trace_read=0
-  (cd "$work" && HOME="$work" VORTALE_TRACE="$trace" exec "$vortale" >/dev/null 2>&1) &
+  (cd "$work" && HOME="$work" VORTALE_TRACE="$trace" exec "$vortale" >/dev/null 2>"$work/stderr") &
   editor=$!
   window=$(timeout "$patience" xdotool search --sync --onlyvisible --name '^vortale$' | head -1)
   [ -n "$window" ] || fail "no window"

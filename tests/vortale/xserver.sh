@@ -22,30 +22,21 @@ stop_programs() {
   editor= wm= xvfb=
 }
 
-# Starts Xvfb on a free display between 100 and 199 (tests run in parallel, so a taken
-# one is retried) at the size given (default 1024x768); sets xvfb to its process and
-# exports DISPLAY.
+# Starts Xvfb at the size given (default 1024x768); sets xvfb to its process and exports
+# DISPLAY. The server picks a free display number itself and says which once it takes
+# connections: tests run in parallel, and a number chosen here could be taken by another
+# test's server between the look and the start, leaving two tests on one display.
 start_xserver() {
-  local size=${1:-1024x768} n attempt
-  xvfb=
-  for attempt in $(seq 1 20); do
-    n=$((100 + RANDOM % 100))
-    [ -e "/tmp/.X$n-lock" ] && continue
-    Xvfb ":$n" -screen 0 "${size}x24" -nolisten tcp >/dev/null 2>&1 &
-    xvfb=$!
-    for _ in $(seq 1 50); do
-      [ -S "/tmp/.X11-unix/X$n" ] && break
-      kill -0 "$xvfb" 2>/dev/null || break
-      sleep 0.1
-    done
-    if kill -0 "$xvfb" 2>/dev/null && [ -S "/tmp/.X11-unix/X$n" ]; then
-      export DISPLAY=":$n"
-      return 0
-    fi
-    xvfb=
-  done
-  echo "${0##*/}: no display could be started"
-  exit 1
+  local size=${1:-1024x768}
+  display_file="$work/display"
+  Xvfb -displayfd 3 -screen 0 "${size}x24" -nolisten tcp 3>"$display_file" >/dev/null 2>&1 &
+  xvfb=$!
+  wait_until display_taken || fail "Xvfb took no display in $patience s"
+  export DISPLAY=":$(head -1 "$display_file")"
+}
+display_taken() {
+  kill -0 "$xvfb" 2>/dev/null || fail "Xvfb could not start"
+  grep -qx '[0-9][0-9]*' "$display_file" 2>/dev/null
 }
 
 # Waiting for the program instead of sleeping: the suite runs many tests at once, and a
@@ -60,7 +51,7 @@ wait_until() { # command...
   until "$@"; do
     if [ -n "${editor:-}" ] && ! kill -0 "$editor" 2>/dev/null; then
       "$@" && return 0
-      fail "vortale ended while waiting for: $*"
+      fail "vortale ended while waiting for: $*; it said: $(cat "$work/stderr" 2>/dev/null)"
     fi
     [ "$SECONDS" -lt "$deadline" ] || return 1
     sleep 0.05
