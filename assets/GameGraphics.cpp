@@ -1,6 +1,7 @@
 #include "GameGraphics.h"
 
 #include <algorithm>
+#include <array>
 
 #include "EgaPalette.h"
 #include "FileLookup.h"
@@ -25,15 +26,30 @@ std::string WithSlash(const std::string& folder) {
 }
 
 // The 16 colours as opaque pixels, and the two mask colours.
-QRgb Colour(int index) { return 0xFF000000u | ega::kRgb[static_cast<std::size_t>(index)]; }
+constexpr std::array<QRgb, 16> kColours = [] {
+    std::array<QRgb, 16> c{};
+    for (std::size_t i = 0; i < c.size(); ++i) c[i] = 0xFF000000u | ega::kRgb[i];
+    return c;
+}();
+QRgb Colour(int index) { return kColours[static_cast<std::size_t>(index)]; }
 const QRgb kMaskShows = 0xFFFFFFFFu;  // white: the background shows through
 const QRgb kMaskDraws = 0xFF000000u;
 
-// Colour number of pixel bit `bit` (7 = leftmost) from the bytes at `at` of four planes.
-int PixelColour(const uint8_t* planes, std::size_t planeSize, std::size_t at, int bit) {
-    int colour = 0;
-    for (int p = 0; p < 4; ++p) colour |= ((planes[p * planeSize + at] >> bit) & 1) << p;
-    return colour;
+// The eight pixels of a plane byte, one to a byte of a 64-bit word, leftmost (bit 7)
+// in the lowest: byte k of kSpread[b] is bit 7 - k of b.
+constexpr std::array<uint64_t, 256> kSpread = [] {
+    std::array<uint64_t, 256> t{};
+    for (int b = 0; b < 256; ++b)
+        for (int k = 0; k < 8; ++k)
+            if ((b >> (7 - k)) & 1) t[static_cast<std::size_t>(b)] |= uint64_t{1} << (8 * k);
+    return t;
+}();
+
+// The colour numbers of the eight pixels of the bytes at `at` of four planes, one to a
+// byte as in kSpread: plane p gives bit p.
+uint64_t EightColours(const uint8_t* planes, std::size_t planeSize, std::size_t at) {
+    return kSpread[planes[at]] | kSpread[planes[planeSize + at]] << 1 | kSpread[planes[2 * planeSize + at]] << 2 |
+           kSpread[planes[3 * planeSize + at]] << 3;
 }
 
 }  // namespace
@@ -167,15 +183,18 @@ AssetResult GameGraphics::TilesFrom(std::span<const uint8_t> latchFile, const st
     if (AssetResult r = budget.Take(width, height, name); !r) return r;
     QImage out(std::max(width, 1), std::max(height, 1), QImage::Format_RGB32);
     if (out.isNull()) return AssetResult::Failure("Not enough memory for the tiles of " + name + ".");
-    out.fill(Colour(ega::Black));
+    // Every pixel is written below but those of a last row the tiles do not fill.
+    if (h.tileCount % kTilesPerRow != 0) out.fill(Colour(ega::Black));
     for (int i = 0; i < h.tileCount; ++i) {
         const std::size_t tile = h.tileStart + std::size_t{32} * static_cast<std::size_t>(i);
         const int left = (i % kTilesPerRow) * kTileSize, top = (i / kTilesPerRow) * kTileSize;
         for (int y = 0; y < kTileSize; ++y) {
             auto* line = reinterpret_cast<QRgb*>(out.scanLine(top + y)) + left;
-            for (int x = 0; x < kTileSize; ++x)
-                line[x] = Colour(PixelColour(planes.data(), h.latchPlaneSize,
-                                             tile + static_cast<std::size_t>(2 * y + x / 8), 7 - x % 8));
+            for (int half = 0; half < 2; ++half) {
+                const uint64_t colours =
+                    EightColours(planes.data(), h.latchPlaneSize, tile + static_cast<std::size_t>(2 * y + half));
+                for (int k = 0; k < 8; ++k) line[8 * half + k] = Colour(static_cast<int>(colours >> (8 * k) & 0xF));
+            }
         }
     }
     sheet = height > 0 ? out : QImage();
@@ -238,16 +257,18 @@ AssetResult GameGraphics::SpritesFrom(std::span<const uint8_t> spriteFile, const
         if (AssetResult r = budget.Take(3 * w, rows, name); !r) return r;
         QImage bitmap(3 * w, rows, QImage::Format_RGB32);
         if (bitmap.isNull()) return AssetResult::Failure("Not enough memory for the sprites of " + name + ".");
-        bitmap.fill(Colour(ega::Black));
+        bitmap.fill(Colour(ega::Black));  // the unused third panel
         const std::size_t start = std::size_t{h.spriteStart} + 16 * std::size_t{s.paragraph} + s.remainder;
         for (int y = 0; y < rows; ++y) {
             auto* line = reinterpret_cast<QRgb*>(bitmap.scanLine(y));
-            for (int x = 0; x < w; ++x) {
-                const std::size_t at = start + static_cast<std::size_t>(y) * s.widthBytes + static_cast<std::size_t>(x / 8);
-                const int bit = 7 - x % 8;
-                const bool shows = (mask[at] >> bit) & 1;
-                line[x] = shows ? Colour(ega::Black) : Colour(PixelColour(planes.data(), planeSize, at, bit));
-                line[w + x] = shows ? kMaskShows : kMaskDraws;
+            for (int b = 0; b < s.widthBytes; ++b) {
+                const std::size_t at = start + static_cast<std::size_t>(y) * s.widthBytes + static_cast<std::size_t>(b);
+                const uint64_t colours = EightColours(planes.data(), planeSize, at), shows = kSpread[mask[at]];
+                for (int k = 0; k < 8; ++k) {
+                    const bool through = (shows >> (8 * k)) & 1;
+                    line[8 * b + k] = through ? Colour(ega::Black) : Colour(static_cast<int>(colours >> (8 * k) & 0xF));
+                    line[w + 8 * b + k] = through ? kMaskShows : kMaskDraws;
+                }
             }
         }
         out.push_back(std::move(bitmap));

@@ -1,7 +1,6 @@
 #include "Lzw.h"
 
-#include <array>
-#include <memory>
+#include <cstring>
 
 namespace lzw {
 
@@ -36,30 +35,6 @@ private:
     int held_ = 0;
 };
 
-// Every string is a shorter one plus a byte; single bytes are their own codes.
-struct Table {
-    std::array<uint16_t, kTableSize> prefix{};
-    std::array<uint8_t, kTableSize> last{};
-    std::array<uint8_t, kTableSize> first{};
-    std::array<uint32_t, kTableSize> length{};
-
-    Table() {
-        for (uint32_t c = 0; c < 256; ++c) {
-            last[c] = first[c] = static_cast<uint8_t>(c);
-            length[c] = 1;
-        }
-    }
-    // Writes the string of code c at out[at ..], back to front along its prefixes.
-    void Put(uint32_t c, uint8_t* at) const {
-        uint8_t* p = at + length[c] - 1;
-        while (c >= 256) {
-            *p-- = last[c];
-            c = prefix[c];
-        }
-        *p = static_cast<uint8_t>(c);
-    }
-};
-
 std::string At(std::size_t byte) { return " at byte " + std::to_string(byte); }
 
 }  // namespace
@@ -77,12 +52,15 @@ bool Decode(std::span<const uint8_t> file, uint32_t length, std::vector<uint8_t>
         return false;
     }
     out.resize(length);
-    const auto table = std::make_unique<Table>();
+    // Every string of the table already stands in the output, where the code that made
+    // it was read: a string is kept as the place and length of that copy, and reading its
+    // code copies those bytes again.
+    std::vector<uint32_t> where(kTableSize), size(kTableSize);
     BitReader bits(file, kHeaderBytes);
     int width = kFirstWidth;
     uint32_t nextFree = kFirstStringCode;
     std::size_t written = 0;
-    uint32_t previous = 0;
+    std::size_t previousAt = 0, previousSize = 0;
     bool first = true;
     bool ended = false;
 
@@ -107,31 +85,32 @@ bool Decode(std::span<const uint8_t> file, uint32_t length, std::vector<uint8_t>
             return false;
         }
         const bool growing = !first && nextFree < kTableSize;
-        if (growing && code == nextFree) {
-            // The string this very code defines: the previous one and its own first byte.
-            table->prefix[nextFree] = static_cast<uint16_t>(previous);
-            table->last[nextFree] = table->first[previous];
-            table->first[nextFree] = table->first[previous];
-            table->length[nextFree] = table->length[previous] + 1;
-        }
-        const uint32_t size = table->length[code];
-        if (size > length - written) {
+        // The string this very code defines is the previous one and its own first byte.
+        const std::size_t codeSize = code < 256 ? 1 : code == nextFree ? previousSize + 1 : size[code];
+        if (codeSize > length - written) {
             why = "decodes to more than the " + std::to_string(length) + " bytes its length field gives";
             return false;
         }
-        table->Put(code, out.data() + written);
-        written += size;
+        uint8_t* to = out.data() + written;
+        if (code < 256) {
+            *to = static_cast<uint8_t>(code);
+        } else if (code == nextFree) {
+            // Overlaps what it writes: forward, byte by byte, its last byte is its first.
+            const uint8_t* from = out.data() + previousAt;
+            for (std::size_t i = 0; i < codeSize; ++i) to[i] = from[i];
+        } else {
+            std::memcpy(to, out.data() + where[code], codeSize);
+        }
         if (growing) {
-            if (code != nextFree) {
-                table->prefix[nextFree] = static_cast<uint16_t>(previous);
-                table->last[nextFree] = table->first[code];
-                table->first[nextFree] = table->first[previous];
-                table->length[nextFree] = table->length[previous] + 1;
-            }
+            // The previous string and the first byte of this one, which follows it.
+            where[nextFree] = static_cast<uint32_t>(previousAt);
+            size[nextFree] = static_cast<uint32_t>(previousSize + 1);
             ++nextFree;
             if (nextFree == (1u << width) - 1 && width < kMaxWidth) ++width;
         }
-        previous = code;
+        previousAt = written;
+        previousSize = codeSize;
+        written += codeSize;
         first = false;
     }
     if (written != length) {
