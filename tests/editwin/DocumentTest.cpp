@@ -284,6 +284,25 @@ TEST_F(DocumentTest, SaveSaveAsAndCloseDuringADragWaitForTheRelease) {
     }
 }
 
+// A gesture can also end without a release: choosing another tool ends it. A Save kept
+// during it then runs as soon as that command is done.
+TEST_F(DocumentTest, ASaveKeptDuringAGestureRunsWhenAToolChangeEndsIt) {
+    OpenSaved();
+    window->SelectedTiles[0] = 62;
+    Press(Qt::LeftButton, 2 * 16 + 4, 7 * 16 + 4);
+    Move(4 * 16 + 4, 7 * 16 + 4);
+    window->mnuFileSave->trigger();
+    EXPECT_NE(TileOnDisk(path, 4, 7), 62);
+    window->mnuTools[static_cast<int>(frmEdit::Tool::Line)]->trigger();
+    EXPECT_FALSE(window->Painting);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return TileOnDisk(path, 4, 7) == 62; }, 10000));
+    EXPECT_EQ(TileOnDisk(path, 2, 7), 62);
+    EXPECT_FALSE(window->Changed);
+    Release(Qt::LeftButton, 4 * 16 + 4, 7 * 16 + 4);
+    EXPECT_FALSE(window->Changed);
+    ExpectNoStrayModals();
+}
+
 // What another program did to the file since this window read or wrote it, and whether
 // Save asks before writing over it.
 TEST_F(DocumentTest, SaveAsksBeforeWritingOverAFileChangedByAnotherProgram) {
