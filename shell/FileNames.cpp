@@ -1,6 +1,9 @@
 #include "FileNames.h"
 
+#include <QDir>
+
 #include <cstdint>
+#include <filesystem>
 
 namespace {
 
@@ -116,4 +119,11 @@ QString FileNameForDisplay(const QString& name) {
             shown[i] = QChar::ReplacementCharacter;
     }
     return shown;
+}
+
+QString AbsoluteFileName(const QString& name) {
+    if (name.isEmpty() || name.startsWith(QLatin1Char('/'))) return QDir::cleanPath(name);
+    std::error_code error;
+    const std::filesystem::path folder = std::filesystem::current_path(error);
+    return QDir::cleanPath(FileNameFromBytes(folder.native()) + QLatin1Char('/') + name);
 }

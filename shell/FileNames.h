@@ -19,3 +19,8 @@ std::string FileNameBytes(const QString& name);
 
 // The name for a caption or a message: each byte that was not UTF-8 shows as U+FFFD.
 QString FileNameForDisplay(const QString& name);
+
+// name made absolute against the current folder and cleaned of "." and ".." parts, as
+// QFileInfo::absoluteFilePath does, but without the trip through Qt's conversion that a
+// relative name takes there.
+QString AbsoluteFileName(const QString& name);

@@ -234,7 +234,7 @@ bool frmMain::OpenLevelFile(const QString& path) {
                     MsgButtons::OK);
         return false;
     }
-    const QString full = QFileInfo(path).absoluteFilePath();
+    const QString full = AbsoluteFileName(path);
     // Two windows on one file would each save over the other's work: the file's window
     // comes forward instead.
     if (frmEdit* open = WindowOfFile(full)) {

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <random>
 #include <string>
 
@@ -66,4 +67,17 @@ TEST(FileNames, TextFromQtGoesOutAsUtf8) {
     QString broken = QStringLiteral("a");
     broken += QChar(0xD83D);
     EXPECT_EQ(FileNameBytes(broken), "a\xef\xbf\xbd");
+}
+
+TEST(FileNames, ARelativeNameIsMadeAbsoluteWithItsBytes) {
+    const std::string folder = std::filesystem::current_path().native();
+    struct Case {
+        std::string given, absolute;
+    } cases[] = {
+        {"Lev\xff" "el05.ck1", folder + "/Lev\xff" "el05.ck1"},
+        {"sub/../caf\xe9/./Level01.ck1", folder + "/caf\xe9/Level01.ck1"},
+        {"/keen//Lev\xff" "el05.ck1", "/keen/Lev\xff" "el05.ck1"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(FileNameBytes(AbsoluteFileName(FileNameFromBytes(c.given))), c.absolute) << c.given;
 }

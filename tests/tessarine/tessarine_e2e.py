@@ -15,7 +15,8 @@ tessarine_e2e.py TESSARINE CKLEVEL DEMO_DIR
    a rectangle's outline of it; after Ctrl+S cklevel dump shows exactly those cells
    changed, the fill's area worked out here on the level as it stood.
 5. The same for a level whose file name is not UTF-8 (a byte 0xff): named on the command
-   line it opens, the trace names it byte for byte, and Ctrl+S saves into that very file.
+   line (from its own folder) it opens, the trace names its full path byte for byte, and
+   Ctrl+S saves into that very file.
 6. Copy and paste between two running programs: a rectangle selected and copied in one
    (episode 1) pastes through the X clipboard as a stamp into the other's episode-3 level,
    and cklevel dump shows both planes of the rectangle there.
@@ -381,7 +382,7 @@ def main():
         shutil.copy2(os.path.join(demo, "levels", "Level01.ck1"), odd)
         levels = lambda: sorted(n for n in os.listdir(tmp) if n.lower().endswith(".ck1"))
         entries = levels()
-        proc = subprocess.Popen([program, odd], env=env, cwd=tmp)
+        proc = subprocess.Popen([program, os.path.basename(odd)], env=env, cwd=tmp)  # named from its folder
         trace.await_line(proc, "start", odd)
         painted, _ = drag_and_save(env, proc, trace, odd, block, cklevel)
         if levels() != entries:
