@@ -70,14 +70,7 @@ LevelLoad LoadLevel(Program& program, const std::string& drivePath) {
     }
 
     ProgramState& state = program.State();
-    const levelfile::LevelImage& image = decoded.image;
-    const size_t cells = size_t(image.width) * size_t(image.height);
-    state.levelWidth = image.width;
-    state.levelHeight = image.height;
-    state.tilePlane.assign(cells + 1, 0);
-    state.infoPlane.assign(cells + 1, 0);
-    for (size_t i = 0; i < cells && i < image.tiles.size(); ++i) state.tilePlane[i] = int16_t(image.tiles[i]);
-    for (size_t i = 0; i < cells && i < image.info.size(); ++i) state.infoPlane[i] = int16_t(image.info[i]);
+    TakeLevelImage(state, decoded.image);
     state.levelSaved = true;
     state.history.Clear(true);
     return {LevelLoad::Loaded, {}};
@@ -92,6 +85,16 @@ bool LevelImageOf(const ProgramState& state, levelfile::LevelImage& image) {
     image.tiles.assign(state.tilePlane.begin(), state.tilePlane.begin() + std::ptrdiff_t(cells));
     image.info.assign(state.infoPlane.begin(), state.infoPlane.begin() + std::ptrdiff_t(cells));
     return true;
+}
+
+void TakeLevelImage(ProgramState& state, const levelfile::LevelImage& image) {
+    const size_t cells = size_t(image.width) * size_t(image.height);
+    state.levelWidth = image.width;
+    state.levelHeight = image.height;
+    state.tilePlane.assign(cells + 1, 0);
+    state.infoPlane.assign(cells + 1, 0);
+    for (size_t i = 0; i < cells && i < image.tiles.size(); ++i) state.tilePlane[i] = int16_t(image.tiles[i]);
+    for (size_t i = 0; i < cells && i < image.info.size(); ++i) state.infoPlane[i] = int16_t(image.info[i]);
 }
 
 fileio::FileResult WriteLevel(Program& program, const std::string& drivePath) {

@@ -50,6 +50,9 @@ inline constexpr levelfile::PlaneCoding kLevelCoding = levelfile::PlaneCoding::L
 
 // The level in memory as a level file holds it; false when there is none to write.
 bool LevelImageOf(const ProgramState& state, levelfile::LevelImage& image);
+// The reverse: size and planes from an image (with the spare cell after them). The saved
+// flag and the history are the caller's.
+void TakeLevelImage(ProgramState& state, const levelfile::LevelImage& image);
 
 // Cells of the level: reading outside it gives 0, writing outside it is ignored. A write
 // that changes a value marks the level as not saved.

@@ -129,6 +129,11 @@ void DrawMenuScreen(Program& program) {
 
 } // namespace
 
+bool IsWorldMapName(std::string_view path) {
+    const size_t length = path.size();
+    return length >= 6 && path.compare(length - 6, 2, "80") == 0;
+}
+
 int NumericValue(std::string_view text) {
     size_t i = 0;
     while (i < text.size() && text[i] == ' ') ++i;
@@ -187,9 +192,7 @@ bool OpenLevelAction(Program& program) {
     }
     state.currentFileName = path;
     ResetEditingPosition(state);
-    // The world map is level 80: "level80.ck1".
-    const size_t length = path.size();
-    state.mapMode = length >= 6 && path.compare(length - 6, 2, "80") == 0;
+    state.mapMode = IsWorldMapName(path);
     return true;
 }
 

@@ -43,6 +43,10 @@ const std::vector<std::string>& HelpLines();
 // returns.
 void QuitPrompt(Program& program);
 
+// True for the name of the world map, level 80 ("level80.ck1"): the two characters before
+// the dot of a three-character extension are "80". Opening it turns map mode on.
+bool IsWorldMapName(std::string_view path);
+
 // The number at the start of a text (sign, digits, a fraction), rounded to a whole
 // number with halves to the even one; 0 when there is none.
 int NumericValue(std::string_view text);

@@ -45,6 +45,11 @@ public:
     // that VORTALE_TRACE names, for scripts that drive the program.
     virtual void CommandFinished(std::string_view what, std::string_view detail) = 0;
 
+    // The number of a signal asking the program to end (SIGTERM, SIGHUP) once one has
+    // come, else 0. A wait ends early when one comes. The program then writes its
+    // recovery copy and ends.
+    virtual int TerminationSignal() = 0;
+
     // Shows the 80 x 23 exit screen (character code, then colour attribute, per cell)
     // once the graphics screen is gone; the process ends after it.
     virtual void ShowExitScreen(const std::vector<uint8_t>& cells) = 0;

@@ -5,13 +5,17 @@
 #include "Editor.h"
 #include "Menu.h"
 
+#include "TerminationSignals.h"
+
+#include <algorithm>
 #include <iostream>
 
 namespace vortale {
 
-Program::Program(Platform& platform, std::vector<std::string> installFolders, std::ostream& errors)
-    : platform_(platform), installFolders_(std::move(installFolders)), errors_(errors), text_(screen_),
-      directory_(platform) {}
+Program::Program(Platform& platform, std::vector<std::string> installFolders, std::ostream& errors,
+                 std::string recoveryFolder)
+    : platform_(*this, platform), installFolders_(std::move(installFolders)), errors_(errors), text_(screen_),
+      directory_(platform_), recovery_(std::move(recoveryFolder)) {}
 
 Program::Program(Platform& platform) : Program(platform, InstalledDataFolders(), std::cerr) {}
 
@@ -19,6 +23,7 @@ int Program::Run() {
     try {
         if (!StartUp()) return 1;
         platform_.CommandFinished("start", "");
+        OfferRecoveredLevels(*this, recovery_);
         // Closing the window is Quit: its prompt, then the unsaved-level prompt. What was
         // in progress when the window was closed is left; answering "no" goes back to the
         // menu before the first level, else to editing.
@@ -105,7 +110,24 @@ bool Program::LoadEpisodeGraphics() {
 
 void Program::MainMenu() { RunMainMenu(*this); }
 
+void Program::KeepRecoveryCopy() {
+    if (const int signal = platform_.TerminationSignal()) {
+        recovery_.WriteNow(state_, errors_);
+        throw Ended{recovery::StatusAfterSignal(signal)};
+    }
+    recoveryDue_ = recovery_.Poll(state_, platform_.Seconds(), errors_);
+}
+
+std::string Program::Watch::PollKey() {
+    std::string key = inner_.PollKey();
+    program_.KeepRecoveryCopy();
+    return key;
+}
+
+void Program::Watch::WaitUntil(double deadline) { inner_.WaitUntil(std::min(deadline, program_.recoveryDue_)); }
+
 void Program::Exit() {
+    recovery_.Discard();
     // Back to where the program was started, drive and folder.
     if (!state_.programFolder.empty()) directory_.ChangeDirectory(state_.programFolder);
     const std::vector<uint8_t> cells = data_.ReadExitScreen();

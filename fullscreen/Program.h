@@ -6,6 +6,7 @@
 #include "Directory.h"
 #include "EditHistory.h"
 #include "Platform.h"
+#include "Recovery.h"
 #include "Screen.h"
 #include "TextLayer.h"
 
@@ -75,15 +76,18 @@ struct ProgramState {
 class Program {
 public:
     // `installFolders`: where a copy of the data file installed with the program may lie,
-    // looked at when the working directory has none. Messages go to `errors`.
-    Program(Platform& platform, std::vector<std::string> installFolders, std::ostream& errors);
+    // looked at when the working directory has none. Messages go to `errors`. The
+    // recovery copy of an unsaved level is kept in `recoveryFolder` ("" keeps none).
+    Program(Platform& platform, std::vector<std::string> installFolders, std::ostream& errors,
+            std::string recoveryFolder = {});
     explicit Program(Platform& platform);
     Program(const Program&) = delete;
     Program& operator=(const Program&) = delete;
 
-    // Start-up, the main menu until a level exists, then the editing loop to the end of
-    // the program; the process's exit status. 1 when there is no data file at all
-    // (nothing is shown then), 0 after the exit sequence.
+    // Start-up, the recovered levels on offer, the main menu until a level exists, then the
+    // editing loop to the end of the program; the process's exit status. 1 when there is
+    // no data file at all (nothing is shown then), 0 after the exit sequence, 128 + the
+    // signal's number after a termination signal (once the recovery copy is written).
     int Run();
 
     // Start-up up to the main menu: program folder, font, palette, cleared screen,
@@ -97,12 +101,16 @@ public:
     bool LoadEpisodeGraphics();
 
     // Makes the program folder current again, shows the stored exit screen and ends the
-    // program: Run() returns 0 once this has run. Never returns to its caller.
+    // program: Run() returns 0 once this has run. Never returns to its caller. The level
+    // is saved or given up by then, so its recovery copy goes.
     [[noreturn]] void Exit();
 
     ProgramState& State() { return state_; }
     Screen& GetScreen() { return screen_; }
     TextLayer& Text() { return text_; }
+    // The platform as every part of the core uses it: the one given, except that each poll
+    // of the keyboard also keeps the recovery copy in step and acts on a termination
+    // signal, and no wait sleeps past the copy's deadline.
     Platform& GetPlatform() { return platform_; }
     // Where one-line reports for the user go (stderr in the real program).
     std::ostream& Errors() { return errors_; }
@@ -116,8 +124,33 @@ private:
     struct Ended {
         int status;
     };
+    class Watch final : public Platform {
+    public:
+        Watch(Program& program, Platform& inner) : program_(program), inner_(inner) {}
+        void Present(const Screen& screen) override { inner_.Present(screen); }
+        std::string PollKey() override;
+        double Seconds() override { return inner_.Seconds(); }
+        void WaitUntil(double deadline) override;
+        std::string WorkingDirectory() override { return inner_.WorkingDirectory(); }
+        bool ChangeWorkingDirectory(const std::string& realPath) override {
+            return inner_.ChangeWorkingDirectory(realPath);
+        }
+        std::string DriveRoot(char letter) override { return inner_.DriveRoot(letter); }
+        void CommandFinished(std::string_view what, std::string_view detail) override {
+            inner_.CommandFinished(what, detail);
+        }
+        int TerminationSignal() override { return inner_.TerminationSignal(); }
+        void ShowExitScreen(const std::vector<uint8_t>& cells) override { inner_.ShowExitScreen(cells); }
 
-    Platform& platform_;
+    private:
+        Program& program_;
+        Platform& inner_;
+    };
+    // What every poll of the keyboard does besides: a termination signal writes the copy
+    // and ends the program; otherwise the copy is brought in step.
+    void KeepRecoveryCopy();
+
+    Watch platform_;
     std::vector<std::string> installFolders_;
     std::ostream& errors_;
     Screen screen_;
@@ -125,6 +158,8 @@ private:
     ProgramState state_;
     Directory directory_;
     DataFile data_;
+    LevelRecovery recovery_;
+    double recoveryDue_ = LevelRecovery::kNever;
 };
 
 } // namespace vortale

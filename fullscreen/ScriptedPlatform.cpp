@@ -30,6 +30,11 @@ ScriptedPlatform& ScriptedPlatform::Key(std::string key) {
     return *this;
 }
 
+ScriptedPlatform& ScriptedPlatform::Signal(int number) {
+    keys_.push_back({scriptTime_, {}, number});
+    return *this;
+}
+
 ScriptedPlatform& ScriptedPlatform::Extended(uint8_t scan) { return Key(ExtendedKey(scan)); }
 
 ScriptedPlatform& ScriptedPlatform::Type(std::string_view characters) {
@@ -61,6 +66,12 @@ void ScriptedPlatform::NoteStandstill(const char* what) {
 }
 
 std::string ScriptedPlatform::PollKey() {
+    if (!keys_.empty() && keys_.front().time <= now_ && keys_.front().signal != 0) {
+        standstill_ = 0;
+        signal_ = keys_.front().signal;
+        keys_.pop_front();
+        return {};
+    }
     if (!keys_.empty() && keys_.front().time <= now_) {
         standstill_ = 0;
         std::string key = std::move(keys_.front().key);

@@ -54,6 +54,9 @@ public:
     ScriptedPlatform& Down() { return Extended(80); }
     ScriptedPlatform& Left() { return Extended(75); }
     ScriptedPlatform& Right() { return Extended(77); }
+    // A termination signal (SIGTERM 15, SIGHUP 1) arriving at the script's current time;
+    // from then on TerminationSignal() reports it.
+    ScriptedPlatform& Signal(int number);
     size_t KeysLeft() const { return keys_.size(); }
     // Lets the clock run on after the last key up to `seconds` before a wait throws.
     void RunOnUntil(double seconds) { runOnUntil_ = seconds; }
@@ -83,16 +86,19 @@ public:
     bool ChangeWorkingDirectory(const std::string& realPath) override;
     std::string DriveRoot(char letter) override;
     void ShowExitScreen(const std::vector<uint8_t>& cells) override;
+    int TerminationSignal() override { return signal_; }
     void CommandFinished(std::string_view what, std::string_view detail) override;
 
 private:
     struct TimedKey {
         double time;
         std::string key;
+        int signal = 0;  // a signal instead of a key
     };
     void NoteStandstill(const char* what);
 
     std::deque<TimedKey> keys_;
+    int signal_ = 0;
     double scriptTime_ = 0;
     double now_ = 0;
     double runOnUntil_ = 0;

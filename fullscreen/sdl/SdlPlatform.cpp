@@ -5,12 +5,17 @@
 #include "LinuxDrives.h"
 #include "Program.h"
 #include "Screen.h"
+#include "TerminationSignals.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+
+#include <fcntl.h>
+#include <poll.h>
 #include <unistd.h>
 
 namespace vortale {
@@ -61,9 +66,10 @@ SdlPlatform::~SdlPlatform() { Close(); }
 
 bool SdlPlatform::Open() {
     SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
-    // Only the window's close button asks the quit questions; SIGINT and SIGTERM end the
-    // program as they end any other (SDL would turn them into a close request, and a
-    // terminated program would then sit waiting for an answer).
+    // Only the window's close button asks the quit questions. SDL would turn SIGINT and
+    // SIGTERM into a close request, and a terminated program would then sit waiting for an
+    // answer: SIGINT ends the program as it ends any other, and SIGTERM and SIGHUP, when the
+    // program catches them, write the recovery copy and end it.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
         error_ = SDL_GetError();
@@ -88,10 +94,47 @@ bool SdlPlatform::Open() {
     shown_.fill(0);
     needsRender_ = true;
     Render();
+    WatchTerminationSignals();
     return true;
 }
 
+void SdlPlatform::WatchTerminationSignals() {
+    const int signals = recovery::TerminationSignalFd();
+    wakeEvent_ = SDL_RegisterEvents(1);
+    if (signals < 0 || wakeEvent_ == uint32_t(-1) || ::pipe2(stopWatching_, O_CLOEXEC) != 0) return;
+    watcher_ = std::thread([this, signals] {
+        pollfd watched[2] = {{signals, POLLIN, 0}, {stopWatching_[0], POLLIN, 0}};
+        for (;;) {
+            if (::poll(watched, 2, -1) < 0) {
+                if (errno == EINTR) continue;
+                return;
+            }
+            if (watched[1].revents != 0) return;
+            if (const int signal = recovery::TakeTerminationSignal()) {
+                signal_.store(signal);
+                SDL_Event wake{};
+                wake.type = wakeEvent_;
+                SDL_PushEvent(&wake);  // ends the wait in SDL_WaitEventTimeout
+                return;
+            }
+        }
+    });
+}
+
+void SdlPlatform::StopWatching() {
+    if (watcher_.joinable()) {
+        const char stop = 1;
+        [[maybe_unused]] const ssize_t n = ::write(stopWatching_[1], &stop, 1);
+        watcher_.join();
+    }
+    for (int& fd : stopWatching_) {
+        if (fd >= 0) ::close(fd);
+        fd = -1;
+    }
+}
+
 void SdlPlatform::Close() {
+    StopWatching();
     if (window_) SDL_DestroyWindow(window_);
     window_ = nullptr;
     drawnSurface_ = nullptr;
@@ -358,7 +401,7 @@ double SdlPlatform::Seconds() {
 void SdlPlatform::WaitUntil(double deadline) {
     if (!window_) return;
     // Sleeps in the event queue: wakes for the next event or at the deadline.
-    while (keys_.empty() && !closeRequested_) {
+    while (keys_.empty() && !closeRequested_ && signal_.load() == 0) {
         const double left = deadline - Seconds();
         if (left <= 0) return;
         SDL_Event event;

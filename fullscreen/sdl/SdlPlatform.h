@@ -18,9 +18,11 @@
 #include <SDL.h>
 
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <deque>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace vortale {
@@ -45,6 +47,7 @@ public:
     std::string DriveRoot(char letter) override;
     void ShowExitScreen(const std::vector<uint8_t>& cells) override;
     void CommandFinished(std::string_view what, std::string_view detail) override;
+    int TerminationSignal() override { return signal_.load(); }
 
 private:
     void Handle(const SDL_Event& event);
@@ -60,6 +63,10 @@ private:
     void ToggleFullScreen();
     SDL_Rect Destination(int w, int h) const;
     void Close();
+    // A thread of its own waits on the pipe that SIGTERM and SIGHUP write to (when they are
+    // caught), and wakes the event queue when one comes.
+    void WatchTerminationSignals();
+    void StopWatching();
 
     SDL_Window* window_ = nullptr;
     bool sdlStarted_ = false;
@@ -84,6 +91,10 @@ private:
     PictureScale scale_;
     std::deque<std::string> keys_;
     std::string error_;
+    std::atomic<int> signal_{0};
+    uint32_t wakeEvent_ = 0;  // the event the watcher pushes
+    std::thread watcher_;
+    int stopWatching_[2] = {-1, -1};  // a pipe: a byte ends the watcher
     fileio::TraceLog trace_{"VORTALE_TRACE", "vortale"};
 };
 

@@ -2,7 +2,9 @@
 // Works on the folder it is started in; its only arguments are the options below.
 #include "DataFile.h"
 #include "Program.h"
+#include "RecoveryStore.h"
 #include "SdlPlatform.h"
+#include "TerminationSignals.h"
 
 #include <cstring>
 #include <filesystem>
@@ -46,11 +48,13 @@ int main(int argc, char** argv) {
         std::cerr << MissingDataFileMessage() << '\n';
         return 1;
     }
+    // SIGTERM and SIGHUP write the recovery copy of an unsaved level before the program ends.
+    recovery::CatchTerminationSignals();
     SdlPlatform platform;
     if (!platform.Open()) {
         std::cerr << "vortale: cannot open a window: " << platform.Error() << '\n';
         return 1;
     }
-    Program program(platform, installFolders, std::cerr);
+    Program program(platform, installFolders, std::cerr, recovery::DefaultFolder("vortale"));
     return program.Run();
 }
