@@ -45,20 +45,7 @@ protected:
     // A shown window on a copy of a new level saved at dir/Level05.ck1.
     void OpenSaved() {
         path = dir.File("Level05.ck1");
-        Level level;
-        level.Create(30, 20, 1, 5);
-        ASSERT_TRUE(level.Save(path).ok);
-        window = std::make_unique<frmEdit>(&host);
-        window->SetTiles(host.TileSets(0));
-        window->SetSprites(host.SpriteSets(0));
-        ASSERT_TRUE(window->LoadLevel(QString::fromStdString(path)).ok);
-        window->ShowEditor();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
-    }
-    void PaintAt(int cx, int cy, int16_t tile) {
-        window->SelectedTiles[0] = tile;
-        Press(Qt::LeftButton, cx * 16 + 4, cy * 16 + 4);
-        Release(Qt::LeftButton, cx * 16 + 4, cy * 16 + 4);
+        OpenSavedLevel(path);
     }
     void ExpectNoStrayModals() {
         EXPECT_EQ(modals.Pending(), 0u);

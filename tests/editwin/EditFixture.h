@@ -95,6 +95,24 @@ protected:
         QTest::keyClick(window.get(), static_cast<Qt::Key>(key), m);
         QApplication::processEvents();
     }
+    // A shown window on a new level of 30 x 20 cells (episode 1, number 5) saved at path.
+    void OpenSavedLevel(const std::string& path) {
+        Level level;
+        level.Create(30, 20, 1, 5);
+        ASSERT_TRUE(level.Save(path).ok);
+        window = std::make_unique<frmEdit>(&host);
+        window->SetTiles(host.TileSets(0));
+        window->SetSprites(host.SpriteSets(0));
+        ASSERT_TRUE(window->LoadLevel(QString::fromStdString(path)).ok);
+        window->ShowEditor();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    }
+    // A left-button click on cell (cx, cy) at 1x zoom, painting tile.
+    void PaintAt(int cx, int cy, int16_t tile) {
+        window->SelectedTiles[0] = tile;
+        Press(Qt::LeftButton, cx * 16 + 4, cy * 16 + 4);
+        Release(Qt::LeftButton, cx * 16 + 4, cy * 16 + 4);
+    }
     // Resizes the window so that its edit holder gets w x h pixels.
     void SetHolderSize(int w, int h) {
         window->resize(w, h + window->picTiles->height() + window->picTools->height());

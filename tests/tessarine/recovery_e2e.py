@@ -74,32 +74,18 @@ def main():
         os.makedirs(bindir)
         program = os.path.join(bindir, "tessarine")
         shutil.copy2(tessarine, program)
-        with open(os.path.join(bindir, "Tessarine.ini"), "w") as ini:
-            ini.write("[Paths]\n")
-            for e in (1, 2, 3):
-                ini.write("Keen %d=%s/k%d\n" % (e, demo, e))
-        level = os.path.join(tmp, "Level01.ck1")
-        shutil.copy2(os.path.join(demo, "levels", "Level01.ck1"), level)
-        expected_png = os.path.join(tmp, "expected.png")
-        subprocess.run([cklevel, "render", level, "--graphics", os.path.join(demo, "k1"), "--zoom", "0",
-                        "-o", expected_png], check=True, capture_output=True)
-        block = e2e.picture(expected_png, None)
+        level, block = e2e.demo_settings_and_level(os.path.join(bindir, "Tessarine.ini"), tmp, cklevel, demo)
         before = json.loads(subprocess.run([cklevel, "dump", level], capture_output=True, check=True).stdout)
         if any(before["tiles"][y * before["width"] + x] == 0 for _, x, y in CLICKS):
             fail("a cell to be painted holds tile 0 already")
 
         started = time.monotonic()
         xvfb, display = e2e.start_xvfb()
-        state = os.path.join(tmp, "state")
-        folder = os.path.join(state, "tessarine")
-        env = dict(os.environ, DISPLAY=display, QT_QPA_PLATFORM="xcb", HOME=tmp,
-                   XDG_CONFIG_HOME=os.path.join(tmp, "config"), XDG_STATE_HOME=state,
-                   XDG_CACHE_HOME=os.path.join(tmp, "cache"), XDG_RUNTIME_DIR=tmp)
-        env.pop("WAYLAND_DISPLAY", None)
+        folder = os.path.join(tmp, "state", "tessarine")  # the copies, in XDG_STATE_HOME
+        env = e2e.program_env(tmp, display, os.path.join(tmp, "trace-first"))
 
         # 1: the clicks, each a gesture of its own, not saved; then the signal.
-        trace = e2e.Trace(os.path.join(tmp, "trace-first"))
-        env["TESSARINE_TRACE"] = trace.path
+        trace = e2e.Trace(env["TESSARINE_TRACE"])
         proc = subprocess.Popen([program, level], env=env, cwd=tmp)
         trace.await_line(proc, "start", level)
         origin = e2e.wait_for_level(env, tmp, block, proc)

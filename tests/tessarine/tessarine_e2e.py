@@ -158,6 +158,34 @@ class Trace:
         self.read += 1
 
 
+def program_env(tmp, display, trace_path):
+    """The environment the program runs in: its home, XDG folders and trace all in tmp."""
+    env = dict(os.environ, DISPLAY=display, QT_QPA_PLATFORM="xcb", HOME=tmp,
+               XDG_CONFIG_HOME=os.path.join(tmp, "config"), XDG_STATE_HOME=os.path.join(tmp, "state"),
+               XDG_CACHE_HOME=os.path.join(tmp, "cache"), XDG_RUNTIME_DIR=tmp, TESSARINE_TRACE=trace_path)
+    env.pop("WAYLAND_DISPLAY", None)
+    return env
+
+
+def demo_settings_and_level(ini_path, tmp, cklevel, demo):
+    """Settings naming the demo graphics, and a copy of the demo's Level01.ck1 in tmp: its
+    path and its top-left corner as cklevel renders it with the same graphics."""
+    with open(ini_path, "w") as ini:
+        ini.write("[Paths]\n")
+        for e in (1, 2, 3):
+            ini.write("Keen %d=%s/k%d\n" % (e, demo, e))
+    level = os.path.join(tmp, "Level01.ck1")
+    shutil.copy2(os.path.join(demo, "levels", "Level01.ck1"), level)
+    return level, rendered(cklevel, level, os.path.join(demo, "k1"), os.path.join(tmp, "expected.png"))
+
+
+def rendered(cklevel, level, graphics, png):
+    """The level drawn at natural size by cklevel render with the graphics in that folder."""
+    subprocess.run([cklevel, "render", level, "--graphics", graphics, "--zoom", "0", "-o", png], check=True,
+                   capture_output=True)
+    return picture(png, None)
+
+
 def wait_for_level(env, tmp, block, proc):
     return wait_until("level on screen", lambda: find_block(screenshot(env, tmp), block, CORNER), proc)
 
@@ -260,10 +288,7 @@ def main():
 
         xvfb, display = start_xvfb()
         trace_path = os.path.join(tmp, "trace")
-        env = dict(os.environ, DISPLAY=display, QT_QPA_PLATFORM="xcb", HOME=tmp,
-                   XDG_CONFIG_HOME=os.path.join(tmp, "config"), XDG_STATE_HOME=os.path.join(tmp, "state"),
-                   XDG_CACHE_HOME=os.path.join(tmp, "cache"), XDG_RUNTIME_DIR=tmp, TESSARINE_TRACE=trace_path)
-        env.pop("WAYLAND_DISPLAY", None)
+        env = program_env(tmp, display, trace_path)
 
         # 0: no settings yet.
         proc = subprocess.Popen([program], env=env, cwd=tmp)
@@ -288,16 +313,7 @@ def main():
             fail("a program that never started traced %s" % Trace(trace_path).lines())
         print("first start: set-paths dialog, Esc ends")
 
-        with open(ini_path, "w") as ini:
-            ini.write("[Paths]\n")
-            for e in (1, 2, 3):
-                ini.write("Keen %d=%s/k%d\n" % (e, demo, e))
-        level = os.path.join(tmp, "Level01.ck1")
-        shutil.copy2(os.path.join(demo, "levels", "Level01.ck1"), level)
-        expected_png = os.path.join(tmp, "expected.png")
-        subprocess.run([cklevel, "render", level, "--graphics", os.path.join(demo, "k1"), "--zoom", "0",
-                        "-o", expected_png], check=True, capture_output=True)
-        block = picture(expected_png, env)
+        level, block = demo_settings_and_level(ini_path, tmp, cklevel, demo)
 
         # 1 and 2: the level shows; Ctrl+Q ends the unchanged session.
         trace = Trace(trace_path)
@@ -391,15 +407,10 @@ def main():
 
         # 6: copied in one program, pasted in another. The level now looks otherwise.
         source = after
-        subprocess.run([cklevel, "render", level, "--graphics", os.path.join(demo, "k1"), "--zoom", "0",
-                        "-o", expected_png], check=True, capture_output=True)
-        block = picture(expected_png, env)
+        block = rendered(cklevel, level, os.path.join(demo, "k1"), os.path.join(tmp, "expected.png"))
         target = os.path.join(tmp, "Level05.ck3")
         subprocess.run([cklevel, "new", "40", "30", "3", target], check=True, capture_output=True)
-        target_png = os.path.join(tmp, "target.png")
-        subprocess.run([cklevel, "render", target, "--graphics", os.path.join(demo, "k3"), "--zoom", "0",
-                        "-o", target_png], check=True, capture_output=True)
-        target_block = picture(target_png, env)
+        target_block = rendered(cklevel, target, os.path.join(demo, "k3"), os.path.join(tmp, "target.png"))
         trace_b = Trace(os.path.join(tmp, "trace-b"))
         env_b = dict(env, TESSARINE_TRACE=trace_b.path)
 

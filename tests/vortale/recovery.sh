@@ -12,16 +12,7 @@ vortale=$(realpath "$1") cklevel=$(realpath "$2") datafile=$(realpath "$3") sign
 . "$(dirname "$0")/xserver.sh"
 need_tools Xvfb xdotool
 
-work=$(mktemp -d)
-xvfb=
-editor=
-cleanup() {
-  [ -n "$editor" ] && kill -KILL "$editor" 2>/dev/null
-  [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null
-  wait 2>/dev/null
-  rm -rf "$work"
-}
-trap cleanup EXIT
+begin_test
 fail() { echo "recovery: $*"; exit 1; }
 
 start_xserver
@@ -35,7 +26,7 @@ start_vortale() { # run-name
   trace="$work/trace-$1"
   trace_read=0
   (cd "$work" && exec env -u XDG_STATE_HOME HOME="$work/home" VORTALE_TRACE="$trace" \
-    ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" "$vortale" >"$work/stdout-$1" 2>"$work/stderr-$1") &
+    "$vortale" >"$work/stdout-$1" 2>"$work/stderr-$1") &
   editor=$!
   window=$(timeout "$patience" xdotool search --sync --onlyvisible --name '^vortale$' | head -1)
   [ -n "$window" ] || fail "no vortale window: $(cat "$work/stderr-$1")"
