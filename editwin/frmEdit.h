@@ -143,8 +143,9 @@ public:
     // when the level is saved or the window closes.
     static constexpr int kRecoveryDelayMs = 2000;
     // Takes in a level brought back from a recovery copy: it shows as changed and unsaved,
-    // under the file name it had. Its copy is written at once; false when that failed.
-    bool RecoverLevel(const Level& level, const QString& Filename);
+    // under the file name it had, with the stamp that file had when last read or written
+    // (none: the file as it is now). Its copy is written at once; false when that failed.
+    bool RecoverLevel(const Level& level, const QString& Filename, const fileio::FileStamp& stamp = {});
     // Writes the copy now if the level has unsaved changes, also in the middle of a gesture
     // (the program is about to end). False when a copy was needed and not written.
     bool WriteRecoveryCopy();

@@ -39,6 +39,7 @@ bool frmEdit::WriteRecoveryCopy() {
     if (recoverySlot_ == 0) recoverySlot_ = store->NewSlot();
     recovery::RecoveryCopy copy;
     copy.fileName = FileNameBytes(FileName);
+    copy.fileStamp = diskStamp_;
     copy.episode = CurrentLevel.Episode();
     copy.number = CurrentLevel.Number();
     copy.image = CurrentLevel.Image();
@@ -67,13 +68,15 @@ void frmEdit::RemoveRecoveryCopy() {
     if (store && recoverySlot_ != 0) store->Remove(recoverySlot_);
 }
 
-bool frmEdit::RecoverLevel(const Level& level, const QString& Filename) {
+bool frmEdit::RecoverLevel(const Level& level, const QString& Filename, const fileio::FileStamp& stamp) {
     CurrentLevel = level;
+    KeepSelectionInLevel();
     FileName = Filename;
     setWindowTitle(FileNameForDisplay(FileName));
-    // The file as it is now is the one the user chose to recover over: Save asks only
-    // when another program changes it from here on.
-    diskStamp_ = fileio::StampOf(FileNameBytes(FileName));
+    // The file as the crashed run last read or wrote it: a save over a file changed since
+    // then asks first, as it would have asked there. A copy that does not know it takes the
+    // file as it is now, the one the user chose to recover over.
+    diskStamp_ = stamp.exists ? stamp : fileio::StampOf(FileNameBytes(FileName));
     // The level differs from its file (or has none): undoing every step never makes it
     // the saved one.
     History.Clear(false);

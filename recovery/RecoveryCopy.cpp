@@ -8,7 +8,9 @@ namespace {
 
 constexpr char kMarker[8] = {'K', 'E', 'E', 'N', 'R', 'E', 'C', 'V'};
 constexpr uint16_t kVersion = 1;
-constexpr std::size_t kFixedBytes = 28;  // up to the name
+constexpr std::size_t kStampAt = 24;
+constexpr std::size_t kFixedBytes = 68;  // up to the name
+constexpr uint16_t kStampKnown = 1;
 constexpr std::size_t kTailBytes = 4;    // the checksum
 
 void PutBytes(std::vector<uint8_t>& out, uint64_t value, int count) {
@@ -73,8 +75,12 @@ EncodedCopy EncodeCopy(const RecoveryCopy& copy) {
     PutBytes(out, kVersion, 2);
     PutBytes(out, static_cast<uint16_t>(copy.episode), 2);
     PutBytes(out, static_cast<uint16_t>(copy.number), 2);
-    PutBytes(out, 0, 2);
+    const fileio::FileStamp& stamp = copy.fileStamp;
+    PutBytes(out, stamp.exists ? kStampKnown : 0, 2);
     PutBytes(out, static_cast<uint64_t>(copy.writtenAt), 8);
+    for (const uint64_t field : {stamp.device, stamp.inode, stamp.size, static_cast<uint64_t>(stamp.modifiedSeconds),
+                                 static_cast<uint64_t>(stamp.modifiedNanoseconds)})
+        PutBytes(out, stamp.exists ? field : 0, 8);
     PutBytes(out, copy.fileName.size(), 4);
     out.insert(out.end(), copy.fileName.begin(), copy.fileName.end());
     PutBytes(out, level.bytes.size(), 4);
@@ -97,8 +103,9 @@ DecodedCopy DecodeCopy(std::span<const uint8_t> bytes) {
     if (GetBytes(p + 8, 2) != kVersion) return Refused("written in a format this version does not read");
     const auto episode = static_cast<int16_t>(GetBytes(p + 10, 2));
     if (episode < 1 || episode > 3) return Refused("names episode " + std::to_string(episode));
-    if (GetBytes(p + 14, 2) != 0) return Refused("written in a format this version does not read");
-    const uint64_t nameBytes = GetBytes(p + 24, 4);
+    const uint64_t flags = GetBytes(p + 14, 2);
+    if ((flags & ~uint64_t{kStampKnown}) != 0) return Refused("written in a format this version does not read");
+    const uint64_t nameBytes = GetBytes(p + kFixedBytes - 4, 4);
     if (nameBytes > kMaxNameBytes || kFixedBytes + nameBytes + 4 > body) return Refused("its file name is cut off");
     const std::size_t levelAt = kFixedBytes + nameBytes + 4;
     const uint64_t levelBytes = GetBytes(p + kFixedBytes + nameBytes, 4);
@@ -110,6 +117,14 @@ DecodedCopy DecodeCopy(std::span<const uint8_t> bytes) {
     d.copy.episode = episode;
     d.copy.number = static_cast<int16_t>(GetBytes(p + 12, 2));
     d.copy.writtenAt = static_cast<int64_t>(GetBytes(p + 16, 8));
+    fileio::FileStamp& stamp = d.copy.fileStamp;
+    stamp.exists = (flags & kStampKnown) != 0;
+    stamp.device = GetBytes(p + kStampAt, 8);
+    stamp.inode = GetBytes(p + kStampAt + 8, 8);
+    stamp.size = GetBytes(p + kStampAt + 16, 8);
+    stamp.modifiedSeconds = static_cast<int64_t>(GetBytes(p + kStampAt + 24, 8));
+    stamp.modifiedNanoseconds = static_cast<int64_t>(GetBytes(p + kStampAt + 32, 8));
+    if (!stamp.exists && !(stamp == fileio::FileStamp{})) return Refused("holds the stamp of a file it says is unknown");
     levelfile::DecodeResult level = levelfile::Decode(bytes.subspan(levelAt, levelBytes));
     if (!level.ok) return Refused("its level cannot be read: " + level.message);
     // A copy never holds less than the whole level: a short one is not loaded half.

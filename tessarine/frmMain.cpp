@@ -29,10 +29,10 @@
 #include "MessageBox.h"
 #include "RecentFilesMenu.h"
 #include "StateFile.h"
+#include "TerminationSignals.h"
 #include "Utils.h"
 #include "cCommonDialog.h"
 #include "frmEdit.h"
-#include "TerminationSignals.h"
 #include "frmProperties.h"
 #include "frmRecover.h"
 #include "frmSetPaths.h"
@@ -359,8 +359,8 @@ void frmMain::OfferRecovery() {
 
     QList<frmRecover::Entry> entries;
     for (const recovery::Leftover* leftover : readable)
-        entries.push_back({FileNameForDisplay(FileNameFromBytes(leftover->copy.fileName)),
-                           leftover->copy.episode, QDateTime::fromSecsSinceEpoch(leftover->copy.writtenAt)});
+        entries.push_back({FileNameForDisplay(FileNameFromBytes(leftover->copy.fileName)), leftover->copy.episode,
+                           QDateTime::fromSecsSinceEpoch(leftover->copy.writtenAt)});
     frmRecover dialog(entries, this);
     dialog.exec();
     if (!dialog.Cancelled) {
@@ -380,7 +380,7 @@ bool frmMain::RecoverWindow(const recovery::Leftover& leftover) {
     Level level;
     level.Assign(copy.image, copy.episode, copy.number);
     // Its own copy is in place before the old one goes, so no moment is without one.
-    const bool kept = window->RecoverLevel(level, FileNameFromBytes(copy.fileName));
+    const bool kept = window->RecoverLevel(level, FileNameFromBytes(copy.fileName), copy.fileStamp);
     window->ShowEditor();
     return kept;
 }

@@ -8,6 +8,8 @@
 #include <functional>
 
 #include "EditFixture.h"
+#include "FileNames.h"
+#include "FileStamp.h"
 #include "InputFile.h"
 #include "MessageBox.h"
 
@@ -87,6 +89,7 @@ TEST_F(RecoveryCopyTest, AGestureIsCopiedOnlyOnceItEndsWithTheLevelsNameEpisodeA
 
         const recovery::RecoveryCopy copy = OnlyCopy();
         EXPECT_EQ(c.saved ? path : std::string(), copy.fileName);
+        EXPECT_EQ(c.saved ? fileio::StampOf(path) : fileio::FileStamp{}, copy.fileStamp);
         EXPECT_EQ(c.episode, copy.episode);
         EXPECT_EQ(c.number, copy.number);
         ASSERT_EQ(30, copy.image.width);
@@ -160,16 +163,20 @@ TEST_F(RecoveryCopyTest, ARecoveredLevelIsChangedUnderItsNameAndCopiedAtOnce) {
     Level level;
     level.Create(40, 30, 2, 7);
     level.SetTile(5, 6, 301);
-    const QString name = dir.QFile("Level07.ck2");
-    ASSERT_TRUE(window->RecoverLevel(level, name));
+    // A name that is not UTF-8 keeps its bytes.
+    const std::string bytes = dir.File("Lev\xffl07.ck2");
+    const QString name = FileNameFromBytes(bytes);
+    const fileio::FileStamp stamp{true, 1, 2, 3, 4, 5};
+    ASSERT_TRUE(window->RecoverLevel(level, name, stamp));
     EXPECT_TRUE(window->Changed);
     EXPECT_EQ(name, window->FileName);
-    EXPECT_EQ(name, window->windowTitle());
+    EXPECT_EQ(FileNameForDisplay(name), window->windowTitle());
     EXPECT_EQ(301, window->CurrentLevel.Tile(5, 6));
     EXPECT_FALSE(window->mnuEditUndo->isEnabled());
 
     const recovery::RecoveryCopy copy = OnlyCopy();  // no wait
-    EXPECT_EQ(name.toStdString(), copy.fileName);
+    EXPECT_EQ(bytes, copy.fileName);
+    EXPECT_EQ(stamp, copy.fileStamp);
     EXPECT_EQ(2, copy.episode);
     EXPECT_EQ(7, copy.number);
     EXPECT_EQ(301, copy.image.tiles[6 * 40 + 5]);

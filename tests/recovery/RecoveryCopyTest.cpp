@@ -26,6 +26,7 @@ RecoveryCopy SampleCopy() {
     copy.episode = 2;
     copy.number = 3;
     copy.writtenAt = 1700000000;
+    copy.fileStamp = {true, 2049, 1234567, 1658, 1699999000, 123456789};
     copy.image = SmallLevel(5, 4, 143);
     return copy;
 }
@@ -41,21 +42,24 @@ void Reseal(std::vector<uint8_t>& bytes) {
 }
 
 TEST(RecoveryCopy, EveryFieldComesBackAsItWent) {
+    const fileio::FileStamp known{true, 0xFFFFFFFFFFFFFFFFull, 42, 1658, -3, 999999999};
     const struct {
         const char* what;
         std::string name;
         int16_t episode, number;
         int64_t time;
+        fileio::FileStamp stamp;
         levelfile::LevelImage image;
     } cases[] = {
-        {"a level never saved", "", 1, 1, 0, SmallLevel(24, 17, 143)},
-        {"a name that is not UTF-8", std::string("/tmp/Lev\xff\xfe") + "l05.ck2", 2, 5, 1731000000, SmallLevel(3, 2, 9)},
-        {"a map level of episode 3", "Level80.ck3", 3, 80, -5, SmallLevel(170, 170, 200)},
-        {"the most cells a level file holds", "big.ck1", 1, -1, 1, SmallLevel(182, 180, 1)},
+        {"a level never saved", "", 1, 1, 0, {}, SmallLevel(24, 17, 143)},
+        {"a name that is not UTF-8", std::string("/tmp/Lev\xff\xfe") + "l05.ck2", 2, 5, 1731000000, known,
+         SmallLevel(3, 2, 9)},
+        {"a map level of episode 3", "Level80.ck3", 3, 80, -5, known, SmallLevel(170, 170, 200)},
+        {"the most cells a level file holds", "big.ck1", 1, -1, 1, {}, SmallLevel(182, 180, 1)},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        RecoveryCopy copy{c.name, c.episode, c.number, c.time, c.image};
+        RecoveryCopy copy{c.name, c.episode, c.number, c.time, c.stamp, c.image};
         const EncodedCopy encoded = EncodeCopy(copy);
         ASSERT_TRUE(encoded.ok) << encoded.message;
         const DecodedCopy decoded = DecodeCopy(encoded.bytes);
@@ -64,6 +68,7 @@ TEST(RecoveryCopy, EveryFieldComesBackAsItWent) {
         EXPECT_EQ(c.episode, decoded.copy.episode);
         EXPECT_EQ(c.number, decoded.copy.number);
         EXPECT_EQ(c.time, decoded.copy.writtenAt);
+        EXPECT_EQ(c.stamp, decoded.copy.fileStamp);
         EXPECT_EQ(c.image.width, decoded.copy.image.width);
         EXPECT_EQ(c.image.height, decoded.copy.image.height);
         EXPECT_EQ(c.image.tiles, decoded.copy.image.tiles);
@@ -78,7 +83,7 @@ TEST(RecoveryCopy, TheChecksumIsTheZipOne) {
 
 TEST(RecoveryCopy, ACopyWithAnythingAmissIsRefusedWhole) {
     const std::vector<uint8_t> good = EncodeCopy(SampleCopy()).bytes;
-    const std::size_t nameAt = 28, nameBytes = SampleCopy().fileName.size();
+    const std::size_t nameAt = 68, nameBytes = SampleCopy().fileName.size();
     const std::size_t levelAt = nameAt + nameBytes + 4;
     const struct {
         const char* what;
@@ -93,7 +98,9 @@ TEST(RecoveryCopy, ACopyWithAnythingAmissIsRefusedWhole) {
         {"a later format", [](auto& b) { PutWord(b, 8, 2, 2); Reseal(b); }, "format"},
         {"episode 4", [](auto& b) { PutWord(b, 10, 4, 2); Reseal(b); }, "episode 4"},
         {"episode 0", [](auto& b) { PutWord(b, 10, 0, 2); Reseal(b); }, "episode 0"},
-        {"a name longer than the file", [](auto& b) { PutWord(b, 24, 100000, 4); Reseal(b); }, "file name"},
+        {"a name longer than the file", [](auto& b) { PutWord(b, 64, 100000, 4); Reseal(b); }, "file name"},
+        {"a flag this version does not know", [](auto& b) { PutWord(b, 14, 3, 2); Reseal(b); }, "format"},
+        {"a file's stamp said to be unknown", [](auto& b) { PutWord(b, 14, 0, 2); Reseal(b); }, "unknown"},
         {"a level length past the end", [&](auto& b) { PutWord(b, levelAt - 4, 5000, 4); Reseal(b); }, "cut off"},
         {"a zero byte in the name", [&](auto& b) { b[nameAt + 2] = 0; Reseal(b); }, "zero byte"},
         {"a level without a usable size", [&](auto& b) { PutWord(b, levelAt + 4, 0, 2); Reseal(b); }, "cannot be read"},

@@ -20,6 +20,7 @@
 #include <QTreeWidget>
 
 #include "FileNames.h"
+#include "FileStamp.h"
 #include "InputFile.h"
 #include "LevelFiles.h"
 #include "MainWindowFixture.h"
@@ -532,11 +533,11 @@ protected:
     std::string Folder() const { return dir.File("state/tessarine"); }
     // A copy as a run that was killed leaves it: no lock of a running session guards it.
     std::string LeaveCopy(const std::string& session, const std::string& fileName, int16_t episode, int16_t number,
-                          int64_t time, int16_t tileAt44) {
+                          int64_t time, int16_t tileAt44, const fileio::FileStamp& stamp = {}) {
         Level level;
         level.Create(30, 20, episode, number);
         level.SetTile(4, 4, tileAt44);
-        recovery::RecoveryCopy copy{fileName, episode, number, time, level.Image()};
+        recovery::RecoveryCopy copy{fileName, episode, number, time, stamp, level.Image()};
         const recovery::EncodedCopy encoded = recovery::EncodeCopy(copy);
         EXPECT_TRUE(encoded.ok) << encoded.message;
         fs::create_directories(Folder());
@@ -644,6 +645,38 @@ TEST_F(RecoverLevelsTest, TheDialogListsEachCopyAndOpensTheTickedOnesAsChangedWi
     EXPECT_EQ(99, onDisk.Tile(4, 4));
 }
 
+TEST_F(RecoverLevelsTest, SavingOverAFileChangedSinceTheCrashAsksFirst) {
+    // The copy keeps the stamp its file had in the run that crashed.
+    const struct {
+        const char* what;
+        bool changedSince;
+    } cases[] = {{"the file as that run left it", false}, {"the file written by someone else since", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string file = SaveLevel("Level06.ck1");
+        LeaveCopy("11-aaaa", file, 1, 6, 1700000000, 77, fileio::StampOf(file));
+        if (c.changedSince) {
+            std::filesystem::last_write_time(file, std::filesystem::last_write_time(file) + std::chrono::seconds(5));
+        }
+        Start();
+        QStringList rows;
+        modals.Then(Answer(&rows, {}, true));
+        main->OfferRecovery();
+        ASSERT_EQ(1, main->mdiArea->subWindowList().size());
+        QString asked;
+        if (c.changedSince) modals.Then(ModalDriver::Press(QMessageBox::No, &asked));
+        Edit(0)->mnuFileSave->trigger();
+        Level onDisk;
+        ASSERT_TRUE(onDisk.Load(file).ok);
+        EXPECT_EQ(c.changedSince ? 143 : 77, onDisk.Tile(4, 4));
+        EXPECT_EQ(c.changedSince, asked.contains("changed by another program")) << asked.toStdString();
+        EXPECT_EQ(c.changedSince, Edit(0)->Changed);
+        Edit(0)->Changed = false;
+        main.reset();
+        fs::remove_all(Folder());
+    }
+}
+
 TEST_F(RecoverLevelsTest, LaterKeepsEveryCopyForTheNextStart) {
     const std::string copy = LeaveCopy("11-aaaa", dir.File("Level04.ck2"), 2, 4, 1700000000, 12);
     Start();
@@ -696,7 +729,7 @@ TEST_F(RecoverLevelsTest, TheCopiesOfATessarineStillRunningAreNotOffered) {
     recovery::Store running(Folder());
     Level level;
     level.Create(30, 20, 1, 1);
-    ASSERT_TRUE(running.Write(running.NewSlot(), {"busy.ck1", 1, 1, 0, level.Image()}).ok);
+    ASSERT_TRUE(running.Write(running.NewSlot(), {"busy.ck1", 1, 1, 0, {}, level.Image()}).ok);
     Start();
     main->OfferRecovery();
     EXPECT_TRUE(main->mdiArea->subWindowList().isEmpty());
