@@ -228,8 +228,12 @@ void TileSetChoice(Program& program) {
     state.episode = int16_t(choice + 1);
     state.currentTile = kInteriorTile;
     state.currentSprite = 0;
-    // An episode left out of the data file (vortale-dat was given "-" for it).
-    if (program.LoadEpisodeGraphics() && state.tileCount == 0) Message(program, "No graphics for this episode!");
+    // An episode left out of the data file (vortale-dat was given "-" for it) is named on
+    // the menu screen, which loading has cleared away.
+    if (program.LoadEpisodeGraphics() && state.tileCount == 0) {
+        DrawMenuScreen(program);
+        Message(program, "No graphics for this episode!");
+    }
 }
 
 const std::vector<std::string>& HelpLines() {

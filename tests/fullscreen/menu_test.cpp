@@ -482,9 +482,18 @@ TEST_F(MenuTest, ChoosingAnEpisodeLeftOutOfTheDataFileSaysSo) {
     program = std::make_unique<Program>(platform, std::vector<std::string>{}, errors);
     ASSERT_TRUE(program->StartUp());
     HaveLevel();
+    // The message stands on the menu screen (its red ground), not on the cleared screen
+    // that loading leaves.
+    int groundUnderMessage = -1;
+    platform.onPresent = [&](const Screen& screen, double) {
+        shadows.push_back(program->Text().Shadow());
+        if (shadows.back().substr(12 * 40, 40).find("No graphics") != std::string::npos)
+            groundUnderMessage = screen.Pixel(0, 0);
+    };
     Item(6).Keys({Down(), "\r", " "});
     MenuUntilTheScriptEnds();
     EXPECT_EQ(1, TimesShown("No graphics for this episode!"));
+    EXPECT_EQ(4, groundUnderMessage);
     EXPECT_EQ(2, State().episode);
     EXPECT_EQ(0, State().tileCount);
     EXPECT_EQ(0, State().spriteCount);
