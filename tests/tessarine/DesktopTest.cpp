@@ -164,11 +164,7 @@ TEST_F(DesktopTest, OpenAndSaveAsStartInTheLevelsFolderThenTheLastThenLevelsThen
         if (c.levelOpen) {
             ASSERT_TRUE(main->OpenLevelFile(QString::fromStdString(LevelAt(std::string(c.name) + "/own/Level01.ck1"))));
         } else {
-            modals.Then(ModalDriver::On<frmProperties>([](frmProperties* d) {
-                d->txtWidth->setText("30");
-                d->txtHeight->setText("20");
-                d->OKButton->click();
-            }));
+            modals.Then(NewLevelAnswer("30", "20"));
             main->mnuFileNew->trigger();
         }
         ASSERT_EQ(main->mdiArea->subWindowList().size(), 1);

@@ -5,6 +5,9 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -16,6 +19,7 @@
 #include "Utils.h"
 #include "frmEdit.h"
 #include "frmMain.h"
+#include "frmProperties.h"
 
 class MainWindowTest : public ::testing::Test {
 protected:
@@ -57,6 +61,18 @@ protected:
         QStringList titles;
         for (QAction* a : main->menuBar()->actions()) titles << a->text();
         return titles;
+    }
+    // Answers File/New's properties dialog: the size, the episode (its index in the list),
+    // the map box, then OK.
+    static guitest::ModalDriver::Handler NewLevelAnswer(const QString& width, const QString& height,
+                                                        int episodeIndex = 0, bool map = false) {
+        return guitest::ModalDriver::On<frmProperties>([=](frmProperties* d) {
+            d->txtWidth->setText(width);
+            d->txtHeight->setText(height);
+            d->lstEpisode->setCurrentIndex(episodeIndex);
+            d->chkMapLevel->setChecked(map);
+            d->OKButton->click();
+        });
     }
     std::string SaveLevel(const std::string& name, int16_t w = 30, int16_t h = 20) {
         Level level;

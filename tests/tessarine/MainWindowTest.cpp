@@ -105,12 +105,7 @@ TEST_F(MainWindowTest, FolderWithoutTheTilesStopsTheLoadingAndOffersTheDialogAga
 
     // File/New for such an episode says so and opens nothing.
     QString said;
-    modals.Then(ModalDriver::On<frmProperties>([](frmProperties* d) {
-        d->txtWidth->setText("40");
-        d->txtHeight->setText("30");
-        d->lstEpisode->setCurrentIndex(1);
-        d->OKButton->click();
-    }));
+    modals.Then(NewLevelAnswer("40", "30", 1));
     modals.Then(ModalDriver::Press(QMessageBox::Ok, &said));
     main->mnuFileNew->trigger();
     EXPECT_TRUE(said.contains("Keen 2")) << said.toStdString();
@@ -132,13 +127,7 @@ TEST_F(MainWindowTest, FolderWithoutTheTilesStopsTheLoadingAndOffersTheDialogAga
 TEST_F(MainWindowTest, FileNewMakesAWindowWithTheChosenEpisodesGraphics) {
     Start();
     EXPECT_EQ(main->windowTitle(), "Tessarine v0.5");
-    modals.Then(ModalDriver::On<frmProperties>([](frmProperties* d) {
-        d->txtWidth->setText("50");
-        d->txtHeight->setText("40");
-        d->lstEpisode->setCurrentIndex(2);
-        d->chkMapLevel->setChecked(true);
-        d->OKButton->click();
-    }));
+    modals.Then(NewLevelAnswer("50", "40", 2, true));
     QTest::keyClick(main.get(), Qt::Key_N, Qt::ControlModifier);
     ASSERT_EQ(main->mdiArea->subWindowList().size(), 1);
     frmEdit* e = Edit(0);
@@ -352,11 +341,7 @@ TEST_F(MainWindowTest, ExitQuestionsNameTheirFileAndBringItsWindowForward) {
     Start();
     ASSERT_TRUE(main->OpenLevelFile(QString::fromStdString(SaveLevel("Level01.ck1"))));
     ASSERT_TRUE(main->OpenLevelFile(QString::fromStdString(SaveLevel("Level02.ck1"))));
-    modals.Then(ModalDriver::On<frmProperties>([](frmProperties* d) {
-        d->txtWidth->setText("40");
-        d->txtHeight->setText("30");
-        d->OKButton->click();
-    }));
+    modals.Then(NewLevelAnswer("40", "30"));
     main->mnuFileNew->trigger();
     ASSERT_EQ(main->mdiArea->subWindowList().size(), 3);
     for (int i = 0; i < 3; ++i) Edit(i)->Changed = true;
@@ -488,11 +473,7 @@ TEST_F(MainWindowTest, TraceHasALinePerFinishedCommandNamingTheLevelEditedAfterI
     QApplication::processEvents();
     modals.Then(ModalDriver::On<frmProperties>([](frmProperties* d) { d->CancelButton->click(); }));
     Edit(0)->mnuFileNew->trigger();
-    modals.Then(ModalDriver::On<frmProperties>([](frmProperties* d) {
-        d->txtWidth->setText(QStringLiteral("30"));
-        d->txtHeight->setText(QStringLiteral("20"));
-        d->OKButton->click();
-    }));
+    modals.Then(NewLevelAnswer("30", "20"));
     main->mnuFileNew_Click();  // not a command of the menu: no line of its own
     modals.Then([](QWidget* w) { w->close(); });
     Edit(1)->mnuLevelStatistics->trigger();
@@ -777,12 +758,7 @@ TEST_F(MainWindowTest, OneGameFolderIsEnoughAndDrawsAsItsBitmapsDo) {
 
     // File/New and File/Open refuse the episodes without graphics with their message.
     QString said;
-    modals.Then(ModalDriver::On<frmProperties>([](frmProperties* d) {
-        d->txtWidth->setText("40");
-        d->txtHeight->setText("30");
-        d->lstEpisode->setCurrentIndex(1);
-        d->OKButton->click();
-    }));
+    modals.Then(NewLevelAnswer("40", "30", 1));
     modals.Then(ModalDriver::Press(QMessageBox::Ok, &said));
     main->mnuFileNew_Click();
     EXPECT_EQ(said, EpisodeMissingText(2));
