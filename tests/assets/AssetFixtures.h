@@ -112,82 +112,66 @@ inline std::string FirstDifference(const QImage& a, const QImage& b) {
     return "";
 }
 
-// A 4-bit BMP written byte by byte (Qt writes none): 16-colour palette, rows bottom-up,
-// two pixels a byte, high nibble first.
-inline bool Save4BitBmp(const std::string& path, int w, int h, const std::vector<QRgb>& palette,
-                        const std::vector<uint8_t>& indices) {
-    const int rowBytes = ((w + 1) / 2 + 3) / 4 * 4;
-    const uint32_t dataOffset = 14 + 40 + 16 * 4;
-    const uint32_t fileSize = dataOffset + static_cast<uint32_t>(rowBytes * h);
+// A BMP file of w x h pixels at `bits` a pixel with the given palette and compression
+// (0 none, 1 run-length coded 8-bit), its pixel data as given: the headers written byte
+// by byte for the kinds Qt's writer makes none of.
+inline bool SaveBmpFile(const std::string& path, int w, int h, int bits, uint32_t compression,
+                        const std::vector<QRgb>& palette, const std::vector<uint8_t>& data) {
+    const uint32_t dataOffset = 14 + 40 + static_cast<uint32_t>(palette.size()) * 4;
     std::vector<uint8_t> out;
     auto u16 = [&](uint32_t v) { out.push_back(v & 0xff); out.push_back((v >> 8) & 0xff); };
     auto u32 = [&](uint32_t v) { u16(v & 0xffff); u16(v >> 16); };
     out.push_back('B');
     out.push_back('M');
-    u32(fileSize);
+    u32(dataOffset + static_cast<uint32_t>(data.size()));
     u32(0);
     u32(dataOffset);
     u32(40);
     u32(static_cast<uint32_t>(w));
     u32(static_cast<uint32_t>(h));
     u16(1);
-    u16(4);
-    u32(0);  // no compression
-    u32(static_cast<uint32_t>(rowBytes * h));
+    u16(static_cast<uint32_t>(bits));
+    u32(compression);
+    u32(static_cast<uint32_t>(data.size()));
     u32(3780);
     u32(3780);
-    u32(16);
+    u32(static_cast<uint32_t>(palette.size()));
     u32(0);
-    for (int i = 0; i < 16; ++i) {
-        const QRgb c = i < static_cast<int>(palette.size()) ? palette[i] : 0;
+    for (const QRgb c : palette) {
         out.push_back(static_cast<uint8_t>(qBlue(c)));
         out.push_back(static_cast<uint8_t>(qGreen(c)));
         out.push_back(static_cast<uint8_t>(qRed(c)));
         out.push_back(0);
     }
+    out.insert(out.end(), data.begin(), data.end());
+    std::ofstream f(path, std::ios::binary);
+    f.write(reinterpret_cast<const char*>(out.data()), static_cast<std::streamsize>(out.size()));
+    return static_cast<bool>(f);
+}
+
+// A 4-bit BMP (Qt writes none): 16-colour palette, rows bottom-up, two pixels a byte,
+// high nibble first.
+inline bool Save4BitBmp(const std::string& path, int w, int h, const std::vector<QRgb>& palette,
+                        const std::vector<uint8_t>& indices) {
+    const int rowBytes = ((w + 1) / 2 + 3) / 4 * 4;
+    std::vector<QRgb> sixteen(16, 0);
+    for (std::size_t i = 0; i < 16 && i < palette.size(); ++i) sixteen[i] = palette[i];
+    std::vector<uint8_t> data;
     for (int y = h - 1; y >= 0; --y) {
         std::vector<uint8_t> row(static_cast<std::size_t>(rowBytes), 0);
         for (int x = 0; x < w; ++x) {
             const uint8_t v = indices[static_cast<std::size_t>(y * w + x)] & 0x0f;
             row[static_cast<std::size_t>(x / 2)] |= (x % 2 == 0) ? static_cast<uint8_t>(v << 4) : v;
         }
-        out.insert(out.end(), row.begin(), row.end());
+        data.insert(data.end(), row.begin(), row.end());
     }
-    std::ofstream f(path, std::ios::binary);
-    f.write(reinterpret_cast<const char*>(out.data()), static_cast<std::streamsize>(out.size()));
-    return static_cast<bool>(f);
+    return SaveBmpFile(path, w, h, 4, 0, sixteen, data);
 }
 
 // A run-length coded 8-bit BMP of w x h pixels whose data is just the end-of-picture
 // code: 64 bytes on disk, a large picture once read.
 inline bool SaveRle8Bmp(const std::string& path, int w, int h) {
-    std::vector<uint8_t> out;
-    auto u16 = [&](uint32_t v) { out.push_back(v & 0xff); out.push_back((v >> 8) & 0xff); };
-    auto u32 = [&](uint32_t v) { u16(v & 0xffff); u16(v >> 16); };
-    const uint32_t dataOffset = 14 + 40 + 2 * 4;
-    out.push_back('B');
-    out.push_back('M');
-    u32(dataOffset + 2);
-    u32(0);
-    u32(dataOffset);
-    u32(40);
-    u32(static_cast<uint32_t>(w));
-    u32(static_cast<uint32_t>(h));
-    u16(1);
-    u16(8);
-    u32(1);  // BI_RLE8
-    u32(2);
-    u32(2835);
-    u32(2835);
-    u32(2);
-    u32(0);
-    for (const uint8_t grey : {uint8_t{0}, uint8_t{0x80}}) {
-        out.insert(out.end(), {grey, grey, grey, 0});
-    }
-    out.insert(out.end(), {0, 1});  // end of picture
-    std::ofstream f(path, std::ios::binary);
-    f.write(reinterpret_cast<const char*>(out.data()), static_cast<std::streamsize>(out.size()));
-    return static_cast<bool>(f);
+    return SaveBmpFile(path, w, h, 8, 1, {qRgb(0, 0, 0), qRgb(0x80, 0x80, 0x80)}, {0, 1});
 }
 
 }  // namespace fixtures

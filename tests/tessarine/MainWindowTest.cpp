@@ -766,6 +766,15 @@ TEST_F(MainWindowTest, OneGameFolderIsEnoughAndDrawsAsItsBitmapsDo) {
     EXPECT_FALSE(main->OpenLevelFile(QString::fromStdString(SaveLevel("Level01.ck3"))));
     EXPECT_EQ(said, EpisodeMissingText(3));
     EXPECT_EQ(main->mdiArea->subWindowList().size(), 1);
+    // Nor can a level be moved to such an episode.
+    modals.Then(ModalDriver::On<frmProperties>([](frmProperties* d) {
+        d->lstEpisode->setCurrentIndex(2);
+        d->OKButton->click();
+    }));
+    modals.Then(ModalDriver::Press(QMessageBox::Ok, &said));
+    Edit(0)->mnuLevelProperties->trigger();
+    EXPECT_EQ(said, EpisodeMissingText(3));
+    EXPECT_EQ(Edit(0)->CurrentLevel.Episode(), 1);
 
     // The same level with the bitmap folder of the same pictures looks the same.
     modals.Then(ModalDriver::On<frmSetPaths>([](frmSetPaths* d) {
