@@ -18,6 +18,8 @@
 #include <poll.h>
 #include <unistd.h>
 
+#include <SDL_syswm.h>
+
 namespace vortale {
 
 namespace {
@@ -88,13 +90,20 @@ bool SdlPlatform::Open() {
         return false;
     }
     SDL_SetWindowMinimumSize(window_, Screen::kWidth, Screen::kHeight);
+#if defined(SDL_VIDEO_DRIVER_X11)
+    SDL_SysWMinfo system;
+    SDL_VERSION(&system.version);
+    if (SDL_GetWindowWMInfo(window_, &system) && system.subsystem == SDL_SYSWM_X11)
+        displayFd_ = ConnectionNumber(system.info.x11.display);
+#endif
     SDL_GetWindowSize(window_, &windowW_, &windowH_);
     SDL_StartTextInput();
     clockStart_ = SDL_GetPerformanceCounter();
     shown_.fill(0);
     needsRender_ = true;
     Render();
-    WatchTerminationSignals();
+    // On X the wait watches the signal pipe itself, beside the connection.
+    if (displayFd_ < 0) WatchTerminationSignals();
     return true;
 }
 
@@ -137,6 +146,7 @@ void SdlPlatform::Close() {
     StopWatching();
     if (window_) SDL_DestroyWindow(window_);
     window_ = nullptr;
+    displayFd_ = -1;
     drawnSurface_ = nullptr;
     if (sdlStarted_) SDL_Quit();
     sdlStarted_ = false;
@@ -394,18 +404,43 @@ std::string SdlPlatform::PollKey() {
     return key;
 }
 
+int SdlPlatform::TerminationSignal() {
+    // Without the watcher thread the signal is taken here, where the program asks for it.
+    if (displayFd_ >= 0 && signal_.load() == 0)
+        if (const int signal = recovery::TakeTerminationSignal()) signal_.store(signal);
+    return signal_.load();
+}
+
 double SdlPlatform::Seconds() {
     return double(SDL_GetPerformanceCounter() - clockStart_) / double(SDL_GetPerformanceFrequency());
 }
 
 void SdlPlatform::WaitUntil(double deadline) {
     if (!window_) return;
-    // Sleeps in the event queue: wakes for the next event or at the deadline.
-    while (keys_.empty() && !closeRequested_ && signal_.load() == 0) {
+    while (keys_.empty() && !closeRequested_ && TerminationSignal() == 0) {
         const double left = deadline - Seconds();
         if (left <= 0) return;
-        SDL_Event event;
         const int ms = std::max(1, int(std::ceil(left * 1000.0)));
+        SDL_Event event;
+        if (displayFd_ >= 0) {
+            // Sleeps on the X connection itself, and the signal pipe, once SDL has taken
+            // all it holds. SDL's own wait would, for every event it takes, post a wake-up
+            // message to the window over a second connection; at exit such a message can
+            // reach the server after the window is gone, and the X error that follows ends
+            // the program.
+            bool any = false;
+            while (SDL_PollEvent(&event)) {
+                Handle(event);
+                any = true;
+            }
+            Render();
+            if (any) continue;
+            pollfd watched[2] = {{displayFd_, POLLIN, 0}, {recovery::TerminationSignalFd(), POLLIN, 0}};
+            if (::poll(watched, 2, ms) == 0) return;
+            continue;
+        }
+        // Sleeps in the event queue: wakes for the next event, a signal the watcher saw, or
+        // at the deadline.
         if (!SDL_WaitEventTimeout(&event, ms)) return;
         Handle(event);
         while (SDL_PollEvent(&event)) Handle(event);

@@ -47,7 +47,7 @@ public:
     std::string DriveRoot(char letter) override;
     void ShowExitScreen(const std::vector<uint8_t>& cells) override;
     void CommandFinished(std::string_view what, std::string_view detail) override;
-    int TerminationSignal() override { return signal_.load(); }
+    int TerminationSignal() override;
 
 private:
     void Handle(const SDL_Event& event);
@@ -64,11 +64,12 @@ private:
     SDL_Rect Destination(int w, int h) const;
     void Close();
     // A thread of its own waits on the pipe that SIGTERM and SIGHUP write to (when they are
-    // caught), and wakes the event queue when one comes.
+    // caught), and wakes the event queue when one comes: off X, where the wait is SDL's.
     void WatchTerminationSignals();
     void StopWatching();
 
     SDL_Window* window_ = nullptr;
+    int displayFd_ = -1; // the X connection, where SDL runs on X
     bool sdlStarted_ = false;
     bool fourByThree_ = false;
     bool fullScreen_ = false;
