@@ -270,7 +270,7 @@ def drag_and_save(env, proc, trace, level, block, cklevel):
 def main():
     if len(sys.argv) != 4:
         fail("usage: tessarine_e2e.py TESSARINE CKLEVEL DEMO_DIR")
-    tessarine, cklevel, demo = sys.argv[1:]
+    tessarine, cklevel, demo = (os.path.abspath(a) for a in sys.argv[1:])
     for tool in ("Xvfb", "xdotool", "import", "convert"):
         if not shutil.which(tool):
             print("skipped: %s is not installed" % tool)

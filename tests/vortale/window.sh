@@ -46,9 +46,9 @@ for manager in none openbox; do
   fi
   start_xserver 1024x768
   if [ "$manager" = openbox ]; then
-    openbox >/dev/null 2>&1 &
+    openbox >"$work/openbox.log" 2>&1 &
     wm=$!
-    wait_until window_manager_running || fail "openbox did not take the display"
+    wait_until window_manager_running || fail "openbox did not take the display: $(cat "$work/openbox.log")"
   fi
   rm -f "$trace"
   trace_read=0

@@ -51,7 +51,7 @@ wait_until() { # command...
   until "$@"; do
     if [ -n "${editor:-}" ] && ! kill -0 "$editor" 2>/dev/null; then
       "$@" && return 0
-      fail "vortale ended while waiting for: $*; it said: $(cat "$work/stderr" 2>/dev/null)"
+      fail "vortale ended while waiting for: $*; the trace holds: $(tr '\t\n' ' |' <"${trace:-/dev/null}" 2>/dev/null); it said: $(cat "$work/stderr" 2>/dev/null)"
     fi
     [ "$SECONDS" -lt "$deadline" ] || return 1
     sleep 0.05
