@@ -29,6 +29,9 @@ stop_programs() {
 start_xserver() {
   local size=${1:-1024x768}
   display_file="$work/display"
+  # An earlier server's number must not be read while the shell is still opening the file
+  # for this one.
+  rm -f "$display_file"
   Xvfb -displayfd 3 -screen 0 "${size}x24" -nolisten tcp 3>"$display_file" >/dev/null 2>&1 &
   xvfb=$!
   wait_until display_taken || fail "Xvfb took no display in $patience s"
