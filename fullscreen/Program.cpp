@@ -23,10 +23,11 @@ int Program::Run() {
     try {
         if (!StartUp()) return 1;
         platform_.CommandFinished("start", "");
-        OfferRecoveredLevels(*this, recovery_);
         // Closing the window is Quit: its prompt, then the unsaved-level prompt. What was
-        // in progress when the window was closed is left; answering "no" goes back to the
-        // menu before the first level, else to editing.
+        // in progress when the window was closed is left (the recovered levels still on
+        // offer wait for a later start); answering "no" goes back to the menu before the
+        // first level, else to editing.
+        bool offered = false;
         bool closing = false;
         for (;;) {
             try {
@@ -34,6 +35,10 @@ int Program::Run() {
                     closing = false;
                     QuitPrompt(*this);
                     platform_.CommandFinished("close", "");
+                }
+                if (!offered) {
+                    offered = true;
+                    OfferRecoveredLevels(*this, recovery_);
                 }
                 if (!state_.levelPresent) MainMenu();
                 RunEditingLoop(*this);

@@ -157,6 +157,12 @@ std::string RecoveryTimeText(int64_t secondsSince1970) {
 bool OfferRecoveredLevels(Program& program, LevelRecovery& recovery) {
     recovery::Store& store = recovery.Store();
     const std::vector<recovery::Leftover> found = store.FindLeftovers();
+    // The copies not taken or declined are let go also when the window is closed while
+    // they are on offer, so that a later start may offer them while this one runs on.
+    struct Release {
+        recovery::Store& store;
+        ~Release() { store.ReleaseLeftovers(); }
+    } release{store};
     int damaged = 0;
     for (const recovery::Leftover& leftover : found) {
         if (leftover.readable) continue;
@@ -186,7 +192,6 @@ bool OfferRecoveredLevels(Program& program, LevelRecovery& recovery) {
         program.GetPlatform().CommandFinished("recover", answer);
         if (answer != "n") break;
     }
-    store.ReleaseLeftovers();
     return taken;
 }
 

@@ -2,6 +2,7 @@
 // platform with data files built byte by byte.
 #include "Dialogs.h"
 #include "Program.h"
+#include "RecoveryStore.h"
 #include "ScriptedPlatform.h"
 #include "vortale_dat_fixture.h"
 
@@ -282,6 +283,57 @@ TEST_F(ProgramTest, ClosingTheWindowProtectsAnUnsavedLevelAndNoGoesBackWhereItWa
     EXPECT_EQ(3, program->State().cursorX);
     EXPECT_EQ(contents.exitScreen, platform.ExitCells());
     EXPECT_EQ(0u, platform.KeysLeft());
+}
+
+// The close button while a copy left by an earlier run is offered is Quit as well: yes
+// ends the program, no goes on to the main menu; the copy waits for a later start either
+// way, and a later start may take it at once.
+TEST_F(ProgramTest, ClosingTheWindowAtTheRecoveryPromptAsksAsQuitDoesAndKeepsTheCopy) {
+    WriteDat(BuildDat(contents));
+    const std::string store = folder.MakeFolder("state");
+    const struct {
+        const char* answer;
+        bool ends;
+    } cases[] = {{"y", true}, {"n", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.answer);
+        {
+            recovery::Store crashed(store);
+            recovery::RecoveryCopy copy;
+            copy.fileName = "C:/level04.ck1";
+            copy.image.width = 24;
+            copy.image.height = 17;
+            copy.image.tiles.assign(24 * 17, 200);
+            copy.image.info.assign(24 * 17, 0);
+            ASSERT_TRUE(crashed.Write(crashed.NewSlot(), copy).ok);
+        } // its run ends, its copy stays
+        platform = ClosablePlatform();
+        platform.SetDrive('C', folder.Path());
+        platform.ChangeWorkingDirectory(folder.Path());
+        std::vector<std::string> shown; // every text screen presented
+        Program program(platform, {}, errors, store);
+        platform.onPresent = [&](const Screen&, double) { shown.push_back(program.Text().Shadow()); };
+        platform.At(1).Key("\xff").After(0.1).Key(c.answer);
+        auto ever = [&](const std::string& text) {
+            return std::any_of(shown.begin(), shown.end(),
+                               [&](const std::string& s) { return s.find(text) != std::string::npos; });
+        };
+        if (c.ends) {
+            EXPECT_EQ(0, program.Run());
+            EXPECT_EQ(contents.exitScreen, platform.ExitCells());
+        } else {
+            EXPECT_THROW(program.Run(), ScriptExhausted); // waiting in the main menu
+            EXPECT_TRUE(ever("THE VORTALE"));
+            EXPECT_FALSE(program.State().levelPresent);
+        }
+        EXPECT_TRUE(ever("UNSAVED LEVEL FOUND"));
+        EXPECT_TRUE(ever("Quit (Y/N?)"));
+        recovery::Store later(store);
+        const std::vector<recovery::Leftover> left = later.FindLeftovers();
+        ASSERT_EQ(1u, left.size()) << "offered to the next start";
+        EXPECT_EQ("C:/level04.ck1", left[0].copy.fileName);
+        later.Discard(left[0]);
+    }
 }
 
 // The trace gets a line once a command is done and the program is ready for the next
