@@ -18,8 +18,8 @@ class Program;
 void RunMainMenu(Program& program);
 
 // With an unsaved level, asks "Level not saved! Save (Y/N)?": y or Y saves it as Save
-// Level does, Esc cancels, any other key goes on without saving. True to go on. A save
-// that did not happen (the browser left, the write failed) cancels as well.
+// Level does, Esc cancels, n or N goes on without saving; other keys are ignored. True to
+// go on. A save that did not happen (the browser left, the write failed) cancels as well.
 bool ConfirmUnsavedLevel(Program& program);
 
 bool NewLevelAction(Program& program);    // true when a new level was made

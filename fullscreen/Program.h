@@ -50,7 +50,7 @@ struct ProgramState {
     EditHistory history;
     bool mapMode = false;
     bool gridShown = false;
-    int16_t lineOrRectangleMode = 0; // one of the shape modes below; the anchor is set unless none
+    int16_t lineOrRectangleMode = kNoShapeMode; // one of the shape modes above; the anchor is set unless none
     int16_t anchorX = 0; // level cell where the pending rectangle or line starts
     int16_t anchorY = 0;
     int16_t currentTile = 143;
@@ -63,8 +63,8 @@ struct ProgramState {
     int16_t cursorX = 2; // cursor cell inside the view, 0..19
     int16_t cursorY = 2; // 0..9
 
-    // Graphics of the current episode. The counts are as stored in the data file and
-    // may exceed the pictures kept; a picture that could not be read is empty.
+    // Graphics of the current episode. The counts are those of the pictures read from the
+    // data file, never more than the arrays hold; the pictures past them are empty.
     std::array<Picture, kMaxTiles> tiles{};
     int32_t tileCount = 0;
     std::array<Picture, kMaxSprites> sprites{};

@@ -1,7 +1,8 @@
 // vortale's recovery copy: while the level in memory has changes not saved (a new level
-// left as New Level made it has none), a copy of it waits in the recovery folder, written a couple of seconds after it last differed from the copy,
-// so that a crash costs at most those seconds. At the next start the copies of runs that
-// ended without closing their level are offered before the main menu.
+// left as New Level made it has none), a copy of it waits in the recovery folder. It is
+// written two seconds after the level came to differ from it, however much editing goes
+// on meanwhile, so that a crash costs at most those seconds. At the next start the copies
+// of runs that ended without closing their level are offered before the main menu.
 //
 // The copy follows the level by comparing the two each time the keyboard is polled, so no
 // command has to say that it changed something.

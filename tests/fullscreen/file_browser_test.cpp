@@ -74,7 +74,7 @@ TEST(BrowserMatching, ExactNameFirstThenTheFirstEqualIgnoringCase) {
     for (const auto& c : cases) EXPECT_EQ(c.expected, MatchName(names, c.wanted)) << c.wanted;
 }
 
-TEST(BrowserMatching, LongNamesAreCutWithAMarkInThePlaceAndTheField) {
+TEST(BrowserMatching, LongNamesAreCutWithAMarkInTheirPlaceAndGoWholeIntoTheField) {
     EXPECT_EQ("level01", PlaceText("level01"));
     EXPECT_EQ("abcdefgh", PlaceText("abcdefgh"));
     EXPECT_EQ("abcdefg~", PlaceText("abcdefghi"));

@@ -265,7 +265,6 @@ TEST_F(MenuTest, SaveAsksForANameOnceAndShowsTheFileNamePart) {
     EXPECT_FALSE(WasShown("OPEN FILE:", 5, 23));
     EXPECT_EQ(1, TimesShown("Level saved: level05.ck1"));
     EXPECT_EQ(8, levelfile::DecodeFile(Real("level05.ck1")).image.tiles[5 * 24 + 6]);
-
 }
 
 // A new level has no file yet: neither Save Level nor "y" at the unsaved-level prompt may
@@ -302,7 +301,6 @@ TEST_F(MenuTest, ANewLevelIsNamedInTheBrowserBeforeItsFirstSave) {
     EXPECT_EQ(before.tiles, levelfile::DecodeFile(Real("level05.ck1")).image.tiles);
     EXPECT_EQ(28, levelfile::DecodeFile(Real("level06.ck1")).image.width);
 }
-
 
 TEST_F(MenuTest, SaveAsOverwritesAnExistingFileOfAnyCaseInsteadOfMakingASecond) {
     folder.MakeFile("LEVEL05.CK1", "old");
