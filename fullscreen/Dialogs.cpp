@@ -109,6 +109,11 @@ std::string KeyName(const std::string& key) {
     return "char " + std::to_string(c);
 }
 
+std::string EndWithin(std::string_view text, size_t width) {
+    if (text.size() <= width) return std::string(text);
+    return "..." + std::string(text.substr(text.size() - (width - 3)));
+}
+
 int HalfToEven(int numerator) {
     // floor(n / 2), then up by one for an odd n when the floor is odd.
     const int floorHalf = numerator >= 0 ? numerator / 2 : -((-numerator + 1) / 2);

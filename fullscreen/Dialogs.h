@@ -4,6 +4,7 @@
 
 #include "TextLayer.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -63,6 +64,13 @@ std::string WaitForKeyUntil(Platform& platform, TextLayer& text, const PollHook&
 std::string WaitForKey(Platform& platform, TextLayer& text, const std::function<void(double now)>& onPoll = {},
                        double period = 0.05);
 
+// The longest message a message box shows whole.
+inline constexpr size_t kLongestMessage = 37;
+
+// `text` in at most `width` characters (at least 4): whole when it fits, else "..." and
+// its end, the part of a long file name or path that says most.
+std::string EndWithin(std::string_view text, size_t width);
+
 // Rounds numerator / 2 to the nearest whole number, halves to the even one.
 int HalfToEven(int numerator);
 
@@ -70,7 +78,8 @@ int HalfToEven(int numerator);
 int SelectFromList(Platform& platform, TextLayer& text, int column, int firstRow, int count, int initial);
 
 // Shows `message` in a framed box on row 12 and returns the key that closed it: any key,
-// or with `accepts` only a key it accepts (the others are ignored).
+// or with `accepts` only a key it accepts (the others are ignored). A message of more than
+// kLongestMessage characters runs off the screen.
 std::string MessageBox(Platform& platform, TextLayer& text, std::string_view message,
                        const std::function<bool(const std::string& key)>& accepts = {});
 

@@ -87,8 +87,7 @@ struct ListPosition {
 };
 
 void DrawList(TextLayer& text, Directory& dirs, const BrowserList& list, const ListPosition& at) {
-    std::string path = dirs.CurrentDirectory();
-    if (int(path.size()) > kPathWidth) path = "..." + path.substr(path.size() - size_t(kPathWidth - 3));
+    std::string path = EndWithin(dirs.CurrentDirectory(), size_t(kPathWidth));
     path.resize(size_t(kPathWidth), ' ');
     text.Print(path, kPathColumn, kPathRow);
 

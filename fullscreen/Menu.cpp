@@ -54,10 +54,11 @@ const char* const kNoLevel = "You must create or open a level!";
 const char* const kNotYet = "Not yet implemented.";
 const char* const kNotConfirmed = "Warning: the disk did not confirm!";
 
-// "level01.ck1 is read-only!", or without the name when that would not fit a message box.
-std::string ReadOnlyMessage(const std::string& path) {
-    const std::string named = Directory::FileNamePart(path) + " is read-only!";
-    return named.size() <= 36 ? named : "The level file is read-only!";
+// A message about a level file, naming it: "Level saved: level01.ck1". A name too long
+// for the message box shows its end.
+std::string AboutFile(std::string_view before, const std::string& path, std::string_view after) {
+    const size_t room = kLongestMessage - before.size() - after.size();
+    return std::string(before) + EndWithin(Directory::FileNamePart(path), room) + std::string(after);
 }
 
 bool IsYes(const std::string& key) { return key.size() == 1 && std::tolower(static_cast<unsigned char>(key[0])) == 'y'; }
@@ -80,14 +81,14 @@ bool SaveLevel(Program& program, std::string name) {
     // the level then stays unsaved under its old name.
     const fileio::FileResult written = WriteLevel(program, name);
     if (!written.ok) {
-        Message(program, written.readOnly ? ReadOnlyMessage(name) : "Error saving level!");
+        Message(program, written.readOnly ? AboutFile("", name, " is read-only!") : "Error saving level!");
         return false;
     }
     // Also when the disk did not confirm the folder: the file is whole and in place.
     state.currentFileName = name;
     state.levelSaved = true;
     state.history.MarkSaved();
-    Message(program, "Level saved: " + Directory::FileNamePart(name));
+    Message(program, AboutFile("Level saved: ", name, ""));
     if (!written.warning.empty()) Message(program, kNotConfirmed);
     return true;
 }

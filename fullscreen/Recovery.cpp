@@ -28,12 +28,6 @@ bool Matches(const recovery::RecoveryCopy& copy, const ProgramState& state) {
     return true;
 }
 
-std::string Cut(std::string text, size_t width) {
-    // The end of a long name says most: its folder's start goes.
-    if (text.size() > width) text = text.substr(text.size() - width);
-    return text;
-}
-
 bool IsLetter(const std::string& key, char lower) {
     return key.size() == 1 && (key[0] == lower || key[0] == lower - 'a' + 'A');
 }
@@ -46,7 +40,7 @@ std::string AskAboutCopy(Program& program, const recovery::RecoveryCopy& copy) {
     text.DrawFrame(kColumn, kRow, kWidth, 9);
     text.Print("  UNSAVED LEVEL FOUND", kColumn + 1, kRow + 1);
     const std::string name = copy.fileName.empty() ? "(never saved)" : Directory::FileNamePart(copy.fileName);
-    text.Print(Cut(name, kBodyWidth), kBody, kRow + 3);
+    text.Print(EndWithin(name, kBodyWidth), kBody, kRow + 3);
     text.Print("Episode " + std::to_string(copy.episode) + ", " + RecoveryTimeText(copy.writtenAt), kBody, kRow + 4);
     text.Print("Recover it (Y/N)?", kBody, kRow + 6);
     text.Print("Esc: ask at the next start", kBody, kRow + 7);

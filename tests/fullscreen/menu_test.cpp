@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -265,6 +266,29 @@ TEST_F(MenuTest, SaveAsksForANameOnceAndShowsTheFileNamePart) {
     EXPECT_FALSE(WasShown("OPEN FILE:", 5, 23));
     EXPECT_EQ(1, TimesShown("Level saved: level05.ck1"));
     EXPECT_EQ(8, levelfile::DecodeFile(Real("level05.ck1")).image.tiles[5 * 24 + 6]);
+}
+
+// The browser takes names of any length; a message about such a file shows the end of its
+// name inside the box instead of running off the screen.
+TEST_F(MenuTest, ALongFileNameShowsItsEndInTheMessagesAboutTheFile) {
+    HaveLevel();
+    Item(3).Name(4, "a_rather_long_level_name_here").Keys({"x"});
+    RunMainMenu(*program);
+    ASSERT_TRUE(fs::exists(Real("a_rather_long_level_name_here.ck1")));
+    ASSERT_EQ(::chmod(Real("a_rather_long_level_name_here.ck1").c_str(), 0444), 0);
+    SetTileValue(State(), 3, 3, 9);
+    Item(2).Keys({"x"});
+    MenuUntilTheScriptEnds();
+    ::chmod(Real("a_rather_long_level_name_here.ck1").c_str(), 0644);
+    for (const char* message : {"Level saved: ...g_level_name_here.ck1", "..._level_name_here.ck1 is read-only!"}) {
+        SCOPED_TRACE(message);
+        const auto box = std::find_if(shadows.begin(), shadows.end(), [&](const std::string& s) {
+            return s.compare(12 * 40 + 1, std::strlen(message), message) == 0;
+        });
+        ASSERT_NE(shadows.end(), box);
+        EXPECT_EQ(char(23), (*box)[11 * 40]) << "the frame's top left corner";
+        EXPECT_EQ(char(30), (*box)[13 * 40 + 39]) << "its bottom right corner";
+    }
 }
 
 // A new level has no file yet: neither Save Level nor "y" at the unsaved-level prompt may
