@@ -30,6 +30,11 @@ bool DeclaredSize(const std::string& realPath, int16_t& width, int16_t& height) 
 
 int16_t BorderTile(int16_t episode) { return episode == 3 ? 245 : 144; }
 
+int16_t NewLevelTile(const ProgramState& state, int x, int y) {
+    const bool inside = x >= 2 && x < state.levelWidth - 2 && y >= 2 && y < state.levelHeight - 2;
+    return inside ? kInteriorTile : BorderTile(state.episode);
+}
+
 void CreateLevel(Program& program, int16_t width, int16_t height) {
     ProgramState& state = program.State();
     if (width < 1) width = 1;
@@ -44,12 +49,8 @@ void CreateLevel(Program& program, int16_t width, int16_t height) {
     state.levelHeight = height;
     state.tilePlane.assign(cells + 1, 0);
     state.infoPlane.assign(cells + 1, 0);
-    const int16_t border = BorderTile(state.episode);
     for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x) {
-            const bool inside = x >= 2 && x < width - 2 && y >= 2 && y < height - 2;
-            state.tilePlane[CellIndex(state, x, y)] = inside ? kInteriorTile : border;
-        }
+        for (int x = 0; x < width; ++x) state.tilePlane[CellIndex(state, x, y)] = NewLevelTile(state, x, y);
     state.levelSaved = false;
     state.history.Clear(false);
 }

@@ -20,6 +20,9 @@ struct ProgramState;
 // Border tile of an episode's new levels: 144 in episodes 1 and 2, 245 in episode 3.
 int16_t BorderTile(int16_t episode);
 inline constexpr int16_t kInteriorTile = 143;
+// The tile New Level puts in cell (x, y) of a level of the state's size and episode: the
+// border tile on the two outer rings, kInteriorTile inside them.
+int16_t NewLevelTile(const ProgramState& state, int x, int y);
 
 // Makes a new level of `width` x `height` cells (the two-cell border included): border
 // tiles around an interior of tile 143, no objects. A level of more cells than a level

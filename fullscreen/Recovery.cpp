@@ -77,12 +77,9 @@ namespace {
 
 // A new level as New Level made it, with nothing changed yet: nothing to lose.
 bool IsUntouchedNewLevel(const ProgramState& state) {
-    const int16_t border = BorderTile(state.episode);
     for (int y = 0; y < state.levelHeight; ++y)
-        for (int x = 0; x < state.levelWidth; ++x) {
-            const bool inside = x >= 2 && x < state.levelWidth - 2 && y >= 2 && y < state.levelHeight - 2;
-            if (TileAt(state, x, y) != (inside ? kInteriorTile : border) || InfoAt(state, x, y) != 0) return false;
-        }
+        for (int x = 0; x < state.levelWidth; ++x)
+            if (TileAt(state, x, y) != NewLevelTile(state, x, y) || InfoAt(state, x, y) != 0) return false;
     return true;
 }
 
