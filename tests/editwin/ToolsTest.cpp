@@ -379,7 +379,9 @@ TEST_F(ToolsTest, CutAndDeleteLeaveTheRightButtonsTileAndNoObjects) {
         std::string why;
         const bool copied = CellBlock::FromJson(QApplication::clipboard()->text().toStdString(), onClipboard, why);
         EXPECT_EQ(copied, cut);
-        if (cut) EXPECT_EQ(onClipboard.info[1 * 4 + 1], 3);
+        if (cut && copied) {
+            EXPECT_EQ(onClipboard.info[1 * 4 + 1], 3);
+        }
         Key(Qt::Key_Z, Qt::ControlModifier);
         EXPECT_EQ(level.TilePlane(), before.TilePlane());
         EXPECT_EQ(level.InfoPlane(), before.InfoPlane());
