@@ -147,8 +147,9 @@ public:
     // (none: the file as it is now). Its copy is written at once; false when that failed.
     bool RecoverLevel(const Level& level, const QString& Filename, const fileio::FileStamp& stamp = {});
     // Writes the copy now if the level has unsaved changes, also in the middle of a gesture
-    // (the program is about to end). False when a copy was needed and not written.
-    bool WriteRecoveryCopy();
+    // (the program is about to end), and says nothing: false, with the reason in why, when a
+    // copy was needed and not written. A level without unsaved changes leaves no copy.
+    bool WriteRecoveryCopy(std::string* why = nullptr);
     // ---- Tools, selection, clipboard and status bar (frmEditTools.cpp) ----
     // The tools of the tool bar and the Tools menu, in their order; the stamp is what Paste
     // chooses.
@@ -317,6 +318,8 @@ private:
     void ScheduleRecoveryCopy();
     void RecoveryTimer_Timeout();
     void RemoveRecoveryCopy();
+    // WriteRecoveryCopy with a failure told to the user, once per window.
+    bool KeepRecoveryCopy();
 
     EditHost* host_;
     // The file as this window last read or wrote it.

@@ -28,14 +28,19 @@ void frmEdit::RecoveryTimer_Timeout() {
         return;
     }
     if (Changed)
-        WriteRecoveryCopy();
+        KeepRecoveryCopy();
     else
         RemoveRecoveryCopy();
 }
 
-bool frmEdit::WriteRecoveryCopy() {
+bool frmEdit::WriteRecoveryCopy(std::string* why) {
     recovery::Store* store = host_ ? host_->RecoveryStore() : nullptr;
-    if (!store || !Changed) return true;
+    if (!store) return true;
+    if (!Changed) {
+        // Undone back to the saved level since the last copy: nothing is left to recover.
+        RemoveRecoveryCopy();
+        return true;
+    }
     if (recoverySlot_ == 0) recoverySlot_ = store->NewSlot();
     recovery::RecoveryCopy copy;
     copy.fileName = FileNameBytes(FileName);
@@ -48,6 +53,13 @@ bool frmEdit::WriteRecoveryCopy() {
         recoveryTimer_->stop();  // nothing is pending any more
         return true;
     }
+    if (why) *why = written.message;
+    return false;
+}
+
+bool frmEdit::KeepRecoveryCopy() {
+    std::string why;
+    if (WriteRecoveryCopy(&why)) return true;
     // Said once per window: the next change tries again without a word.
     if (!recoveryFailureShown_) {
         recoveryFailureShown_ = true;
@@ -55,8 +67,8 @@ bool frmEdit::WriteRecoveryCopy() {
                     QStringLiteral("No recovery copy of %1 can be kept in %2:\n%3\n\n"
                                    "If the program ends unexpectedly, the changes since the last save are lost.")
                         .arg(FileName.isEmpty() ? QStringLiteral("this level") : FileNameForDisplay(FileName),
-                             FileNameForDisplay(FileNameFromBytes(store->Folder())),
-                             QString::fromStdString(written.message)),
+                             FileNameForDisplay(FileNameFromBytes(host_->RecoveryStore()->Folder())),
+                             QString::fromStdString(why)),
                     MsgButtons::OK);
     }
     return false;
@@ -82,5 +94,5 @@ bool frmEdit::RecoverLevel(const Level& level, const QString& Filename, const fi
     History.Clear(false);
     Changed = true;
     UpdateEditMenu();
-    return WriteRecoveryCopy();
+    return KeepRecoveryCopy();
 }

@@ -386,8 +386,15 @@ bool frmMain::RecoverWindow(const recovery::Leftover& leftover) {
 }
 
 void frmMain::WriteRecoveryCopies() {
-    for (QMdiSubWindow* sub : mdiArea->subWindowList())
-        if (auto* edit = dynamic_cast<frmEdit*>(sub->widget())) edit->WriteRecoveryCopy();
+    for (QMdiSubWindow* sub : mdiArea->subWindowList()) {
+        auto* edit = dynamic_cast<frmEdit*>(sub->widget());
+        std::string why;
+        // No message box: nobody may be there to answer it, and the program must end.
+        if (edit && !edit->WriteRecoveryCopy(&why))
+            std::fprintf(stderr, "tessarine: no recovery copy of %s could be written in %s: %s\n",
+                         edit->FileName.isEmpty() ? "an untitled level" : FileNameBytes(edit->FileName).c_str(),
+                         recoveryStore_.Folder().c_str(), why.c_str());
+    }
 }
 
 void frmMain::WatchTerminationSignals() {

@@ -50,7 +50,8 @@ public:
     // kill) left in the recovery folder. Damaged copies are set aside and named; the
     // others are offered in the "Recover Levels" dialog.
     void OfferRecovery();
-    // Writes the copy of every window with unsaved changes at once.
+    // Writes the copy of every window with unsaved changes at once; a copy that cannot be
+    // written is named on stderr.
     void WriteRecoveryCopies();
     // SIGTERM and SIGHUP: every copy is written, then the program ends without a question.
     void WatchTerminationSignals();

@@ -110,6 +110,12 @@ TEST_F(RecoveryCopyTest, TheCopyGoesWhenNothingIsLeftToRecover) {
     } cases[] = {
         {"File/Save", [](frmEdit& w, ModalDriver&) { w.mnuFileSave->trigger(); }, false},
         {"undone back to the saved level", [](frmEdit& w, ModalDriver&) { w.mnuEditUndo->trigger(); }, true},
+        {"undone, then the program ends before the copy's timer",
+         [](frmEdit& w, ModalDriver&) {
+             w.mnuEditUndo->trigger();
+             EXPECT_TRUE(w.WriteRecoveryCopy());
+         },
+         false},
         {"closed without saving",
          [](frmEdit& w, ModalDriver& modals) {
              modals.Then(ModalDriver::Press(QMessageBox::No));

@@ -740,6 +740,26 @@ TEST_F(RecoverLevelsTest, WritingTheCopiesAtOnceTakesEveryChangedWindow) {
               found);
 }
 
+TEST_F(RecoverLevelsTest, CopiesThatCannotBeWrittenAtTheEndAreNamedOnStderrWithoutAQuestion) {
+    // The state folder's place is taken by a file. What SIGTERM does must not wait for
+    // anyone to answer a message box: the program ends right after it.
+    std::ofstream(dir.File("state")) << "not a folder";
+    Start();
+    ASSERT_TRUE(main->OpenLevelFile(QString::fromStdString(SaveLevel("Level01.ck1"))));
+    modals.Then(NewLevelAnswer("30", "20"));
+    main->mnuFileNew->trigger();
+    ASSERT_EQ(main->mdiArea->subWindowList().size(), 2);
+    for (int i : {0, 1}) Edit(i)->Changed = true;
+    testing::internal::CaptureStderr();
+    main->WriteRecoveryCopies();
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_TRUE(modals.Unexpected().empty()) << modals.Unexpected().front();
+    for (const std::string& level : {dir.File("Level01.ck1"), std::string("an untitled level")})
+        EXPECT_NE(said.find("tessarine: no recovery copy of " + level + " could be written in " + Folder()),
+                  std::string::npos)
+            << said;
+}
+
 // Someone who owns episode 1 only, as the game: its game folder, the others left empty.
 TEST_F(MainWindowTest, OneGameFolderIsEnoughAndDrawsAsItsBitmapsDo) {
     const std::string game1 = std::string(KEEN_DEMO_DIR) + "/game1";
