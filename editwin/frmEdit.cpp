@@ -372,7 +372,8 @@ bool frmEdit::mnuFileSave_Click() {
 
 bool frmEdit::mnuFileSaveAs_Click() {
     if (DeferUntilGestureEnds(DeferredCommand::SaveAs)) return false;
-    return SaveAsWithProposedName(FileName);
+    // As File/Save does: the name offered carries the level's episode.
+    return SaveAsWithProposedName(WithEpisodeDigit(FileName, CurrentLevel.Episode()));
 }
 
 bool frmEdit::SaveAsWithProposedName(const QString& proposed) {

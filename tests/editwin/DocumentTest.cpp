@@ -476,6 +476,10 @@ TEST_F(DocumentTest, SaveOfALevelMovedToAnotherEpisodeOffersTheNameWithItsDigit)
     EXPECT_EQ(shown, "Level05.ck3");
     EXPECT_FALSE(std::filesystem::exists(ck3));
     EXPECT_TRUE(window->Changed);
+    // Save As offers the same name.
+    modals.Then(ModalDriver::Choose(QString(), nullptr, nullptr, &shown));
+    EXPECT_FALSE(window->mnuFileSaveAs_Click());
+    EXPECT_EQ(shown, "Level05.ck3");
 
     // Accepted (here through the closing question): the level opens as episode 3 again.
     modals.Then(ModalDriver::Press(QMessageBox::Yes));
