@@ -74,6 +74,7 @@ PictureBox* Palette(QWidget* parent, QScrollBar*& bar) {
 frmEdit::frmEdit(EditHost* host, QWidget* parent) : QWidget(parent), host_(host) {
     resize(kInnerWidth, kInnerHeight);
     recoveryTimer_ = new QTimer(this);
+    recoveryTimer_->setObjectName(QStringLiteral("recoveryTimer"));  // tests wait for it to fire
     recoveryTimer_->setSingleShot(true);
     connect(recoveryTimer_, &QTimer::timeout, this, [this] { RecoveryTimer_Timeout(); });
     CreateControls();

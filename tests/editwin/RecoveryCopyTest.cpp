@@ -1,6 +1,7 @@
 // The recovery copy of an edit window's level: written a little after a change, never in
 // the middle of a gesture, holding the level with its file name, episode and number, and
 // gone once the level is saved, undone to its saved state or closed without saving.
+#include <QSignalSpy>
 #include <QTimer>
 
 #include <filesystem>
@@ -59,6 +60,14 @@ protected:
     bool WaitForCopies(std::size_t n) {
         return QTest::qWaitFor([&] { return Copies().size() == n; }, kCopyWaitMs);
     }
+    // Waits until the window's recovery timer has fired once more: whatever it was to
+    // write or say is then written or said.
+    bool WaitForRecoveryTimer() {
+        auto* timer = window->findChild<QTimer*>(QStringLiteral("recoveryTimer"));
+        if (!timer) return false;
+        QSignalSpy fired(timer, &QTimer::timeout);
+        return fired.wait(kCopyWaitMs);
+    }
 
     guitest::TempDir dir;
     recovery::Store store{dir.File("state/tessarine")};
@@ -81,7 +90,7 @@ TEST_F(RecoveryCopyTest, AGestureIsCopiedOnlyOnceItEndsWithTheLevelsNameEpisodeA
         Press(Qt::LeftButton, 3 * 16 + 4, 4 * 16 + 4);
         Move(6 * 16 + 4, 4 * 16 + 4);
         // Held past the delay: the stroke is not a step yet, and no copy catches half of it.
-        QTest::qWait(frmEdit::kRecoveryDelayMs + 800);
+        ASSERT_TRUE(WaitForRecoveryTimer());
         EXPECT_TRUE(Copies().empty());
         Move(8 * 16 + 4, 4 * 16 + 4);
         Release(Qt::LeftButton, 8 * 16 + 4, 4 * 16 + 4);
@@ -210,5 +219,5 @@ TEST_F(RecoveryCopyTest, AFolderThatCannotTakeCopiesIsReportedOncePerWindow) {
     EXPECT_TRUE(text.contains(QString::fromStdString(blocked))) << text.toStdString();
 
     PaintAt(4, 4, 89);
-    QTest::qWait(frmEdit::kRecoveryDelayMs + 800);  // a second failure says nothing
+    ASSERT_TRUE(WaitForRecoveryTimer());  // a second failure says nothing
 }
