@@ -76,6 +76,7 @@ inline bool RunToEnd(const std::vector<std::string>& argv, const std::string& fo
 
 // A scratch folder, with HOME, XDG_CACHE_HOME and XDG_CONFIG_HOME pointed into it for as
 // long as it lives, so that no play copy or remembered program lands in the real home.
+// PATH, which a test may point elsewhere, is given back with them.
 class PlayScratch {
 public:
     PlayScratch() {
@@ -121,7 +122,7 @@ protected:
     fs::path root_;
 
 private:
-    static constexpr const char* kVariables[] = {"HOME", "XDG_CACHE_HOME", "XDG_CONFIG_HOME"};
+    static constexpr const char* kVariables[] = {"HOME", "XDG_CACHE_HOME", "XDG_CONFIG_HOME", "PATH"};
     std::map<std::string, std::string> saved_;
 };
 
