@@ -291,7 +291,7 @@ TEST_F(Cklevel, EveryCommandThatCannotWriteItsOutputFails) {
     const std::vector<std::vector<std::string>> commands = {
         {"info", Path("a.ck2")}, {"dump", Path("a.ck2")},          {"stats", Path("a.ck2")},
         {"stats", Path("a.ck2"), "--json"}, {"--help"},            {"help"},
-        {"convert", Path("a.ck2"), "-"},
+        {"convert", Path("a.ck2"), "-"},    {"--version"},
     };
     const struct {
         std::string to, reason;

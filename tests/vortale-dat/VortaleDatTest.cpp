@@ -476,11 +476,14 @@ TEST_F(VortaleDat, WrongArgumentCountIsAUsageError) {
     EXPECT_FALSE(fs::exists(out_));
 }
 
-TEST_F(VortaleDat, HelpThatCannotBeWrittenFails) {
-    EXPECT_EQ(RunTool({"--help"}, root_).exitCode, 0);
-    const ToolRun full = RunTool({"--help"}, root_, "/dev/full");
-    EXPECT_EQ(full.exitCode, 1);
-    EXPECT_EQ(full.err, "vortale-dat: stdout: cannot write: No space left on device\n");
+TEST_F(VortaleDat, HelpOrVersionThatCannotBeWrittenFails) {
+    for (const char* option : {"--help", "--version"}) {
+        SCOPED_TRACE(option);
+        EXPECT_EQ(RunTool({option}, root_).exitCode, 0);
+        const ToolRun full = RunTool({option}, root_, "/dev/full");
+        EXPECT_EQ(full.exitCode, 1);
+        EXPECT_EQ(full.err, "vortale-dat: stdout: cannot write: No space left on device\n");
+    }
 }
 
 // The demo's game folders hold the same pictures as its bitmap folders: the same file.

@@ -72,7 +72,7 @@ int main(int argc, char** argv) {
     }
     if (name == "--version") {
         std::printf("cklevel %s\n", KEEN_VERSION);
-        return cklevel::kOk;
+        return Finish(cklevel::kOk);
     }
     for (const auto& c : AllCommands()) {
         if (name != c.name) continue;

@@ -24,21 +24,25 @@ int Fail(const vortaledat::Failure& failure) {
     return 1;
 }
 
+// Help or version text that could not be written is no success.
+int FinishOutput() {
+    if (int err = 0; !fileio::StandardOutputWritten(err)) {
+        std::fprintf(stderr, "vortale-dat: stdout: cannot write: %s\n", std::strerror(err));
+        return 1;
+    }
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
     if (argc == 2 && (std::strcmp(argv[1], "-h") == 0 || std::strcmp(argv[1], "--help") == 0)) {
         std::fputs(kUsage, stdout);
-        // Help that could not be written is no success.
-        if (int err = 0; !fileio::StandardOutputWritten(err)) {
-            std::fprintf(stderr, "vortale-dat: stdout: cannot write: %s\n", std::strerror(err));
-            return 1;
-        }
-        return 0;
+        return FinishOutput();
     }
     if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
         std::printf("vortale-dat %s\n", KEEN_VERSION);
-        return 0;
+        return FinishOutput();
     }
     if (argc != 5) {
         std::fputs(kUsage, stderr);
