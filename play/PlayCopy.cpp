@@ -58,6 +58,12 @@ std::vector<std::string> Split(const std::string& text, char at) {
     }
 }
 
+// A name the copy's own folder can hold: every file the record lists came from reading a
+// folder, so anything else (a path, "..") is damage and must never be removed.
+bool IsPlainFileName(const std::string& name) {
+    return !name.empty() && name != "." && name != ".." && name.find('/') == std::string::npos;
+}
+
 bool ParseNumber(const std::string& text, long long& out) {
     if (text.empty()) return false;
     char* end = nullptr;
@@ -84,9 +90,9 @@ struct PlayCopy::Record {
             Stamp s;
             if (f.size() == 2 && f[0] == "folder") {
                 folder = f[1];
-            } else if (f.size() == 2 && f[0] == "played" && !f[1].empty()) {
+            } else if (f.size() == 2 && f[0] == "played" && IsPlainFileName(f[1])) {
                 played.insert(f[1]);
-            } else if (f.size() == 5 && f[0] == "copied" && !f[4].empty() && ParseNumber(f[1], s.size) &&
+            } else if (f.size() == 5 && f[0] == "copied" && IsPlainFileName(f[4]) && ParseNumber(f[1], s.size) &&
                        ParseNumber(f[2], s.modified) && ParseNumber(f[3], s.changed)) {
                 copied[f[4]] = s;
             }

@@ -170,6 +170,22 @@ TEST_F(PlayCopyTest, ADamagedRecordCopiesEverythingAgain) {
     EXPECT_EQ(InCopy("EGAHEAD.CK1"), "game's EGAHEAD.CK1");
 }
 
+TEST_F(PlayCopyTest, NamesInADamagedRecordNeverReachOutsideTheCopy) {
+    ASSERT_TRUE(Play(game, "LEVEL01.CK1", "played"));
+    // Files beside the copy and above it, which a record naming paths would remove as
+    // files that left the game folder.
+    const std::string beside = Path("cache/tessarine/play/keen1.lock.keep"), above = Path("cache/keep");
+    WriteText(beside, "keep");
+    WriteText(above, "keep");
+    WriteText(Path("cache/tessarine/play/keen1.copied"), "folder\t" + game +
+                                                            "\ncopied\t1\t2\t3\t../keen1.lock.keep\n"
+                                                            "played\t../../../keep\nplayed\t..\ncopied\t1\t2\t3\t.\n");
+    ASSERT_TRUE(Play(game, "LEVEL02.CK1", "played"));
+    EXPECT_EQ(ReadText(beside), "keep");
+    EXPECT_EQ(ReadText(above), "keep");
+    EXPECT_EQ(InCopy("LEVEL02.CK1"), "played");
+}
+
 TEST_F(PlayCopyTest, OnePlayAtATimePerEpisode) {
     const std::string root = Path("cache/tessarine/play");
     PlayCopy first(root, 1), second(root, 1), otherEpisode(root, 2);
