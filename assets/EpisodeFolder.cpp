@@ -9,10 +9,6 @@
 
 namespace {
 
-std::string InFolder(const std::string& folder, const std::string& name) {
-    return folder.empty() || folder.back() == '/' ? folder + name : folder + '/' + name;
-}
-
 std::string EpisodeName(int episode, const char* kind) { return std::to_string(episode) + kind + "0000.bmp"; }
 
 }  // namespace
@@ -47,8 +43,8 @@ EpisodeFolder EpisodeFolder::Find(const std::string& folder, int episode) {
     return f;
 }
 
-std::string EpisodeFolder::TileBitmap() const { return InFolder(folder, EpisodeName(episode, "til")); }
-std::string EpisodeFolder::SpriteBitmap() const { return InFolder(folder, EpisodeName(episode, "spr")); }
+std::string EpisodeFolder::TileBitmap() const { return fileio::PathInFolder(folder, EpisodeName(episode, "til")); }
+std::string EpisodeFolder::SpriteBitmap() const { return fileio::PathInFolder(folder, EpisodeName(episode, "spr")); }
 
 AssetResult EpisodeFolder::LoadTileSheet(QImage& sheet, int& count, PictureBudget& budget) const {
     switch (kind) {
@@ -93,7 +89,7 @@ AssetResult EpisodeFolder::LoadSpriteBitmapFiles(const std::string& folder, int 
         char name[32];
         std::snprintf(name, sizeof name, "%dspr%04d.bmp", episode, numbers[i]);
         // A failure leaves this bitmap and those after it null.
-        if (AssetResult r = LoadPicture(InFolder(folder, name), bitmaps[i], budget); !r) return r;
+        if (AssetResult r = LoadPicture(fileio::PathInFolder(folder, name), bitmaps[i], budget); !r) return r;
     }
     return AssetResult::Success();
 }

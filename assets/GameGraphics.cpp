@@ -21,10 +21,6 @@ AssetResult Damaged(const std::string& name, const std::string& why) {
     return AssetResult::Failure("The game file " + name + " is damaged: " + why + ".");
 }
 
-std::string WithSlash(const std::string& folder) {
-    return folder.empty() || folder.back() == '/' ? folder : folder + '/';
-}
-
 // The 16 colours as opaque pixels, and the two mask colours.
 constexpr std::array<QRgb, 16> kColours = [] {
     std::array<QRgb, 16> c{};
@@ -66,7 +62,7 @@ std::string GameGraphics::HeaderFile(const std::string& folder, int episode) {
 AssetResult GameGraphics::ReadFile(const std::string& stem, std::vector<uint8_t>& bytes, std::string& path) const {
     const std::string name = FileName(stem, episode_);
     path = fileio::FindFileIgnoringCase(folder_, name);
-    if (path.empty()) return AssetResult::Failure("The game file " + WithSlash(folder_) + name + " does not exist.");
+    if (path.empty()) return AssetResult::Failure("The game file " + fileio::PathInFolder(folder_, name) + " does not exist.");
     if (const fileio::FileResult read = fileio::ReadWholeFile(path, bytes, kMaxFileBytes); !read)
         return AssetResult::Failure("The game file " + path + " cannot be read: " + read.message + ".");
     return AssetResult::Success();

@@ -25,17 +25,20 @@ void SplitPath(const std::string& path, std::string& folder, std::string& name) 
     }
 }
 
+std::string PathInFolder(const std::string& folder, const std::string& name) {
+    return folder.empty() || folder.back() == '/' ? folder + name : folder + '/' + name;
+}
+
 std::string FindFileIgnoringCase(const std::string& folder, const std::string& name) {
     if (name.empty()) return "";
-    const std::string prefix = (folder.empty() || folder.back() == '/') ? folder : folder + '/';
     std::error_code ec;
-    if (fs::exists(prefix + name, ec)) return prefix + name;
+    if (const std::string exact = PathInFolder(folder, name); fs::exists(exact, ec)) return exact;
     std::string best;
     for (fs::directory_iterator it(folder.empty() ? "." : folder, ec), end; !ec && it != end; it.increment(ec)) {
         std::string entry = it->path().filename().string();
         if (EqualIgnoringCase(entry, name) && (best.empty() || entry < best)) best = entry;
     }
-    return best.empty() ? "" : prefix + best;
+    return best.empty() ? "" : PathInFolder(folder, best);
 }
 
 }  // namespace fileio

@@ -12,6 +12,10 @@ namespace fileio {
 // Returns "" when there is none.
 std::string FindFileIgnoringCase(const std::string& folder, const std::string& name);
 
+// The path of name inside folder, with one '/' between them; name alone when folder is ""
+// (the current folder).
+std::string PathInFolder(const std::string& folder, const std::string& name);
+
 // Splits a path at its last '/': the folder keeps the '/' ("" when there is none).
 void SplitPath(const std::string& path, std::string& folder, std::string& name);
 

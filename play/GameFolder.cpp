@@ -57,7 +57,6 @@ GameFolderScan ScanGameFolder(const std::string& folder, int episode) {
     }
     const std::string program = GameProgramName(episode);
     const std::string extension = ".CK" + std::to_string(episode);
-    const std::string prefix = folder.back() == '/' ? folder : folder + '/';
     std::vector<GameFile> found;
     errno = 0;
     while (const dirent* entry = ::readdir(dir)) {
@@ -68,7 +67,7 @@ GameFolderScan ScanGameFolder(const std::string& folder, int episode) {
         const std::string dosName = UpperName(name);
         if (dosName != program && (dosName.size() <= extension.size() || !EndsWith(dosName, extension))) continue;
         struct stat st {};
-        if (::stat((prefix + name).c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
+        if (::stat(fileio::PathInFolder(folder, name).c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
         found.push_back({name, dosName});
     }
     const int listError = errno;

@@ -197,23 +197,23 @@ FileResult PlayCopy::Prepare(const std::string& gameFolder, const std::vector<Ga
         record.folder = gameFolder;
     }
 
-    const std::string prefix = gameFolder.back() == '/' ? gameFolder : gameFolder + '/';
     FileResult result{true, ""};
     std::set<std::string> present;
     for (const GameFile& file : files) {
         present.insert(file.dosName);
         if (file.dosName == levelName) continue;  // the played level takes its place below
+        const std::string source = fileio::PathInFolder(gameFolder, file.name);
         Stamp stamp;
-        if (!StampOf(prefix + file.name, stamp)) {
-            result = {false, prefix + file.name + ": " + std::strerror(errno)};
+        if (!StampOf(source, stamp)) {
+            result = {false, source + ": " + std::strerror(errno)};
             break;
         }
         const auto known = record.copied.find(file.dosName);
         if (known != record.copied.end() && known->second == stamp && !record.played.count(file.dosName) &&
             fs::exists(folder_ + "/" + file.dosName, ec))
             continue;
-        if (FileResult read = fileio::ReadWholeFile(prefix + file.name, bytes, kMaxGameFileBytes); !read) {
-            result = {false, prefix + file.name + ": " + read.message};
+        if (FileResult read = fileio::ReadWholeFile(source, bytes, kMaxGameFileBytes); !read) {
+            result = {false, source + ": " + read.message};
             break;
         }
         if (result = PlaceFile(file.dosName, bytes); !result) break;
