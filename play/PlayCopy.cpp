@@ -8,13 +8,13 @@
 #include <set>
 
 #include <fcntl.h>
-#include <pwd.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include "FileLookup.h"
 #include "InputFile.h"
+#include "UserFolders.h"
 
 namespace play {
 
@@ -23,14 +23,6 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr uint64_t kMaxRecordBytes = 1u << 20;
-
-bool IsAbsolute(const char* path) { return path && path[0] == '/'; }
-
-std::string HomeFolder() {
-    if (const char* home = std::getenv("HOME"); IsAbsolute(home)) return home;
-    if (const passwd* user = ::getpwuid(::getuid()); user && IsAbsolute(user->pw_dir)) return user->pw_dir;
-    return "";
-}
 
 // What a file looked like when it was copied: a change of any of these copies it again.
 struct Stamp {
@@ -109,13 +101,12 @@ struct PlayCopy::Record {
 };
 
 std::string PlayRoot(std::string& why) {
-    if (const char* cache = std::getenv("XDG_CACHE_HOME"); IsAbsolute(cache)) return std::string(cache) + "/tessarine/play";
-    const std::string home = HomeFolder();
-    if (home.empty()) {
+    const std::string cache = fileio::UserFolder("XDG_CACHE_HOME", ".cache");
+    if (cache.empty()) {
         why = "there is no home folder to keep the play copy in (HOME is not set)";
         return "";
     }
-    return home + "/.cache/tessarine/play";
+    return cache + "/tessarine/play";
 }
 
 PlayCopy::PlayCopy(std::string root, int episode) : root_(std::move(root)) {

@@ -1,17 +1,16 @@
 #include "RecoveryStore.h"
 
 #include "InputFile.h"
+#include "UserFolders.h"
 
 #include <algorithm>
 #include <cerrno>
-#include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <random>
 
 #include <dirent.h>
 #include <fcntl.h>
-#include <pwd.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -26,8 +25,6 @@ constexpr const char* kTempInfix = ".recovery.tmp";  // what an interrupted atom
 bool EndsWith(const std::string& s, const std::string& end) {
     return s.size() >= end.size() && s.compare(s.size() - end.size(), end.size(), end) == 0;
 }
-
-bool IsAbsolute(const char* path) { return path && path[0] == '/'; }
 
 // Makes folder and any missing parents, each private to the user.
 bool MakeFolders(const std::string& folder, std::string& why) {
@@ -103,17 +100,8 @@ std::string NewSessionName() {
 }  // namespace
 
 std::string DefaultFolder(const std::string& program) {
-    const char* state = std::getenv("XDG_STATE_HOME");
-    if (IsAbsolute(state)) return std::string(state) + "/" + program;
-    std::string home;
-    if (const char* h = std::getenv("HOME"); IsAbsolute(h)) {
-        home = h;
-    } else if (const passwd* pw = ::getpwuid(::getuid()); pw && IsAbsolute(pw->pw_dir)) {
-        home = pw->pw_dir;
-    }
-    if (home.empty()) return {};
-    if (home.back() == '/') home.pop_back();
-    return home + "/.local/state/" + program;
+    const std::string state = fileio::UserFolder("XDG_STATE_HOME", ".local/state");
+    return state.empty() ? "" : state + "/" + program;
 }
 
 Store::Store(std::string folder) : folder_(std::move(folder)) {
