@@ -1,5 +1,6 @@
-// Feeds arbitrary text to the JSON level reader (cklevel build, tessarine's paste). What it accepts must be a level the
-// codec can write, and must decode again to the same planes in either coding.
+// Feeds arbitrary text to the JSON level reader (cklevel build, tessarine's paste). What
+// it accepts must be a level the codec can write, and must decode again to the same planes
+// in either coding.
 #include <cstdint>
 #include <cstdlib>
 #include <string_view>
