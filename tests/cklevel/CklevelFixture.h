@@ -55,6 +55,10 @@ inline Outcome RunCklevel(const std::string& scratch, const std::vector<std::str
             ::dup2(o, 1);
         }
         for (const auto& [name, value] : options.environment) ::setenv(name.c_str(), value.c_str(), 1);
+        // The program is opened before the user changes: a build tree under root's own
+        // home (mode 700) is out of nobody's reach, though the program itself is not.
+        const int program = ::open(CKLEVEL_PATH, O_RDONLY | O_CLOEXEC);
+        if (program < 0) ::_exit(127);
         if (options.asNobody && ::geteuid() == 0) {
             constexpr uid_t kNobody = 65534;
             if (::setgroups(0, nullptr) != 0 || ::setgid(kNobody) != 0 || ::setuid(kNobody) != 0) ::_exit(126);
@@ -62,7 +66,7 @@ inline Outcome RunCklevel(const std::string& scratch, const std::vector<std::str
         std::vector<char*> argv{const_cast<char*>(CKLEVEL_PATH)};
         for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
         argv.push_back(nullptr);
-        ::execv(CKLEVEL_PATH, argv.data());
+        ::fexecve(program, argv.data(), environ);
         ::_exit(127);
     }
     Outcome r;
