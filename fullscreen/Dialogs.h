@@ -19,6 +19,10 @@ class Platform;
 inline std::string ExtendedKey(uint8_t scan) { return std::string(1, '\0') + char(scan); }
 // True when `key` is the ordinary key of character c.
 inline bool IsKey(const std::string& key, char c) { return key.size() == 1 && key[0] == c; }
+// True when `key` is the letter `lower` ('a'..'z') or its capital: the answers y and n.
+inline bool IsLetterKey(const std::string& key, char lower) {
+    return IsKey(key, lower) || IsKey(key, char(lower - 'a' + 'A'));
+}
 inline constexpr char kKeyEnter = 13;
 inline constexpr char kKeyEsc = 27;
 inline constexpr char kKeyBackspace = 8;

@@ -61,8 +61,8 @@ std::string AboutFile(std::string_view before, const std::string& path, std::str
     return std::string(before) + EndWithin(Directory::FileNamePart(path), room) + std::string(after);
 }
 
-bool IsYes(const std::string& key) { return key.size() == 1 && std::tolower(static_cast<unsigned char>(key[0])) == 'y'; }
-bool IsNo(const std::string& key) { return key.size() == 1 && std::tolower(static_cast<unsigned char>(key[0])) == 'n'; }
+bool IsYes(const std::string& key) { return IsLetterKey(key, 'y'); }
+bool IsNo(const std::string& key) { return IsLetterKey(key, 'n'); }
 
 std::string EpisodeExtension(const ProgramState& state) { return "ck" + std::to_string(state.episode); }
 

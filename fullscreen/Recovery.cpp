@@ -28,10 +28,6 @@ bool Matches(const recovery::RecoveryCopy& copy, const ProgramState& state) {
     return true;
 }
 
-bool IsLetter(const std::string& key, char lower) {
-    return key.size() == 1 && (key[0] == lower || key[0] == lower - 'a' + 'A');
-}
-
 // The box about one copy; returns "y", "n" or "Esc".
 std::string AskAboutCopy(Program& program, const recovery::RecoveryCopy& copy) {
     TextLayer& text = program.Text();
@@ -46,8 +42,8 @@ std::string AskAboutCopy(Program& program, const recovery::RecoveryCopy& copy) {
     text.Print("Esc: ask at the next start", kBody, kRow + 7);
     for (;;) {
         const std::string key = WaitForKey(program.GetPlatform(), text);
-        if (IsLetter(key, 'y')) return "y";
-        if (IsLetter(key, 'n')) return "n";
+        if (IsLetterKey(key, 'y')) return "y";
+        if (IsLetterKey(key, 'n')) return "n";
         if (IsKey(key, kKeyEsc)) return "Esc";
     }
 }
