@@ -47,24 +47,11 @@ def click(env, origin, button, x, y):
     e2e.xdotool(env, "click", str(button))
 
 
-def ended_with(proc, status, what):
-    try:
-        proc.wait(timeout=e2e.PATIENCE)
-    except subprocess.TimeoutExpired:
-        proc.kill()
-        fail(what + " did not end the program")
-    if proc.returncode != status:
-        fail("%s: tessarine ended with status %d, not %d" % (what, proc.returncode, status))
-
-
 def main():
     if len(sys.argv) != 5 or sys.argv[4] not in ("KILL", "TERM"):
         fail("usage: recovery_e2e.py TESSARINE CKLEVEL DEMO_DIR KILL|TERM")
     tessarine, cklevel, demo, how = sys.argv[1:]
-    for tool in ("Xvfb", "xdotool", "import", "convert"):
-        if not shutil.which(tool):
-            print("skipped: %s is not installed" % tool)
-            sys.exit(e2e.SKIP)
+    e2e.skip_without_tools()
 
     tmp = tempfile.mkdtemp(prefix="tessarine-recovery-")
     xvfb = None
@@ -97,10 +84,10 @@ def main():
             e2e.wait_until("recovery copy newer than the last click in " + folder,
                            lambda: copies(folder, last_click), proc)
             proc.send_signal(signal.SIGKILL)
-            ended_with(proc, -signal.SIGKILL, "SIGKILL")
+            e2e.wait_for_end(proc, "SIGKILL", -signal.SIGKILL)
         else:
             proc.send_signal(signal.SIGTERM)
-            ended_with(proc, 128 + signal.SIGTERM, "SIGTERM")
+            e2e.wait_for_end(proc, "SIGTERM", 128 + signal.SIGTERM)
         if len(copies(folder)) != 1:
             fail("%d recovery copies after SIG%s, not 1" % (len(copies(folder)), how))
         print("SIG%s: one recovery copy left (%.1f s)" % (how, time.monotonic() - started))
@@ -109,18 +96,17 @@ def main():
         trace = e2e.Trace(os.path.join(tmp, "trace-second"))
         env["TESSARINE_TRACE"] = trace.path
         proc = subprocess.Popen([program], env=env, cwd=tmp)
-        found = subprocess.run(["timeout", str(e2e.PATIENCE), "xdotool", "search", "--sync", "--onlyvisible",
-                                "--name", "^Recover Levels$"], env=env, capture_output=True, text=True).stdout.split()
-        if not found:
+        dialog = e2e.find_window(env, "Recover Levels")
+        if not dialog:
             fail("no Recover Levels dialog at the second start")
-        e2e.focus(env, found[0])
+        e2e.focus(env, dialog)
         e2e.xdotool(env, "key", "Return")
         trace.await_line(proc, "start", level)
         e2e.focus(env, e2e.main_window(env))
         e2e.xdotool(env, "key", "ctrl+s")
         trace.await_line(proc, "File/Save", level)
         e2e.xdotool(env, "key", "ctrl+q")
-        ended_with(proc, 0, "Ctrl+Q")
+        e2e.wait_for_end(proc, "Ctrl+Q")
         trace.await_line(None, "File/Exit")
         proc = None
         if copies(folder):
@@ -139,13 +125,7 @@ def main():
             fail("cells changed outside the clicks: %s" % outside)
         print("recovered after SIG%s: every click saved (%.1f s)" % (how, time.monotonic() - started))
     finally:
-        if proc is not None and proc.poll() is None:
-            proc.kill()
-            proc.wait()
-        if xvfb:
-            xvfb.terminate()
-            xvfb.wait()
-        shutil.rmtree(tmp, ignore_errors=True)
+        e2e.clean_up(xvfb, tmp, proc)
 
 
 if __name__ == "__main__":

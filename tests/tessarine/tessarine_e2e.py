@@ -45,6 +45,27 @@ def fail(message):
     sys.exit(1)
 
 
+def skip_without_tools():
+    """Exits 77 (skipped) when a program these tests need is not installed."""
+    for tool in ("Xvfb", "xdotool", "import", "convert"):
+        if not shutil.which(tool):
+            print("skipped: %s is not installed" % tool)
+            sys.exit(SKIP)
+
+
+def clean_up(xvfb, tmp, *procs):
+    """Ends the programs still running, the X server and the scratch folder, however the
+    test went."""
+    for proc in procs:
+        if proc is not None and proc.poll() is None:
+            proc.kill()
+            proc.wait()
+    if xvfb:
+        xvfb.terminate()
+        xvfb.wait()
+    shutil.rmtree(tmp, ignore_errors=True)
+
+
 def start_xvfb():
     """Xvfb on a display it picks itself and names once it takes connections: a number
     chosen here could be taken by another test's server before ours starts."""
@@ -194,6 +215,14 @@ def xdotool(env, *args):
     return subprocess.run(["xdotool"] + list(args), env=env, capture_output=True, text=True, check=True).stdout
 
 
+def find_window(env, title):
+    """The id of the visible window titled exactly title, once it shows; None when none
+    showed within PATIENCE seconds."""
+    found = subprocess.run(["timeout", str(PATIENCE), "xdotool", "search", "--sync", "--onlyvisible", "--name",
+                            "^%s$" % title], env=env, capture_output=True, text=True).stdout.split()
+    return found[0] if found else None
+
+
 def main_window(env, pid=None):
     by_pid = ["--all", "--pid", str(pid)] if pid else []
     out = xdotool(env, "search", "--sync", "--onlyvisible", *by_pid, "--name", "^Tessarine v0.5$")
@@ -206,14 +235,15 @@ def focus(env, wid):
                                       capture_output=True).returncode == 0)
 
 
-def wait_for_end(proc, what):
+def wait_for_end(proc, what, status=0):
+    """Waits for what (a key, a signal) to end the program with that status."""
     try:
         proc.wait(timeout=PATIENCE)
     except subprocess.TimeoutExpired:
         proc.kill()
         fail(what + " did not end the program")
-    if proc.returncode != 0:
-        fail("tessarine ended with status %d" % proc.returncode)
+    if proc.returncode != status:
+        fail("%s: tessarine ended with status %d, not %d" % (what, proc.returncode, status))
 
 
 def area_of(tiles, w, h, x, y):
@@ -271,13 +301,10 @@ def main():
     if len(sys.argv) != 4:
         fail("usage: tessarine_e2e.py TESSARINE CKLEVEL DEMO_DIR")
     tessarine, cklevel, demo = (os.path.abspath(a) for a in sys.argv[1:])
-    for tool in ("Xvfb", "xdotool", "import", "convert"):
-        if not shutil.which(tool):
-            print("skipped: %s is not installed" % tool)
-            sys.exit(SKIP)
+    skip_without_tools()
 
     tmp = tempfile.mkdtemp(prefix="tessarine-e2e-")
-    xvfb = None
+    xvfb = proc = proc_b = None
     try:
         # The program in a folder of its own, with its settings beside it.
         bindir = os.path.join(tmp, "bin")
@@ -292,23 +319,17 @@ def main():
 
         # 0: no settings yet.
         proc = subprocess.Popen([program], env=env, cwd=tmp)
-        dialog = subprocess.run(["timeout", str(PATIENCE), "xdotool", "search", "--sync", "--onlyvisible", "--name",
-                                 "^Set Paths$"], env=env, capture_output=True, text=True).stdout.split()
+        dialog = find_window(env, "Set Paths")
         if not dialog:
-            proc.kill()
             fail("no set-paths dialog at a first start")
         if subprocess.run(["xdotool", "search", "--onlyvisible", "--name", "^Tessarine v0.5$"], env=env,
                           capture_output=True).returncode == 0:
             fail("the main window showed before the paths were known")
-        focus(env, dialog[0])
+        focus(env, dialog)
         xdotool(env, "key", "Escape")
-        try:
-            proc.wait(timeout=PATIENCE)
-        except subprocess.TimeoutExpired:
-            proc.kill()
-            fail("cancelling the set-paths dialog did not end the program")
-        if proc.returncode != 0 or os.path.exists(ini_path):
-            fail("status %d, settings written: %s" % (proc.returncode, os.path.exists(ini_path)))
+        wait_for_end(proc, "Esc in the set-paths dialog")
+        if os.path.exists(ini_path):
+            fail("cancelling the set-paths dialog wrote the settings")
         if os.path.exists(trace_path):
             fail("a program that never started traced %s" % Trace(trace_path).lines())
         print("first start: set-paths dialog, Esc ends")
@@ -453,10 +474,7 @@ def main():
                 fail("the pasted %s are %s, the copied ones %s" % (plane, placed, copied))
         print("a 5 x 4 copy went from one program to the other through the clipboard")
     finally:
-        if xvfb:
-            xvfb.terminate()
-            xvfb.wait()
-        shutil.rmtree(tmp, ignore_errors=True)
+        clean_up(xvfb, tmp, proc, proc_b)
 
 
 if __name__ == "__main__":
