@@ -15,6 +15,8 @@
 #include <QTimer>
 #include <QToolButton>
 
+#include <functional>
+
 #include "CommandTrace.h"
 #include "EditHost.h"
 #include "EditIcons.h"
@@ -346,18 +348,29 @@ QString WithEpisodeDigit(const QString& path, int16_t episode) {
 
 bool frmEdit::DeferUntilGestureEnds(DeferredCommand command) {
     if (!Painting) return false;
-    deferred_[static_cast<int>(command)] = true;
+    Deferred& kept = deferred_[static_cast<int>(command)];
+    kept.kept = true;
+    // A script waiting for the command's trace line gets it once the command is done.
+    if (PostponeCommandTrace()) kept.traced = true;
     return true;
 }
 
 void frmEdit::RunDeferredCommands() {
-    bool run[4];
+    Deferred run[4];
     std::copy(std::begin(deferred_), std::end(deferred_), run);
-    std::fill(std::begin(deferred_), std::end(deferred_), false);
-    if (run[static_cast<int>(DeferredCommand::Save)]) mnuFileSave_Click();
-    if (run[static_cast<int>(DeferredCommand::SaveAs)]) mnuFileSaveAs_Click();
-    if (run[static_cast<int>(DeferredCommand::Close)]) mnuFileClose_Click();
-    if (run[static_cast<int>(DeferredCommand::Exit)] && host_) host_->mnuFileExit_Click();
+    std::fill(std::begin(deferred_), std::end(deferred_), Deferred{});
+    const auto runKept = [&run](DeferredCommand command, QAction* item, const std::function<void()>& action) {
+        const Deferred& kept = run[static_cast<int>(command)];
+        if (!kept.kept) return;
+        action();
+        if (kept.traced) TraceCommand(MenuPath(item));
+    };
+    runKept(DeferredCommand::Save, mnuFileSave, [this] { mnuFileSave_Click(); });
+    runKept(DeferredCommand::SaveAs, mnuFileSaveAs, [this] { mnuFileSaveAs_Click(); });
+    runKept(DeferredCommand::Close, mnuFileClose, [this] { mnuFileClose_Click(); });
+    runKept(DeferredCommand::Exit, mnuFileExit, [this] {
+        if (host_) host_->mnuFileExit_Click();
+    });
 }
 
 bool frmEdit::mnuFileSave_Click() {

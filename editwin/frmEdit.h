@@ -324,7 +324,13 @@ private:
     EditHost* host_;
     // The file as this window last read or wrote it.
     fileio::FileStamp diskStamp_;
-    bool deferred_[4] = {false, false, false, false};  // by DeferredCommand
+    // The commands kept during the gesture, by DeferredCommand; traced: it came from its menu
+    // item, whose trace line is written once it has run.
+    struct Deferred {
+        bool kept = false;
+        bool traced = false;
+    };
+    Deferred deferred_[4];
     // Wheel delta not yet turned into whole cells of scrolling.
     QPoint wheelRemainder_;
     QList<QMenu*> menus_;

@@ -3,6 +3,8 @@
 #include <QAction>
 #include <QMenu>
 
+#include <vector>
+
 #include "FileNames.h"
 #include "TraceLog.h"
 
@@ -16,6 +18,13 @@ fileio::TraceLog& Log() {
 std::function<QString()>& CurrentFile() {
     static std::function<QString()> currentFile;
     return currentFile;
+}
+
+// For each command of ConnectCommand running, innermost last: whether it has postponed
+// its line.
+std::vector<bool>& RunningCommands() {
+    static std::vector<bool> running;
+    return running;
 }
 
 // A caption as it reads: "&&" is an ampersand, a single "&" only marks the mnemonic.
@@ -54,7 +63,16 @@ QString MenuPath(const QAction* action) {
 void ConnectCommand(QAction* action, QObject* context, std::function<void()> handler) {
     QObject::connect(action, &QAction::triggered, context, [action, handler = std::move(handler)] {
         const QString path = MenuPath(action);
+        RunningCommands().push_back(false);
         handler();
-        TraceCommand(path);
+        const bool postponed = RunningCommands().back();
+        RunningCommands().pop_back();
+        if (!postponed) TraceCommand(path);
     });
+}
+
+bool PostponeCommandTrace() {
+    if (RunningCommands().empty()) return false;
+    RunningCommands().back() = true;
+    return true;
 }

@@ -25,6 +25,12 @@ void SetTracedFile(std::function<QString()> currentFile);
 // when it was triggered, before the handler may change the item's text).
 void ConnectCommand(QAction* action, QObject* context, std::function<void()> handler);
 
+// Called by a command that is kept to run later (a Save pressed while a mouse button is
+// held): the command of ConnectCommand running now writes no line when its handler
+// returns, since it is not done; whoever runs it later traces it then. False when no such
+// command is running (the window's close box, a direct call): nothing is to be traced.
+bool PostponeCommandTrace();
+
 // The menu path of action: the title of the first menu that holds it, "/", its text,
 // without mnemonics and without a trailing "..."; the text alone when no menu holds it.
 QString MenuPath(const QAction* action);

@@ -477,6 +477,14 @@ TEST_F(MainWindowTest, TraceHasALinePerFinishedCommandNamingTheLevelEditedAfterI
     main->mnuFileNew_Click();  // not a command of the menu: no line of its own
     modals.Then([](QWidget* w) { w->close(); });
     Edit(1)->mnuLevelStatistics->trigger();
+    // A Save pressed while a button is held is done, and traced, at the release.
+    main->mdiArea->setActiveSubWindow(main->mdiArea->subWindowList().at(0));
+    frmEdit* held = Edit(0);
+    held->SelectedTiles[0] = 9;
+    QTest::mousePress(held->picEdit, Qt::LeftButton, {}, QPoint(40, 40));
+    held->mnuFileSave->trigger();
+    QTest::mouseRelease(held->picEdit, Qt::LeftButton, {}, QPoint(40, 40));
+    EXPECT_FALSE(held->Changed);
 
     std::ifstream in(trace);
     std::vector<std::string> lines;
@@ -485,6 +493,7 @@ TEST_F(MainWindowTest, TraceHasALinePerFinishedCommandNamingTheLevelEditedAfterI
     const std::vector<std::string> expected = {
         "File/Open\t" + a, "File/Open\t" + b,     "Gesture\t" + b, "Edit/Undo Paint\t" + b,
         "File/Save\t" + b, "File/Close\t" + a,    "File/New\t" + a, "Level/Statistics",
+        "Gesture\t" + a,   "File/Save\t" + a,
     };
     EXPECT_EQ(lines, expected);
 
