@@ -23,6 +23,7 @@ import tempfile
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+sys.dont_write_bytecode = True  # no __pycache__ of the helpers in the source tree
 import tessarine_e2e as e2e  # noqa: E402  the helpers of the other end-to-end test
 
 fail = e2e.fail
