@@ -275,7 +275,9 @@ def drag_and_save(env, proc, trace, level, block, cklevel):
     row, first, last = 6, 4, 12
     xdotool(env, "mousemove", "--sync", str(ox + first * CELL + 8), str(oy + row * CELL + 8))
     xdotool(env, "mousedown", "1")
-    for cx in range(first, last + 1):
+    # From the next cell on: a --sync move to where the pointer already is waits for a
+    # move that never comes, until xdotool gives up 15 s later.
+    for cx in range(first + 1, last + 1):
         xdotool(env, "mousemove", "--sync", str(ox + cx * CELL + 8), str(oy + row * CELL + 8))
     xdotool(env, "mouseup", "1")
     trace.await_line(proc, "Gesture", level)
