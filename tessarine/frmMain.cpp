@@ -6,7 +6,6 @@
 #include <QDateTime>
 #include <QDragEnterEvent>
 #include <QDropEvent>
-#include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QMdiArea>
@@ -40,7 +39,6 @@
 namespace {
 
 const char* const kPathKeys[3] = {"Keen 1", "Keen 2", "Keen 3"};
-
 
 }  // namespace
 
