@@ -20,10 +20,20 @@ for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
 done
 
+# as root, or through sudo; env passes the variable on, since sudo drops the caller's
+as_root=(env DEBIAN_FRONTEND=noninteractive)
+[ "$(id -u)" -eq 0 ] || as_root=(sudo "${as_root[@]}")
+
 if [ ${#missing[@]} -gt 0 ]; then
   echo "setup: installing ${missing[*]}"
-  sudo_cmd=()
-  [ "$(id -u)" -eq 0 ] || sudo_cmd=(sudo)
-  "${sudo_cmd[@]}" apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
+  "${as_root[@]}" apt-get update -qq
+  "${as_root[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
+fi
+
+# Minimal images often tell dpkg to leave out /usr/share/groff with the manual pages
+# (path-exclude in /etc/dpkg/dpkg.cfg.d); man then cannot format any page, ours included.
+# groff-base is put back whole, the machine's settings left as they are.
+if ! groff -man -Tutf8 </dev/null >/dev/null 2>&1; then
+  echo "setup: groff cannot format pages (dpkg left its files out); reinstalling groff-base with them"
+  "${as_root[@]}" apt-get install -y -qq --reinstall -o 'DPkg::Options::=--path-include=/usr/share/groff/*' groff-base
 fi
