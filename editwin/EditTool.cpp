@@ -4,9 +4,13 @@
 
 #include "Level.h"
 
+bool InsideLevel(const Level& level, levelcells::Cell cell) {
+    return cell.x >= 0 && cell.y >= 0 && cell.x < level.Width() && cell.y < level.Height();
+}
+
 void EditTool::WriteInto(Level& shown, bool infoPlane, std::span<const levelcells::Cell> cells, int16_t value) {
     for (const levelcells::Cell& c : cells) {
-        if (c.x < 0 || c.y < 0 || c.x >= shown.Width() || c.y >= shown.Height()) continue;
+        if (!InsideLevel(shown, c)) continue;
         if (infoPlane)
             shown.SetInfo(static_cast<int16_t>(c.x), static_cast<int16_t>(c.y), value);
         else

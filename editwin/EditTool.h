@@ -27,6 +27,9 @@ struct ToolPointer {
     levelcells::Cell cell;  // the level cell under the pointer, which may lie outside the level
 };
 
+// Whether cell is one of the level's.
+bool InsideLevel(const Level& level, levelcells::Cell cell);
+
 // What the tools may do to the window they draw in.
 class ToolCanvas {
 public:

@@ -71,13 +71,13 @@ std::optional<int16_t> frmEdit::PaintValue(int Button) const {
 void frmEdit::PaintCells(std::span<const levelcells::Cell> cells, int16_t value) {
     const bool info = EditsInfo();
     for (const levelcells::Cell& c : cells)
-        if (c.x >= 0 && c.y >= 0 && c.x < CurrentLevel.Width() && c.y < CurrentLevel.Height())
+        if (InsideLevel(CurrentLevel, c))
             WriteCell(info, static_cast<int16_t>(c.x), static_cast<int16_t>(c.y), value);
     RedrawLevel();
 }
 
 void frmEdit::PickAt(int Button, levelcells::Cell cell) {
-    if (cell.x < 0 || cell.y < 0 || cell.x >= CurrentLevel.Width() || cell.y >= CurrentLevel.Height()) return;
+    if (!InsideLevel(CurrentLevel, cell)) return;
     const auto x = static_cast<int16_t>(cell.x), y = static_cast<int16_t>(cell.y);
     if (Mode == 0) {
         SetSelectedTile(ButtonSlot(Button), CurrentLevel.Tile(x, y));
@@ -108,7 +108,7 @@ void frmEdit::picEdit_MouseDown(int Button, int Shift, double X, double Y) {
     const levelcells::Cell c = CellAt(X, Y, ViewTiles, scrEditX, scrEditY);
     lblPosition->setText(PositionText(c));
     UpdatePointer(c);
-    if (c.x < 0 || c.y < 0 || c.x >= CurrentLevel.Width() || c.y >= CurrentLevel.Height()) return;
+    if (!InsideLevel(CurrentLevel, c)) return;
     // A gesture begun with Ctrl picks, and is the brush's whatever tool is chosen, so that
     // Ctrl+click picks with every tool. A second button during a gesture goes to its tool.
     if (!gesture_) gesture_ = Shift == kShiftCtrl ? tools_[0].get() : ToolObject(tool_);
@@ -131,8 +131,7 @@ void frmEdit::picEdit_MouseMove(int Button, int Shift, double X, double Y) {
     }
     const levelcells::Cell c = CellAt(X, Y, ViewTiles, scrEditX, scrEditY);
     UpdatePointer(c);
-    const bool inside = c.x >= 0 && c.y >= 0 && c.x < CurrentLevel.Width() && c.y < CurrentLevel.Height();
-    if (inside)
+    if (InsideLevel(CurrentLevel, c))
         lblPosition->setText(PositionText(c));
     else
         lblPosition->clear();

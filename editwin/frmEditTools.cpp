@@ -53,10 +53,6 @@ constexpr ToolItem kToolItems[frmEdit::kToolButtons] = {
     {"&Rectangular Select", Qt::Key_R, "Rectangular select (R): then copy, cut, delete or replace"},
 };
 
-bool Inside(const Level& level, levelcells::Cell c) {
-    return c.x >= 0 && c.y >= 0 && c.x < level.Width() && c.y < level.Height();
-}
-
 }  // namespace
 
 // ---- The tools and their controls --------------------------------------------------
@@ -225,7 +221,7 @@ void frmEdit::mnuEditPaste_Click() {
     // The stamp starts under the pointer when it is over the level, else at the top-left
     // of the selection or of the view.
     levelcells::Cell at{scrEditX->value(), scrEditY->value()};
-    if (Inside(CurrentLevel, pointer_))
+    if (InsideLevel(CurrentLevel, pointer_))
         at = pointer_;
     else if (!selection_.Empty())
         at = {selection_.left, selection_.top};
@@ -319,7 +315,7 @@ void frmEdit::DrawOverlays(QImage& surface) const {
 
 QString frmEdit::PointerText(levelcells::Cell cell) const {
     const QString position = QStringLiteral("%1, %2").arg(cell.x).arg(cell.y);
-    if (!Inside(CurrentLevel, cell)) return position + QStringLiteral("   outside the level");
+    if (!InsideLevel(CurrentLevel, cell)) return position + QStringLiteral("   outside the level");
     const auto x = static_cast<int16_t>(cell.x), y = static_cast<int16_t>(cell.y);
     QString text = position + QStringLiteral("   tile %1").arg(CurrentLevel.Tile(x, y));
     if (const int16_t info = CurrentLevel.Info(x, y); info != 0)
