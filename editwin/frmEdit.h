@@ -293,11 +293,11 @@ private:
     // Closes the step of a gesture (or of Cut, Delete, Replace): it goes into the history and
     // Changed follows the history's saved step.
     void CloseGestureStep();
-    // Writes value into the plane being edited at every cell of `area` (Cut, Delete).
+    // Gives every cell of `area` the right button's tile and no object (Cut, Delete).
     void ClearArea(const levelcells::CellRect& area, const std::string& stepName);
     // Shows a message in the status bar for a while.
     void StatusMessage(const QString& text);
-    // The selection and the stamp kept to a level that may have shrunk.
+    // The selection kept to a level that may have shrunk.
     void KeepSelectionInLevel();
     // Draws the grid, the selection and the tool's outline over the level.
     void DrawOverlays(QImage& surface) const;
