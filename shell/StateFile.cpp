@@ -16,6 +16,7 @@
 #include <sys/stat.h>
 
 #include "AtomicFile.h"
+#include "FileNames.h"
 #include "InputFile.h"
 #include "Utils.h"
 
@@ -32,7 +33,8 @@ const QString kDosboxKey = QStringLiteral("dosbox");
 // A state file is a few kilobytes; anything far larger is not ours.
 constexpr uint64_t kMaxStateBytes = 1u << 20;
 
-QString Clean(const QString& file) { return QDir::cleanPath(QFileInfo(file).absoluteFilePath()); }
+// Without Qt's own conversion, which a relative name takes and loses any byte that is not UTF-8.
+QString Clean(const QString& file) { return AbsoluteFileName(file); }
 
 std::string Native(const QString& path) { return QFile::encodeName(path).toStdString(); }
 

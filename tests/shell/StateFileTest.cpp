@@ -14,9 +14,13 @@
 #include <unistd.h>
 
 #include "../fileio/ScratchFolder.h"
+#include "FileNames.h"
 #include "StateFile.h"
 
 namespace fs = std::filesystem;
+
+// Failures show names as text.
+inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
 
 namespace {
 
@@ -75,6 +79,23 @@ TEST_F(StateFileTest, WhatOneWritesTheNextReadsWithTheFoldersCreated) {
     EXPECT_EQ(state.Zoom(QString::fromStdString(dir.File("levels/Level02.ck1"))), std::nullopt);
     EXPECT_EQ(state.Text(QStringLiteral("helper")), "/usr/bin/x");
     EXPECT_EQ(state.Text(QStringLiteral("other"), QStringLiteral("dflt")), "dflt");
+}
+
+// A name given relative to the current folder is kept as the full path, byte for byte, also
+// when it is not UTF-8.
+TEST_F(StateFileTest, ARelativeNameIsKeptAsItsFullPathWithEveryByte) {
+    const fs::path keep = fs::current_path();
+    fs::create_directories(dir.File("levels"));
+    fs::current_path(dir.File("levels"));
+    const QString relative = FileNameFromBytes("./Lev\xff" "el05.ck1");
+    StateFile(File()).RememberLevel(relative);
+    StateFile(File()).SetZoom(relative, 2);
+    fs::current_path(keep);
+
+    const QString full = FileNameFromBytes(dir.File("levels/Lev\xff" "el05.ck1"));
+    const StateFile state(File());
+    EXPECT_EQ(state.RecentFiles(), QStringList{full});
+    EXPECT_EQ(state.Zoom(full), 2);
 }
 
 // Two programs, each with the state it read at its start: the second's change keeps the first's.
