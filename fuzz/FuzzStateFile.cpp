@@ -8,17 +8,24 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <system_error>
 
 #include "StateFile.h"
 
 namespace {
 
+// A scratch folder of the run's own, removed when the run ends.
 const std::string& Folder() {
     static const std::string folder = [] {
         std::string pattern = (std::filesystem::temp_directory_path() / "fuzz-state-XXXXXX").string();
         if (!::mkdtemp(pattern.data())) std::abort();
         return pattern;
     }();
+    static const bool removedAtExit = std::atexit([] {
+        std::error_code ignored;
+        std::filesystem::remove_all(folder, ignored);
+    }) == 0;
+    (void)removedAtExit;
     return folder;
 }
 
