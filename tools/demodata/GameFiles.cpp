@@ -8,13 +8,12 @@
 
 #include "AtomicFile.h"
 #include "EgaPalette.h"
+#include "GameGraphics.h"
+#include "Lzw.h"
 
 namespace demo {
 
 namespace {
-
-constexpr uint32_t kEndCode = 257, kFirstString = 258, kTableSize = 4096;
-constexpr int kFirstWidth = 9, kMaxWidth = 12;
 
 class BitWriter {
 public:
@@ -72,19 +71,19 @@ struct PackedSprite {
 }  // namespace
 
 std::vector<uint8_t> LzwEncode(std::span<const uint8_t> data, int maxString) {
-    std::vector<uint8_t> out(6, 0);
+    std::vector<uint8_t> out(lzw::kHeaderBytes, 0);
     PutU32(out, 0, static_cast<uint32_t>(data.size()));
-    PutU16(out, 4, kMaxWidth);
+    PutU16(out, 4, lzw::kMaxWidth);
     BitWriter bits(out);
     if (data.empty()) {
-        bits.Put(kEndCode, kFirstWidth);
+        bits.Put(lzw::kEndCode, lzw::kFirstWidth);
         bits.Finish();
         return out;
     }
     // child[code * 256 + byte]: the string code followed by byte, 0 when it has no number yet.
-    std::vector<uint16_t> child(std::size_t{kTableSize} * 256, 0);
-    uint32_t nextFree = kFirstString;
-    int width = kFirstWidth;
+    std::vector<uint16_t> child(std::size_t{lzw::kTableSize} * 256, 0);
+    uint32_t nextFree = lzw::kFirstStringCode;
+    int width = lzw::kFirstWidth;
     uint32_t current = data[0];
     int length = 1;
     bool onlyOne = true;
@@ -98,9 +97,9 @@ std::vector<uint8_t> LzwEncode(std::span<const uint8_t> data, int maxString) {
         }
         bits.Put(current, width);
         onlyOne = false;
-        if (nextFree < kTableSize) {
+        if (nextFree < lzw::kTableSize) {
             child[current * 256 + byte] = static_cast<uint16_t>(nextFree++);
-            if (nextFree == (1u << width) && width < kMaxWidth) ++width;
+            if (nextFree == (1u << width) && width < lzw::kMaxWidth) ++width;
         }
         current = byte;
         length = 1;
@@ -108,8 +107,8 @@ std::vector<uint8_t> LzwEncode(std::span<const uint8_t> data, int maxString) {
     bits.Put(current, width);
     // The reader stores one more string on reading that last code (none after the very
     // first), and may widen before the end code because of it.
-    if (!onlyOne && nextFree < kTableSize && nextFree + 1 == (1u << width) && width < kMaxWidth) ++width;
-    bits.Put(kEndCode, width);
+    if (!onlyOne && nextFree < lzw::kTableSize && nextFree + 1 == (1u << width) && width < lzw::kMaxWidth) ++width;
+    bits.Put(lzw::kEndCode, width);
     bits.Finish();
     return out;
 }
@@ -165,8 +164,8 @@ GameFileSet BuildGameFiles(const QImage& tileSheet, int tileCount, const std::ma
     }
 
     // ---- EGAHEAD: header, (empty) bitmap table, sprite table ----
-    constexpr uint32_t kHeader = 48;
-    std::vector<uint8_t> head(kHeader + 128 * std::size_t(spriteCount), 0);
+    constexpr uint32_t kHeader = EgaHeader::kBytes;
+    std::vector<uint8_t> head(kHeader + EgaHeader::kSpriteRecordBytes * std::size_t(spriteCount), 0);
     PutU32(head, 0, latchPlane);
     PutU32(head, 4, spritePlane);
     PutU32(head, 8, kHeader);   // bitmap table
@@ -179,9 +178,9 @@ GameFileSet BuildGameFiles(const QImage& tileSheet, int tileCount, const std::ma
     PutU32(head, 36, bitmapStart);
     PutU16(head, 40, static_cast<uint32_t>(spriteCount));
     PutU32(head, 42, 0);
-    PutU16(head, 46, coded ? 3 : 0);
+    PutU16(head, 46, coded ? EgaHeader::kLatchCoded | EgaHeader::kSpritesCoded : 0);
     for (const PackedSprite& s : packed) {
-        const std::size_t record = kHeader + 128 * std::size_t(s.number);
+        const std::size_t record = kHeader + EgaHeader::kSpriteRecordBytes * std::size_t(s.number);
         // Entries 1 to 3 serve the game's copies shifted within a byte: one byte wider,
         // the rest as entry 0, hit box included.
         for (int entry = 0; entry < 4; ++entry) {
