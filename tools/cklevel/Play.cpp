@@ -12,12 +12,10 @@ int RunPlay(const cklevel::Args& args) {
     // --game and --dosbox take the next argument as their value.
     cklevel::Args rest;
     std::string game, dosbox = "dosbox";
-    bool gameGiven = false;
     for (std::size_t i = 0; i < args.size(); ++i) {
         if (args[i] == "--game" || args[i] == "--dosbox") {
             if (i + 1 >= args.size()) return cklevel::UsageError(args[i] + " needs a value");
             (args[i] == "--game" ? game : dosbox) = args[i + 1];
-            gameGiven = gameGiven || args[i] == "--game";
             ++i;
         } else {
             rest.push_back(args[i]);
@@ -27,7 +25,7 @@ int RunPlay(const cklevel::Args& args) {
     std::set<std::string> flags;
     std::string why;
     if (!cklevel::SplitArgs(rest, 1, {}, pos, flags, why)) return cklevel::UsageError(why);
-    if (!gameGiven || game.empty()) return cklevel::UsageError("--game DIR is needed: the folder of the game");
+    if (game.empty()) return cklevel::UsageError("--game DIR is needed: the folder of the game");
     if (dosbox.empty()) return cklevel::UsageError("--dosbox needs a program");
 
     const std::string& path = pos[0];
