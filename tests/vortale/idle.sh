@@ -41,12 +41,7 @@ percent() { printf '%d.%02d %%' $(($1 / 100)) $(($1 % 100)); }
 start_xserver 1024x768
 cp "$datafile" "$work/vortale.dat"
 trace="$work/trace"
-(cd "$work" && HOME="$work" VORTALE_TRACE="$trace" exec "$vortale" >/dev/null 2>"$work/stderr") &
-editor=$!
-window=$(timeout "$patience" xdotool search --sync --onlyvisible --name '^vortale$' | head -1)
-[ -n "$window" ] || fail "no vortale window: $(cat "$work/stderr")"
-wait_until xdotool windowfocus --sync "$window" || fail "the window never got the keyboard"
-await start
+start_vortale
 idle_share "the main menu"
 menu=$share
 
@@ -68,12 +63,15 @@ echo "idle: $(percent "$menu") of a core in the main menu, $(percent "$editing")
 # cell is left out of the comparison.
 shot() { # file: the inside of the window
   local x y w h
-  read -r x y w h <<<"$(xwininfo -id "$window" | awk '/Absolute upper-left X/ {x=$NF}
-    /Absolute upper-left Y/ {y=$NF} /^ *Width/ {w=$NF} /^ *Height/ {h=$NF} END {print x, y, w, h}')"
+  read -r x y w h <<<"$(window_geometry)"
   import -window root -crop "${w}x$h+$x+$y" +repage "$work/full.png"
   convert "$work/full.png" -fill black -draw "rectangle 144,144 191,191" "$1"
 }
-size_is() { [ "$(xwininfo -id "$window" | awk '/^ *Width/ {w=$NF} /^ *Height/ {h=$NF} END {print w "x" h}')" = "$1" ]; }
+size_is() { # widthxheight
+  local x y w h
+  read -r x y w h <<<"$(window_geometry)"
+  [ "${w}x$h" = "$1" ]
+}
 shot "$work/updated.png"
 xdotool key F11
 wait_until size_is 960x720 || fail "F11 did not give the 4:3 window"

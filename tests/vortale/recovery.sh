@@ -18,34 +18,24 @@ fail() { echo "recovery: $*"; exit 1; }
 start_xserver
 
 cp "$datafile" "$work/vortale.dat"
-mkdir "$work/home"
-# No XDG_STATE_HOME: the copies go to the home folder's .local/state/vortale.
+# start_vortale leaves XDG_STATE_HOME out: the copies go to the home folder's
+# .local/state/vortale.
 copies="$work/home/.local/state/vortale"
 
-start_vortale() { # run-name
-  trace="$work/trace-$1"
-  trace_read=0
-  (cd "$work" && exec env -u XDG_STATE_HOME HOME="$work/home" VORTALE_TRACE="$trace" \
-    "$vortale" >"$work/stdout-$1" 2>"$work/stderr-$1") &
-  editor=$!
-  window=$(timeout "$patience" xdotool search --sync --onlyvisible --name '^vortale$' | head -1)
-  [ -n "$window" ] || fail "no vortale window: $(cat "$work/stderr-$1")"
-  wait_until xdotool windowfocus --sync "$window" || fail "the window never got the keyboard"
-  await start
-}
 ended_with() { # status
   wait_until ended || fail "vortale is still running"
   wait "$editor"
   local status=$?
   editor=
-  [ "$status" -eq "$1" ] || fail "vortale ended with status $status, not $1: $(cat "$work"/stderr-*)"
+  [ "$status" -eq "$1" ] || fail "vortale ended with status $status, not $1: $(cat "$work/stderr")"
 }
 copy_newer_than() { find "$copies" -name '*.recovery' -newer "$1" 2>/dev/null | grep -q .; }
 count_copies() { find "$copies" -name '*.recovery' 2>/dev/null | wc -l; }
 
 # 1: a new level (20 x 13 inside, 24 x 17 stored), tile 146 on (2, 2) and (3, 2), tile
 # 145 on (3, 3) with the start marker there.
-start_vortale first
+trace="$work/trace-first"
+start_vortale
 xdotool key Return Return Return
 await menu "New Level"
 for step in "plus +" "plus +" "plus +" "space Space" "Right Right" "space Space" "Down Down" "minus -" \
@@ -68,7 +58,8 @@ fi
 # 2: started again, the prompt offers the level; y takes it back, unsaved. Save Level asks
 # the browser for a name (its field starts "[D:]", the home drive), the message closes,
 # then Quit, yes.
-start_vortale second
+trace="$work/trace-second"
+start_vortale
 xdotool key y
 await recover y
 xdotool key Escape 3 Return BackSpace BackSpace BackSpace BackSpace

@@ -19,17 +19,10 @@ start_xserver
 
 # The editor works on the folder it is started in; its home drive is the work folder too.
 cp "$datafile" "$work/vortale.dat"
-mkdir "$work/home"
 trace="$work/trace"
 # In a sanitizer build this is also the program's own leak check: its window draws
 # without the GL driver, whose threads used to crash the leak tracer at exit.
-(cd "$work" && HOME="$work/home" VORTALE_TRACE="$trace" exec "$vortale" >"$work/stdout" 2>"$work/stderr") &
-editor=$!
-
-window=$(timeout "$patience" xdotool search --sync --onlyvisible --name '^vortale$' | head -1)
-[ -n "$window" ] || fail "no vortale window: $(cat "$work/stderr")"
-wait_until xdotool windowfocus --sync "$window" || fail "the window never got the keyboard"
-await start
+start_vortale
 
 # Main menu: New Level, the dialog's 20 x 13 inside: a 24 x 17 level, cursor on (2, 2).
 # The menu and its dialogs take keys in the order they come, so they go in one go.

@@ -18,20 +18,16 @@ cp "$datafile" "$work/vortale.dat"
 
 trace="$work/trace"
 
-geometry() { # x y width height of the window's inside
-  xwininfo -id "$window" | awk '/Absolute upper-left X/ {x=$NF} /Absolute upper-left Y/ {y=$NF}
-    /^ *Width/ {w=$NF} /^ *Height/ {h=$NF} END {print x, y, w, h}'
-}
 pixel() { # the colour of display pixel (x, y) as r,g,b
   import -window root "$work/shot.png" 2>/dev/null
   convert "$work/shot.png" -format "%[fx:int(255*p{$1,$2}.r)],%[fx:int(255*p{$1,$2}.g)],%[fx:int(255*p{$1,$2}.b)]" info:
 }
 # The window keys are the platform's own and leave no trace line: each step waits for
 # the window's geometry, then for the pixels, that the key leads to.
-geometry_is() { [ "$(geometry)" = "$1" ]; }
+geometry_is() { [ "$(window_geometry)" = "$1" ]; }
 pixel_is() { [ "$(pixel "$1" "$2")" = "$3" ]; }
 await_geometry() { # "x y w h" what
-  wait_until geometry_is "$1" || fail "$2 is $(geometry), not $1"
+  wait_until geometry_is "$1" || fail "$2 is $(window_geometry), not $1"
 }
 await_pixel() { # x y r,g,b what
   wait_until pixel_is "$1" "$2" "$3" || fail "$4 is $(pixel "$1" "$2"), not $3"
@@ -50,16 +46,10 @@ for manager in none openbox; do
     wm=$!
     wait_until window_manager_running || fail "openbox did not take the display: $(cat "$work/openbox.log")"
   fi
-  rm -f "$trace"
-  trace_read=0
-  (cd "$work" && HOME="$work" VORTALE_TRACE="$trace" exec "$vortale" >/dev/null 2>"$work/stderr") &
-  editor=$!
-  window=$(timeout "$patience" xdotool search --sync --onlyvisible --name '^vortale$' | head -1)
-  [ -n "$window" ] || fail "no window"
+  # The pointer where the window opens, in its middle.
   xdotool mousemove 512 384
-  wait_until xdotool windowfocus --sync "$window" || fail "the window never got the keyboard"
-  await start
-  read -r x0 y0 w0 h0 <<<"$(geometry)"
+  start_vortale
+  read -r x0 y0 w0 h0 <<<"$(window_geometry)"
   [ "$w0 $h0" = "960 600" ] || fail "window starts at ${w0}x$h0, not 960x600"
   await_pixel $((x0 + 1)) $((y0 + 1)) $red "the window's top-left pixel"
 

@@ -62,6 +62,30 @@ wait_until() { # command...
 }
 ended() { ! kill -0 "$editor" 2>/dev/null; }
 
+# Starts $vortale in $work with $work/home as its home folder, whatever the caller's own
+# environment names (XDG_STATE_HOME is dropped, so the recovery copies go to the home
+# folder's .local/state/vortale and no copy of the user's is offered or left behind), its
+# trace in $trace and its output added to $work/stdout and $work/stderr. Sets editor and
+# window, and returns once the window has the keyboard and the program has traced its start.
+start_vortale() {
+  mkdir -p "$work/home"
+  rm -f "$trace"
+  trace_read=0
+  (cd "$work" && exec env -u XDG_STATE_HOME HOME="$work/home" VORTALE_TRACE="$trace" \
+    "$vortale" >>"$work/stdout" 2>>"$work/stderr") &
+  editor=$!
+  window=$(timeout "$patience" xdotool search --sync --onlyvisible --name '^vortale$' | head -1)
+  [ -n "$window" ] || fail "no vortale window: $(cat "$work/stderr")"
+  wait_until xdotool windowfocus --sync "$window" || fail "the window never got the keyboard"
+  await start
+}
+
+# x y width height of the inside of $window, as the X server has it.
+window_geometry() {
+  xwininfo -id "$window" | awk '/Absolute upper-left X/ {x=$NF} /Absolute upper-left Y/ {y=$NF}
+    /^ *Width/ {w=$NF} /^ *Height/ {h=$NF} END {print x, y, w, h}'
+}
+
 # The trace of finished commands (VORTALE_TRACE=$trace): lines are taken in order, and
 # each awaited line must be the next one the program writes.
 trace_read=0
