@@ -58,8 +58,8 @@ GameFolderScan ScanGameFolder(const std::string& folder, int episode) {
     const std::string program = GameProgramName(episode);
     const std::string extension = ".CK" + std::to_string(episode);
     std::vector<GameFile> found;
-    errno = 0;
-    while (const dirent* entry = ::readdir(dir)) {
+    // readdir tells the end from a failure only by errno, which the stat below may set.
+    for (errno = 0; const dirent* entry = ::readdir(dir); errno = 0) {
         const std::string name = entry->d_name;
         // A name with control characters is no name DOS could give or show.
         if (std::any_of(name.begin(), name.end(), [](char c) { return static_cast<unsigned char>(c) < 0x20; }))

@@ -40,6 +40,7 @@ TEST_F(GameFolderTest, OnlyTheEpisodesFilesCountAndOneSpellingStandsForEach) {
         WriteText(game + "/" + name, name);
     fs::create_directories(game + "/SAVES.CK1");  // a folder, not a file of the game
     fs::create_symlink(game + "/EGAHEAD.CK1", game + "/EGALATCH.CK1");
+    fs::create_symlink(game + "/gone.ck1", game + "/LEVEL09.CK1");  // leads nowhere: not a file of the game
 
     const GameFolderScan scan = play::ScanGameFolder(game, 1);
     ASSERT_TRUE(scan.CanPlay()) << scan.Problem(game, 1);
