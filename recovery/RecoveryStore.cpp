@@ -8,6 +8,7 @@
 #include <cstring>
 #include <ctime>
 #include <random>
+#include <set>
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -157,17 +158,15 @@ fileio::FileResult Store::Write(int slot, RecoveryCopy copy) {
         r.message = encoded.message;
         return r;
     }
-    // A failure after the rename still leaves the new copy in place: count it written, so
-    // that it is removed with the others.
-    written_.insert(slot);
     return fileio::WriteFileAtomic(PathOf(slot), encoded.bytes);
 }
 
 void Store::Remove(int slot) {
     if (session_.empty()) return;
     ::unlink(PathOf(slot).c_str());
-    written_.erase(slot);
 }
+
+bool Store::Holds(int slot) const { return !session_.empty() && ::access(PathOf(slot).c_str(), F_OK) == 0; }
 
 bool Store::SessionHasCopies(const std::string& session) const {
     std::string owner;

@@ -16,7 +16,6 @@
 #include "RecoveryCopy.h"
 
 #include <map>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -55,8 +54,8 @@ public:
     fileio::FileResult Write(int slot, RecoveryCopy copy);
     // Removes the slot's copy, if there is one.
     void Remove(int slot);
-    // True when the slot's copy was written and not removed since.
-    bool Holds(int slot) const { return written_.count(slot) != 0; }
+    // True while the slot's copy is on disk.
+    bool Holds(int slot) const;
     std::string PathOf(int slot) const;
 
     // The copies of every session that has ended, readable ones newest first, then the
@@ -82,7 +81,6 @@ private:
     std::string session_;  // empty until the first write
     int lockFd_ = -1;
     int nextSlot_ = 1;
-    std::set<int> written_;
     std::map<std::string, int> claimed_;  // ended sessions whose lock this store holds
 };
 
