@@ -35,7 +35,7 @@ Started StartProgram(const std::vector<std::string>& argv, const std::string& fo
 
 struct Ended {
     bool normally = false;  // exit status 0
-    std::string message;    // otherwise how it ended: "ended with status 3", "was killed by signal 9"
+    std::string message;    // otherwise how it ended: "ended with status 3", "was ended by signal 9"
 };
 Ended WaitForProgram(pid_t pid);
 
