@@ -56,6 +56,14 @@ bool IsPlainFileName(const std::string& name) {
     return !name.empty() && name != "." && name != ".." && name.find('/') == std::string::npos;
 }
 
+// One name for a folder however it is spelled ("game", "game/", "./game", a link to it),
+// so that the record recognises the folder its files came from.
+std::string OneSpelling(const std::string& folder) {
+    std::error_code ec;
+    const fs::path canonical = fs::canonical(folder, ec);
+    return ec ? folder : canonical.string();
+}
+
 bool ParseNumber(const std::string& text, long long& out) {
     if (text.empty()) return false;
     char* end = nullptr;
@@ -183,9 +191,9 @@ FileResult PlayCopy::Prepare(const std::string& gameFolder, const std::vector<Ga
     if (fileio::ReadWholeFile(recordPath_, bytes, kMaxRecordBytes))
         record.Parse(std::string(bytes.begin(), bytes.end()));
     // Files copied from another folder say nothing about this one's.
-    if (record.folder != gameFolder) {
+    if (const std::string folder = OneSpelling(gameFolder); record.folder != folder) {
         for (auto& [name, stamp] : record.copied) stamp = Stamp{-1, -1, -1};
-        record.folder = gameFolder;
+        record.folder = folder;
     }
 
     FileResult result{true, ""};

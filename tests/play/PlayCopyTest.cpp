@@ -163,6 +163,19 @@ TEST_F(PlayCopyTest, AnotherGameFolderReplacesEveryFileThatCameFromTheFirst) {
     EXPECT_EQ(InCopy("KEEN1.EXE"), "other KEEN1.EXE");
 }
 
+TEST_F(PlayCopyTest, TheSameGameFolderSpelledAnotherWayKeepsWhatTheGameWrote) {
+    ASSERT_TRUE(Play(game, "LEVEL01.CK1", "played"));
+    WriteText(CopyFolder(1) + "/SCORES.CK1", "scores of the play");
+    fs::create_symlink(game, Path("link-to-game"));
+    const std::string here = fs::current_path().string();
+    fs::current_path(root_);
+    for (const std::string& spelling : {game + "/", game + "/./", Path("link-to-game"), std::string("game")}) {
+        ASSERT_TRUE(Play(spelling, "LEVEL01.CK1", "played")) << spelling;
+        EXPECT_EQ(InCopy("SCORES.CK1"), "scores of the play") << spelling;
+    }
+    fs::current_path(here);
+}
+
 TEST_F(PlayCopyTest, ADamagedRecordCopiesEverythingAgain) {
     ASSERT_TRUE(Play(game, "LEVEL01.CK1", "played"));
     WriteText(CopyFolder(1) + "/EGAHEAD.CK1", "changed in the copy");
