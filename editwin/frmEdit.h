@@ -52,6 +52,8 @@ class RecentFilesMenu;
 class StampTool;
 
 class frmEdit : public QWidget, private ToolCanvas {
+    friend class EditWindowProbe;
+
 public:
     // host may be null (a window on its own, as the tests use it); File/New, File/Open
     // and File/Exit then do nothing and ShowEditor shows the window by itself.

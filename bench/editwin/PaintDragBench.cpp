@@ -18,6 +18,7 @@
 #include "PictureBox.h"
 #include "SpriteSet.h"
 #include "TileSet.h"
+#include "EditWindowProbe.h"
 #include "frmEdit.h"
 
 namespace {
@@ -44,20 +45,20 @@ void BM_PaintDragStep(benchmark::State& state) {
     for (int16_t y = 2; y < 168; ++y)
         for (int16_t x = 2; x < 168; ++x) {
             seed = seed * 1103515245u + 12345u;
-            window->CurrentLevel.SetTile(x, y, static_cast<int16_t>((seed >> 16) % tiles.Count()));
-            if ((seed >> 8) % 64 == 0) window->CurrentLevel.SetInfo(x, y, static_cast<int16_t>(1 + (seed >> 4) % 10));
+            Probe(window).LevelToSetUp().SetTile(x, y, static_cast<int16_t>((seed >> 16) % tiles.Count()));
+            if ((seed >> 8) % 64 == 0) Probe(window).LevelToSetUp().SetInfo(x, y, static_cast<int16_t>(1 + (seed >> 4) % 10));
         }
     window->ShowEditor();
-    window->resize(kAreaW + 17, kAreaH + 17 + window->picTiles->height() + window->picTools->height());
+    window->resize(kAreaW + 17, kAreaH + 17 + Probe(window).picTiles()->height() + Probe(window).picTools()->height());
     QApplication::processEvents();
-    PictureBox* area = window->picEdit;
+    PictureBox* area = Probe(window).picEdit();
     if (area->size() != QSize(kAreaW, kAreaH)) {
         state.SkipWithError("the edit area did not get its size");
         return;
     }
-    window->scrEditX->setValue(20);
-    window->scrEditY->setValue(20);
-    window->SelectedTiles[0] = 7;
+    Probe(window).scrEditX()->setValue(20);
+    Probe(window).scrEditY()->setValue(20);
+    window->SetSelectedTile(0, 7);
 
     const QPointF start(8, 8);
     QMouseEvent press(QEvent::MouseButtonPress, start, area->mapToGlobal(start), Qt::LeftButton, Qt::LeftButton,
@@ -74,7 +75,7 @@ void BM_PaintDragStep(benchmark::State& state) {
     }
     if (area->PaintCount() - paintsBefore != static_cast<long>(state.iterations()))
         state.SkipWithError("a move did not repaint the edit area");
-    window->Changed = false;
+    Probe(window).ForgetChanges();
 }
 
 BENCHMARK(BM_Fill)->Unit(benchmark::kMicrosecond);

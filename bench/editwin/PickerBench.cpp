@@ -23,6 +23,7 @@
 #include "PressButton.h"
 #include "SpriteSet.h"
 #include "TileSet.h"
+#include "EditWindowProbe.h"
 #include "frmEdit.h"
 
 namespace {
@@ -43,8 +44,8 @@ frmEdit& Window() {
         made->NewLevel(170, 170, 1, 1);
         for (int16_t y = 2; y < 168; ++y)
             for (int16_t x = 2; x < 168; ++x) {
-                made->CurrentLevel.SetTile(x, y, static_cast<int16_t>((x * 7 + y * 13) % 325));
-                if ((x + y) % 23 == 0) made->CurrentLevel.SetInfo(x, y, static_cast<int16_t>(1 + x % 10));
+                Probe(made).LevelToSetUp().SetTile(x, y, static_cast<int16_t>((x * 7 + y * 13) % 325));
+                if ((x + y) % 23 == 0) Probe(made).LevelToSetUp().SetInfo(x, y, static_cast<int16_t>(1 + x % 10));
             }
         made->ShowEditor();
         made->resize(1280, 1024);
@@ -74,9 +75,9 @@ void BM_FillPalette(benchmark::State& state) {
 
 void BM_TilePalettePaint(benchmark::State& state) {
     frmEdit& w = Window();
-    w.scrTileSelector->setValue(3);
+    Probe(w).scrTileSelector()->setValue(3);
     for (auto _ : state) {
-        QImage shown = w.picTileSelector->Render();
+        QImage shown = Probe(w).picTileSelector()->Render();
         benchmark::DoNotOptimize(shown.constBits());
     }
 }
@@ -84,13 +85,13 @@ void BM_TilePalettePaint(benchmark::State& state) {
 // A pick and the two surfaces it changes, drawn as a paint would draw them.
 void BM_PalettePick(benchmark::State& state) {
     frmEdit& w = Window();
-    const QPoint corner = w.picTileSelector->pos() + w.picTileSelector->contentsRect().topLeft();
+    const QPoint corner = Probe(w).picTileSelector()->pos() + Probe(w).picTileSelector()->contentsRect().topLeft();
     int column = 0;
     for (auto _ : state) {
         column = (column + 1) % 20;
-        w.SelectTileAt(1, static_cast<int16_t>(corner.x() + 20 + column * 36), static_cast<int16_t>(corner.y() + 60));
-        QImage preview = w.picSelectedTile[0]->Render();
-        QImage strip = w.picTiles->Render();
+        Probe(w).SelectTileAt(Qt::LeftButton, static_cast<int16_t>(corner.x() + 20 + column * 36), static_cast<int16_t>(corner.y() + 60));
+        QImage preview = Probe(w).picSelectedTile(0)->Render();
+        QImage strip = Probe(w).picTiles()->Render();
         benchmark::DoNotOptimize(preview.constBits());
         benchmark::DoNotOptimize(strip.constBits());
     }
@@ -104,18 +105,16 @@ void BM_FillEditArea(benchmark::State& state) {
 // One move over the held preview: both bars set, the edit area repainted.
 void BM_PreviewMove(benchmark::State& state) {
     frmEdit& w = Window();
-    w.ViewTiles.SetZoom(static_cast<int16_t>(state.range(0)));
-    w.ViewSprites.SetZoom(w.ViewTiles.Zoom());
-    w.picEditHolder_Resize();
-    w.cmdLevelPreview_MouseDown(1, 0, 5, 5);
-    const QPoint button = w.cmdLevelPreview->pos();
-    const QPoint inner = w.picLevelPreview->pos() + w.picLevelPreview->contentsRect().topLeft();
+    Probe(w).SetZoom(static_cast<int>(state.range(0)));
+    Probe(w).cmdLevelPreview_MouseDown(Qt::LeftButton, 5, 5);
+    const QPoint button = Probe(w).cmdLevelPreview()->pos();
+    const QPoint inner = Probe(w).picLevelPreview()->pos() + Probe(w).picLevelPreview()->contentsRect().topLeft();
     int step = 0;
     for (auto _ : state) {
         step = (step + 7) % 300;
-        w.cmdLevelPreview_MouseMove(1, 0, inner.x() + 20 + step - button.x(), inner.y() + 20 + step - button.y());
+        Probe(w).cmdLevelPreview_MouseMove(Qt::LeftButton, inner.x() + 20 + step - button.x(), inner.y() + 20 + step - button.y());
     }
-    w.cmdLevelPreview_MouseUp(1, 0, 5, 5);
+    Probe(w).cmdLevelPreview_MouseUp(Qt::LeftButton, 5, 5);
     state.SetLabel("zoom " + std::to_string(state.range(0)));
 }
 

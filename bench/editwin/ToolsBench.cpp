@@ -20,6 +20,7 @@
 #include "../BenchTimes.h"
 #include "PictureBox.h"
 #include "StampTool.h"
+#include "EditWindowProbe.h"
 #include "frmEdit.h"
 
 namespace {
@@ -51,15 +52,15 @@ struct Window {
         for (int16_t y = 0; y < kSide; ++y)
             for (int16_t x = 0; x < kSide; ++x) {
                 seed = seed * 1103515245u + 12345u;
-                edit->CurrentLevel.SetTile(x, y, static_cast<int16_t>((seed >> 16) % tiles.Count()));
-                if ((seed >> 8) % 64 == 0) edit->CurrentLevel.SetInfo(x, y, static_cast<int16_t>(1 + (seed >> 4) % 10));
+                Probe(edit).LevelToSetUp().SetTile(x, y, static_cast<int16_t>((seed >> 16) % tiles.Count()));
+                if ((seed >> 8) % 64 == 0) Probe(edit).LevelToSetUp().SetInfo(x, y, static_cast<int16_t>(1 + (seed >> 4) % 10));
             }
         edit->ShowEditor();
         QApplication::processEvents();
     }
-    ~Window() { edit->Changed = false; }
+    ~Window() { Probe(edit).ForgetChanges(); }
     void Send(QEvent::Type type, int cx, int cy, Qt::MouseButtons held) {
-        PictureBox* area = edit->picEdit;
+        PictureBox* area = Probe(edit).picEdit();
         const QPointF at(cx * 16 + 8, cy * 16 + 8);
         const Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
         QMouseEvent e(type, at, area->mapToGlobal(at), button, held, Qt::NoModifier);
@@ -73,24 +74,24 @@ struct Window {
 
 void BM_FillWholeLevel(benchmark::State& state) {
     Window w;
-    for (auto& t : w.edit->CurrentLevel.TileCells()) t = 4;
-    w.edit->SetTool(frmEdit::Tool::Fill);
+    for (auto& t : Probe(w.edit).LevelToSetUp().TileCells()) t = 4;
+    Probe(w.edit).mnuTools(1)->trigger();  // bucket fill
     int16_t tile = 8;
     for (auto _ : state) {
-        w.edit->SelectedTiles[0] = tile;
+        w.edit->SetSelectedTile(0, tile);
         w.Click(5, 5);
         tile = tile == 8 ? 4 : 8;
     }
-    if (w.edit->CurrentLevel.Tile(169, 169) != (tile == 8 ? 4 : 8)) state.SkipWithError("the fill did not reach the far corner");
+    if (Probe(w.edit).CurrentLevel().Tile(169, 169) != (tile == 8 ? 4 : 8)) state.SkipWithError("the fill did not reach the far corner");
     state.SetLabel("28 900 cells a click");
 }
 
 void BM_PasteStamp170(benchmark::State& state) {
     Window w;
-    w.edit->SetSelection({0, 0, kSide, kSide});
+    Probe(w.edit).SetSelection({0, 0, kSide, kSide});
     w.edit->mnuEditCopy_Click();
     w.edit->mnuEditPaste_Click();
-    if (!w.edit->Stamp() || w.edit->Stamp()->Block().width != kSide) {
+    if (!Probe(w.edit).Stamp() || Probe(w.edit).Stamp()->Block().width != kSide) {
         state.SkipWithError("no 170 x 170 stamp");
         return;
     }
@@ -114,7 +115,7 @@ void BM_Stroke1000Cells(benchmark::State& state) {
             w.Send(QEvent::MouseMove, x, 2 + row, Qt::LeftButton);
         }
         w.Send(QEvent::MouseButtonRelease, x, 11, Qt::NoButton);
-        w.edit->SelectedTiles[0] = static_cast<int16_t>(w.edit->SelectedTiles[0] == 7 ? 9 : 7);
+        w.edit->SetSelectedTile(0, static_cast<int16_t>(Probe(w.edit).SelectedTile(0) == 7 ? 9 : 7));
     }
     state.SetLabel("10 moves of 100 cells");
 }

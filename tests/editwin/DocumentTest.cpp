@@ -60,9 +60,9 @@ TEST_F(DocumentTest, SaveWritesTheLoadedFileAndClosingThenAsksNothing) {
     OpenSaved();
     EXPECT_EQ(window->windowTitle(), QString::fromStdString(path));
     PaintAt(3, 4, 88);
-    ASSERT_TRUE(window->Changed);
-    window->mnuFileSave->trigger();
-    EXPECT_FALSE(window->Changed);
+    ASSERT_TRUE(Probe(window).Changed());
+    Probe(window).mnuFileSave()->trigger();
+    EXPECT_FALSE(Probe(window).Changed());
     EXPECT_EQ(TileOnDisk(path, 3, 4), 88);
     EXPECT_TRUE(window->close());  // no question: nothing unsaved
     ExpectNoStrayModals();
@@ -80,9 +80,9 @@ TEST_F(DocumentTest, SaveOfANewLevelAsksForAName) {
     EXPECT_EQ(title, "Save File As");
     EXPECT_EQ(folder.toStdString(), start.toStdString());
     EXPECT_EQ(shown, "");
-    EXPECT_EQ(window->FileName, target);
+    EXPECT_EQ(Probe(window).FileName(), target);
     EXPECT_EQ(window->windowTitle(), target);
-    EXPECT_FALSE(window->Changed);
+    EXPECT_FALSE(Probe(window).Changed());
     EXPECT_EQ(TileOnDisk(target.toStdString(), 2, 2), 17);
 
     // Save As again offers the current name; a cancel changes nothing.
@@ -90,8 +90,8 @@ TEST_F(DocumentTest, SaveOfANewLevelAsksForAName) {
     modals.Then(ModalDriver::Choose(QString(), nullptr, nullptr, &shown));
     EXPECT_FALSE(window->mnuFileSaveAs_Click());
     EXPECT_EQ(shown, "Level07.ck1");
-    EXPECT_EQ(window->FileName, target);
-    EXPECT_TRUE(window->Changed);
+    EXPECT_EQ(Probe(window).FileName(), target);
+    EXPECT_TRUE(Probe(window).Changed());
     EXPECT_EQ(TileOnDisk(target.toStdString(), 3, 2), TileOnDisk(target.toStdString(), 4, 2));
     ExpectNoStrayModals();
 }
@@ -113,12 +113,12 @@ TEST_F(DocumentTest, ClosingAChangedLevelAsksAndFollowsTheAnswer) {
         QString text, caption;
         QMessageBox::Icon icon = QMessageBox::NoIcon;
         modals.Then(ModalDriver::Press(c.answer, &text, &caption, &icon));
-        window->mnuFileClose->trigger();
+        Probe(window).mnuFileClose()->trigger();
         EXPECT_EQ(text, "Level05.ck1\n\n" + kQuestion);
         EXPECT_EQ(caption, "Warning");
         EXPECT_EQ(icon, QMessageBox::Question);
         EXPECT_EQ(window->isVisible(), !c.closes) << c.answer;
-        EXPECT_EQ(window->Changed, !c.saved) << c.answer;
+        EXPECT_EQ(Probe(window).Changed(), !c.saved) << c.answer;
         EXPECT_EQ(TileOnDisk(path, 6, 6), c.saved ? 99 : before) << c.answer;
         ExpectNoStrayModals();
         TearDown();
@@ -132,7 +132,7 @@ TEST_F(DocumentTest, YesOnANeverSavedLevelWhoseSaveAsIsCancelledKeepsTheWindow) 
     modals.Then(ModalDriver::Choose(QString()));
     EXPECT_FALSE(window->close());
     EXPECT_TRUE(window->isVisible());
-    EXPECT_TRUE(window->Changed);
+    EXPECT_TRUE(Probe(window).Changed());
     EXPECT_TRUE(std::filesystem::is_empty(dir.Path()));
     ExpectNoStrayModals();
 }
@@ -141,7 +141,7 @@ TEST_F(DocumentTest, FailedSaveSaysWhyAndKeepsTheLevelChanged) {
     OpenSaved();
     PaintAt(2, 3, 44);
     const QString missing = dir.QFile("gone/Level05.ck1");
-    window->FileName = missing;
+    Probe(window).SetFileName(missing);
     QString text;
     QMessageBox::Icon icon = QMessageBox::NoIcon;
     modals.Then(ModalDriver::Press(QMessageBox::Ok, &text, nullptr, &icon));
@@ -149,20 +149,20 @@ TEST_F(DocumentTest, FailedSaveSaysWhyAndKeepsTheLevelChanged) {
     EXPECT_TRUE(text.contains(missing)) << text.toStdString();
     EXPECT_TRUE(text.contains("cannot")) << text.toStdString();
     EXPECT_EQ(icon, QMessageBox::Critical);
-    EXPECT_TRUE(window->Changed);
+    EXPECT_TRUE(Probe(window).Changed());
 
     // The closing question's Yes with a failing save keeps the window too.
     modals.Then(ModalDriver::Press(QMessageBox::Yes));
     modals.Then(ModalDriver::Press(QMessageBox::Ok));
     EXPECT_FALSE(window->close());
-    EXPECT_TRUE(window->Changed);
+    EXPECT_TRUE(Probe(window).Changed());
 
     // Save As to a place that fails keeps the old name.
-    window->FileName = QString::fromStdString(path);
+    Probe(window).SetFileName(QString::fromStdString(path));
     modals.Then(ModalDriver::Choose(missing));
     modals.Then(ModalDriver::Press(QMessageBox::Ok));
     EXPECT_FALSE(window->mnuFileSaveAs_Click());
-    EXPECT_EQ(window->FileName, QString::fromStdString(path));
+    EXPECT_EQ(Probe(window).FileName(), QString::fromStdString(path));
     EXPECT_EQ(window->windowTitle(), QString::fromStdString(path));
     ExpectNoStrayModals();
 }
@@ -180,7 +180,7 @@ TEST_F(DocumentTest, AReadOnlyFileIsRefusedByNameAndLeftAsItWas) {
     EXPECT_FALSE(window->mnuFileSave_Click());
     EXPECT_TRUE(text.startsWith("Level05.ck1 is read-only.")) << text.toStdString();
     EXPECT_EQ(icon, QMessageBox::Warning);
-    EXPECT_TRUE(window->Changed);
+    EXPECT_TRUE(Probe(window).Changed());
 
     modals.Then(ModalDriver::Press(QMessageBox::Yes));
     modals.Then(ModalDriver::Press(QMessageBox::Ok, &text));
@@ -207,7 +207,7 @@ TEST_F(DocumentTest, AFolderFlushThatFailsAfterTheSaveWarnsAndCountsTheLevelSave
     EXPECT_TRUE(saved);
     EXPECT_TRUE(text.contains("The level was saved, but its folder could not be flushed to disk")) << text.toStdString();
     EXPECT_EQ(icon, QMessageBox::Warning);
-    EXPECT_FALSE(window->Changed);
+    EXPECT_FALSE(Probe(window).Changed());
     EXPECT_EQ(TileOnDisk(path, 2, 3), 44);
     EXPECT_TRUE(window->close());
     ExpectNoStrayModals();
@@ -220,8 +220,8 @@ TEST_F(DocumentTest, FailedLoadKeepsTheWindowsLevel) {
     const LevelResult r = window->LoadLevel(QString::fromStdString(junk));
     EXPECT_FALSE(r.ok);
     EXPECT_FALSE(r.message.empty());
-    EXPECT_EQ(window->FileName, QString::fromStdString(path));
-    EXPECT_EQ(window->CurrentLevel.Width(), 30);
+    EXPECT_EQ(Probe(window).FileName(), QString::fromStdString(path));
+    EXPECT_EQ(Probe(window).CurrentLevel().Width(), 30);
 }
 
 // Save, Save As and Close asked for while a button is held wait for its release: the file
@@ -232,38 +232,38 @@ TEST_F(DocumentTest, SaveSaveAsAndCloseDuringADragWaitForTheRelease) {
         OpenSaved();
         const QString other = dir.QFile("Level06.ck1");
         const int16_t before = TileOnDisk(path, 2, 5);
-        window->SelectedTiles[0] = 61;
+        window->SetSelectedTile(0, 61);
         Press(Qt::LeftButton, 2 * 16 + 4, 5 * 16 + 4);
         Move(3 * 16 + 4, 5 * 16 + 4);
         switch (command) {
-            case kSave: window->mnuFileSave->trigger(); break;
+            case kSave: Probe(window).mnuFileSave()->trigger(); break;
             case kSaveAs:
                 modals.Then(ModalDriver::Choose(other));
-                window->mnuFileSaveAs->trigger();
+                Probe(window).mnuFileSaveAs()->trigger();
                 break;
             case kClose:
                 modals.Then(ModalDriver::Press(QMessageBox::Yes));
-                window->mnuFileClose->trigger();
+                Probe(window).mnuFileClose()->trigger();
                 break;
         }
         // Nothing has happened yet: no file written, no dialog, the window still open.
         EXPECT_EQ(TileOnDisk(path, 2, 5), before) << command;
         EXPECT_EQ(modals.Pending(), command == kSave ? 0u : 1u) << command;
         EXPECT_TRUE(window->isVisible()) << command;
-        EXPECT_TRUE(window->Changed) << command;
+        EXPECT_TRUE(Probe(window).Changed()) << command;
         Move(4 * 16 + 4, 5 * 16 + 4);
         Move(5 * 16 + 4, 5 * 16 + 4);
         Release(Qt::LeftButton, 5 * 16 + 4, 5 * 16 + 4);
 
         const std::string written = command == kSaveAs ? other.toStdString() : path;
         for (int16_t x = 2; x <= 5; ++x) EXPECT_EQ(TileOnDisk(written, x, 5), 61) << command << " x " << x;
-        EXPECT_FALSE(window->Changed) << command;
+        EXPECT_FALSE(Probe(window).Changed()) << command;
         EXPECT_EQ(window->isVisible(), command != kClose) << command;
         if (command != kClose) {
             // One step away from what was saved is a change again.
-            window->mnuEditUndo->trigger();
-            EXPECT_TRUE(window->Changed) << command;
-            EXPECT_EQ(window->CurrentLevel.Tile(5, 5), before) << command;
+            Probe(window).mnuEditUndo()->trigger();
+            EXPECT_TRUE(Probe(window).Changed()) << command;
+            EXPECT_EQ(Probe(window).CurrentLevel().Tile(5, 5), before) << command;
         }
         ExpectNoStrayModals();
         TearDown();
@@ -275,18 +275,18 @@ TEST_F(DocumentTest, SaveSaveAsAndCloseDuringADragWaitForTheRelease) {
 // during it then runs as soon as that command is done.
 TEST_F(DocumentTest, ASaveKeptDuringAGestureRunsWhenAToolChangeEndsIt) {
     OpenSaved();
-    window->SelectedTiles[0] = 62;
+    window->SetSelectedTile(0, 62);
     Press(Qt::LeftButton, 2 * 16 + 4, 7 * 16 + 4);
     Move(4 * 16 + 4, 7 * 16 + 4);
-    window->mnuFileSave->trigger();
+    Probe(window).mnuFileSave()->trigger();
     EXPECT_NE(TileOnDisk(path, 4, 7), 62);
-    window->mnuTools[static_cast<int>(frmEdit::Tool::Line)]->trigger();
-    EXPECT_FALSE(window->Painting);
+    Probe(window).mnuTools(2)->trigger();  // Line
+    EXPECT_FALSE(Probe(window).Painting());
     EXPECT_TRUE(QTest::qWaitFor([&] { return TileOnDisk(path, 4, 7) == 62; }, 10000));
     EXPECT_EQ(TileOnDisk(path, 2, 7), 62);
-    EXPECT_FALSE(window->Changed);
+    EXPECT_FALSE(Probe(window).Changed());
     Release(Qt::LeftButton, 4 * 16 + 4, 7 * 16 + 4);
-    EXPECT_FALSE(window->Changed);
+    EXPECT_FALSE(Probe(window).Changed());
     ExpectNoStrayModals();
 }
 
@@ -321,7 +321,7 @@ TEST_F(DocumentTest, SaveAsksBeforeWritingOverAFileChangedByAnotherProgram) {
     for (const Case& c : cases) {
         OpenSaved();
         PaintAt(2, 3, 50);
-        window->mnuFileSave->trigger();  // the window's own save is no change by another program
+        Probe(window).mnuFileSave()->trigger();  // the window's own save is no change by another program
         PaintAt(2, 3, 51);
         c.change(path);
         QString text, caption;
@@ -334,7 +334,7 @@ TEST_F(DocumentTest, SaveAsksBeforeWritingOverAFileChangedByAnotherProgram) {
             EXPECT_EQ(caption, "Warning");
             EXPECT_EQ(icon, QMessageBox::Warning);
         }
-        EXPECT_EQ(window->Changed, !c.written) << c.what;
+        EXPECT_EQ(Probe(window).Changed(), !c.written) << c.what;
         EXPECT_EQ(TileOnDisk(path, 2, 3), c.written ? 51 : 7) << c.what;
         if (c.written) {
             // Written over now: the next save has nothing to ask.
@@ -364,7 +364,7 @@ TEST_F(DocumentTest, SaveAsAddsTheEpisodesExtensionToANameWithoutOne) {
         PaintAt(2, 2, 17);
         modals.Then(ModalDriver::Choose(dir.QFile(c.typed)));
         EXPECT_TRUE(window->mnuFileSaveAs_Click()) << c.typed;
-        EXPECT_EQ(window->FileName, dir.QFile(c.written)) << c.typed;
+        EXPECT_EQ(Probe(window).FileName(), dir.QFile(c.written)) << c.typed;
         EXPECT_EQ(TileOnDisk(dir.File(c.written), 2, 2), 17) << c.typed;
         EXPECT_EQ(std::filesystem::exists(dir.File(c.typed)), std::string(c.typed) == c.written) << c.typed;
         ExpectNoStrayModals();
@@ -422,38 +422,38 @@ ModalDriver::Handler Answer(PropertiesAnswer& a) {
 TEST_F(DocumentTest, PropertiesResizeTheLevelAndMoveItToAnotherEpisode) {
     Open(100, 80, 1, 5);
     SetHolderSize(400, 300);
-    window->CurrentLevel.SetTile(10, 10, 123);
-    window->mnuViewZoomIn->trigger();
-    window->scrEditX->setValue(window->scrEditX->maximum());
-    window->scrEditY->setValue(window->scrEditY->maximum());
-    ASSERT_GT(window->scrEditX->value(), 40);
+    Probe(window).LevelToSetUp().SetTile(10, 10, 123);
+    Probe(window).mnuViewZoomIn()->trigger();
+    Probe(window).scrEditX()->setValue(Probe(window).scrEditX()->maximum());
+    Probe(window).scrEditY()->setValue(Probe(window).scrEditY()->maximum());
+    ASSERT_GT(Probe(window).scrEditX()->value(), 40);
 
     PropertiesAnswer a{"40", "30", 2, false};
     modals.Then(Answer(a));
-    window->mnuLevelProperties->trigger();
+    Probe(window).mnuLevelProperties()->trigger();
     EXPECT_EQ(a.shownWidth, "100");
     EXPECT_EQ(a.shownHeight, "80");
     EXPECT_EQ(a.shownEpisode, 0);
     EXPECT_FALSE(a.shownMap);
 
-    EXPECT_EQ(window->CurrentLevel.Width(), 40);
-    EXPECT_EQ(window->CurrentLevel.Height(), 30);
-    EXPECT_EQ(window->CurrentLevel.Episode(), 3);
-    EXPECT_EQ(window->CurrentLevel.Number(), 5);
-    EXPECT_EQ(window->CurrentLevel.Tile(10, 10), 123);
-    EXPECT_TRUE(window->Changed);  // cells were dropped: closing must ask
+    EXPECT_EQ(Probe(window).CurrentLevel().Width(), 40);
+    EXPECT_EQ(Probe(window).CurrentLevel().Height(), 30);
+    EXPECT_EQ(Probe(window).CurrentLevel().Episode(), 3);
+    EXPECT_EQ(Probe(window).CurrentLevel().Number(), 5);
+    EXPECT_EQ(Probe(window).CurrentLevel().Tile(10, 10), 123);
+    EXPECT_TRUE(Probe(window).Changed());  // cells were dropped: closing must ask
     // The episode-3 graphics, at 1x again, with the scroll range of the new size.
-    EXPECT_EQ(window->ViewTiles.Count(), host.TileSets(2).Count());
-    EXPECT_EQ(window->ViewSprites.Count(), host.SpriteSets(2).Count());
-    EXPECT_EQ(window->ViewTiles.Zoom(), 0);
-    EXPECT_EQ(window->SelectorTiles.Zoom(), 1);
-    EXPECT_EQ(window->PreviewSprites.Zoom(), -3);
-    EXPECT_EQ(window->scrEditX->maximum(), 40 - 24 + 1);
-    EXPECT_EQ(window->scrEditX->value(), 40 - 24 + 1);
-    EXPECT_EQ(window->scrEditY->value(), 30 - 18 + 1);
-    const QImage shown = window->picEdit->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    EXPECT_EQ(Probe(window).Tiles().Count(), host.TileSets(2).Count());
+    EXPECT_EQ(Probe(window).Sprites().Count(), host.SpriteSets(2).Count());
+    EXPECT_EQ(Probe(window).Tiles().Zoom(), 0);
+    EXPECT_EQ(Probe(window).PickerTiles().Zoom(), 1);
+    EXPECT_EQ(Probe(window).PreviewTiles().Zoom(), -3);
+    EXPECT_EQ(Probe(window).scrEditX()->maximum(), 40 - 24 + 1);
+    EXPECT_EQ(Probe(window).scrEditX()->value(), 40 - 24 + 1);
+    EXPECT_EQ(Probe(window).scrEditY()->value(), 30 - 18 + 1);
+    const QImage shown = Probe(window).picEdit()->grab().toImage().convertToFormat(QImage::Format_RGB32);
     QImage expected(16, 16, QImage::Format_RGB32);
-    window->ViewTiles.Draw(window->CurrentLevel.Tile(17, 13), expected, 0, 0);
+    Probe(window).Tiles().Draw(Probe(window).CurrentLevel().Tile(17, 13), expected, 0, 0);
     EXPECT_EQ(shown.copy(0, 0, 16, 16), expected);
     ExpectNoStrayModals();
 }
@@ -466,8 +466,8 @@ TEST_F(DocumentTest, SaveOfALevelMovedToAnotherEpisodeOffersTheNameWithItsDigit)
     const std::string ck3 = dir.File("Level05.ck3");
     PropertiesAnswer a{"30", "20", 2, false};
     modals.Then(Answer(a));
-    window->mnuLevelProperties->trigger();
-    ASSERT_EQ(window->CurrentLevel.Episode(), 3);
+    Probe(window).mnuLevelProperties()->trigger();
+    ASSERT_EQ(Probe(window).CurrentLevel().Episode(), 3);
 
     // Cancelled: nothing written anywhere, the level still changed.
     QString shown;
@@ -475,7 +475,7 @@ TEST_F(DocumentTest, SaveOfALevelMovedToAnotherEpisodeOffersTheNameWithItsDigit)
     EXPECT_FALSE(window->mnuFileSave_Click());
     EXPECT_EQ(shown, "Level05.ck3");
     EXPECT_FALSE(std::filesystem::exists(ck3));
-    EXPECT_TRUE(window->Changed);
+    EXPECT_TRUE(Probe(window).Changed());
     // Save As offers the same name.
     modals.Then(ModalDriver::Choose(QString(), nullptr, nullptr, &shown));
     EXPECT_FALSE(window->mnuFileSaveAs_Click());
@@ -485,7 +485,7 @@ TEST_F(DocumentTest, SaveOfALevelMovedToAnotherEpisodeOffersTheNameWithItsDigit)
     modals.Then(ModalDriver::Press(QMessageBox::Yes));
     modals.Then(ModalDriver::Choose(QString::fromStdString(ck3)));
     EXPECT_TRUE(window->close());
-    EXPECT_EQ(window->FileName, QString::fromStdString(ck3));
+    EXPECT_EQ(Probe(window).FileName(), QString::fromStdString(ck3));
     Level reopened;
     ASSERT_TRUE(reopened.Load(ck3).ok);
     EXPECT_EQ(reopened.Episode(), 3);
@@ -514,14 +514,14 @@ TEST_F(DocumentTest, PropertiesMapFlagAndUnchangedOk) {
     };
     for (const Case& c : cases) {
         Open(40, 30, 1, c.number);
-        window->mnuViewZoomOut->trigger();
+        Probe(window).mnuViewZoomOut()->trigger();
         PropertiesAnswer a{"40", "30", 0, c.check};
         modals.Then(Answer(a));
-        window->mnuLevelProperties->trigger();
+        Probe(window).mnuLevelProperties()->trigger();
         EXPECT_EQ(a.shownMap, c.shownMap) << c.number;
-        EXPECT_EQ(window->CurrentLevel.Number(), c.after) << c.number;
-        EXPECT_EQ(window->Changed, c.changed) << c.number;
-        EXPECT_EQ(window->ViewTiles.Zoom(), 0) << c.number;  // OK always returns to 1x
+        EXPECT_EQ(Probe(window).CurrentLevel().Number(), c.after) << c.number;
+        EXPECT_EQ(Probe(window).Changed(), c.changed) << c.number;
+        EXPECT_EQ(Probe(window).Tiles().Zoom(), 0) << c.number;  // OK always returns to 1x
         TearDown();
     }
     ExpectNoStrayModals();
@@ -529,14 +529,14 @@ TEST_F(DocumentTest, PropertiesMapFlagAndUnchangedOk) {
 
 TEST_F(DocumentTest, PropertiesCancelChangesNothingNotEvenTheZoom) {
     Open(40, 30);
-    window->mnuViewZoomIn->trigger();
+    Probe(window).mnuViewZoomIn()->trigger();
     PropertiesAnswer a;
     a.cancel = true;
     modals.Then(Answer(a));
-    window->mnuLevelProperties->trigger();
-    EXPECT_EQ(window->ViewTiles.Zoom(), 1);
-    EXPECT_EQ(window->CurrentLevel.Width(), 40);
-    EXPECT_FALSE(window->Changed);
+    Probe(window).mnuLevelProperties()->trigger();
+    EXPECT_EQ(Probe(window).Tiles().Zoom(), 1);
+    EXPECT_EQ(Probe(window).CurrentLevel().Width(), 40);
+    EXPECT_FALSE(Probe(window).Changed());
     ExpectNoStrayModals();
 }
 
@@ -547,19 +547,19 @@ TEST_F(DocumentTest, PropertiesRefuseAnEpisodeWithoutGraphics) {
     QString text;
     modals.Then(Answer(a));
     modals.Then(ModalDriver::Press(QMessageBox::Ok, &text));
-    window->mnuLevelProperties->trigger();
+    Probe(window).mnuLevelProperties()->trigger();
     EXPECT_TRUE(text.contains("Keen 2")) << text.toStdString();
-    EXPECT_EQ(window->CurrentLevel.Episode(), 1);
-    EXPECT_EQ(window->CurrentLevel.Width(), 40);
+    EXPECT_EQ(Probe(window).CurrentLevel().Episode(), 1);
+    EXPECT_EQ(Probe(window).CurrentLevel().Width(), 40);
     ExpectNoStrayModals();
 }
 
 TEST_F(DocumentTest, FileCommandsGoToTheHost) {
     Open(40, 30);
-    window->mnuFileNew->trigger();
-    window->mnuFileOpen->trigger();
-    window->mnuFileSetPaths->trigger();
-    window->mnuFileExit->trigger();
+    Probe(window).mnuFileNew()->trigger();
+    Probe(window).mnuFileOpen()->trigger();
+    Probe(window).mnuFileSetPaths()->trigger();
+    Probe(window).mnuFileExit()->trigger();
     EXPECT_EQ(host.newCalls, 1);
     EXPECT_EQ(host.openCalls, 1);
     EXPECT_EQ(host.setPathsCalls, 1);

@@ -18,6 +18,7 @@
 #include "RecoveryStore.h"
 #include "SpriteSet.h"
 #include "TileSet.h"
+#include "EditWindowProbe.h"
 #include "frmEdit.h"
 
 namespace edittest {
@@ -109,24 +110,24 @@ protected:
     }
     // A left-button click on cell (cx, cy) at 1x zoom, painting tile.
     void PaintAt(int cx, int cy, int16_t tile) {
-        window->SelectedTiles[0] = tile;
+        window->SetSelectedTile(0, tile);
         Press(Qt::LeftButton, cx * 16 + 4, cy * 16 + 4);
         Release(Qt::LeftButton, cx * 16 + 4, cy * 16 + 4);
     }
     // Resizes the window so that its edit holder gets w x h pixels.
     void SetHolderSize(int w, int h) {
-        window->resize(w, h + window->picTiles->height() + window->picTools->height());
+        window->resize(w, h + Probe(window).picTiles()->height() + Probe(window).picTools()->height());
         QApplication::processEvents();
-        ASSERT_EQ(window->picEditHolder->size(), QSize(w, h));
+        ASSERT_EQ(Probe(window).picEditHolder()->size(), QSize(w, h));
     }
     void TearDown() override {
-        if (window) window->Changed = false;  // no closing question at the end of a test
+        if (window) Probe(window).ForgetChanges();  // no closing question at the end of a test
         window.reset();
     }
 
     // Mouse at pixel (x, y) of the edit area, sent through the window as the system
     // sends it, so a held button keeps its moves on the surface it went down on.
-    QPoint At(int x, int y) const { return window->picEdit->mapTo(window.get(), QPoint(x, y)); }
+    QPoint At(int x, int y) const { return Probe(window).picEdit()->mapTo(window.get(), QPoint(x, y)); }
     void Press(Qt::MouseButton b, int x, int y, Qt::KeyboardModifiers m = {}) {
         QTest::mousePress(window->windowHandle(), b, m, At(x, y));
     }

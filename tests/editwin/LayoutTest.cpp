@@ -12,36 +12,36 @@ using edittest::EditWindowTest;
 TEST_F(EditWindowTest, StripsStackUnderTheEditAreaAtFullWidth) {
     Open(40, 30);
     const int sw = window->width(), sh = window->height();
-    EXPECT_EQ(window->picEditHolder->geometry(), QRect(0, 0, sw, sh - 61 - 57));
-    EXPECT_EQ(window->picTiles->geometry(), QRect(0, sh - 61 - 57, sw, 61));
-    EXPECT_EQ(window->picTools->geometry(), QRect(0, sh - 57, sw, 57));
-    EXPECT_EQ(window->picTileSelector->geometry(), window->picEditHolder->geometry());
-    EXPECT_EQ(window->picSpriteSelector->geometry(), window->picEditHolder->geometry());
-    EXPECT_TRUE(window->picTileSelector->isHidden());
-    EXPECT_TRUE(window->picLevelPreview->isHidden());
+    EXPECT_EQ(Probe(window).picEditHolder()->geometry(), QRect(0, 0, sw, sh - 61 - 57));
+    EXPECT_EQ(Probe(window).picTiles()->geometry(), QRect(0, sh - 61 - 57, sw, 61));
+    EXPECT_EQ(Probe(window).picTools()->geometry(), QRect(0, sh - 57, sw, 57));
+    EXPECT_EQ(Probe(window).picTileSelector()->geometry(), Probe(window).picEditHolder()->geometry());
+    EXPECT_EQ(Probe(window).picSpriteSelector()->geometry(), Probe(window).picEditHolder()->geometry());
+    EXPECT_TRUE(Probe(window).picTileSelector()->isHidden());
+    EXPECT_TRUE(Probe(window).picLevelPreview()->isHidden());
 
     // Inside the holder: the bars along the right and bottom, the preview button between.
-    const int w = window->picEditHolder->width(), h = window->picEditHolder->height();
-    EXPECT_EQ(window->picEdit->geometry(), QRect(0, 0, w - 17, h - 17));
-    EXPECT_EQ(window->scrEditX->geometry(), QRect(0, h - 17, w - 17, 17));
-    EXPECT_EQ(window->scrEditY->geometry(), QRect(w - 17, 0, 17, h - 17));
-    EXPECT_EQ(window->cmdLevelPreview->geometry(), QRect(w - 17, h - 17, 17, 17));
+    const int w = Probe(window).picEditHolder()->width(), h = Probe(window).picEditHolder()->height();
+    EXPECT_EQ(Probe(window).picEdit()->geometry(), QRect(0, 0, w - 17, h - 17));
+    EXPECT_EQ(Probe(window).scrEditX()->geometry(), QRect(0, h - 17, w - 17, 17));
+    EXPECT_EQ(Probe(window).scrEditY()->geometry(), QRect(w - 17, 0, 17, h - 17));
+    EXPECT_EQ(Probe(window).cmdLevelPreview()->geometry(), QRect(w - 17, h - 17, 17, 17));
 
     // Inside the tile strip's 2-pixel border: the bar below, the two buttons at the right.
-    const QRect client = window->picTiles->contentsRect();
+    const QRect client = Probe(window).picTiles()->contentsRect();
     EXPECT_EQ(client.size(), QSize(sw - 4, 57));
-    EXPECT_EQ(window->cmdSprites->geometry(), QRect(2 + client.width() - 25, 2, 25, 57));
-    EXPECT_EQ(window->cmdTiles->geometry(), QRect(2 + client.width() - 50, 2, 25, 57));
-    EXPECT_EQ(window->scrTiles->geometry(), QRect(2, 2 + 57 - 17, client.width() - 50, 17));
+    EXPECT_EQ(Probe(window).cmdSprites()->geometry(), QRect(2 + client.width() - 25, 2, 25, 57));
+    EXPECT_EQ(Probe(window).cmdTiles()->geometry(), QRect(2 + client.width() - 50, 2, 25, 57));
+    EXPECT_EQ(Probe(window).scrTiles()->geometry(), QRect(2, 2 + 57 - 17, client.width() - 50, 17));
 
     // The tool strip's controls at their design places.
-    EXPECT_EQ(window->picSelectedTile[0]->geometry(), QRect(6, 6, 36, 36));
-    EXPECT_EQ(window->picSelectedTile[1]->geometry(), QRect(46, 6, 36, 36));
-    EXPECT_EQ(window->picSelectedSprite->geometry(), QRect(88, 6, 36, 36));
-    EXPECT_EQ(window->lblSelectedSprite->geometry(), QRect(90, 40, 33, 17));
-    EXPECT_EQ(window->optMode[0]->geometry(), QRect(144, 8, 41, 41));
-    EXPECT_EQ(window->optMode[1]->geometry(), QRect(192, 8, 41, 41));
-    EXPECT_EQ(window->lblPosition->geometry(), QRect(584, 0, 81, 17));
+    EXPECT_EQ(Probe(window).picSelectedTile(0)->geometry(), QRect(6, 6, 36, 36));
+    EXPECT_EQ(Probe(window).picSelectedTile(1)->geometry(), QRect(46, 6, 36, 36));
+    EXPECT_EQ(Probe(window).picSelectedSprite()->geometry(), QRect(88, 6, 36, 36));
+    EXPECT_EQ(Probe(window).lblSelectedSprite()->geometry(), QRect(90, 40, 33, 17));
+    EXPECT_EQ(Probe(window).optMode(0)->geometry(), QRect(144, 8, 41, 41));
+    EXPECT_EQ(Probe(window).optMode(1)->geometry(), QRect(192, 8, 41, 41));
+    EXPECT_EQ(Probe(window).lblPosition()->geometry(), QRect(584, 0, 81, 17));
 }
 
 TEST_F(EditWindowTest, ScrollRangesFollowTheLevelAndTheEditAreaSize) {
@@ -60,22 +60,22 @@ TEST_F(EditWindowTest, ScrollRangesFollowTheLevelAndTheEditAreaSize) {
     for (const Case& c : cases) {
         Open(c.levelW, c.levelH);
         SetHolderSize(c.holderW, c.holderH);
-        EXPECT_EQ(window->scrEditX->maximum(), c.maxX) << c.levelW;
-        EXPECT_EQ(window->scrEditX->pageStep(), c.pageX) << c.levelW;
-        EXPECT_EQ(window->scrEditX->isEnabled(), c.enabledX) << c.levelW;
-        EXPECT_EQ(window->scrEditY->maximum(), c.maxY) << c.levelH;
-        EXPECT_EQ(window->scrEditY->pageStep(), c.pageY) << c.levelH;
-        EXPECT_EQ(window->scrEditY->isEnabled(), c.enabledY) << c.levelH;
-        EXPECT_EQ(window->scrEditX->minimum(), 0);
+        EXPECT_EQ(Probe(window).scrEditX()->maximum(), c.maxX) << c.levelW;
+        EXPECT_EQ(Probe(window).scrEditX()->pageStep(), c.pageX) << c.levelW;
+        EXPECT_EQ(Probe(window).scrEditX()->isEnabled(), c.enabledX) << c.levelW;
+        EXPECT_EQ(Probe(window).scrEditY()->maximum(), c.maxY) << c.levelH;
+        EXPECT_EQ(Probe(window).scrEditY()->pageStep(), c.pageY) << c.levelH;
+        EXPECT_EQ(Probe(window).scrEditY()->isEnabled(), c.enabledY) << c.levelH;
+        EXPECT_EQ(Probe(window).scrEditX()->minimum(), 0);
     }
 }
 
 TEST_F(EditWindowTest, SmallLevelLeavesTheRestOfTheEditAreaOutsideTheLevel) {
     Open(24, 17);
     SetHolderSize(417, 317);
-    const QImage shown = window->picEdit->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const QImage shown = Probe(window).picEdit()->grab().toImage().convertToFormat(QImage::Format_RGB32);
     QImage filler(16, 16, QImage::Format_RGB32);
-    window->ViewTiles.Draw(-1, filler, 0, 0);
+    Probe(window).Tiles().Draw(-1, filler, 0, 0);
     EXPECT_EQ(shown.copy(24 * 16, 0, 16, 16), filler);
     EXPECT_EQ(shown.copy(0, 17 * 16, 16, 16), filler);
     EXPECT_NE(shown.copy(23 * 16, 16 * 16, 16, 16), filler);
@@ -85,21 +85,21 @@ TEST_F(EditWindowTest, ZoomStepsStopAtOnePixelAndAt256PixelCells) {
     Open(100, 80);
     const int widths[] = {8, 4, 2, 1, 1};
     for (int expected : widths) {
-        window->mnuViewZoomOut->trigger();
-        EXPECT_EQ(window->ViewTiles.RenderWidth(), expected);
-        EXPECT_EQ(window->ViewSprites.Zoom(), window->ViewTiles.Zoom());
+        Probe(window).mnuViewZoomOut()->trigger();
+        EXPECT_EQ(Probe(window).Tiles().RenderWidth(), expected);
+        EXPECT_EQ(Probe(window).Sprites().Zoom(), Probe(window).Tiles().Zoom());
     }
-    EXPECT_EQ(window->ViewTiles.Zoom(), -4);
-    window->mnuView1xZoom->trigger();
-    EXPECT_EQ(window->ViewTiles.Zoom(), 0);
-    for (int i = 0; i < 6; ++i) window->mnuViewZoomIn->trigger();
-    EXPECT_EQ(window->ViewTiles.RenderWidth(), 256);
-    EXPECT_EQ(window->ViewSprites.Zoom(), 4);
+    EXPECT_EQ(Probe(window).Tiles().Zoom(), -4);
+    Probe(window).mnuView1xZoom()->trigger();
+    EXPECT_EQ(Probe(window).Tiles().Zoom(), 0);
+    for (int i = 0; i < 6; ++i) Probe(window).mnuViewZoomIn()->trigger();
+    EXPECT_EQ(Probe(window).Tiles().RenderWidth(), 256);
+    EXPECT_EQ(Probe(window).Sprites().Zoom(), 4);
     // At 256-pixel cells the edit area is still drawn cell by cell.
-    window->SelectedTiles[0] = 3;
+    window->SetSelectedTile(0, 3);
     Press(Qt::LeftButton, 300, 10);
     Release(Qt::LeftButton, 300, 10);
-    EXPECT_EQ(window->CurrentLevel.Tile(1, 0), 3);
+    EXPECT_EQ(Probe(window).CurrentLevel().Tile(1, 0), 3);
 }
 
 // A cell larger than the edit area would give a page step of 0 cells, and page clicks
@@ -107,9 +107,9 @@ TEST_F(EditWindowTest, ZoomStepsStopAtOnePixelAndAt256PixelCells) {
 TEST_F(EditWindowTest, PageClicksMoveAtLeastOneCellWhenACellIsLargerThanTheArea) {
     Open(100, 80);
     SetHolderSize(400, 220);
-    for (int i = 0; i < 4; ++i) window->mnuViewZoomIn->trigger();
-    ASSERT_EQ(window->ViewTiles.RenderHeight(), 256);  // higher than the area
-    for (QScrollBar* bar : {window->scrEditX, window->scrEditY}) {
+    for (int i = 0; i < 4; ++i) Probe(window).mnuViewZoomIn()->trigger();
+    ASSERT_EQ(Probe(window).Tiles().RenderHeight(), 256);  // higher than the area
+    for (QScrollBar* bar : {Probe(window).scrEditX(), Probe(window).scrEditY()}) {
         EXPECT_GE(bar->pageStep(), 1);
         bar->setValue(5);
         bar->triggerAction(QAbstractSlider::SliderPageStepAdd);
@@ -122,17 +122,17 @@ TEST_F(EditWindowTest, PageClicksMoveAtLeastOneCellWhenACellIsLargerThanTheArea)
 TEST_F(EditWindowTest, ZoomKeepsTheTopLeftCellUnlessTheRangeShrinks) {
     Open(170, 170);
     SetHolderSize(400, 300);
-    window->scrEditX->setValue(window->scrEditX->maximum());
-    window->scrEditY->setValue(window->scrEditY->maximum());
-    const int x = window->scrEditX->value(), y = window->scrEditY->value();
-    window->mnuViewZoomIn->trigger();
-    EXPECT_EQ(window->scrEditX->value(), x);
-    EXPECT_EQ(window->scrEditY->value(), y);
-    window->mnuView1xZoom->trigger();
-    window->mnuViewZoomOut->trigger();  // 8-pixel cells: 48 columns, 36 rows on view
-    EXPECT_EQ(window->scrEditX->maximum(), 170 - 48 + 1);
-    EXPECT_EQ(window->scrEditX->value(), 170 - 48 + 1);
-    EXPECT_EQ(window->scrEditY->value(), 170 - 36 + 1);
+    Probe(window).scrEditX()->setValue(Probe(window).scrEditX()->maximum());
+    Probe(window).scrEditY()->setValue(Probe(window).scrEditY()->maximum());
+    const int x = Probe(window).scrEditX()->value(), y = Probe(window).scrEditY()->value();
+    Probe(window).mnuViewZoomIn()->trigger();
+    EXPECT_EQ(Probe(window).scrEditX()->value(), x);
+    EXPECT_EQ(Probe(window).scrEditY()->value(), y);
+    Probe(window).mnuView1xZoom()->trigger();
+    Probe(window).mnuViewZoomOut()->trigger();  // 8-pixel cells: 48 columns, 36 rows on view
+    EXPECT_EQ(Probe(window).scrEditX()->maximum(), 170 - 48 + 1);
+    EXPECT_EQ(Probe(window).scrEditX()->value(), 170 - 48 + 1);
+    EXPECT_EQ(Probe(window).scrEditY()->value(), 170 - 36 + 1);
 }
 
 TEST_F(EditWindowTest, WindowSnapsBackToItsSmallestSize) {
@@ -150,39 +150,40 @@ TEST_F(EditWindowTest, TileStripRangeComesFromTheStripWidthWhenTheTilesAreSet) {
     Open(40, 30);
     // SetTiles ran before the first layout, on the strip's design width of 552 pixels
     // (548 inside its border): 16 cells of 36 pixels reach into it.
-    const int count = window->ViewTiles.Count();
-    EXPECT_EQ(window->scrTiles->maximum(), count - 16 + 1);
-    EXPECT_EQ(window->scrTiles->pageStep(), 8);
-    EXPECT_TRUE(window->scrTiles->isEnabled());
+    const int count = Probe(window).Tiles().Count();
+    EXPECT_EQ(Probe(window).scrTiles()->maximum(), count - 16 + 1);
+    EXPECT_EQ(Probe(window).scrTiles()->pageStep(), 8);
+    EXPECT_TRUE(Probe(window).scrTiles()->isEnabled());
     window->resize(1000, 600);
     QApplication::processEvents();
-    EXPECT_EQ(window->scrTiles->maximum(), count - 16 + 1);  // not recomputed on resize
+    EXPECT_EQ(Probe(window).scrTiles()->maximum(), count - 16 + 1);  // not recomputed on resize
     window->SetTiles(host.TileSets(0));
-    EXPECT_EQ(window->scrTiles->maximum(), count - (996 + 35) / 36 + 1);
+    EXPECT_EQ(Probe(window).scrTiles()->maximum(), count - (996 + 35) / 36 + 1);
 }
 
 TEST_F(EditWindowTest, ScrollBarsRedrawTheAreaUnlessThePreviewIsHeld) {
     Open(170, 170);
     SetHolderSize(400, 300);
-    long paints = window->picEdit->PaintCount();
-    window->scrEditX->setValue(7);
-    EXPECT_GT(window->picEdit->PaintCount(), paints);
-    paints = window->picEdit->PaintCount();
-    window->scrEditY->triggerAction(QAbstractSlider::SliderPageStepAdd);
-    EXPECT_GT(window->picEdit->PaintCount(), paints);
+    long paints = Probe(window).picEdit()->PaintCount();
+    Probe(window).scrEditX()->setValue(7);
+    EXPECT_GT(Probe(window).picEdit()->PaintCount(), paints);
+    paints = Probe(window).picEdit()->PaintCount();
+    Probe(window).scrEditY()->triggerAction(QAbstractSlider::SliderPageStepAdd);
+    EXPECT_GT(Probe(window).picEdit()->PaintCount(), paints);
     // The view now starts at cell (7, 9): the drawn top-left tile is that cell's.
-    const QImage shown = window->picEdit->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const QImage shown = Probe(window).picEdit()->grab().toImage().convertToFormat(QImage::Format_RGB32);
     QImage expected(16, 16, QImage::Format_RGB32);
-    window->ViewTiles.Draw(window->CurrentLevel.Tile(7, 9), expected, 0, 0);
-    EXPECT_EQ(window->scrEditY->value(), 9);
+    Probe(window).Tiles().Draw(Probe(window).CurrentLevel().Tile(7, 9), expected, 0, 0);
+    EXPECT_EQ(Probe(window).scrEditY()->value(), 9);
     EXPECT_EQ(shown.copy(0, 0, 16, 16), expected);
 
-    window->PreviewActive = true;
-    paints = window->picEdit->PaintCount();
-    window->scrEditX->setValue(20);
-    window->scrEditY->setValue(20);
-    EXPECT_EQ(window->picEdit->PaintCount(), paints);
-    window->PreviewActive = false;
+    Probe(window).cmdLevelPreview_MouseDown(Qt::LeftButton, 5, 5);
+    ASSERT_TRUE(Probe(window).PreviewActive());
+    paints = Probe(window).picEdit()->PaintCount();
+    Probe(window).scrEditX()->setValue(20);
+    Probe(window).scrEditY()->setValue(20);
+    EXPECT_EQ(Probe(window).picEdit()->PaintCount(), paints);
+    Probe(window).cmdLevelPreview_MouseUp(Qt::LeftButton, 5, 5);
 }
 
 TEST_F(EditWindowTest, ZoomKeysStepWithinTheZoomRangeAndBackToOne) {
@@ -194,24 +195,24 @@ TEST_F(EditWindowTest, ZoomKeysStepWithinTheZoomRangeAndBackToOne) {
                  {Qt::Key_Minus, -3}, {Qt::Key_Minus, -4}, {Qt::Key_Minus, -4}, {Qt::Key_0, 0}};
     for (const auto& s : steps) {
         Key(s.key, Qt::ControlModifier);
-        EXPECT_EQ(window->ViewTiles.Zoom(), s.zoom) << s.key;
-        EXPECT_EQ(window->ViewSprites.Zoom(), s.zoom);
+        EXPECT_EQ(Probe(window).Tiles().Zoom(), s.zoom) << s.key;
+        EXPECT_EQ(Probe(window).Sprites().Zoom(), s.zoom);
     }
 }
 
 TEST_F(EditWindowTest, CtrlWheelZoomsAboutTheCellUnderThePointer) {
     Open(170, 170);
     SetHolderSize(688, 354);
-    window->scrEditX->setValue(40);
-    window->scrEditY->setValue(30);
+    Probe(window).scrEditX()->setValue(40);
+    Probe(window).scrEditY()->setValue(30);
     auto wheel = [&](QPointF at, int angle) {
-        QWheelEvent e(at, window->picEdit->mapToGlobal(at), QPoint(), QPoint(0, angle), Qt::NoButton,
+        QWheelEvent e(at, Probe(window).picEdit()->mapToGlobal(at), QPoint(), QPoint(0, angle), Qt::NoButton,
                       Qt::ControlModifier, Qt::NoScrollPhase, false);
-        QApplication::sendEvent(window->picEdit, &e);
+        QApplication::sendEvent(Probe(window).picEdit(), &e);
     };
     auto cellAt = [&](QPointF at) {
-        const int side = window->ViewTiles.RenderWidth();
-        return QPoint(int(at.x()) / side + window->scrEditX->value(), int(at.y()) / side + window->scrEditY->value());
+        const int side = Probe(window).Tiles().RenderWidth();
+        return QPoint(int(at.x()) / side + Probe(window).scrEditX()->value(), int(at.y()) / side + Probe(window).scrEditY()->value());
     };
     const QPointF at(330, 170);
     const QPoint cell = cellAt(at);  // (60, 40) at 16 pixels a cell
@@ -219,13 +220,13 @@ TEST_F(EditWindowTest, CtrlWheelZoomsAboutTheCellUnderThePointer) {
     // Down to 8-pixel cells; at 4 pixels the level nearly fits and the bars could not follow.
     for (int angle : {120, 120, -120, -120, -120}) {
         wheel(at, angle);
-        EXPECT_EQ(cellAt(at), cell) << "zoom " << window->ViewTiles.Zoom();
+        EXPECT_EQ(cellAt(at), cell) << "zoom " << Probe(window).Tiles().Zoom();
     }
-    EXPECT_EQ(window->ViewTiles.Zoom(), -1);
+    EXPECT_EQ(Probe(window).Tiles().Zoom(), -1);
     // A touchpad's small steps add up to one notch before the zoom moves.
     wheel(at, 60);
-    EXPECT_EQ(window->ViewTiles.Zoom(), -1);
+    EXPECT_EQ(Probe(window).Tiles().Zoom(), -1);
     wheel(at, 60);
-    EXPECT_EQ(window->ViewTiles.Zoom(), 0);
+    EXPECT_EQ(Probe(window).Tiles().Zoom(), 0);
     EXPECT_EQ(cellAt(at), cell);
 }

@@ -22,37 +22,37 @@ TEST_F(PickerTest, PreviewIsTheLevelAtTwoPixelsACellCentredOnTheButtonCornerKept
         SCOPED_TRACE(c.levelW * 1000 + c.holderW);
         Open(c.levelW, c.levelH);
         SetHolderSize(c.holderW, c.holderH);
-        window->scrEditX->setValue(3);
-        PressOn(window->cmdLevelPreview, Qt::LeftButton);
-        EXPECT_TRUE(window->PreviewActive);
-        EXPECT_TRUE(window->picLevelPreview->isVisible());
-        EXPECT_EQ(window->picLevelPreview->ClientWidth(), c.levelW * 2);
-        EXPECT_EQ(window->picLevelPreview->ClientHeight(), c.levelH * 2);
-        EXPECT_EQ(window->picLevelPreview->pos(), c.topLeft);
+        Probe(window).scrEditX()->setValue(3);
+        PressOn(Probe(window).cmdLevelPreview(), Qt::LeftButton);
+        EXPECT_TRUE(Probe(window).PreviewActive());
+        EXPECT_TRUE(Probe(window).picLevelPreview()->isVisible());
+        EXPECT_EQ(Probe(window).picLevelPreview()->ClientWidth(), c.levelW * 2);
+        EXPECT_EQ(Probe(window).picLevelPreview()->ClientHeight(), c.levelH * 2);
+        EXPECT_EQ(Probe(window).picLevelPreview()->pos(), c.topLeft);
         // In front of the edit area.
         const QPoint inside(std::max(c.topLeft.x(), 0) + 5, std::max(c.topLeft.y(), 0) + 5);
-        EXPECT_EQ(window->childAt(inside), window->picLevelPreview);
+        EXPECT_EQ(window->childAt(inside), Probe(window).picLevelPreview());
         // Pressed and released without moving: the view stays where it was.
-        ReleaseAt(Qt::LeftButton, Centre(window->cmdLevelPreview));
-        EXPECT_FALSE(window->PreviewActive);
-        EXPECT_FALSE(window->picLevelPreview->isVisible());
-        EXPECT_EQ(window->scrEditX->value(), std::min(3, window->scrEditX->maximum()));
-        EXPECT_EQ(window->scrEditY->value(), 0);
+        ReleaseAt(Qt::LeftButton, Centre(Probe(window).cmdLevelPreview()));
+        EXPECT_FALSE(Probe(window).PreviewActive());
+        EXPECT_FALSE(Probe(window).picLevelPreview()->isVisible());
+        EXPECT_EQ(Probe(window).scrEditX()->value(), std::min(3, Probe(window).scrEditX()->maximum()));
+        EXPECT_EQ(Probe(window).scrEditY()->value(), 0);
     }
 }
 
 TEST_F(PickerTest, PreviewShowsTheWholeLevel) {
     OpenFlat(40, 30, 13, 20);
-    window->CurrentLevel.SetTile(0, 0, 3);
-    window->CurrentLevel.SetTile(5, 3, 7);
-    window->CurrentLevel.SetTile(39, 29, 200);
-    PressOn(window->cmdLevelPreview, Qt::LeftButton);
-    const QImage shown = window->picLevelPreview->Render();
+    Probe(window).LevelToSetUp().SetTile(0, 0, 3);
+    Probe(window).LevelToSetUp().SetTile(5, 3, 7);
+    Probe(window).LevelToSetUp().SetTile(39, 29, 200);
+    PressOn(Probe(window).cmdLevelPreview(), Qt::LeftButton);
+    const QImage shown = Probe(window).picLevelPreview()->Render();
     ASSERT_EQ(shown.size(), QSize(80, 60));
     for (QPoint p : {QPoint(10, 6), QPoint(11, 7)}) EXPECT_EQ(shown.pixel(p), fixtures::TileColour(7));
     EXPECT_EQ(shown.pixel(79, 59), fixtures::TileColour(200));
     EXPECT_EQ(shown.pixel(1, 1), fixtures::TileColour(3));
-    ReleaseAt(Qt::LeftButton, Centre(window->cmdLevelPreview));
+    ReleaseAt(Qt::LeftButton, Centre(Probe(window).cmdLevelPreview()));
 }
 
 TEST_F(PickerTest, DragOverThePreviewCentresThePointedCellWithOneRedrawAMove) {
@@ -61,10 +61,10 @@ TEST_F(PickerTest, DragOverThePreviewCentresThePointedCellWithOneRedrawAMove) {
     // 170 - 25 + 1 = 146 and 170 - 22 + 1 = 149.
     Open(170, 170);
     SetHolderSize(417, 354);
-    ASSERT_EQ(window->scrEditX->maximum(), 146);
-    ASSERT_EQ(window->scrEditY->maximum(), 149);
-    PressOn(window->cmdLevelPreview, Qt::LeftButton);
-    const QPoint inner = window->picLevelPreview->pos() + window->picLevelPreview->contentsRect().topLeft();
+    ASSERT_EQ(Probe(window).scrEditX()->maximum(), 146);
+    ASSERT_EQ(Probe(window).scrEditY()->maximum(), 149);
+    PressOn(Probe(window).cmdLevelPreview(), Qt::LeftButton);
+    const QPoint inner = Probe(window).picLevelPreview()->pos() + Probe(window).picLevelPreview()->contentsRect().topLeft();
     const struct {
         const char* what;
         QPoint p;  // window pixels
@@ -79,33 +79,33 @@ TEST_F(PickerTest, DragOverThePreviewCentresThePointedCellWithOneRedrawAMove) {
     };
     for (const auto& m : moves) {
         SCOPED_TRACE(m.what);
-        const long paints = window->picEdit->PaintCount();
+        const long paints = Probe(window).picEdit()->PaintCount();
         MoveTo(m.p);
-        EXPECT_EQ(window->scrEditX->value(), m.x);
-        EXPECT_EQ(window->scrEditY->value(), m.y);
-        EXPECT_EQ(window->picEdit->PaintCount() - paints, 1);
-        EXPECT_TRUE(window->picLevelPreview->isVisible());
+        EXPECT_EQ(Probe(window).scrEditX()->value(), m.x);
+        EXPECT_EQ(Probe(window).scrEditY()->value(), m.y);
+        EXPECT_EQ(Probe(window).picEdit()->PaintCount() - paints, 1);
+        EXPECT_TRUE(Probe(window).picLevelPreview()->isVisible());
     }
     ReleaseAt(Qt::LeftButton, inner + QPoint(300, 320));
-    EXPECT_FALSE(window->picLevelPreview->isVisible());
-    EXPECT_EQ(window->scrEditX->value(), 137);
-    EXPECT_EQ(window->scrEditY->value(), 149);
+    EXPECT_FALSE(Probe(window).picLevelPreview()->isVisible());
+    EXPECT_EQ(Probe(window).scrEditX()->value(), 137);
+    EXPECT_EQ(Probe(window).scrEditY()->value(), 149);
     // Once released, moves scroll nothing.
     MoveTo(inner + QPoint(10, 10));
-    EXPECT_EQ(window->scrEditX->value(), 137);
+    EXPECT_EQ(Probe(window).scrEditX()->value(), 137);
 }
 
 TEST_F(PickerTest, PreviewOfALevelThatFitsKeepsTheViewAtTheOrigin) {
     Open(24, 17);
     SetHolderSize(688, 354);
-    ASSERT_FALSE(window->scrEditX->isEnabled());
-    ASSERT_FALSE(window->scrEditY->isEnabled());
-    PressOn(window->cmdLevelPreview, Qt::RightButton);
-    const QPoint inner = window->picLevelPreview->pos() + window->picLevelPreview->contentsRect().topLeft();
+    ASSERT_FALSE(Probe(window).scrEditX()->isEnabled());
+    ASSERT_FALSE(Probe(window).scrEditY()->isEnabled());
+    PressOn(Probe(window).cmdLevelPreview(), Qt::RightButton);
+    const QPoint inner = Probe(window).picLevelPreview()->pos() + Probe(window).picLevelPreview()->contentsRect().topLeft();
     for (QPoint p : {QPoint(47, 33), QPoint(20, 10), QPoint(500, 500)}) {
         MoveTo(inner + p);
-        EXPECT_EQ(window->scrEditX->value(), 0);
-        EXPECT_EQ(window->scrEditY->value(), 0);
+        EXPECT_EQ(Probe(window).scrEditX()->value(), 0);
+        EXPECT_EQ(Probe(window).scrEditY()->value(), 0);
     }
     ReleaseAt(Qt::RightButton, inner);
 }
@@ -114,23 +114,23 @@ TEST_F(PickerTest, PreviewOutlinesThePartOfTheLevelTheEditAreaShows) {
     // Zoom 0, edit area 400 x 337: 25 columns and 22 rows on view, at 2 pixels a cell.
     OpenFlat(170, 170, 13, 20);
     SetHolderSize(417, 354);
-    window->scrEditX->setValue(30);
-    window->scrEditY->setValue(10);
-    PressOn(window->cmdLevelPreview, Qt::LeftButton);
+    Probe(window).scrEditX()->setValue(30);
+    Probe(window).scrEditY()->setValue(10);
+    PressOn(Probe(window).cmdLevelPreview(), Qt::LeftButton);
     auto expectOutline = [&](int left, int top, int columns, int rows) {
-        const QImage shown = window->picLevelPreview->Render();
+        const QImage shown = Probe(window).picLevelPreview()->Render();
         const QRgb white = qRgb(255, 255, 255), black = qRgb(0, 0, 0);
         const int x0 = left * 2, y0 = top * 2, x1 = (left + columns) * 2 - 1, y1 = (top + rows) * 2 - 1;
         for (QPoint p : {QPoint(x0, y0 + 5), QPoint(x1, y0 + 5), QPoint(x0 + 5, y0), QPoint(x0 + 5, y1)})
             EXPECT_EQ(shown.pixel(p), white) << p.x() << "," << p.y();
         EXPECT_EQ(shown.pixel(x0 - 1, y0 + 5), black);
-        EXPECT_EQ(shown.pixel(x0 + 1, y0 + 5), fixtures::TileColour(window->CurrentLevel.Tile(int16_t(left), int16_t(top + 2))));
+        EXPECT_EQ(shown.pixel(x0 + 1, y0 + 5), fixtures::TileColour(Probe(window).CurrentLevel().Tile(int16_t(left), int16_t(top + 2))));
     };
     expectOutline(30, 10, 25, 22);
     // Dragged elsewhere, the outline goes with the view.
-    const QPoint inner = window->picLevelPreview->pos() + window->picLevelPreview->contentsRect().topLeft();
+    const QPoint inner = Probe(window).picLevelPreview()->pos() + Probe(window).picLevelPreview()->contentsRect().topLeft();
     MoveTo(inner + QPoint(200, 200));
-    expectOutline(window->scrEditX->value(), window->scrEditY->value(), 25, 22);
-    EXPECT_EQ(window->scrEditX->value(), 100 - 13);
+    expectOutline(Probe(window).scrEditX()->value(), Probe(window).scrEditY()->value(), 25, 22);
+    EXPECT_EQ(Probe(window).scrEditX()->value(), 100 - 13);
     ReleaseAt(Qt::LeftButton, inner + QPoint(200, 200));
 }

@@ -15,20 +15,20 @@ namespace {
 constexpr int kCell = 36;
 
 // The strip's client pixel (x, y) with the outline of cell i one pixel in from x = 3 + i * 36.
-QRgb StripPixel(frmEdit& window, int x, int y) { return window.picTiles->Render().pixel(x, y); }
+QRgb StripPixel(frmEdit& window, int x, int y) { return Probe(window).picTiles()->Render().pixel(x, y); }
 
 }  // namespace
 
 TEST_F(PickerTest, StripAndTilePaletteMarkTheTilesOfBothButtons) {
     OpenFlat(40, 30, 13, 20);
-    window->scrTiles->setValue(0);
+    Probe(window).scrTiles()->setValue(0);
     window->SetSelectedTile(0, 2);
     window->SetSelectedTile(1, 4);
-    window->scrTiles->setValue(0);
-    const QRgb outline = window->picTiles->palette().color(QPalette::ButtonText).rgb();
+    Probe(window).scrTiles()->setValue(0);
+    const QRgb outline = Probe(window).picTiles()->palette().color(QPalette::ButtonText).rgb();
     // Cell i's outline is at x = 3 + 36 i, the tile from one pixel further right; the gap
     // pixel left of the outline stays background.
-    const QRgb back = window->picTiles->BackColor();
+    const QRgb back = Probe(window).picTiles()->BackColor();
     const struct {
         int cell;
         QRgb ring, inner;
@@ -45,52 +45,52 @@ TEST_F(PickerTest, StripAndTilePaletteMarkTheTilesOfBothButtons) {
     }
     // Both buttons on one tile: the left's ring outside, the right's inside.
     window->SetSelectedTile(1, 2);
-    window->scrTiles->setValue(0);
+    Probe(window).scrTiles()->setValue(0);
     EXPECT_EQ(StripPixel(*window, 3 + kCell * 2, 12), kLeftMarkColour);
     EXPECT_EQ(StripPixel(*window, 4 + kCell * 2, 12), kRightMarkColour);
     EXPECT_EQ(StripPixel(*window, 3 + kCell * 4, 12), outline);
 
     // The palette marks the same way, and follows a choice made while it is open.
-    PressOn(window->cmdTiles, Qt::LeftButton);
-    const QImage open = window->picTileSelector->Render();
+    PressOn(Probe(window).cmdTiles(), Qt::LeftButton);
+    const QImage open = Probe(window).picTileSelector()->Render();
     EXPECT_EQ(open.pixel(3 + kCell * 2, 12), kLeftMarkColour);
     EXPECT_EQ(open.pixel(3 + kCell * 5, 12), ButtonShadowColour());
-    MoveTo(Cell(window->picTileSelector, 5, 0));
-    ASSERT_EQ(window->SelectedTiles[0], 5);
-    const QImage moved = window->picTileSelector->Render();
+    MoveTo(Cell(Probe(window).picTileSelector(), 5, 0));
+    ASSERT_EQ(Probe(window).SelectedTile(0), 5);
+    const QImage moved = Probe(window).picTileSelector()->Render();
     EXPECT_EQ(moved.pixel(3 + kCell * 5, 12), kLeftMarkColour);
     EXPECT_EQ(moved.pixel(3 + kCell * 2, 12), kRightMarkColour);
     EXPECT_EQ(moved.pixel(4 + kCell * 2, 12), kRightMarkColour);
-    ReleaseAt(Qt::LeftButton, Cell(window->picTileSelector, 5, 0));
+    ReleaseAt(Qt::LeftButton, Cell(Probe(window).picTileSelector(), 5, 0));
 }
 
 TEST_F(PickerTest, TooltipsNameTheItemUnderThePointer) {
     OpenFlat(40, 30, 13, 20);
-    window->scrTiles->setValue(10);
+    Probe(window).scrTiles()->setValue(10);
     // The strip: the tile of the column, as a press there would choose it.
     for (const auto& [x, tile] : std::vector<std::pair<int, int>>{{20, 10}, {3 + kCell * 3 + 5, 13}}) {
-        QHelpEvent help(QEvent::ToolTip, window->picTiles->contentsRect().topLeft() + QPoint(x, 20),
-                        window->picTiles->mapToGlobal(QPoint(x, 20)));
-        QApplication::sendEvent(window->picTiles, &help);
+        QHelpEvent help(QEvent::ToolTip, Probe(window).picTiles()->contentsRect().topLeft() + QPoint(x, 20),
+                        Probe(window).picTiles()->mapToGlobal(QPoint(x, 20)));
+        QApplication::sendEvent(Probe(window).picTiles(), &help);
         EXPECT_EQ(QToolTip::text(), QStringLiteral("tile %1").arg(tile));
     }
     // The tile palette while it is held.
-    PressOn(window->cmdTiles, Qt::LeftButton);
-    MoveTo(Cell(window->picTileSelector, 3, 1));
+    PressOn(Probe(window).cmdTiles(), Qt::LeftButton);
+    MoveTo(Cell(Probe(window).picTileSelector(), 3, 1));
     EXPECT_EQ(QToolTip::text(), "tile 21");
-    ReleaseAt(Qt::LeftButton, Cell(window->picTileSelector, 3, 1));
+    ReleaseAt(Qt::LeftButton, Cell(Probe(window).picTileSelector(), 3, 1));
     EXPECT_FALSE(QToolTip::isVisible());
 
     // The sprite palette names the episode's objects: slot 0 is the player.
     window->SetSelectedSprite(0);
-    PressOn(window->cmdSprites, Qt::LeftButton);
-    const int cw = window->SelectorSprites.MaxRenderWidth() + 4, ch = window->SelectorSprites.MaxRenderHeight() + 4;
-    MoveTo(Cell(window->picSpriteSelector, 0, 0, cw, ch));
+    PressOn(Probe(window).cmdSprites(), Qt::LeftButton);
+    const int cw = Probe(window).PickerSprites().MaxRenderWidth() + 4, ch = Probe(window).PickerSprites().MaxRenderHeight() + 4;
+    MoveTo(Cell(Probe(window).picSpriteSelector(), 0, 0, cw, ch));
     EXPECT_EQ(QToolTip::text(), "player start");
-    MoveTo(Cell(window->picSpriteSelector, 1, 0, cw, ch));
+    MoveTo(Cell(Probe(window).picSpriteSelector(), 1, 0, cw, ch));
     EXPECT_EQ(QToolTip::text(), "Yorp (object 1)");
-    ASSERT_EQ(window->SelectedSprite, 1);
+    ASSERT_EQ(Probe(window).SelectedSprite(), 1);
     // The selected sprite's cell is marked.
-    EXPECT_EQ(window->picSpriteSelector->Render().pixel(3 + cw, 12), kLeftMarkColour);
-    ReleaseAt(Qt::LeftButton, Cell(window->picSpriteSelector, 1, 0, cw, ch));
+    EXPECT_EQ(Probe(window).picSpriteSelector()->Render().pixel(3 + cw, 12), kLeftMarkColour);
+    ReleaseAt(Qt::LeftButton, Cell(Probe(window).picSpriteSelector(), 1, 0, cw, ch));
 }

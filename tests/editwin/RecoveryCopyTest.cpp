@@ -86,7 +86,7 @@ TEST_F(RecoveryCopyTest, AGestureIsCopiedOnlyOnceItEndsWithTheLevelsNameEpisodeA
             OpenSaved();
         else
             Open(30, 20, c.episode, c.number);
-        window->SelectedTiles[0] = 88;
+        window->SetSelectedTile(0, 88);
         Press(Qt::LeftButton, 3 * 16 + 4, 4 * 16 + 4);
         Move(6 * 16 + 4, 4 * 16 + 4);
         // Held past the delay: the stroke is not a step yet, and no copy catches half of it.
@@ -103,9 +103,9 @@ TEST_F(RecoveryCopyTest, AGestureIsCopiedOnlyOnceItEndsWithTheLevelsNameEpisodeA
         EXPECT_EQ(c.number, copy.number);
         ASSERT_EQ(30, copy.image.width);
         for (int x : {3, 6, 8}) EXPECT_EQ(88, copy.image.tiles[4 * 30 + x]) << x;
-        EXPECT_EQ(window->CurrentLevel.Image().tiles, copy.image.tiles);
+        EXPECT_EQ(Probe(window).CurrentLevel().Image().tiles, copy.image.tiles);
 
-        window->Changed = false;
+        Probe(window).ForgetChanges();
         window->close();
         EXPECT_TRUE(Copies().empty());
     }
@@ -117,11 +117,11 @@ TEST_F(RecoveryCopyTest, TheCopyGoesWhenNothingIsLeftToRecover) {
         std::function<void(frmEdit&, ModalDriver&)> act;
         bool waits;  // the copy goes when its timer next runs, not at once
     } cases[] = {
-        {"File/Save", [](frmEdit& w, ModalDriver&) { w.mnuFileSave->trigger(); }, false},
-        {"undone back to the saved level", [](frmEdit& w, ModalDriver&) { w.mnuEditUndo->trigger(); }, true},
+        {"File/Save", [](frmEdit& w, ModalDriver&) { Probe(w).mnuFileSave()->trigger(); }, false},
+        {"undone back to the saved level", [](frmEdit& w, ModalDriver&) { Probe(w).mnuEditUndo()->trigger(); }, true},
         {"undone, then the program ends before the copy's timer",
          [](frmEdit& w, ModalDriver&) {
-             w.mnuEditUndo->trigger();
+             Probe(w).mnuEditUndo()->trigger();
              EXPECT_TRUE(w.WriteRecoveryCopy());
          },
          false},
@@ -164,7 +164,7 @@ TEST_F(RecoveryCopyTest, AClosingQuestionCancelledKeepsTheCopy) {
 TEST_F(RecoveryCopyTest, WritingAtOnceTakesTheGestureAsFarAsItWent) {
     // The program is about to end (a signal): half a stroke is better than none.
     OpenSaved();
-    window->SelectedTiles[0] = 77;
+    window->SetSelectedTile(0, 77);
     Press(Qt::LeftButton, 2 * 16 + 4, 2 * 16 + 4);
     Move(5 * 16 + 4, 2 * 16 + 4);
     ASSERT_TRUE(window->WriteRecoveryCopy());
@@ -183,11 +183,11 @@ TEST_F(RecoveryCopyTest, ARecoveredLevelIsChangedUnderItsNameAndCopiedAtOnce) {
     const QString name = FileNameFromBytes(bytes);
     const fileio::FileStamp stamp{true, 1, 2, 3, 4, 5};
     ASSERT_TRUE(window->RecoverLevel(level, name, stamp));
-    EXPECT_TRUE(window->Changed);
-    EXPECT_EQ(name, window->FileName);
+    EXPECT_TRUE(Probe(window).Changed());
+    EXPECT_EQ(name, Probe(window).FileName());
     EXPECT_EQ(FileNameForDisplay(name), window->windowTitle());
-    EXPECT_EQ(301, window->CurrentLevel.Tile(5, 6));
-    EXPECT_FALSE(window->mnuEditUndo->isEnabled());
+    EXPECT_EQ(301, Probe(window).CurrentLevel().Tile(5, 6));
+    EXPECT_FALSE(Probe(window).mnuEditUndo()->isEnabled());
 
     const recovery::RecoveryCopy copy = OnlyCopy();  // no wait
     EXPECT_EQ(bytes, copy.fileName);

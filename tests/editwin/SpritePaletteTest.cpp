@@ -25,11 +25,11 @@ protected:
         Open(40, 30);
         if (HasFatalFailure()) return;
         SetHolderSize(688, holderH);
-        ASSERT_EQ(window->SelectorSprites.Count(), 11);
-        ASSERT_EQ(window->SelectorSprites.MaxRenderWidth(), kCW - 4);
-        ASSERT_EQ(window->SelectorSprites.MaxRenderHeight(), kCH - 4);
+        ASSERT_EQ(Probe(window).PickerSprites().Count(), 11);
+        ASSERT_EQ(Probe(window).PickerSprites().MaxRenderWidth(), kCW - 4);
+        ASSERT_EQ(Probe(window).PickerSprites().MaxRenderHeight(), kCH - 4);
     }
-    QPoint SpriteCell(int column, int row) { return Cell(window->picSpriteSelector, column, row, kCW, kCH); }
+    QPoint SpriteCell(int column, int row) { return Cell(Probe(window).picSpriteSelector(), column, row, kCW, kCH); }
 };
 
 TEST_F(SpritePaletteTest, AnyButtonOpensSpriteModeOnTheSelectedSpriteAndChangesIt) {
@@ -37,38 +37,38 @@ TEST_F(SpritePaletteTest, AnyButtonOpensSpriteModeOnTheSelectedSpriteAndChangesI
     for (Qt::MouseButton b : {Qt::LeftButton, Qt::RightButton, Qt::MiddleButton}) {
         SCOPED_TRACE(int(b));
         window->SetSelectedSprite(7);
-        window->optMode[0]->setChecked(true);
-        PressOn(window->cmdSprites, b);
-        EXPECT_EQ(window->Mode, 1);
-        EXPECT_TRUE(window->optMode[1]->isChecked());
-        EXPECT_TRUE(window->picSpriteSelector->isVisible());
-        EXPECT_FALSE(window->scrSpriteSelector->isEnabled());  // 2 rows needed, 5 on show
+        Probe(window).optMode(0)->setChecked(true);
+        PressOn(Probe(window).cmdSprites(), b);
+        EXPECT_EQ(Probe(window).Mode(), 1);
+        EXPECT_TRUE(Probe(window).optMode(1)->isChecked());
+        EXPECT_TRUE(Probe(window).picSpriteSelector()->isVisible());
+        EXPECT_FALSE(Probe(window).scrSpriteSelector()->isEnabled());  // 2 rows needed, 5 on show
         // Sprite 7: column 1 of row 1.
-        EXPECT_EQ(QCursor::pos(), window->picSpriteSelector->mapToGlobal(QPoint(kCW / 2 + kCW, kCH / 2 + kCH)));
+        EXPECT_EQ(QCursor::pos(), Probe(window).picSpriteSelector()->mapToGlobal(QPoint(kCW / 2 + kCW, kCH / 2 + kCH)));
         MoveTo(SpriteCell(1, 0));
-        EXPECT_EQ(window->SelectedSprite, 1);
-        EXPECT_EQ(window->lblSelectedSprite->text(), "1");
+        EXPECT_EQ(Probe(window).SelectedSprite(), 1);
+        EXPECT_EQ(Probe(window).lblSelectedSprite()->text(), "1");
         MoveTo(SpriteCell(4, 2));  // past the last sprite: the last one
-        EXPECT_EQ(window->SelectedSprite, 10);
+        EXPECT_EQ(Probe(window).SelectedSprite(), 10);
         MoveTo(SpriteCell(3, 0));
         ReleaseAt(b, QPoint(-20, 50));  // outside: keeps sprite 3
-        EXPECT_EQ(window->SelectedSprite, 3);
-        EXPECT_FALSE(window->picSpriteSelector->isVisible());
-        EXPECT_EQ(window->SelectedTiles[0], 0);
-        EXPECT_EQ(window->SelectedTiles[1], 0);
+        EXPECT_EQ(Probe(window).SelectedSprite(), 3);
+        EXPECT_FALSE(Probe(window).picSpriteSelector()->isVisible());
+        EXPECT_EQ(Probe(window).SelectedTile(0), 0);
+        EXPECT_EQ(Probe(window).SelectedTile(1), 0);
     }
     // And the tile palette takes the window back to tile mode.
-    PressOn(window->cmdTiles, Qt::LeftButton);
-    EXPECT_EQ(window->Mode, 0);
+    PressOn(Probe(window).cmdTiles(), Qt::LeftButton);
+    EXPECT_EQ(Probe(window).Mode(), 0);
     ReleaseAt(Qt::LeftButton, QPoint(-20, 50));
 }
 
 TEST_F(SpritePaletteTest, PressAndReleaseWithoutMovingKeepsTheSprite) {
     OpenSprites();
     window->SetSelectedSprite(4);
-    PressOn(window->cmdSprites, Qt::LeftButton);
-    ReleaseAt(Qt::LeftButton, window->picSpriteSelector->mapTo(window.get(), QPoint(kCW / 2 + 4 * kCW, kCH / 2)));
-    EXPECT_EQ(window->SelectedSprite, 4);
+    PressOn(Probe(window).cmdSprites(), Qt::LeftButton);
+    ReleaseAt(Qt::LeftButton, Probe(window).picSpriteSelector()->mapTo(window.get(), QPoint(kCW / 2 + 4 * kCW, kCH / 2)));
+    EXPECT_EQ(Probe(window).SelectedSprite(), 4);
 }
 
 // The first empty cell right after the last sprite chooses the last sprite: sprite 10 is
@@ -76,14 +76,14 @@ TEST_F(SpritePaletteTest, PressAndReleaseWithoutMovingKeepsTheSprite) {
 TEST_F(SpritePaletteTest, TheFirstEmptyCellAfterTheLastSpriteChoosesTheLastSprite) {
     OpenSprites();
     window->SetSelectedSprite(2);
-    PressOn(window->cmdSprites, Qt::LeftButton);
+    PressOn(Probe(window).cmdSprites(), Qt::LeftButton);
     MoveTo(SpriteCell(3, 1));
-    EXPECT_EQ(window->SelectedSprite, 9);
+    EXPECT_EQ(Probe(window).SelectedSprite(), 9);
     MoveTo(SpriteCell(5, 1));
-    EXPECT_EQ(window->SelectedSprite, 10);
+    EXPECT_EQ(Probe(window).SelectedSprite(), 10);
     ReleaseAt(Qt::LeftButton, SpriteCell(5, 1));
-    EXPECT_EQ(window->SelectedSprite, 10);
-    EXPECT_EQ(window->lblSelectedSprite->text(), "10");
+    EXPECT_EQ(Probe(window).SelectedSprite(), 10);
+    EXPECT_EQ(Probe(window).lblSelectedSprite()->text(), "10");
 }
 
 TEST_F(SpritePaletteTest, CellsPastTheLastSpriteShowOnlyTheirOutlinesAfterScrolling) {
@@ -91,10 +91,10 @@ TEST_F(SpritePaletteTest, CellsPastTheLastSpriteShowOnlyTheirOutlinesAfterScroll
     // sprites need 2, so the first row on show goes up to 1.
     OpenSprites(205);
     window->SetSelectedSprite(0);
-    PressOn(window->cmdSprites, Qt::LeftButton);
-    ASSERT_EQ(window->scrSpriteSelector->maximum(), 1);
-    ASSERT_TRUE(window->scrSpriteSelector->isEnabled());
-    const QRgb back = window->picSpriteSelector->BackColor(), outline = ButtonShadowColour();
+    PressOn(Probe(window).cmdSprites(), Qt::LeftButton);
+    ASSERT_EQ(Probe(window).scrSpriteSelector()->maximum(), 1);
+    ASSERT_TRUE(Probe(window).scrSpriteSelector()->isEnabled());
+    const QRgb back = Probe(window).picSpriteSelector()->BackColor(), outline = ButtonShadowColour();
     auto cellIsEmpty = [&](const QImage& shown, int column, int row) {
         const int x0 = 4 + column * kCW, y0 = 4 + row * kCH;
         for (int y = y0; y < y0 + kCH - 4; ++y)
@@ -102,13 +102,13 @@ TEST_F(SpritePaletteTest, CellsPastTheLastSpriteShowOnlyTheirOutlinesAfterScroll
                 if (shown.pixel(x, y) != back) return false;
         return shown.pixel(x0 - 1, y0 + 5) == outline && shown.pixel(x0 + 5, y0 + kCH - 4) == outline;
     };
-    QImage shown = window->picSpriteSelector->Render();
+    QImage shown = Probe(window).picSpriteSelector()->Render();
     for (int column = 0; column < 5; ++column) EXPECT_FALSE(cellIsEmpty(shown, column, 1)) << column;  // 6 .. 10
     EXPECT_TRUE(cellIsEmpty(shown, 5, 1));
 
-    MoveTo(QPoint(100, window->picSpriteSelector->height() + 10));  // below: one row down
-    ASSERT_EQ(window->scrSpriteSelector->value(), 1);
-    shown = window->picSpriteSelector->Render();
+    MoveTo(QPoint(100, Probe(window).picSpriteSelector()->height() + 10));  // below: one row down
+    ASSERT_EQ(Probe(window).scrSpriteSelector()->value(), 1);
+    shown = Probe(window).picSpriteSelector()->Render();
     for (int column = 0; column < 5; ++column) EXPECT_FALSE(cellIsEmpty(shown, column, 0)) << column;  // moved up
     EXPECT_TRUE(cellIsEmpty(shown, 5, 0));
     // Where sprites 6 .. 10 stood before, nothing is left.
@@ -118,7 +118,7 @@ TEST_F(SpritePaletteTest, CellsPastTheLastSpriteShowOnlyTheirOutlinesAfterScroll
 
 TEST_F(SpritePaletteTest, PreviewShowsTheTopLeftOfALargeSpriteAndStaysWhiteForNone) {
     OpenSprites();
-    const SpriteSet& sprites = window->SelectorSprites;
+    const SpriteSet& sprites = Probe(window).PickerSprites();
     int16_t large = -2;
     for (int16_t s = 0; s < sprites.Count(); ++s)
         if (sprites.Width(s) > 16 && sprites.Height(s) > 16) large = s;
@@ -130,8 +130,8 @@ TEST_F(SpritePaletteTest, PreviewShowsTheTopLeftOfALargeSpriteAndStaysWhiteForNo
     const int panel = bitmap.width() / 3;
 
     window->SetSelectedSprite(large);
-    EXPECT_EQ(window->lblSelectedSprite->text(), QString::number(large));
-    const QImage preview = window->picSelectedSprite->Render();
+    EXPECT_EQ(Probe(window).lblSelectedSprite()->text(), QString::number(large));
+    const QImage preview = Probe(window).picSelectedSprite()->Render();
     ASSERT_EQ(preview.size(), QSize(32, 32));
     int differing = 0;
     for (int y = 0; y < 32; ++y)
@@ -144,8 +144,8 @@ TEST_F(SpritePaletteTest, PreviewShowsTheTopLeftOfALargeSpriteAndStaysWhiteForNo
 
     for (int16_t none : {int16_t(11), int16_t(-2), int16_t(300)}) {
         window->SetSelectedSprite(none);
-        EXPECT_EQ(window->lblSelectedSprite->text(), QString::number(none));
-        const QImage blank = window->picSelectedSprite->Render();
+        EXPECT_EQ(Probe(window).lblSelectedSprite()->text(), QString::number(none));
+        const QImage blank = Probe(window).picSelectedSprite()->Render();
         for (QPoint p : {QPoint(0, 0), QPoint(16, 16), QPoint(31, 31)}) EXPECT_EQ(blank.pixel(p), qRgb(255, 255, 255));
     }
 }
@@ -155,12 +155,12 @@ TEST_F(PickerTest, EmptySpriteSetPicksMinusOne) {
     window->SetSprites(SpriteSet());
     SetHolderSize(688, 354);
     window->SetSelectedSprite(5);
-    PressOn(window->cmdSprites, Qt::LeftButton);
+    PressOn(Probe(window).cmdSprites(), Qt::LeftButton);
     // Cells of the empty set are only their 4-pixel margins: a dense grid, still sound.
-    EXPECT_GE(window->scrSpriteSelector->pageStep(), 1);
-    (void)window->picSpriteSelector->Render();
-    ReleaseAt(Qt::LeftButton, Cell(window->picSpriteSelector, 10, 10, 4, 4));
-    EXPECT_EQ(window->SelectedSprite, -1);
-    EXPECT_EQ(window->lblSelectedSprite->text(), "-1");
-    EXPECT_EQ(window->picSelectedSprite->Render().pixel(10, 10), qRgb(255, 255, 255));
+    EXPECT_GE(Probe(window).scrSpriteSelector()->pageStep(), 1);
+    (void)Probe(window).picSpriteSelector()->Render();
+    ReleaseAt(Qt::LeftButton, Cell(Probe(window).picSpriteSelector(), 10, 10, 4, 4));
+    EXPECT_EQ(Probe(window).SelectedSprite(), -1);
+    EXPECT_EQ(Probe(window).lblSelectedSprite()->text(), "-1");
+    EXPECT_EQ(Probe(window).picSelectedSprite()->Render().pixel(10, 10), qRgb(255, 255, 255));
 }

@@ -49,7 +49,7 @@ protected:
             check(d);
             d->accept();
         }));
-        window->mnuLevelStatistics->trigger();
+        Probe(window).mnuLevelStatistics()->trigger();
         EXPECT_TRUE(ran);
         EXPECT_TRUE(modals.Unexpected().empty()) << modals.Unexpected().front();
     }
@@ -61,8 +61,8 @@ TEST_F(StatisticsTest, TheLevelMenuOpensIt) {
     for (const QMenu* menu : window->Menus())
         if (menu->title() == QStringLiteral("&Level")) level = menu;
     ASSERT_NE(level, nullptr);
-    EXPECT_TRUE(level->actions().contains(window->mnuLevelStatistics));
-    EXPECT_EQ(window->mnuLevelStatistics->text(), QStringLiteral("&Statistics..."));
+    EXPECT_TRUE(level->actions().contains(Probe(window).mnuLevelStatistics()));
+    EXPECT_EQ(Probe(window).mnuLevelStatistics()->text(), QStringLiteral("&Statistics..."));
 }
 
 TEST_F(StatisticsTest, TheKnownLevelsShowTheirRowsCountsAndScore) {
@@ -70,9 +70,9 @@ TEST_F(StatisticsTest, TheKnownLevelsShowTheirRowsCountsAndScore) {
         SCOPED_TRACE(k.episode);
         Open(k.width, k.height, k.episode);
         for (size_t i = 0; i < k.tiles.size(); ++i)
-            window->CurrentLevel.SetTile(int16_t(k.X(i)), int16_t(k.Y(i)), k.tiles[i]);
+            Probe(window).LevelToSetUp().SetTile(int16_t(k.X(i)), int16_t(k.Y(i)), k.tiles[i]);
         for (size_t i = 0; i < k.info.size(); ++i)
-            window->CurrentLevel.SetInfo(int16_t(k.X(i)), int16_t(k.Y(i)), k.info[i]);
+            Probe(window).LevelToSetUp().SetInfo(int16_t(k.X(i)), int16_t(k.Y(i)), k.info[i]);
         ShowStatistics([&](frmStatistics* d) {
             const auto& rows = levelstats::StatRows(k.episode);
             ASSERT_EQ(d->lstCounts->topLevelItemCount(), int(rows.size()));
@@ -90,9 +90,9 @@ TEST_F(StatisticsTest, TheKnownLevelsShowTheirRowsCountsAndScore) {
 
 TEST_F(StatisticsTest, PicturesComeFromTheWindowsGraphicsAtNaturalSize) {
     Open(30, 20, 1);
-    window->mnuViewZoomIn->trigger(); // the window's own copies are zoomed; the pictures are not
+    Probe(window).mnuViewZoomIn()->trigger(); // the window's own copies are zoomed; the pictures are not
     ShowStatistics([&](frmStatistics* d) {
-        const TileSet tiles = window->ViewTiles.Clone();
+        const TileSet tiles = Probe(window).Tiles().Clone();
         QImage tile(16, 16, QImage::Format_RGB32);
         tiles.Draw(202, tile, 0, 0);
         const QColor background = d->lstCounts->palette().color(QPalette::Base);
@@ -101,7 +101,7 @@ TEST_F(StatisticsTest, PicturesComeFromTheWindowsGraphicsAtNaturalSize) {
         // The "sprites 6-9" row shows the picture of info value 6, over the list's background.
         const auto& rows = levelstats::StatRows(1);
         ASSERT_EQ(rows[16].Label(), "sprites 6-9");
-        const SpriteSet sprites = window->ViewSprites.Clone();
+        const SpriteSet sprites = Probe(window).Sprites().Clone();
         QImage sprite(sprites.Width(6), sprites.Height(6), QImage::Format_RGB32);
         sprite.fill(background);
         sprites.Draw(6, sprite, 0, 0, false);
@@ -128,11 +128,11 @@ TEST_F(StatisticsTest, ADemoLevelHasNoFindings) {
 
 TEST_F(StatisticsTest, FindingsAreListedAndADoubleClickScrollsToTheFirstCell) {
     Open(120, 90, 1);
-    window->CurrentLevel.SetInfo(3, 3, 255);
-    window->CurrentLevel.SetTile(100, 70, 5000); // past the demo tiles of the window
-    window->CurrentLevel.SetInfo(90, 60, 42);
-    window->CurrentLevel.SetInfo(91, 60, 42);
-    ASSERT_EQ(window->scrEditX->value(), 0);
+    Probe(window).LevelToSetUp().SetInfo(3, 3, 255);
+    Probe(window).LevelToSetUp().SetTile(100, 70, 5000); // past the demo tiles of the window
+    Probe(window).LevelToSetUp().SetInfo(90, 60, 42);
+    Probe(window).LevelToSetUp().SetInfo(91, 60, 42);
+    ASSERT_EQ(Probe(window).scrEditX()->value(), 0);
     int pageX = 0, pageY = 0;
     ShowStatistics([&](frmStatistics* d) {
         ASSERT_EQ(d->lstFindings->count(), 2);
@@ -141,38 +141,38 @@ TEST_F(StatisticsTest, FindingsAreListedAndADoubleClickScrollsToTheFirstCell) {
                   QStringLiteral("info value 42 is no object of episode 1 (objects are 1-10) in 2 cells, first at (90, 60)"));
         EXPECT_TRUE(d->lstFindings->item(1)->text().startsWith(QStringLiteral("tile 5000 is not in the episode's ")));
 
-        pageX = window->scrEditX->pageStep();
-        pageY = window->scrEditY->pageStep();
+        pageX = Probe(window).scrEditX()->pageStep();
+        pageY = Probe(window).scrEditY()->pageStep();
         QListWidgetItem* item = d->lstFindings->item(1);
         const QPoint at = d->lstFindings->viewport()->mapTo(d, d->lstFindings->visualItemRect(item).center());
         QTest::mouseDClick(d->windowHandle(), Qt::LeftButton, {}, at);
-        EXPECT_EQ(window->scrEditX->value(), 100 - pageX);
-        EXPECT_EQ(window->scrEditY->value(), 70 - pageY);
+        EXPECT_EQ(Probe(window).scrEditX()->value(), 100 - pageX);
+        EXPECT_EQ(Probe(window).scrEditY()->value(), 70 - pageY);
 
         d->lstFindings_DblClick(0);
-        EXPECT_EQ(window->scrEditX->value(), 90 - pageX);
-        EXPECT_EQ(window->scrEditY->value(), 60 - pageY);
+        EXPECT_EQ(Probe(window).scrEditX()->value(), 90 - pageX);
+        EXPECT_EQ(Probe(window).scrEditY()->value(), 60 - pageY);
     });
     EXPECT_GT(pageX, 0);
     EXPECT_GT(pageY, 0);
-    EXPECT_FALSE(window->Changed); // looking changes nothing
+    EXPECT_FALSE(Probe(window).Changed()); // looking changes nothing
 }
 
 TEST_F(StatisticsTest, FindingsWithoutCellsAndCellsNearTheOriginScrollNoFurtherThanTheBars) {
     Open(60, 40, 1);
-    window->CurrentLevel.SetInfo(1, 1, 300); // and no start
-    window->scrEditX->setValue(10);
-    window->scrEditY->setValue(8);
-    ASSERT_EQ(window->scrEditX->value(), 10);
-    ASSERT_EQ(window->scrEditY->value(), 8);
+    Probe(window).LevelToSetUp().SetInfo(1, 1, 300); // and no start
+    Probe(window).scrEditX()->setValue(10);
+    Probe(window).scrEditY()->setValue(8);
+    ASSERT_EQ(Probe(window).scrEditX()->value(), 10);
+    ASSERT_EQ(Probe(window).scrEditY()->value(), 8);
     ShowStatistics([&](frmStatistics* d) {
         ASSERT_EQ(d->lstFindings->count(), 2);
         EXPECT_EQ(d->lstFindings->item(0)->text(), QStringLiteral("no start position (info value 255)"));
         d->lstFindings_DblClick(0); // nothing to scroll to
-        EXPECT_EQ(window->scrEditX->value(), 10);
-        EXPECT_EQ(window->scrEditY->value(), 8);
+        EXPECT_EQ(Probe(window).scrEditX()->value(), 10);
+        EXPECT_EQ(Probe(window).scrEditY()->value(), 8);
         d->lstFindings_DblClick(1);
-        EXPECT_EQ(window->scrEditX->value(), 0);
-        EXPECT_EQ(window->scrEditY->value(), 0);
+        EXPECT_EQ(Probe(window).scrEditX()->value(), 0);
+        EXPECT_EQ(Probe(window).scrEditY()->value(), 0);
     });
 }

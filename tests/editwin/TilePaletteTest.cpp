@@ -38,22 +38,22 @@ TEST_F(PickerTest, PressOpensOnThePressedButtonsTileInTileModeAndPutsThePointerO
         SCOPED_TRACE(c.slot);
         window->SetSelectedTile(0, 30);
         window->SetSelectedTile(1, 200);
-        window->optMode[1]->setChecked(true);
-        ASSERT_EQ(window->Mode, 1);
+        Probe(window).optMode(1)->setChecked(true);
+        ASSERT_EQ(Probe(window).Mode(), 1);
 
-        PressOn(window->cmdTiles, c.button);
-        EXPECT_EQ(window->Mode, 0);
-        EXPECT_TRUE(window->optMode[0]->isChecked());
-        EXPECT_TRUE(window->picTileSelector->isVisible());
-        EXPECT_EQ(window->scrTileSelector->value(), c.firstRow);
-        EXPECT_EQ(QCursor::pos(), window->picTileSelector->mapToGlobal(c.pointer));
+        PressOn(Probe(window).cmdTiles(), c.button);
+        EXPECT_EQ(Probe(window).Mode(), 0);
+        EXPECT_TRUE(Probe(window).optMode(0)->isChecked());
+        EXPECT_TRUE(Probe(window).picTileSelector()->isVisible());
+        EXPECT_EQ(Probe(window).scrTileSelector()->value(), c.firstRow);
+        EXPECT_EQ(QCursor::pos(), Probe(window).picTileSelector()->mapToGlobal(c.pointer));
 
         // Released where it opened: the same tile again.
-        ReleaseAt(c.button, window->picTileSelector->mapTo(window.get(), c.pointer));
-        EXPECT_FALSE(window->picTileSelector->isVisible());
-        EXPECT_EQ(window->SelectedTiles[0], 30);
-        EXPECT_EQ(window->SelectedTiles[1], 200);
-        EXPECT_EQ(QCursor::pos(), window->cmdTiles->mapToGlobal(QPoint(25 / 2, 57 / 2)));
+        ReleaseAt(c.button, Probe(window).picTileSelector()->mapTo(window.get(), c.pointer));
+        EXPECT_FALSE(Probe(window).picTileSelector()->isVisible());
+        EXPECT_EQ(Probe(window).SelectedTile(0), 30);
+        EXPECT_EQ(Probe(window).SelectedTile(1), 200);
+        EXPECT_EQ(QCursor::pos(), Probe(window).cmdTiles()->mapToGlobal(QPoint(25 / 2, 57 / 2)));
     }
 }
 
@@ -61,24 +61,24 @@ TEST_F(PickerTest, DragChoosesAtOnceForTheSlotOfTheButtonOnly) {
     OpenFlat(40, 30, 13, 20);
     window->SetSelectedTile(0, 7);
     window->SetSelectedTile(1, 9);
-    PressOn(window->cmdTiles, Qt::RightButton);  // tile 9: first row 0
-    MoveTo(Cell(window->picTileSelector, 3, 1));
-    EXPECT_EQ(window->SelectedTiles[1], 18 + 3);
-    EXPECT_EQ(window->lblSelectedTile[1]->text(), "21");
-    MoveTo(Cell(window->picTileSelector, 0, 4));
-    EXPECT_EQ(window->SelectedTiles[1], 4 * kColumns);
-    EXPECT_EQ(window->SelectedTiles[0], 7);
-    EXPECT_EQ(window->lblSelectedTile[0]->text(), "7");
+    PressOn(Probe(window).cmdTiles(), Qt::RightButton);  // tile 9: first row 0
+    MoveTo(Cell(Probe(window).picTileSelector(), 3, 1));
+    EXPECT_EQ(Probe(window).SelectedTile(1), 18 + 3);
+    EXPECT_EQ(Probe(window).lblSelectedTile(1)->text(), "21");
+    MoveTo(Cell(Probe(window).picTileSelector(), 0, 4));
+    EXPECT_EQ(Probe(window).SelectedTile(1), 4 * kColumns);
+    EXPECT_EQ(Probe(window).SelectedTile(0), 7);
+    EXPECT_EQ(Probe(window).lblSelectedTile(0)->text(), "7");
     // The preview follows every choice.
-    EXPECT_EQ(window->picSelectedTile[1]->Render().pixel(16, 16), fixtures::TileColour(4 * kColumns));
-    ReleaseAt(Qt::RightButton, Cell(window->picTileSelector, 5, 2));
-    EXPECT_EQ(window->SelectedTiles[1], 2 * kColumns + 5);
-    EXPECT_EQ(window->SelectedTiles[0], 7);
+    EXPECT_EQ(Probe(window).picSelectedTile(1)->Render().pixel(16, 16), fixtures::TileColour(4 * kColumns));
+    ReleaseAt(Qt::RightButton, Cell(Probe(window).picTileSelector(), 5, 2));
+    EXPECT_EQ(Probe(window).SelectedTile(1), 2 * kColumns + 5);
+    EXPECT_EQ(Probe(window).SelectedTile(0), 7);
 }
 
 TEST_F(PickerTest, ReleaseOutsideThePaletteKeepsTheTileChosenLast) {
     OpenFlat(40, 30, 13, 20);
-    const int holderH = window->picEditHolder->height();
+    const int holderH = Probe(window).picEditHolder()->height();
     const struct {
         const char* where;
         QPoint p;
@@ -91,19 +91,19 @@ TEST_F(PickerTest, ReleaseOutsideThePaletteKeepsTheTileChosenLast) {
     for (const auto& o : outside) {
         SCOPED_TRACE(o.where);
         window->SetSelectedTile(0, 0);
-        PressOn(window->cmdTiles, Qt::LeftButton);
-        MoveTo(Cell(window->picTileSelector, 5, 2));
-        ASSERT_EQ(window->SelectedTiles[0], 2 * kColumns + 5);
+        PressOn(Probe(window).cmdTiles(), Qt::LeftButton);
+        MoveTo(Cell(Probe(window).picTileSelector(), 5, 2));
+        ASSERT_EQ(Probe(window).SelectedTile(0), 2 * kColumns + 5);
         MoveTo(o.p);
         ReleaseAt(Qt::LeftButton, o.p);
-        EXPECT_EQ(window->SelectedTiles[0], 2 * kColumns + 5);
-        EXPECT_FALSE(window->picTileSelector->isVisible());
+        EXPECT_EQ(Probe(window).SelectedTile(0), 2 * kColumns + 5);
+        EXPECT_FALSE(Probe(window).picTileSelector()->isVisible());
     }
 }
 
 TEST_F(PickerTest, ReleaseOverTheScrollBarOrBelowTheLastRowClampsToTheLastColumnAndRow) {
     OpenFlat(40, 30, 13, 20);
-    PictureBox* palette = window->picTileSelector;
+    PictureBox* palette = Probe(window).picTileSelector();
     const QPoint client = palette->contentsRect().topLeft();
     const struct {
         const char* where;
@@ -118,10 +118,10 @@ TEST_F(PickerTest, ReleaseOverTheScrollBarOrBelowTheLastRowClampsToTheLastColumn
     for (const auto& c : cases) {
         SCOPED_TRACE(c.where);
         window->SetSelectedTile(0, 100);
-        PressOn(window->cmdTiles, Qt::LeftButton);
-        const int first = window->scrTileSelector->value();
+        PressOn(Probe(window).cmdTiles(), Qt::LeftButton);
+        const int first = Probe(window).scrTileSelector()->value();
         ReleaseAt(Qt::LeftButton, InWindow(palette, client + c.p));
-        EXPECT_EQ(window->SelectedTiles[0], first * kColumns + c.tile);
+        EXPECT_EQ(Probe(window).SelectedTile(0), first * kColumns + c.tile);
     }
 }
 
@@ -129,29 +129,29 @@ TEST_F(PickerTest, ReleaseOverTheScrollBarOrBelowTheLastRowClampsToTheLastColumn
 // dragging and on release. 260 tiles in 18 columns: tile 259 is column 7 of row 14.
 TEST_F(PickerTest, TheFirstEmptyCellAfterTheLastTileChoosesTheLastTile) {
     OpenFlat(40, 30, 13, 20);
-    ASSERT_EQ(window->SelectorTiles.Count(), 260);
+    ASSERT_EQ(Probe(window).PickerTiles().Count(), 260);
     window->SetSelectedTile(0, 0);
     window->SetSelectedTile(1, 250);  // opens at the largest first row
-    PressOn(window->cmdTiles, Qt::RightButton);
-    ASSERT_EQ(window->scrTileSelector->value(), kMaxFirstRow);
-    const QPoint firstEmpty = Cell(window->picTileSelector, 8, 14 - kMaxFirstRow);
-    MoveTo(Cell(window->picTileSelector, 6, 14 - kMaxFirstRow));
-    EXPECT_EQ(window->SelectedTiles[1], 258);
+    PressOn(Probe(window).cmdTiles(), Qt::RightButton);
+    ASSERT_EQ(Probe(window).scrTileSelector()->value(), kMaxFirstRow);
+    const QPoint firstEmpty = Cell(Probe(window).picTileSelector(), 8, 14 - kMaxFirstRow);
+    MoveTo(Cell(Probe(window).picTileSelector(), 6, 14 - kMaxFirstRow));
+    EXPECT_EQ(Probe(window).SelectedTile(1), 258);
     MoveTo(firstEmpty);
-    EXPECT_EQ(window->SelectedTiles[1], 259);
+    EXPECT_EQ(Probe(window).SelectedTile(1), 259);
     ReleaseAt(Qt::RightButton, firstEmpty);
-    EXPECT_EQ(window->SelectedTiles[1], 259);
-    EXPECT_EQ(window->lblSelectedTile[1]->text(), "259");
+    EXPECT_EQ(Probe(window).SelectedTile(1), 259);
+    EXPECT_EQ(Probe(window).lblSelectedTile(1)->text(), "259");
 }
 
 TEST_F(PickerTest, PointerAboveOrBelowScrollsOneRowAMoveBetweenZeroAndTheMaximum) {
     OpenFlat(40, 30, 13, 20);
     window->SetSelectedTile(0, 0);
-    PressOn(window->cmdTiles, Qt::LeftButton);
-    QScrollBar* bar = window->scrTileSelector;
+    PressOn(Probe(window).cmdTiles(), Qt::LeftButton);
+    QScrollBar* bar = Probe(window).scrTileSelector();
     ASSERT_EQ(bar->value(), 0);
     ASSERT_EQ(bar->maximum(), kMaxFirstRow);
-    const QPoint above(200, -5), below(200, window->picTileSelector->height() + 5);
+    const QPoint above(200, -5), below(200, Probe(window).picTileSelector()->height() + 5);
     for (int i = 0; i < 3; ++i) {
         MoveTo(above);
         EXPECT_EQ(bar->value(), 0);
@@ -161,12 +161,12 @@ TEST_F(PickerTest, PointerAboveOrBelowScrollsOneRowAMoveBetweenZeroAndTheMaximum
         EXPECT_EQ(bar->value(), std::min(i, kMaxFirstRow));
     }
     // The grid follows the scroll bar: its first cell is now row 7's first tile.
-    EXPECT_EQ(window->picTileSelector->Render().pixel(4 + 10, 4 + 10), fixtures::TileColour(kMaxFirstRow * kColumns));
+    EXPECT_EQ(Probe(window).picTileSelector()->Render().pixel(4 + 10, 4 + 10), fixtures::TileColour(kMaxFirstRow * kColumns));
     MoveTo(above);
     EXPECT_EQ(bar->value(), kMaxFirstRow - 1);
-    EXPECT_EQ(window->SelectedTiles[0], 0);  // scrolling chooses nothing
+    EXPECT_EQ(Probe(window).SelectedTile(0), 0);  // scrolling chooses nothing
     ReleaseAt(Qt::LeftButton, above);
-    EXPECT_EQ(window->SelectedTiles[0], 0);
+    EXPECT_EQ(Probe(window).SelectedTile(0), 0);
 }
 
 TEST_F(PickerTest, ColumnsAreTheCellsCoveringTheUsableWidthLessOne) {
@@ -179,14 +179,14 @@ TEST_F(PickerTest, ColumnsAreTheCellsCoveringTheUsableWidthLessOne) {
         SCOPED_TRACE(c.holderW);
         OpenFlat(40, 30, 13, 20, c.holderW, 354);
         window->SetSelectedTile(0, 0);
-        PressOn(window->cmdTiles, Qt::LeftButton);
+        PressOn(Probe(window).cmdTiles(), Qt::LeftButton);
         // The second row begins with tile C.
-        MoveTo(Cell(window->picTileSelector, 0, 1));
-        EXPECT_EQ(window->SelectedTiles[0], c.columns);
-        EXPECT_EQ(window->scrTileSelector->maximum(), (260 + c.columns - 1) / c.columns - (kRows - 1));
-        ReleaseAt(Qt::LeftButton, Cell(window->picTileSelector, 0, 1));
+        MoveTo(Cell(Probe(window).picTileSelector(), 0, 1));
+        EXPECT_EQ(Probe(window).SelectedTile(0), c.columns);
+        EXPECT_EQ(Probe(window).scrTileSelector()->maximum(), (260 + c.columns - 1) / c.columns - (kRows - 1));
+        ReleaseAt(Qt::LeftButton, Cell(Probe(window).picTileSelector(), 0, 1));
         // Painting: C outlined cells in the first row, then background to the scroll bar.
-        const QImage shown = window->picTileSelector->Render();
+        const QImage shown = Probe(window).picTileSelector()->Render();
         const QRgb outline = ButtonShadowColour();
         EXPECT_EQ(shown.pixel(3 + (c.columns - 1) * 36, 3), outline);
         EXPECT_NE(shown.pixel(3 + c.columns * 36, 3), outline);
@@ -196,11 +196,11 @@ TEST_F(PickerTest, ColumnsAreTheCellsCoveringTheUsableWidthLessOne) {
 TEST_F(PickerTest, PaintingDrawsEachTileInsideItsOutlineWithTwoPixelGaps) {
     OpenFlat(40, 30, 13, 20);
     window->SetSelectedTile(0, 200);
-    PressOn(window->cmdTiles, Qt::LeftButton);
-    const QImage shown = window->picTileSelector->Render();
+    PressOn(Probe(window).cmdTiles(), Qt::LeftButton);
+    const QImage shown = Probe(window).picTileSelector()->Render();
     ReleaseAt(Qt::LeftButton, QPoint(-50, 100));
-    const int first = window->scrTileSelector->value();  // 7
-    const QRgb outline = ButtonShadowColour(), back = window->picTileSelector->BackColor();
+    const int first = Probe(window).scrTileSelector()->value();  // 7
+    const QRgb outline = ButtonShadowColour(), back = Probe(window).picTileSelector()->BackColor();
     for (int row : {0, 4, kRows - 1})
         for (int col : {0, 1, kColumns - 1}) {
             SCOPED_TRACE(row * 100 + col);
@@ -225,15 +225,15 @@ TEST_F(PickerTest, EmptyTileSetPicksMinusOneEverywhere) {
     Open(40, 30);
     window->SetTiles(TileSet());
     SetHolderSize(688, 354);
-    PressOn(window->cmdTiles, Qt::LeftButton);
-    EXPECT_FALSE(window->scrTileSelector->isEnabled());
-    EXPECT_EQ(window->scrTileSelector->maximum(), 0);
-    ReleaseAt(Qt::LeftButton, Cell(window->picTileSelector, 2, 2));
-    EXPECT_EQ(window->SelectedTiles[0], -1);
-    EXPECT_EQ(window->lblSelectedTile[0]->text(), "-1");
+    PressOn(Probe(window).cmdTiles(), Qt::LeftButton);
+    EXPECT_FALSE(Probe(window).scrTileSelector()->isEnabled());
+    EXPECT_EQ(Probe(window).scrTileSelector()->maximum(), 0);
+    ReleaseAt(Qt::LeftButton, Cell(Probe(window).picTileSelector(), 2, 2));
+    EXPECT_EQ(Probe(window).SelectedTile(0), -1);
+    EXPECT_EQ(Probe(window).lblSelectedTile(0)->text(), "-1");
     // The strip the same.
-    QTest::mouseClick(window->picTiles, Qt::RightButton, Qt::NoModifier, QPoint(50, 10));
-    EXPECT_EQ(window->SelectedTiles[1], -1);
+    QTest::mouseClick(Probe(window).picTiles(), Qt::RightButton, Qt::NoModifier, QPoint(50, 10));
+    EXPECT_EQ(Probe(window).SelectedTile(1), -1);
 }
 
 TEST_F(PickerTest, RangeOfTheScrollBarFollowsTheRowsTheSetNeeds) {
@@ -247,10 +247,10 @@ TEST_F(PickerTest, RangeOfTheScrollBarFollowsTheRowsTheSetNeeds) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.rows);
         OpenFlat(40, 30, c.perRow, c.rows);
-        PressOn(window->cmdTiles, Qt::LeftButton);
-        EXPECT_EQ(window->scrTileSelector->maximum(), c.maximum);
-        EXPECT_EQ(window->scrTileSelector->isEnabled(), c.enabled);
-        EXPECT_EQ(window->scrTileSelector->pageStep(), kRows / 2);
+        PressOn(Probe(window).cmdTiles(), Qt::LeftButton);
+        EXPECT_EQ(Probe(window).scrTileSelector()->maximum(), c.maximum);
+        EXPECT_EQ(Probe(window).scrTileSelector()->isEnabled(), c.enabled);
+        EXPECT_EQ(Probe(window).scrTileSelector()->pageStep(), kRows / 2);
         ReleaseAt(Qt::LeftButton, QPoint(-10, -10));
     }
 }
@@ -260,20 +260,20 @@ TEST_F(PickerTest, TinyPaletteStillHasOneColumnAndARangeTheBarAccepts) {
     const QSize sizes[] = {{20, 20}, {38, 30}, {60, 39}, {25, 300}, {300, 41}};
     for (QSize s : sizes) {
         SCOPED_TRACE(s.width() * 1000 + s.height());
-        window->picTileSelector->resize(s);
+        Probe(window).picTileSelector()->resize(s);
         window->SetSelectedTile(0, 77);
-        PressOn(window->cmdTiles, Qt::LeftButton);
-        QScrollBar* bar = window->scrTileSelector;
+        PressOn(Probe(window).cmdTiles(), Qt::LeftButton);
+        QScrollBar* bar = Probe(window).scrTileSelector();
         EXPECT_EQ(bar->minimum(), 0);
         EXPECT_GE(bar->maximum(), 0);
         EXPECT_GE(bar->pageStep(), 1);
         EXPECT_LE(bar->value(), bar->maximum());
-        const QPoint corner = InWindow(window->picTileSelector, window->picTileSelector->contentsRect().topLeft());
+        const QPoint corner = InWindow(Probe(window).picTileSelector(), Probe(window).picTileSelector()->contentsRect().topLeft());
         MoveTo(corner + QPoint(6, 6));
         ReleaseAt(Qt::LeftButton, corner + QPoint(6, 6));
-        EXPECT_GE(window->SelectedTiles[0], 0);
-        EXPECT_LT(window->SelectedTiles[0], 260);
-        (void)window->picTileSelector->Render();  // painting divides by nothing either
+        EXPECT_GE(Probe(window).SelectedTile(0), 0);
+        EXPECT_LT(Probe(window).SelectedTile(0), 260);
+        (void)Probe(window).picTileSelector()->Render();  // painting divides by nothing either
     }
 }
 
@@ -290,10 +290,10 @@ TEST_F(PickerTest, TileFromOutsideTheSetOpensAsFarAsTheRangeGoesAndStaysUntilOne
     for (const auto& c : cases) {
         SCOPED_TRACE(c.tile);
         window->SetSelectedTile(0, c.tile);
-        PressOn(window->cmdTiles, Qt::LeftButton);
-        EXPECT_EQ(window->scrTileSelector->value(), c.firstRow);
-        EXPECT_EQ(QCursor::pos(), window->picTileSelector->mapToGlobal(c.pointer));
-        ReleaseAt(Qt::LeftButton, window->picTileSelector->mapTo(window.get(), c.pointer));
-        EXPECT_EQ(window->SelectedTiles[0], c.tile);
+        PressOn(Probe(window).cmdTiles(), Qt::LeftButton);
+        EXPECT_EQ(Probe(window).scrTileSelector()->value(), c.firstRow);
+        EXPECT_EQ(QCursor::pos(), Probe(window).picTileSelector()->mapToGlobal(c.pointer));
+        ReleaseAt(Qt::LeftButton, Probe(window).picTileSelector()->mapTo(window.get(), c.pointer));
+        EXPECT_EQ(Probe(window).SelectedTile(0), c.tile);
     }
 }

@@ -18,10 +18,10 @@ constexpr int kCell = 36;
 
 TEST_F(PickerTest, StripPressChoosesTheColumnsTileForTheButtonsSlot) {
     OpenFlat(40, 30, 13, 20);
-    window->scrTiles->setValue(10);
-    const QImage shown = window->picTiles->Render();
-    const QRgb outline = window->picTiles->palette().color(QPalette::ButtonText).rgb();
-    const QRgb back = window->picTiles->BackColor();
+    Probe(window).scrTiles()->setValue(10);
+    const QImage shown = Probe(window).picTiles()->Render();
+    const QRgb outline = Probe(window).picTiles()->palette().color(QPalette::ButtonText).rgb();
+    const QRgb back = Probe(window).picTiles()->BackColor();
     // Cell 1's outline spans x = 39 .. 72; 37 and 38 lie between it and cell 0's.
     ASSERT_EQ(shown.pixel(36, 10), outline);
     ASSERT_EQ(shown.pixel(37, 10), back);
@@ -43,25 +43,25 @@ TEST_F(PickerTest, StripPressChoosesTheColumnsTileForTheButtonsSlot) {
         SCOPED_TRACE(c.x);
         window->SetSelectedTile(0, 100);
         window->SetSelectedTile(1, 101);
-        window->scrTiles->setValue(10);
-        QTest::mouseClick(window->picTiles, c.button, Qt::NoModifier,
-                          window->picTiles->contentsRect().topLeft() + QPoint(c.x, c.y));
-        EXPECT_EQ(window->SelectedTiles[c.slot], c.tile);
-        EXPECT_EQ(window->SelectedTiles[1 - c.slot], c.slot == 0 ? 101 : 100);
-        EXPECT_EQ(window->lblSelectedTile[c.slot]->text(), QString::number(c.tile));
+        Probe(window).scrTiles()->setValue(10);
+        QTest::mouseClick(Probe(window).picTiles(), c.button, Qt::NoModifier,
+                          Probe(window).picTiles()->contentsRect().topLeft() + QPoint(c.x, c.y));
+        EXPECT_EQ(Probe(window).SelectedTile(c.slot), c.tile);
+        EXPECT_EQ(Probe(window).SelectedTile(1 - c.slot), c.slot == 0 ? 101 : 100);
+        EXPECT_EQ(Probe(window).lblSelectedTile(c.slot)->text(), QString::number(c.tile));
     }
 }
 
 TEST_F(PickerTest, StripPressPastTheLastTileChoosesTheLastTile) {
     OpenFlat(40, 30, 13, 1);  // 13 tiles: cells 13 and on show fillers
     const int x = 4 + 13 * kCell + 20;
-    EXPECT_EQ(window->picTiles->Render().pixel(x, 10), ButtonShadowColour());
-    EXPECT_EQ(window->picTiles->Render().pixel(x - kCell, 10), fixtures::TileColour(12));
+    EXPECT_EQ(Probe(window).picTiles()->Render().pixel(x, 10), ButtonShadowColour());
+    EXPECT_EQ(Probe(window).picTiles()->Render().pixel(x - kCell, 10), fixtures::TileColour(12));
     for (int px : {x, x + 3 * kCell}) {
         window->SetSelectedTile(0, 0);
-        QTest::mouseClick(window->picTiles, Qt::LeftButton, Qt::NoModifier,
-                          window->picTiles->contentsRect().topLeft() + QPoint(px, 10));
-        EXPECT_EQ(window->SelectedTiles[0], 12);
+        QTest::mouseClick(Probe(window).picTiles(), Qt::LeftButton, Qt::NoModifier,
+                          Probe(window).picTiles()->contentsRect().topLeft() + QPoint(px, 10));
+        EXPECT_EQ(Probe(window).SelectedTile(0), 12);
     }
 }
 
@@ -69,8 +69,8 @@ TEST_F(PickerTest, SetSelectedTileRecentresTheStripWithinItsRange) {
     OpenFlat(40, 30, 13, 20);
     // The tiles were set on a strip 684 pixels wide inside: 19 cells, so the maximum is
     // 260 - 19 + 1 = 242. Half the bar's width in 32-pixel tiles: 634 div 32 = 19, 9.
-    ASSERT_EQ(window->scrTiles->width(), 634);
-    ASSERT_EQ(window->scrTiles->maximum(), 242);
+    ASSERT_EQ(Probe(window).scrTiles()->width(), 634);
+    ASSERT_EQ(Probe(window).scrTiles()->maximum(), 242);
     const struct {
         int16_t tile;
         int value;
@@ -78,8 +78,8 @@ TEST_F(PickerTest, SetSelectedTileRecentresTheStripWithinItsRange) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.tile);
         window->SetSelectedTile(0, c.tile);
-        EXPECT_EQ(window->scrTiles->value(), c.value);
-        const QImage strip = window->picTiles->Render();
+        EXPECT_EQ(Probe(window).scrTiles()->value(), c.value);
+        const QImage strip = Probe(window).picTiles()->Render();
         const int cell = c.tile - c.value;
         if (c.tile >= 0 && c.tile < 260 && cell * kCell < strip.width()) {
             EXPECT_EQ(strip.pixel(4 + cell * kCell + 16, 18), fixtures::TileColour(c.tile));
@@ -90,38 +90,38 @@ TEST_F(PickerTest, SetSelectedTileRecentresTheStripWithinItsRange) {
 TEST_F(PickerTest, PreviewAndNumberShowTheTileAndTheFillerForTheWord65535) {
     OpenFlat(40, 30, 13, 20);
     window->SetSelectedTile(1, 42);
-    QImage preview = window->picSelectedTile[1]->Render();
+    QImage preview = Probe(window).picSelectedTile(1)->Render();
     ASSERT_EQ(preview.size(), QSize(32, 32));
     EXPECT_EQ(preview.pixel(0, 0), fixtures::TileColour(42));
     EXPECT_EQ(preview.pixel(31, 31), fixtures::TileColour(42));
-    EXPECT_EQ(window->lblSelectedTile[1]->text(), "42");
+    EXPECT_EQ(Probe(window).lblSelectedTile(1)->text(), "42");
 
     window->SetSelectedTile(1, static_cast<int16_t>(0xFFFF));
-    EXPECT_EQ(window->SelectedTiles[1], -1);
-    EXPECT_EQ(window->lblSelectedTile[1]->text(), "-1");
-    preview = window->picSelectedTile[1]->Render();
+    EXPECT_EQ(Probe(window).SelectedTile(1), -1);
+    EXPECT_EQ(Probe(window).lblSelectedTile(1)->text(), "-1");
+    preview = Probe(window).picSelectedTile(1)->Render();
     for (QPoint p : {QPoint(0, 0), QPoint(31, 0), QPoint(15, 16), QPoint(31, 31)})
         EXPECT_EQ(preview.pixel(p), ButtonShadowColour());
-    EXPECT_EQ(window->scrTiles->value(), 0);
+    EXPECT_EQ(Probe(window).scrTiles()->value(), 0);
     // The other preview is untouched.
-    EXPECT_EQ(window->picSelectedTile[0]->Render().pixel(5, 5), fixtures::TileColour(0));
+    EXPECT_EQ(Probe(window).picSelectedTile(0)->Render().pixel(5, 5), fixtures::TileColour(0));
 }
 
 TEST_F(PickerTest, StripRangeStaysValidForFewTilesAndANarrowStrip) {
     OpenFlat(40, 30, 5, 1);  // 5 tiles, fewer than the 19 cells of the strip
-    EXPECT_EQ(window->scrTiles->minimum(), 0);
-    EXPECT_EQ(window->scrTiles->maximum(), 0);
-    EXPECT_EQ(window->scrTiles->pageStep(), 9);
+    EXPECT_EQ(Probe(window).scrTiles()->minimum(), 0);
+    EXPECT_EQ(Probe(window).scrTiles()->maximum(), 0);
+    EXPECT_EQ(Probe(window).scrTiles()->pageStep(), 9);
     window->SetSelectedTile(0, 4);
-    EXPECT_EQ(window->scrTiles->value(), 0);
-    QTest::mouseClick(window->picTiles, Qt::LeftButton, Qt::NoModifier,
-                      window->picTiles->contentsRect().topLeft() + QPoint(4 + 10 * kCell, 10));
-    EXPECT_EQ(window->SelectedTiles[0], 4);
+    EXPECT_EQ(Probe(window).scrTiles()->value(), 0);
+    QTest::mouseClick(Probe(window).picTiles(), Qt::LeftButton, Qt::NoModifier,
+                      Probe(window).picTiles()->contentsRect().topLeft() + QPoint(4 + 10 * kCell, 10));
+    EXPECT_EQ(Probe(window).SelectedTile(0), 4);
 
     // A strip narrower than two cells when the tiles are set.
-    window->picTiles->resize(40, window->picTiles->height());
+    Probe(window).picTiles()->resize(40, Probe(window).picTiles()->height());
     window->SetTiles(LoadFlatTiles(13, 20));
-    EXPECT_EQ(window->scrTiles->minimum(), 0);
-    EXPECT_EQ(window->scrTiles->maximum(), 260);
-    EXPECT_GE(window->scrTiles->pageStep(), 1);
+    EXPECT_EQ(Probe(window).scrTiles()->minimum(), 0);
+    EXPECT_EQ(Probe(window).scrTiles()->maximum(), 260);
+    EXPECT_GE(Probe(window).scrTiles()->pageStep(), 1);
 }

@@ -9,6 +9,7 @@
 #include <QStatusBar>
 #include <QToolButton>
 
+#include <optional>
 #include <set>
 
 #include "EditFixture.h"
@@ -18,7 +19,8 @@
 namespace {
 
 using Cells = std::set<std::pair<int, int>>;
-using Tool = frmEdit::Tool;
+// The tools in the order of the Tools menu and the tool bar.
+enum class Tool { Brush, Fill, Line, Rectangle, Select };
 
 class ToolsTest : public edittest::EditWindowTest {
 protected:
@@ -28,14 +30,14 @@ protected:
         OpenWithMenuBar(w, h, episode);
         if (HasFatalFailure()) return;
         for (int y = 0; y < h; ++y)
-            for (int x = 0; x < w; ++x) window->CurrentLevel.SetTile(int16_t(x), int16_t(y), int16_t(300 + (x + y) % 7));
-        window->SelectedTiles[0] = 11;
-        window->SelectedTiles[1] = 22;
+            for (int x = 0; x < w; ++x) Probe(window).LevelToSetUp().SetTile(int16_t(x), int16_t(y), int16_t(300 + (x + y) % 7));
+        window->SetSelectedTile(0, 11);
+        window->SetSelectedTile(1, 22);
     }
     // The middle of cell (cx, cy) at the present zoom and scroll, in edit area pixels.
     QPoint Mid(int cx, int cy) const {
-        const int side = window->ViewTiles.RenderWidth();
-        return {(cx - window->scrEditX->value()) * side + side / 2, (cy - window->scrEditY->value()) * side + side / 2};
+        const int side = Probe(window).Tiles().RenderWidth();
+        return {(cx - Probe(window).scrEditX()->value()) * side + side / 2, (cy - Probe(window).scrEditY()->value()) * side + side / 2};
     }
     void PressCell(Qt::MouseButton b, int cx, int cy, Qt::KeyboardModifiers m = {}) {
         Press(b, Mid(cx, cy).x(), Mid(cx, cy).y(), m);
@@ -50,21 +52,26 @@ protected:
         MoveCell(to.x(), to.y());
         ReleaseCell(b, to.x(), to.y(), releaseMods);
     }
-    void Choose(Tool tool) { window->cmdTool[int(tool)]->click(); }
+    void Choose(Tool tool) { Probe(window).cmdTool(int(tool))->click(); }
+    // The tool in use; the stamp is none of the menu's.
+    std::optional<Tool> Current() const {
+        const int i = Probe(window).ToolIndex();
+        return i < 0 ? std::nullopt : std::optional<Tool>(Tool(i));
+    }
 
     // The cells whose tile (or info) differs from `before`.
     Cells Changed(const std::vector<int16_t>& before, bool info = false) const {
-        const auto& now = info ? window->CurrentLevel.InfoPlane() : window->CurrentLevel.TilePlane();
+        const auto& now = info ? Probe(window).CurrentLevel().InfoPlane() : Probe(window).CurrentLevel().TilePlane();
         Cells cells;
-        const int w = window->CurrentLevel.Width();
+        const int w = Probe(window).CurrentLevel().Width();
         for (size_t i = 0; i < now.size(); ++i)
             if (now[i] != before[i]) cells.insert({int(i) % w, int(i) / w});
         return cells;
     }
-    QImage Shown() const { return window->picEdit->grab().toImage().convertToFormat(QImage::Format_RGB32); }
+    QImage Shown() const { return Probe(window).picEdit()->grab().toImage().convertToFormat(QImage::Format_RGB32); }
     QImage TilePicture(int16_t tile) const {
         QImage picture(16, 16, QImage::Format_RGB32);
-        window->ViewTiles.Draw(tile, picture, 0, 0);
+        Probe(window).Tiles().Draw(tile, picture, 0, 0);
         return picture;
     }
     // Whether cell (cx, cy) shows the tile, its edge pixels aside (a grid or an outline may
@@ -100,18 +107,18 @@ TEST_F(ToolsTest, AOneEventJumpPaintsEveryCellOnTheLineBetween) {
         SCOPED_TRACE(c.from.x() * 100 + c.to.x());
         OpenPainted();
         window->SetSelectedSprite(4);
-        if (c.sprites) window->optMode[1]->click();
-        const std::vector<int16_t> before = c.sprites ? window->CurrentLevel.InfoPlane() : window->CurrentLevel.TilePlane();
+        if (c.sprites) Probe(window).optMode(1)->click();
+        const std::vector<int16_t> before = c.sprites ? Probe(window).CurrentLevel().InfoPlane() : Probe(window).CurrentLevel().TilePlane();
         Drag(c.button, c.from, c.to);
         EXPECT_EQ(Changed(before, c.sprites), c.cells);
         for (const auto& [x, y] : c.cells)
-            EXPECT_EQ(c.sprites ? window->CurrentLevel.Info(x, y) : window->CurrentLevel.Tile(x, y), c.value);
+            EXPECT_EQ(c.sprites ? Probe(window).CurrentLevel().Info(x, y) : Probe(window).CurrentLevel().Tile(x, y), c.value);
     }
 }
 
 TEST_F(ToolsTest, AStrokeThatLeavesTheLevelPaintsOnlyInsideIt) {
     OpenPainted(24, 17);  // 384 pixels wide, less than the edit area
-    const std::vector<int16_t> before = window->CurrentLevel.TilePlane();
+    const std::vector<int16_t> before = Probe(window).CurrentLevel().TilePlane();
     PressCell(Qt::LeftButton, 20, 3);
     MoveCell(30, 3);  // past the right edge
     MoveCell(30, 6);
@@ -127,15 +134,15 @@ TEST_F(ToolsTest, AStrokeThatLeavesTheLevelPaintsOnlyInsideIt) {
 
 TEST_F(ToolsTest, BucketFillTakesTheAreaOfTheClickedTileOnly) {
     OpenWithMenuBar(40, 30);
-    Level& level = window->CurrentLevel;
+    Level& level = Probe(window).LevelToSetUp();
     // A box of tile 7 around (10..14, 10..12), open to nothing; its corner gaps do not connect.
     for (int x = 9; x <= 15; ++x) level.SetTile(int16_t(x), 9, 7), level.SetTile(int16_t(x), 13, 7);
     for (int y = 9; y <= 13; ++y) level.SetTile(9, int16_t(y), 7), level.SetTile(15, int16_t(y), 7);
     level.SetTile(9, 9, 143);
     level.SetInfo(12, 11, 3);
-    window->SelectedTiles[1] = 5;
+    window->SetSelectedTile(1, 5);
     Key(Qt::Key_F);
-    ASSERT_EQ(window->CurrentTool(), Tool::Fill);
+    ASSERT_EQ(Current(), Tool::Fill);
     const std::vector<int16_t> tiles = level.TilePlane(), info = level.InfoPlane();
     PressCell(Qt::RightButton, 12, 11);
     ReleaseCell(Qt::RightButton, 12, 11);
@@ -147,7 +154,7 @@ TEST_F(ToolsTest, BucketFillTakesTheAreaOfTheClickedTileOnly) {
     EXPECT_EQ(level.InfoPlane(), info);  // objects stay
 
     // In sprite mode the fill works on the info plane: the empty area around the box.
-    window->optMode[1]->click();
+    Probe(window).optMode(1)->click();
     window->SetSelectedSprite(2);
     PressCell(Qt::LeftButton, 12, 11);  // the object's own cell: an area of one
     ReleaseCell(Qt::LeftButton, 12, 11);
@@ -157,7 +164,7 @@ TEST_F(ToolsTest, BucketFillTakesTheAreaOfTheClickedTileOnly) {
 
 TEST_F(ToolsTest, BucketFillFollowsAOneCellWideSnakeThroughTheLevel) {
     OpenWithMenuBar(40, 30);
-    Level& level = window->CurrentLevel;
+    Level& level = Probe(window).LevelToSetUp();
     // Walls of tile 1 on every odd row, open at alternate ends: one path through the level.
     Cells snake;
     for (int y = 0; y < 30; ++y)
@@ -166,14 +173,14 @@ TEST_F(ToolsTest, BucketFillFollowsAOneCellWideSnakeThroughTheLevel) {
             level.SetTile(int16_t(x), int16_t(y), wall ? 1 : 4);
             if (!wall) snake.insert({x, y});
         }
-    window->SelectedTiles[0] = 9;
+    window->SetSelectedTile(0, 9);
     Choose(Tool::Fill);
 
     const std::vector<int16_t> before = level.TilePlane();
     PressCell(Qt::LeftButton, 0, 0);
     ReleaseCell(Qt::LeftButton, 0, 0);
     EXPECT_EQ(Changed(before), snake);
-    EXPECT_EQ(window->History.UndoCount(), 1u);
+    EXPECT_EQ(Probe(window).History().UndoCount(), 1u);
 }
 
 // ---- Line and rectangle ---------------------------------------------------------------
@@ -192,11 +199,11 @@ TEST_F(ToolsTest, LineAndRectanglesAreShownWhileDraggedAndWrittenOnRelease) {
         SCOPED_TRACE(int(c.key) * 10 + int(c.atRelease != Qt::NoModifier));
         OpenPainted();
         Key(c.key);
-        const std::vector<int16_t> before = window->CurrentLevel.TilePlane();
+        const std::vector<int16_t> before = Probe(window).CurrentLevel().TilePlane();
         PressCell(Qt::LeftButton, 3, 3);
         MoveCell(8, 7);
         // Shown, not written yet.
-        EXPECT_EQ(window->CurrentLevel.TilePlane(), before);
+        EXPECT_EQ(Probe(window).CurrentLevel().TilePlane(), before);
         const QImage during = Shown();
         EXPECT_TRUE(ShowsTile(during, 8, 7, 11));
         EXPECT_TRUE(ShowsTile(during, 3, 3, 11));
@@ -212,7 +219,7 @@ TEST_F(ToolsTest, LineAndRectanglesAreShownWhileDraggedAndWrittenOnRelease) {
 TEST_F(ToolsTest, ARectangleDraggedPastTheEdgeIsClosedAlongIt) {
     OpenPainted(24, 17);
     Choose(Tool::Rectangle);
-    const std::vector<int16_t> before = window->CurrentLevel.TilePlane();
+    const std::vector<int16_t> before = Probe(window).CurrentLevel().TilePlane();
     PressCell(Qt::LeftButton, 20, 14);
     MoveCell(30, 25);
     ReleaseCell(Qt::LeftButton, 30, 25);
@@ -223,26 +230,26 @@ TEST_F(ToolsTest, EscDuringALineRectangleOrSelectionChangesNothing) {
     for (Tool tool : {Tool::Line, Tool::Rectangle, Tool::Select}) {
         SCOPED_TRACE(int(tool));
         OpenPainted();
-        window->SetSelection({1, 1, 3, 3});
+        Probe(window).SetSelection({1, 1, 3, 3});
         Choose(tool);
-        const std::vector<int16_t> before = window->CurrentLevel.TilePlane();
+        const std::vector<int16_t> before = Probe(window).CurrentLevel().TilePlane();
         PressCell(Qt::LeftButton, 5, 5);
         MoveCell(12, 9);
         Key(Qt::Key_Escape);
-        EXPECT_FALSE(window->Painting);
+        EXPECT_FALSE(Probe(window).Painting());
         MoveCell(14, 10);  // the button is still down: nothing follows it any more
         ReleaseCell(Qt::LeftButton, 14, 10);
-        EXPECT_EQ(window->CurrentLevel.TilePlane(), before);
-        EXPECT_EQ(window->Selection(), (levelcells::CellRect{1, 1, 3, 3}));
-        EXPECT_FALSE(window->History.CanUndo());
-        EXPECT_FALSE(window->Changed);
-        EXPECT_TRUE(ShowsTile(Shown(), 12, 9, window->CurrentLevel.Tile(12, 9)));
+        EXPECT_EQ(Probe(window).CurrentLevel().TilePlane(), before);
+        EXPECT_EQ(Probe(window).Selection(), (levelcells::CellRect{1, 1, 3, 3}));
+        EXPECT_FALSE(Probe(window).History().CanUndo());
+        EXPECT_FALSE(Probe(window).Changed());
+        EXPECT_TRUE(ShowsTile(Shown(), 12, 9, Probe(window).CurrentLevel().Tile(12, 9)));
     }
 }
 
 TEST_F(ToolsTest, EachToolsGestureIsOneUndoStepBackToTheLevelBefore) {
     OpenPainted();
-    window->optMode[0]->click();
+    Probe(window).optMode(0)->click();
     const struct {
         Tool tool;
         QPoint from, to;
@@ -256,24 +263,24 @@ TEST_F(ToolsTest, EachToolsGestureIsOneUndoStepBackToTheLevelBefore) {
     for (const auto& g : gestures) {
         SCOPED_TRACE(g.name);
         Choose(g.tool);
-        const std::vector<int16_t> before = window->CurrentLevel.TilePlane();
-        const std::size_t steps = window->History.UndoCount();
+        const std::vector<int16_t> before = Probe(window).CurrentLevel().TilePlane();
+        const std::size_t steps = Probe(window).History().UndoCount();
         PressCell(Qt::LeftButton, g.from.x(), g.from.y());
         for (int i = 1; i <= 3; ++i)
             MoveCell(g.from.x() + (g.to.x() - g.from.x()) * i / 3, g.from.y() + (g.to.y() - g.from.y()) * i / 3);
         ReleaseCell(Qt::LeftButton, g.to.x(), g.to.y());
-        ASSERT_NE(window->CurrentLevel.TilePlane(), before);
-        EXPECT_EQ(window->History.UndoCount(), steps + 1);
-        EXPECT_EQ(window->mnuEditUndo->text().toStdString(), std::string("&Undo ") + g.name);
+        ASSERT_NE(Probe(window).CurrentLevel().TilePlane(), before);
+        EXPECT_EQ(Probe(window).History().UndoCount(), steps + 1);
+        EXPECT_EQ(Probe(window).mnuEditUndo()->text().toStdString(), std::string("&Undo ") + g.name);
         Key(Qt::Key_Z, Qt::ControlModifier);
-        EXPECT_EQ(window->CurrentLevel.TilePlane(), before);
+        EXPECT_EQ(Probe(window).CurrentLevel().TilePlane(), before);
         Key(Qt::Key_Y, Qt::ControlModifier);
     }
     // A selection is no step at all.
     Choose(Tool::Select);
-    const std::size_t steps = window->History.UndoCount();
+    const std::size_t steps = Probe(window).History().UndoCount();
     Drag(Qt::LeftButton, {2, 2}, {6, 6});
-    EXPECT_EQ(window->History.UndoCount(), steps);
+    EXPECT_EQ(Probe(window).History().UndoCount(), steps);
 }
 
 TEST_F(ToolsTest, ToolsComeFromTheKeysTheMenuAndTheToolBar) {
@@ -287,28 +294,28 @@ TEST_F(ToolsTest, ToolsComeFromTheKeysTheMenuAndTheToolBar) {
                 {Qt::Key_B, Tool::Brush, "&Brush"}};
     for (const auto& k : keys) {
         Key(k.key);
-        EXPECT_EQ(window->CurrentTool(), k.tool) << k.text;
-        EXPECT_TRUE(window->mnuTools[int(k.tool)]->isChecked());
-        EXPECT_TRUE(window->cmdTool[int(k.tool)]->isChecked());
-        EXPECT_EQ(window->mnuTools[int(k.tool)]->text(), k.text);
+        EXPECT_EQ(Current(), k.tool) << k.text;
+        EXPECT_TRUE(Probe(window).mnuTools(int(k.tool))->isChecked());
+        EXPECT_TRUE(Probe(window).cmdTool(int(k.tool))->isChecked());
+        EXPECT_EQ(Probe(window).mnuTools(int(k.tool))->text(), k.text);
     }
-    window->mnuTools[int(Tool::Line)]->trigger();
-    EXPECT_EQ(window->CurrentTool(), Tool::Line);
+    Probe(window).mnuTools(int(Tool::Line))->trigger();
+    EXPECT_EQ(Current(), Tool::Line);
     Choose(Tool::Fill);
-    EXPECT_EQ(window->CurrentTool(), Tool::Fill);
+    EXPECT_EQ(Current(), Tool::Fill);
 }
 
 TEST_F(ToolsTest, CtrlClickPicksWithEveryTool) {
     OpenPainted();
-    window->CurrentLevel.SetTile(6, 6, 77);
+    Probe(window).LevelToSetUp().SetTile(6, 6, 77);
     for (Tool tool : {Tool::Fill, Tool::Line, Tool::Rectangle, Tool::Select}) {
         Choose(tool);
         window->SetSelectedTile(0, 1);
-        const std::vector<int16_t> before = window->CurrentLevel.TilePlane();
+        const std::vector<int16_t> before = Probe(window).CurrentLevel().TilePlane();
         PressCell(Qt::LeftButton, 6, 6, Qt::ControlModifier);
         ReleaseCell(Qt::LeftButton, 6, 6, Qt::ControlModifier);
-        EXPECT_EQ(window->SelectedTiles[0], 77) << int(tool);
-        EXPECT_EQ(window->CurrentLevel.TilePlane(), before);
+        EXPECT_EQ(Probe(window).SelectedTile(0), 77) << int(tool);
+        EXPECT_EQ(Probe(window).CurrentLevel().TilePlane(), before);
     }
 }
 
@@ -316,20 +323,20 @@ TEST_F(ToolsTest, CtrlClickPicksWithEveryTool) {
 
 TEST_F(ToolsTest, SelectCopyAndPasteAsAStampThatStaysForMoreClicks) {
     OpenPainted();
-    Level& level = window->CurrentLevel;
+    Level& level = Probe(window).LevelToSetUp();
     level.SetInfo(4, 3, 2);  // an object inside the copied cells keeps its value
     level.SetInfo(3, 4, 255);
     Key(Qt::Key_R);
     Drag(Qt::LeftButton, {3, 2}, {5, 4});
-    EXPECT_EQ(window->Selection(), (levelcells::CellRect{3, 2, 3, 3}));
-    ASSERT_TRUE(window->mnuEditCopy->isEnabled());
+    EXPECT_EQ(Probe(window).Selection(), (levelcells::CellRect{3, 2, 3, 3}));
+    ASSERT_TRUE(Probe(window).mnuEditCopy()->isEnabled());
     Key(Qt::Key_C, Qt::ControlModifier);
     const Level copied = level;
 
     MoveCell(20, 10);
     Key(Qt::Key_V, Qt::ControlModifier);
-    ASSERT_NE(window->Stamp(), nullptr);
-    EXPECT_EQ(window->Stamp()->At(), (levelcells::Cell{20, 10}));
+    ASSERT_NE(Probe(window).Stamp(), nullptr);
+    EXPECT_EQ(Probe(window).Stamp()->At(), (levelcells::Cell{20, 10}));
     MoveCell(21, 12);  // the stamp follows the pointer, shown but not written
     EXPECT_EQ(level.TilePlane(), copied.TilePlane());
     EXPECT_TRUE(ShowsTile(Shown(), 21, 12, copied.Tile(3, 2)));
@@ -345,26 +352,26 @@ TEST_F(ToolsTest, SelectCopyAndPasteAsAStampThatStaysForMoreClicks) {
             }
     EXPECT_EQ(level.Info(22, 13), 2);
     EXPECT_EQ(level.Info(21, 14), 255);
-    EXPECT_EQ(window->History.UndoCount(), 2u);  // one step a click
+    EXPECT_EQ(Probe(window).History().UndoCount(), 2u);  // one step a click
     // Esc leaves the stamp for the tool before it; the next Esc clears the selection.
     Key(Qt::Key_Escape);
-    EXPECT_EQ(window->Stamp(), nullptr);
-    EXPECT_EQ(window->CurrentTool(), Tool::Select);
-    EXPECT_FALSE(window->Selection().Empty());
+    EXPECT_EQ(Probe(window).Stamp(), nullptr);
+    EXPECT_EQ(Current(), Tool::Select);
+    EXPECT_FALSE(Probe(window).Selection().Empty());
     Key(Qt::Key_Escape);
-    EXPECT_TRUE(window->Selection().Empty());
-    EXPECT_FALSE(window->mnuEditCopy->isEnabled());
+    EXPECT_TRUE(Probe(window).Selection().Empty());
+    EXPECT_FALSE(Probe(window).mnuEditCopy()->isEnabled());
 }
 
 TEST_F(ToolsTest, CutAndDeleteLeaveTheRightButtonsTileAndNoObjects) {
     for (bool cut : {true, false}) {
         SCOPED_TRACE(cut);
         OpenPainted();
-        Level& level = window->CurrentLevel;
+        Level& level = Probe(window).LevelToSetUp();
         level.SetInfo(6, 6, 3);
         level.SetInfo(9, 6, 4);  // outside the selection
         QApplication::clipboard()->clear();
-        window->SetSelection({5, 5, 4, 3});
+        Probe(window).SetSelection({5, 5, 4, 3});
         const Level before = level;
         Key(cut ? Qt::Key_X : Qt::Key_Delete, cut ? Qt::ControlModifier : Qt::NoModifier);
         for (int y = 0; y < 30; ++y)
@@ -373,8 +380,8 @@ TEST_F(ToolsTest, CutAndDeleteLeaveTheRightButtonsTileAndNoObjects) {
                 EXPECT_EQ(level.Tile(x, y), in ? 22 : before.Tile(x, y)) << x << "," << y;
                 EXPECT_EQ(level.Info(x, y), in ? 0 : before.Info(x, y)) << x << "," << y;
             }
-        EXPECT_EQ(window->History.UndoCount(), 1u);
-        EXPECT_TRUE(window->Changed);
+        EXPECT_EQ(Probe(window).History().UndoCount(), 1u);
+        EXPECT_TRUE(Probe(window).Changed());
         CellBlock onClipboard;
         std::string why;
         const bool copied = CellBlock::FromJson(QApplication::clipboard()->text().toStdString(), onClipboard, why);
@@ -391,27 +398,27 @@ TEST_F(ToolsTest, CutAndDeleteLeaveTheRightButtonsTileAndNoObjects) {
 TEST_F(ToolsTest, SelectAllTakesTheWholeLevelAndAClickClearsTheSelection) {
     OpenWithMenuBar(40, 30);
     Key(Qt::Key_A, Qt::ControlModifier);
-    EXPECT_EQ(window->Selection(), (levelcells::CellRect{0, 0, 40, 30}));
+    EXPECT_EQ(Probe(window).Selection(), (levelcells::CellRect{0, 0, 40, 30}));
     Key(Qt::Key_A, Qt::ControlModifier | Qt::ShiftModifier);
-    EXPECT_TRUE(window->Selection().Empty());
+    EXPECT_TRUE(Probe(window).Selection().Empty());
     Key(Qt::Key_R);
     Drag(Qt::LeftButton, {10, 10}, {60, 50});  // dragged past the level: kept to it
-    EXPECT_EQ(window->Selection(), (levelcells::CellRect{10, 10, 30, 20}));
+    EXPECT_EQ(Probe(window).Selection(), (levelcells::CellRect{10, 10, 30, 20}));
     PressCell(Qt::LeftButton, 4, 4);
     ReleaseCell(Qt::LeftButton, 4, 4);
-    EXPECT_TRUE(window->Selection().Empty());
+    EXPECT_TRUE(Probe(window).Selection().Empty());
     // A smaller level keeps the selection inside it.
-    window->SetSelection({20, 10, 10, 10});
+    Probe(window).SetSelection({20, 10, 10, 10});
     window->NewLevel(24, 17, 1, 1);
-    EXPECT_EQ(window->Selection(), (levelcells::CellRect{20, 10, 4, 7}));
+    EXPECT_EQ(Probe(window).Selection(), (levelcells::CellRect{20, 10, 4, 7}));
 }
 
 TEST_F(ToolsTest, CopiesPasteIntoAnotherWindowAndAnotherEpisodeSaysSo) {
     OpenPainted();
-    window->CurrentLevel.SetInfo(2, 2, 5);
-    window->SetSelection({1, 1, 2, 2});
+    Probe(window).LevelToSetUp().SetInfo(2, 2, 5);
+    Probe(window).SetSelection({1, 1, 2, 2});
     Key(Qt::Key_C, Qt::ControlModifier);
-    const Level source = window->CurrentLevel;
+    const Level source = Probe(window).CurrentLevel();
 
     // A second window, of episode 3, pastes the copy.
     frmEdit other(&host);
@@ -420,26 +427,26 @@ TEST_F(ToolsTest, CopiesPasteIntoAnotherWindowAndAnotherEpisodeSaysSo) {
     other.NewLevel(30, 20, 3, 1);
     other.ShowEditor();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&other));
-    other.mnuEditPaste->trigger();
-    ASSERT_NE(other.Stamp(), nullptr);
-    EXPECT_TRUE(other.staEdit->currentMessage().contains("Keen 1 level")) << other.staEdit->currentMessage().toStdString();
-    EXPECT_TRUE(other.staEdit->currentMessage().contains("Keen 3 level"));
-    const QPoint at = other.picEdit->mapTo(&other, QPoint(10 * 16 + 8, 6 * 16 + 8));
+    Probe(other).mnuEditPaste()->trigger();
+    ASSERT_NE(Probe(other).Stamp(), nullptr);
+    EXPECT_TRUE(Probe(other).staEdit()->currentMessage().contains("Keen 1 level")) << Probe(other).staEdit()->currentMessage().toStdString();
+    EXPECT_TRUE(Probe(other).staEdit()->currentMessage().contains("Keen 3 level"));
+    const QPoint at = Probe(other).picEdit()->mapTo(&other, QPoint(10 * 16 + 8, 6 * 16 + 8));
     QTest::mouseMove(other.windowHandle(), at);
     QTest::mousePress(other.windowHandle(), Qt::LeftButton, {}, at);
     QTest::mouseRelease(other.windowHandle(), Qt::LeftButton, {}, at);
     for (int y = 0; y < 2; ++y)
         for (int x = 0; x < 2; ++x) {
-            EXPECT_EQ(other.CurrentLevel.Tile(10 + x, 6 + y), source.Tile(1 + x, 1 + y));
-            EXPECT_EQ(other.CurrentLevel.Info(10 + x, 6 + y), source.Info(1 + x, 1 + y));
+            EXPECT_EQ(Probe(other).CurrentLevel().Tile(10 + x, 6 + y), source.Tile(1 + x, 1 + y));
+            EXPECT_EQ(Probe(other).CurrentLevel().Info(10 + x, 6 + y), source.Info(1 + x, 1 + y));
         }
-    other.Changed = false;
+    Probe(other).ForgetChanges();
 }
 
 TEST_F(ToolsTest, TheClipboardsTextIsCklevelDumpJsonAndPastesBack) {
     OpenPainted();
-    window->CurrentLevel.SetInfo(7, 4, 9);
-    window->SetSelection({6, 4, 3, 2});
+    Probe(window).LevelToSetUp().SetInfo(7, 4, 9);
+    Probe(window).SetSelection({6, 4, 3, 2});
     Key(Qt::Key_C, Qt::ControlModifier);
     const QMimeData* data = QApplication::clipboard()->mimeData();
     ASSERT_TRUE(data->hasText());
@@ -451,26 +458,26 @@ TEST_F(ToolsTest, TheClipboardsTextIsCklevelDumpJsonAndPastesBack) {
     QApplication::clipboard()->setText(
         R"({"width": 2, "height": 1, "tiles": [65535, 33], "info": [255, 0], "comment": "by hand"})");
     Key(Qt::Key_V, Qt::ControlModifier);
-    ASSERT_NE(window->Stamp(), nullptr);
+    ASSERT_NE(Probe(window).Stamp(), nullptr);
     PressCell(Qt::LeftButton, 15, 15);
     ReleaseCell(Qt::LeftButton, 15, 15);
-    EXPECT_EQ(window->CurrentLevel.Tile(15, 15), -1);
-    EXPECT_EQ(window->CurrentLevel.Tile(16, 15), 33);
-    EXPECT_EQ(window->CurrentLevel.Info(15, 15), 255);
+    EXPECT_EQ(Probe(window).CurrentLevel().Tile(15, 15), -1);
+    EXPECT_EQ(Probe(window).CurrentLevel().Tile(16, 15), 33);
+    EXPECT_EQ(Probe(window).CurrentLevel().Info(15, 15), 255);
 
     // Text that is not a level's JSON pastes nothing and says so.
     Key(Qt::Key_Escape);
     QApplication::clipboard()->setText("hello");
     Key(Qt::Key_V, Qt::ControlModifier);
-    EXPECT_EQ(window->Stamp(), nullptr);
-    EXPECT_EQ(window->staEdit->currentMessage(), "The clipboard holds no cells to paste.");
+    EXPECT_EQ(Probe(window).Stamp(), nullptr);
+    EXPECT_EQ(Probe(window).staEdit()->currentMessage(), "The clipboard holds no cells to paste.");
 }
 
 // ---- Replace ----------------------------------------------------------------------------
 
 TEST_F(ToolsTest, ReplaceWorksInTheSelectionOrTheWholeLevelAsOneStep) {
     OpenWithMenuBar(40, 30);
-    Level& level = window->CurrentLevel;  // a new level: a border of 144 around 143
+    const Level& level = Probe(window).CurrentLevel();  // a new level: a border of 144 around 143
     window->SetSelectedTile(0, 143);
     window->SetSelectedTile(1, 50);
     auto answer = [&](bool* inSelection, int16_t find, int16_t with) {
@@ -485,7 +492,7 @@ TEST_F(ToolsTest, ReplaceWorksInTheSelectionOrTheWholeLevelAsOneStep) {
         }));
     };
     bool inSelection = false;
-    window->SetSelection({0, 0, 5, 5});
+    Probe(window).SetSelection({0, 0, 5, 5});
     answer(&inSelection, 144, 60);
     Key(Qt::Key_H, Qt::ControlModifier);
     EXPECT_TRUE(inSelection);
@@ -498,15 +505,15 @@ TEST_F(ToolsTest, ReplaceWorksInTheSelectionOrTheWholeLevelAsOneStep) {
         }
     EXPECT_EQ(inside, 25 - 9);
     EXPECT_EQ(outside, 0);
-    EXPECT_EQ(window->staEdit->currentMessage(), "16 cells changed.");
+    EXPECT_EQ(Probe(window).staEdit()->currentMessage(), "16 cells changed.");
 
-    window->SetSelection({});
+    Probe(window).SetSelection({});
     answer(&inSelection, 143, 50);
     Key(Qt::Key_H, Qt::ControlModifier);
     EXPECT_FALSE(inSelection);
     EXPECT_EQ(std::count(level.TilePlane().begin(), level.TilePlane().end(), 50), 36 * 26);
-    EXPECT_EQ(window->staEdit->currentMessage(), QStringLiteral("%1 cells changed.").arg(36 * 26));
-    EXPECT_EQ(window->History.UndoCount(), 2u);
+    EXPECT_EQ(Probe(window).staEdit()->currentMessage(), QStringLiteral("%1 cells changed.").arg(36 * 26));
+    EXPECT_EQ(Probe(window).History().UndoCount(), 2u);
     Key(Qt::Key_Z, Qt::ControlModifier);
     EXPECT_EQ(std::count(level.TilePlane().begin(), level.TilePlane().end(), 50), 0);
     EXPECT_EQ(modals.Pending(), 0u);
@@ -514,11 +521,11 @@ TEST_F(ToolsTest, ReplaceWorksInTheSelectionOrTheWholeLevelAsOneStep) {
 
 TEST_F(ToolsTest, ReplaceInSpriteModeReplacesObjectValues) {
     OpenWithMenuBar(40, 30);
-    Level& level = window->CurrentLevel;
+    Level& level = Probe(window).LevelToSetUp();
     level.SetInfo(3, 3, 2);
     level.SetInfo(8, 9, 2);
     level.SetInfo(5, 5, 3);
-    window->optMode[1]->click();
+    Probe(window).optMode(1)->click();
     window->SetSelectedSprite(2);
     modals.Then(guitest::ModalDriver::On<frmReplace>([](frmReplace* d) {
         EXPECT_EQ(d->windowTitle(), "Replace Object");
@@ -531,22 +538,22 @@ TEST_F(ToolsTest, ReplaceInSpriteModeReplacesObjectValues) {
     EXPECT_EQ(level.Info(3, 3), 4);
     EXPECT_EQ(level.Info(8, 9), 4);
     EXPECT_EQ(level.Info(5, 5), 3);
-    EXPECT_EQ(window->staEdit->currentMessage(), "2 cells changed.");
+    EXPECT_EQ(Probe(window).staEdit()->currentMessage(), "2 cells changed.");
     // Cancel changes nothing.
     modals.Then(guitest::ModalDriver::On<frmReplace>([](frmReplace* d) { d->CancelButton->click(); }));
     const std::vector<int16_t> info = level.InfoPlane();
     Key(Qt::Key_H, Qt::ControlModifier);
     EXPECT_EQ(modals.Pending(), 0u);
     EXPECT_EQ(level.InfoPlane(), info);
-    EXPECT_EQ(window->History.UndoCount(), 1u);
+    EXPECT_EQ(Probe(window).History().UndoCount(), 1u);
 }
 
 TEST_F(ToolsTest, GridDrawsCellLinesOverTheLevelOnly) {
     OpenWithMenuBar(24, 17);  // 384 x 272 pixels: the edit area reaches past the level
     const QImage plain = Shown();
     Key(Qt::Key_G, Qt::ControlModifier);
-    ASSERT_TRUE(window->GridShown);
-    EXPECT_TRUE(window->mnuViewGrid->isChecked());
+    ASSERT_TRUE(Probe(window).GridShown());
+    EXPECT_TRUE(Probe(window).mnuViewGrid()->isChecked());
     const QImage grid = Shown();
     // The lines darken the cells' first row and column; the cells' insides and what lies
     // outside the level stay as they were.
@@ -563,7 +570,7 @@ TEST_F(ToolsTest, GridDrawsCellLinesOverTheLevelOnly) {
 
 TEST_F(ToolsTest, StatusBarTellsTheCellItsTileAndItsObject) {
     OpenWithMenuBar(40, 30);
-    Level& level = window->CurrentLevel;
+    Level& level = Probe(window).LevelToSetUp();
     level.SetTile(4, 5, 210);
     level.SetInfo(4, 5, 1);
     level.SetInfo(6, 5, 255);
@@ -582,12 +589,12 @@ TEST_F(ToolsTest, StatusBarTellsTheCellItsTileAndItsObject) {
     };
     for (const auto& c : cases) {
         MoveCell(c.x, c.y);
-        EXPECT_EQ(window->lblPointer->text().toStdString(), c.text);
+        EXPECT_EQ(Probe(window).lblPointer()->text().toStdString(), c.text);
     }
     // Leaving the edit area empties it.
     QEvent leave(QEvent::Leave);
-    QApplication::sendEvent(window->picEdit, &leave);
-    EXPECT_EQ(window->lblPointer->text(), "");
+    QApplication::sendEvent(Probe(window).picEdit(), &leave);
+    EXPECT_EQ(Probe(window).lblPointer()->text(), "");
 }
 
 }  // namespace

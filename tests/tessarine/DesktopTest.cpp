@@ -57,7 +57,7 @@ protected:
         return SaveLevel(name);
     }
     QStringList MainRecent() { return RecentItems(main->mnuFile, main->mnuFileRecent); }
-    QStringList EditRecent(int i) { return RecentItems(Edit(i)->Menus()[0], Edit(i)->mnuFileRecent); }
+    QStringList EditRecent(int i) { return RecentItems(Edit(i)->Menus()[0], Probe(Edit(i)).mnuFileRecent()); }
     QStringList Numbered(const std::vector<std::string>& names) {
         QStringList items;
         for (std::size_t i = 0; i < names.size(); ++i)
@@ -94,11 +94,11 @@ TEST_F(DesktopTest, OpenRecentListsTheLastEightLevelsNewestFirst) {
     // Chosen in an edit window's menu: it opens like File/Open.
     ASSERT_TRUE(main->OpenLevelFile(QString::fromStdString(dir.File("Level04.ck1"))));
     EditRecent(0);
-    QAction* nine = RecentItem(Edit(0)->mnuFileRecent, dir.File("Level09.ck1"));
+    QAction* nine = RecentItem(Probe(Edit(0)).mnuFileRecent(), dir.File("Level09.ck1"));
     ASSERT_NE(nine, nullptr);
     nine->trigger();
     ASSERT_EQ(main->mdiArea->subWindowList().size(), 2);
-    EXPECT_EQ(Edit(1)->FileName.toStdString(), dir.File("Level09.ck1"));
+    EXPECT_EQ(Probe(Edit(1)).FileName().toStdString(), dir.File("Level09.ck1"));
     EXPECT_EQ(MainRecent().first(), Numbered({"Level09.ck1"}).first());
 }
 
@@ -177,7 +177,7 @@ TEST_F(DesktopTest, OpenAndSaveAsStartInTheLevelsFolderThenTheLastThenLevelsThen
 
         QString openFolder, saveFolder, shownName;
         modals.Then(ModalDriver::Choose(QString(), &openFolder));
-        Edit(0)->mnuFileOpen->trigger();
+        Probe(Edit(0)).mnuFileOpen()->trigger();
         modals.Then(ModalDriver::Choose(QString(), &saveFolder, nullptr, &shownName));
         EXPECT_FALSE(Edit(0)->mnuFileSaveAs_Click());
         EXPECT_EQ(openFolder.toStdString(), want);
@@ -218,9 +218,9 @@ TEST_F(DesktopTest, EachLevelOpensAgainAtTheZoomItsWindowHadWhenItClosed) {
     const std::string one = LevelAt("Level01.ck1"), two = LevelAt("Level02.ck1"), three = LevelAt("Level03.ck1");
     ASSERT_TRUE(main->OpenLevelFile(QString::fromStdString(one)));
     ASSERT_TRUE(main->OpenLevelFile(QString::fromStdString(two)));
-    Edit(0)->mnuViewZoomIn->trigger();
-    Edit(0)->mnuViewZoomIn->trigger();
-    Edit(1)->mnuViewZoomOut->trigger();
+    Probe(Edit(0)).mnuViewZoomIn()->trigger();
+    Probe(Edit(0)).mnuViewZoomIn()->trigger();
+    Probe(Edit(1)).mnuViewZoomOut()->trigger();
     EXPECT_TRUE(main->close());  // closing the program closes each window
     main.reset();
     // A zoom beyond what Zoom In reaches (someone edited the file) stops where Zoom In stops.
@@ -234,9 +234,9 @@ TEST_F(DesktopTest, EachLevelOpensAgainAtTheZoomItsWindowHadWhenItClosed) {
     for (const auto& c : cases) {
         ASSERT_TRUE(main->OpenLevelFile(QString::fromStdString(c.file)));
         frmEdit* e = Edit(static_cast<int>(main->mdiArea->subWindowList().size()) - 1);
-        EXPECT_EQ(e->ViewTiles.Zoom(), c.zoom) << c.file;
-        EXPECT_EQ(e->ViewSprites.Zoom(), c.zoom) << c.file;
-        EXPECT_EQ(e->ViewTiles.RenderWidth(), 16 * std::ldexp(1.0, c.zoom)) << c.file;
+        EXPECT_EQ(Probe(e).Tiles().Zoom(), c.zoom) << c.file;
+        EXPECT_EQ(Probe(e).Sprites().Zoom(), c.zoom) << c.file;
+        EXPECT_EQ(Probe(e).Tiles().RenderWidth(), 16 * std::ldexp(1.0, c.zoom)) << c.file;
     }
 }
 
@@ -269,10 +269,10 @@ TEST_F(DesktopTest, DroppedLevelFilesOpenAndTheOthersAreRefusedWithAMessage) {
     EXPECT_EQ(drop.dropAction(), Qt::CopyAction);
 
     ASSERT_EQ(main->mdiArea->subWindowList().size(), 2);
-    EXPECT_EQ(Edit(0)->FileName.toStdString(), one);
-    EXPECT_EQ(Edit(1)->FileName.toStdString(), two);
-    EXPECT_EQ(Edit(1)->CurrentLevel.Width(), 30);
-    EXPECT_EQ(Edit(1)->ViewTiles.Tiles().cacheKey(), main->TileSets(2).Tiles().cacheKey());
+    EXPECT_EQ(Probe(Edit(0)).FileName().toStdString(), one);
+    EXPECT_EQ(Probe(Edit(1)).FileName().toStdString(), two);
+    EXPECT_EQ(Probe(Edit(1)).CurrentLevel().Width(), 30);
+    EXPECT_EQ(Probe(Edit(1)).Tiles().Tiles().cacheKey(), main->TileSets(2).Tiles().cacheKey());
     EXPECT_TRUE(text.contains(QString::fromStdString(latch))) << text.toStdString();
     EXPECT_TRUE(text.contains(QString::fromStdString(notes))) << text.toStdString();
     EXPECT_FALSE(text.contains(QString::fromStdString(one))) << text.toStdString();

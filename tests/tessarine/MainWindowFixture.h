@@ -17,6 +17,7 @@
 
 #include "GuiTestSupport.h"
 #include "Utils.h"
+#include "EditWindowProbe.h"
 #include "frmEdit.h"
 #include "frmMain.h"
 #include "frmProperties.h"
@@ -30,7 +31,7 @@ protected:
     void TearDown() override {
         if (main) {
             for (QMdiSubWindow* sub : main->mdiArea->subWindowList())
-                if (auto* e = dynamic_cast<frmEdit*>(sub->widget())) e->Changed = false;
+                if (auto* e = dynamic_cast<frmEdit*>(sub->widget())) Probe(e).ForgetChanges();
             main.reset();
         }
         SetSettingsFileOverride("");

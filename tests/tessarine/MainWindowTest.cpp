@@ -131,15 +131,15 @@ TEST_F(MainWindowTest, FileNewMakesAWindowWithTheChosenEpisodesGraphics) {
     QTest::keyClick(main.get(), Qt::Key_N, Qt::ControlModifier);
     ASSERT_EQ(main->mdiArea->subWindowList().size(), 1);
     frmEdit* e = Edit(0);
-    EXPECT_EQ(e->CurrentLevel.Width(), 50);
-    EXPECT_EQ(e->CurrentLevel.Height(), 40);
-    EXPECT_EQ(e->CurrentLevel.Episode(), 3);
-    EXPECT_EQ(e->CurrentLevel.Number(), 80);
-    EXPECT_EQ(e->ViewTiles.Count(), main->TileSets(2).Count());
-    EXPECT_EQ(e->ViewTiles.Tiles().cacheKey(), main->TileSets(2).Tiles().cacheKey());
-    EXPECT_EQ(e->ViewSprites.Count(), main->SpriteSets(2).Count());
+    EXPECT_EQ(Probe(e).CurrentLevel().Width(), 50);
+    EXPECT_EQ(Probe(e).CurrentLevel().Height(), 40);
+    EXPECT_EQ(Probe(e).CurrentLevel().Episode(), 3);
+    EXPECT_EQ(Probe(e).CurrentLevel().Number(), 80);
+    EXPECT_EQ(Probe(e).Tiles().Count(), main->TileSets(2).Count());
+    EXPECT_EQ(Probe(e).Tiles().Tiles().cacheKey(), main->TileSets(2).Tiles().cacheKey());
+    EXPECT_EQ(Probe(e).Sprites().Count(), main->SpriteSets(2).Count());
     EXPECT_EQ(e->windowTitle(), "");
-    EXPECT_FALSE(e->Changed);
+    EXPECT_FALSE(Probe(e).Changed());
     EXPECT_EQ(MenuTitles().join(' '), "&File &Edit &View &Tools &Level");
 
     // Cancelled: no window.
@@ -164,9 +164,9 @@ TEST_F(MainWindowTest, FileOpenTakesTheEpisodeFromTheLastCharacter) {
     ASSERT_FALSE(filters.isEmpty());
     EXPECT_TRUE(filters[0].contains("LEVEL??.CK?"));
     ASSERT_EQ(main->mdiArea->subWindowList().size(), 1);
-    EXPECT_EQ(Edit(0)->CurrentLevel.Width(), 44);
-    EXPECT_EQ(Edit(0)->CurrentLevel.Episode(), 2);
-    EXPECT_EQ(Edit(0)->ViewTiles.Tiles().cacheKey(), main->TileSets(1).Tiles().cacheKey());
+    EXPECT_EQ(Probe(Edit(0)).CurrentLevel().Width(), 44);
+    EXPECT_EQ(Probe(Edit(0)).CurrentLevel().Episode(), 2);
+    EXPECT_EQ(Probe(Edit(0)).Tiles().Tiles().cacheKey(), main->TileSets(1).Tiles().cacheKey());
     EXPECT_EQ(Edit(0)->windowTitle().toStdString(), path);
 
 }
@@ -186,7 +186,7 @@ TEST_F(MainWindowTest, OpeningAnOpenFileAgainBringsItsWindowForward) {
         ASSERT_EQ(main->mdiArea->currentSubWindow()->widget(), Edit(1));
         if (spelling == path) {  // through the File/Open dialog of the other window
             modals.Then(ModalDriver::Choose(QString::fromStdString(spelling)));
-            Edit(1)->mnuFileOpen->trigger();
+            Probe(Edit(1)).mnuFileOpen()->trigger();
         } else {
             EXPECT_TRUE(main->OpenLevelFile(QString::fromStdString(spelling))) << spelling;
         }
@@ -214,15 +214,15 @@ TEST_F(MainWindowTest, AFileWhoseNameIsNotUtf8OpensAndSavesUnderThatName) {
     ASSERT_TRUE(main->OpenLevelFile(FileNameFromBytes(bytes)));
     ASSERT_EQ(main->mdiArea->subWindowList().size(), 1);
     frmEdit* e = Edit(0);
-    EXPECT_EQ(FileNameBytes(e->FileName), bytes);
-    EXPECT_EQ(e->CurrentLevel.Episode(), 2);
-    EXPECT_EQ(e->CurrentLevel.Number(), 0);  // "Lev\xffel05": no digits at the number's place
+    EXPECT_EQ(FileNameBytes(Probe(e).FileName()), bytes);
+    EXPECT_EQ(Probe(e).CurrentLevel().Episode(), 2);
+    EXPECT_EQ(Probe(e).CurrentLevel().Number(), 0);  // "Lev\xffel05": no digits at the number's place
     EXPECT_EQ(e->windowTitle(), FileNameForDisplay(FileNameFromBytes(bytes)));
     EXPECT_TRUE(e->windowTitle().contains(QChar::ReplacementCharacter));
 
-    e->SelectedTiles[0] = 9;
-    e->picEdit_MouseDown(1, 0, 50, 50);
-    e->picEdit_MouseUp(1, 0, 50, 50);
+    e->SetSelectedTile(0, 9);
+    Probe(e).picEdit_MouseDown(Qt::LeftButton, Qt::NoModifier, 50, 50);
+    Probe(e).picEdit_MouseUp(Qt::LeftButton, Qt::NoModifier, 50, 50);
     ASSERT_TRUE(e->mnuFileSave_Click());
     Level saved;
     ASSERT_TRUE(saved.Load(bytes).ok);
@@ -248,7 +248,7 @@ TEST_F(MainWindowTest, AFileWhoseNameIsNotUtf8OpensAndSavesUnderThatName) {
     EXPECT_TRUE(recent->text().contains(QChar::ReplacementCharacter)) << recent->text().toStdString();
     recent->trigger();
     ASSERT_EQ(main->mdiArea->subWindowList().size(), 1);
-    EXPECT_EQ(FileNameBytes(Edit(0)->FileName), bytes);
+    EXPECT_EQ(FileNameBytes(Probe(Edit(0)).FileName()), bytes);
 
     // Drops take only the game's level names: one in the same folder.
     closeAll();
@@ -261,7 +261,7 @@ TEST_F(MainWindowTest, AFileWhoseNameIsNotUtf8OpensAndSavesUnderThatName) {
     QDropEvent drop(QPointF(40, 40), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(main->mdiArea->viewport(), &drop);
     ASSERT_EQ(main->mdiArea->subWindowList().size(), 1);
-    EXPECT_EQ(FileNameBytes(Edit(0)->FileName), dropped);
+    EXPECT_EQ(FileNameBytes(Probe(Edit(0)).FileName()), dropped);
 }
 
 TEST_F(MainWindowTest, OpenRefusesANameWithoutAnEpisodeAndAFileThatDoesNotLoad) {
@@ -315,9 +315,9 @@ TEST_F(MainWindowTest, UndoAndRedoShortcutsReachOnlyTheActiveEditWindow) {
     ASSERT_TRUE(main->OpenLevelFile(QString::fromStdString(SaveLevel("Level01.ck1"))));
     ASSERT_TRUE(main->OpenLevelFile(QString::fromStdString(SaveLevel("Level02.ck1"))));
     for (int i : {0, 1}) {  // one click on cell (3, 3) in each window
-        Edit(i)->SelectedTiles[0] = 7;
-        Edit(i)->picEdit_MouseDown(1, 0, 50, 50);
-        Edit(i)->picEdit_MouseUp(1, 0, 50, 50);
+        Edit(i)->SetSelectedTile(0, 7);
+        Probe(Edit(i)).picEdit_MouseDown(Qt::LeftButton, Qt::NoModifier, 50, 50);
+        Probe(Edit(i)).picEdit_MouseUp(Qt::LeftButton, Qt::NoModifier, 50, 50);
     }
     main->mdiArea->setActiveSubWindow(main->mdiArea->subWindowList()[0]);
     auto key = [this](Qt::Key k, Qt::KeyboardModifiers m) {
@@ -325,14 +325,14 @@ TEST_F(MainWindowTest, UndoAndRedoShortcutsReachOnlyTheActiveEditWindow) {
         QApplication::processEvents();
     };
     key(Qt::Key_Z, Qt::ControlModifier);
-    EXPECT_EQ(Edit(0)->CurrentLevel.Tile(3, 3), 143);
-    EXPECT_EQ(Edit(1)->CurrentLevel.Tile(3, 3), 7);
+    EXPECT_EQ(Probe(Edit(0)).CurrentLevel().Tile(3, 3), 143);
+    EXPECT_EQ(Probe(Edit(1)).CurrentLevel().Tile(3, 3), 7);
     key(Qt::Key_Y, Qt::ControlModifier);
-    EXPECT_EQ(Edit(0)->CurrentLevel.Tile(3, 3), 7);
+    EXPECT_EQ(Probe(Edit(0)).CurrentLevel().Tile(3, 3), 7);
     key(Qt::Key_Z, Qt::ControlModifier);
     key(Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
-    EXPECT_EQ(Edit(0)->CurrentLevel.Tile(3, 3), 7);
-    EXPECT_EQ(Edit(1)->History.UndoCount(), 1u);
+    EXPECT_EQ(Probe(Edit(0)).CurrentLevel().Tile(3, 3), 7);
+    EXPECT_EQ(Probe(Edit(1)).History().UndoCount(), 1u);
 }
 
 // With several changed levels, each closing question names its level and has its window
@@ -344,7 +344,7 @@ TEST_F(MainWindowTest, ExitQuestionsNameTheirFileAndBringItsWindowForward) {
     modals.Then(NewLevelAnswer("40", "30"));
     main->mnuFileNew->trigger();
     ASSERT_EQ(main->mdiArea->subWindowList().size(), 3);
-    for (int i = 0; i < 3; ++i) Edit(i)->Changed = true;
+    for (int i = 0; i < 3; ++i) Probe(Edit(i)).MarkChanged();
     main->mdiArea->setActiveSubWindow(main->mdiArea->subWindowList().at(2));
     struct Asked {
         QString text;
@@ -377,15 +377,15 @@ TEST_F(MainWindowTest, ExitDuringAGestureWaitsForTheRelease) {
     const std::string path = SaveLevel("Level01.ck1");
     ASSERT_TRUE(main->OpenLevelFile(QString::fromStdString(path)));
     frmEdit* e = Edit(0);
-    e->SelectedTiles[0] = 9;
-    e->picEdit_MouseDown(1, 0, 50, 50);
+    e->SetSelectedTile(0, 9);
+    Probe(e).picEdit_MouseDown(Qt::LeftButton, Qt::NoModifier, 50, 50);
     modals.Then(ModalDriver::Press(QMessageBox::Yes));
     QTest::keyClick(main.get(), Qt::Key_Q, Qt::ControlModifier);
     QApplication::processEvents();
     EXPECT_TRUE(main->isVisible());
     EXPECT_EQ(modals.Pending(), 1u);
-    e->picEdit_MouseMove(1, 0, 66, 50);
-    e->picEdit_MouseUp(1, 0, 66, 50);
+    Probe(e).picEdit_MouseMove(Qt::LeftButton, Qt::NoModifier, 66, 50);
+    Probe(e).picEdit_MouseUp(Qt::LeftButton, Qt::NoModifier, 66, 50);
     QApplication::processEvents();
     EXPECT_FALSE(main->isVisible());
     Level saved;
@@ -399,18 +399,18 @@ TEST_F(MainWindowTest, ExitAsksOncePerChangedWindowAndCancelStopsIt) {
     ASSERT_TRUE(main->OpenLevelFile(QString::fromStdString(SaveLevel("Level01.ck1"))));
     ASSERT_TRUE(main->OpenLevelFile(QString::fromStdString(SaveLevel("Level02.ck1"))));
     ASSERT_TRUE(main->OpenLevelFile(QString::fromStdString(SaveLevel("Level03.ck1"))));
-    Edit(0)->Changed = true;
-    Edit(2)->Changed = true;
+    Probe(Edit(0)).MarkChanged();
+    Probe(Edit(2)).MarkChanged();
     modals.Then(ModalDriver::Press(QMessageBox::No));
     modals.Then(ModalDriver::Press(QMessageBox::Cancel));
     QTest::keyClick(main.get(), Qt::Key_Q, Qt::ControlModifier);
     QApplication::processEvents();
     EXPECT_TRUE(main->isVisible());
     ASSERT_EQ(main->mdiArea->subWindowList().size(), 1);
-    EXPECT_TRUE(Edit(0)->Changed);
+    EXPECT_TRUE(Probe(Edit(0)).Changed());
 
     modals.Then(ModalDriver::Press(QMessageBox::No));
-    Edit(0)->mnuFileExit->trigger();  // the edit window's File/Exit is the main window's
+    Probe(Edit(0)).mnuFileExit()->trigger();  // the edit window's File/Exit is the main window's
     QApplication::processEvents();
     EXPECT_FALSE(main->isVisible());
 }
@@ -418,7 +418,7 @@ TEST_F(MainWindowTest, ExitAsksOncePerChangedWindowAndCancelStopsIt) {
 TEST_F(MainWindowTest, NewPathsLeaveOpenWindowsWithTheirGraphics) {
     Start();
     ASSERT_TRUE(main->OpenLevelFile(QString::fromStdString(SaveLevel("Level01.ck1"))));
-    const qint64 before = Edit(0)->ViewTiles.Tiles().cacheKey();
+    const qint64 before = Probe(Edit(0)).Tiles().Tiles().cacheKey();
     const std::string k1 = CopyDemo(1);
     modals.Then(ModalDriver::On<frmSetPaths>([&](frmSetPaths* d) {
         d->txtPath[0]->setText(QString::fromStdString(k1));
@@ -427,9 +427,9 @@ TEST_F(MainWindowTest, NewPathsLeaveOpenWindowsWithTheirGraphics) {
     main->mnuFileSetPaths->trigger();
     EXPECT_EQ(ReadProfileString(ini, "Paths", "Keen 1"), k1);
     EXPECT_NE(main->TileSets(0).Tiles().cacheKey(), before);
-    EXPECT_EQ(Edit(0)->ViewTiles.Tiles().cacheKey(), before);
+    EXPECT_EQ(Probe(Edit(0)).Tiles().Tiles().cacheKey(), before);
     ASSERT_TRUE(main->OpenLevelFile(QString::fromStdString(SaveLevel("Level02.ck1"))));
-    EXPECT_EQ(Edit(1)->ViewTiles.Tiles().cacheKey(), main->TileSets(0).Tiles().cacheKey());
+    EXPECT_EQ(Probe(Edit(1)).Tiles().Tiles().cacheKey(), main->TileSets(0).Tiles().cacheKey());
 }
 
 TEST_F(MainWindowTest, EditWindowsOpenAtTheirDesignSizeAndSnapBackToTheSmallest) {
@@ -442,8 +442,8 @@ TEST_F(MainWindowTest, EditWindowsOpenAtTheirDesignSizeAndSnapBackToTheSmallest)
     EXPECT_EQ(sub->size(), QSize(363, 323));
     sub->resize(600, 500);
     QApplication::processEvents();
-    EXPECT_EQ(Edit(0)->picEditHolder->width(), Edit(0)->width());
-    EXPECT_EQ(Edit(0)->picTools->geometry().bottom(), Edit(0)->height() - 1);
+    EXPECT_EQ(Probe(Edit(0)).picEditHolder()->width(), Edit(0)->width());
+    EXPECT_EQ(Probe(Edit(0)).picTools()->geometry().bottom(), Edit(0)->height() - 1);
 }
 
 // With TESSARINE_TRACE naming a file, every finished command adds a line: the command,
@@ -461,30 +461,30 @@ TEST_F(MainWindowTest, TraceHasALinePerFinishedCommandNamingTheLevelEditedAfterI
     modals.Then(ModalDriver::Choose(first));
     main->mnuFileOpen->trigger();
     modals.Then(ModalDriver::Choose(second));
-    Edit(0)->mnuFileOpen->trigger();  // the edit window's File/Open is the main window's
+    Probe(Edit(0)).mnuFileOpen()->trigger();  // the edit window's File/Open is the main window's
     ASSERT_EQ(main->mdiArea->subWindowList().size(), 2);
     frmEdit* edit = Edit(1);
-    QTest::mousePress(edit->picEdit, Qt::LeftButton, {}, QPoint(40, 40));
-    QTest::mouseMove(edit->picEdit, QPoint(60, 40));
-    QTest::mouseRelease(edit->picEdit, Qt::LeftButton, {}, QPoint(60, 40));
-    edit->mnuEditUndo->trigger();
-    edit->mnuFileSave->trigger();
-    edit->mnuFileClose->trigger();
+    QTest::mousePress(Probe(edit).picEdit(), Qt::LeftButton, {}, QPoint(40, 40));
+    QTest::mouseMove(Probe(edit).picEdit(), QPoint(60, 40));
+    QTest::mouseRelease(Probe(edit).picEdit(), Qt::LeftButton, {}, QPoint(60, 40));
+    Probe(edit).mnuEditUndo()->trigger();
+    Probe(edit).mnuFileSave()->trigger();
+    Probe(edit).mnuFileClose()->trigger();
     QApplication::processEvents();
     modals.Then(ModalDriver::On<frmProperties>([](frmProperties* d) { d->CancelButton->click(); }));
-    Edit(0)->mnuFileNew->trigger();
+    Probe(Edit(0)).mnuFileNew()->trigger();
     modals.Then(NewLevelAnswer("30", "20"));
     main->mnuFileNew_Click();  // not a command of the menu: no line of its own
     modals.Then([](QWidget* w) { w->close(); });
-    Edit(1)->mnuLevelStatistics->trigger();
+    Probe(Edit(1)).mnuLevelStatistics()->trigger();
     // A Save pressed while a button is held is done, and traced, at the release.
     main->mdiArea->setActiveSubWindow(main->mdiArea->subWindowList().at(0));
     frmEdit* held = Edit(0);
-    held->SelectedTiles[0] = 9;
-    QTest::mousePress(held->picEdit, Qt::LeftButton, {}, QPoint(40, 40));
-    held->mnuFileSave->trigger();
-    QTest::mouseRelease(held->picEdit, Qt::LeftButton, {}, QPoint(40, 40));
-    EXPECT_FALSE(held->Changed);
+    held->SetSelectedTile(0, 9);
+    QTest::mousePress(Probe(held).picEdit(), Qt::LeftButton, {}, QPoint(40, 40));
+    Probe(held).mnuFileSave()->trigger();
+    QTest::mouseRelease(Probe(held).picEdit(), Qt::LeftButton, {}, QPoint(40, 40));
+    EXPECT_FALSE(Probe(held).Changed());
 
     std::ifstream in(trace);
     std::vector<std::string> lines;
@@ -499,7 +499,7 @@ TEST_F(MainWindowTest, TraceHasALinePerFinishedCommandNamingTheLevelEditedAfterI
 
     // Without the variable nothing more is written.
     qunsetenv("TESSARINE_TRACE");
-    Edit(0)->mnuFileSave->trigger();
+    Probe(Edit(0)).mnuFileSave()->trigger();
     std::ifstream again(trace);
     std::size_t count = 0;
     for (std::string line; std::getline(again, line);) ++count;
@@ -580,7 +580,7 @@ TEST_F(RecoverLevelsTest, ARecoveredLevelKeepsANameThatIsNotUtf8AndSavesOverItsF
     EXPECT_TRUE(rows[0].startsWith(FileNameForDisplay(FileNameFromBytes(name)) + " | ")) << rows[0].toStdString();
     ASSERT_EQ(main->mdiArea->subWindowList().size(), 1);
     frmEdit* e = Edit(0);
-    EXPECT_EQ(FileNameBytes(e->FileName), name);
+    EXPECT_EQ(FileNameBytes(Probe(e).FileName()), name);
     EXPECT_EQ(e->windowTitle(), FileNameForDisplay(FileNameFromBytes(name)));
     const std::vector<std::string> copies = Copies();
     ASSERT_EQ(copies.size(), 1u);
@@ -611,13 +611,13 @@ TEST_F(RecoverLevelsTest, TheDialogListsEachCopyAndOpensTheTickedOnesAsChangedWi
         << "newest first";
     ASSERT_EQ(1, main->mdiArea->subWindowList().size());
     frmEdit* e = Edit(0);
-    EXPECT_EQ(QString::fromStdString(name), e->FileName);
+    EXPECT_EQ(QString::fromStdString(name), Probe(e).FileName());
     EXPECT_EQ(QString::fromStdString(name), e->windowTitle());
-    EXPECT_TRUE(e->Changed);
-    EXPECT_EQ(99, e->CurrentLevel.Tile(4, 4));
-    EXPECT_EQ(1, e->CurrentLevel.Episode());
-    EXPECT_EQ(3, e->CurrentLevel.Number());
-    EXPECT_EQ(e->ViewTiles.Tiles().cacheKey(), main->TileSets(0).Tiles().cacheKey());
+    EXPECT_TRUE(Probe(e).Changed());
+    EXPECT_EQ(99, Probe(e).CurrentLevel().Tile(4, 4));
+    EXPECT_EQ(1, Probe(e).CurrentLevel().Episode());
+    EXPECT_EQ(3, Probe(e).CurrentLevel().Number());
+    EXPECT_EQ(Probe(e).Tiles().Tiles().cacheKey(), main->TileSets(0).Tiles().cacheKey());
 
     EXPECT_FALSE(fs::exists(newer)) << "the unticked copy is deleted";
     EXPECT_FALSE(fs::exists(older)) << "the recovered one now has a copy of this run's";
@@ -628,7 +628,7 @@ TEST_F(RecoverLevelsTest, TheDialogListsEachCopyAndOpensTheTickedOnesAsChangedWi
     EXPECT_EQ(name, recovery::DecodeCopy(bytes).copy.fileName);
 
     // Saving it leaves nothing to recover.
-    e->mnuFileSave->trigger();
+    Probe(e).mnuFileSave()->trigger();
     EXPECT_TRUE(Copies().empty());
     Level onDisk;
     ASSERT_TRUE(onDisk.Load(name).ok);
@@ -655,13 +655,13 @@ TEST_F(RecoverLevelsTest, SavingOverAFileChangedSinceTheCrashAsksFirst) {
         ASSERT_EQ(1, main->mdiArea->subWindowList().size());
         QString asked;
         if (c.changedSince) modals.Then(ModalDriver::Press(QMessageBox::No, &asked));
-        Edit(0)->mnuFileSave->trigger();
+        Probe(Edit(0)).mnuFileSave()->trigger();
         Level onDisk;
         ASSERT_TRUE(onDisk.Load(file).ok);
         EXPECT_EQ(c.changedSince ? 143 : 77, onDisk.Tile(4, 4));
         EXPECT_EQ(c.changedSince, asked.contains("changed by another program")) << asked.toStdString();
-        EXPECT_EQ(c.changedSince, Edit(0)->Changed);
-        Edit(0)->Changed = false;
+        EXPECT_EQ(c.changedSince, Probe(Edit(0)).Changed());
+        Probe(Edit(0)).ForgetChanges();
         main.reset();
         fs::remove_all(Folder());
     }
@@ -684,7 +684,7 @@ TEST_F(RecoverLevelsTest, LaterKeepsEveryCopyForTheNextStart) {
     main->OfferRecovery();
     EXPECT_EQ(rows, again);
     ASSERT_EQ(1, main->mdiArea->subWindowList().size());
-    EXPECT_EQ(12, Edit(0)->CurrentLevel.Tile(4, 4));
+    EXPECT_EQ(12, Probe(Edit(0)).CurrentLevel().Tile(4, 4));
 }
 
 TEST_F(RecoverLevelsTest, ADamagedCopyIsNamedSetAsideAndNeverOpened) {
@@ -705,7 +705,7 @@ TEST_F(RecoverLevelsTest, ADamagedCopyIsNamedSetAsideAndNeverOpened) {
     EXPECT_FALSE(fs::exists(damaged));
     ASSERT_EQ(1, rows.size()) << "only the good copy is offered";
     ASSERT_EQ(1, main->mdiArea->subWindowList().size());
-    EXPECT_EQ(21, Edit(0)->CurrentLevel.Tile(4, 4));
+    EXPECT_EQ(21, Probe(Edit(0)).CurrentLevel().Tile(4, 4));
     modals.Then(ModalDriver::Press(QMessageBox::No));  // closed unsaved: its copy goes too
     main->mdiArea->closeAllSubWindows();
 
@@ -733,8 +733,8 @@ TEST_F(RecoverLevelsTest, WritingTheCopiesAtOnceTakesEveryChangedWindow) {
     ASSERT_TRUE(main->OpenLevelFile(QString::fromStdString(SaveLevel("Level02.ck1"))));
     ASSERT_TRUE(main->OpenLevelFile(QString::fromStdString(SaveLevel("Level03.ck1"))));
     for (int i : {0, 2}) {
-        Edit(i)->CurrentLevel.SetTile(5, 5, static_cast<int16_t>(40 + i));
-        Edit(i)->Changed = true;
+        Probe(Edit(i)).LevelToSetUp().SetTile(5, 5, static_cast<int16_t>(40 + i));
+        Probe(Edit(i)).MarkChanged();
     }
     main->WriteRecoveryCopies();
     std::set<std::pair<std::string, int>> found;
@@ -758,7 +758,7 @@ TEST_F(RecoverLevelsTest, CopiesThatCannotBeWrittenAtTheEndAreNamedOnStderrWitho
     modals.Then(NewLevelAnswer("30", "20"));
     main->mnuFileNew->trigger();
     ASSERT_EQ(main->mdiArea->subWindowList().size(), 2);
-    for (int i : {0, 1}) Edit(i)->Changed = true;
+    for (int i : {0, 1}) Probe(Edit(i)).MarkChanged();
     testing::internal::CaptureStderr();
     main->WriteRecoveryCopies();
     const std::string said = testing::internal::GetCapturedStderr();
@@ -783,7 +783,7 @@ TEST_F(MainWindowTest, OneGameFolderIsEnoughAndDrawsAsItsBitmapsDo) {
 
     const QString level = QString::fromStdString(std::string(KEEN_DEMO_DIR) + "/levels/Level01.ck1");
     ASSERT_TRUE(main->OpenLevelFile(level));
-    const QImage fromGame = Edit(0)->picEdit->Render();
+    const QImage fromGame = Probe(Edit(0)).picEdit()->Render();
 
     // File/New and File/Open refuse the episodes without graphics with their message.
     QString said;
@@ -801,9 +801,9 @@ TEST_F(MainWindowTest, OneGameFolderIsEnoughAndDrawsAsItsBitmapsDo) {
         d->OKButton->click();
     }));
     modals.Then(ModalDriver::Press(QMessageBox::Ok, &said));
-    Edit(0)->mnuLevelProperties->trigger();
+    Probe(Edit(0)).mnuLevelProperties()->trigger();
     EXPECT_EQ(said, EpisodeMissingText(3));
-    EXPECT_EQ(Edit(0)->CurrentLevel.Episode(), 1);
+    EXPECT_EQ(Probe(Edit(0)).CurrentLevel().Episode(), 1);
 
     // The same level with the bitmap folder of the same pictures looks the same.
     modals.Then(ModalDriver::On<frmSetPaths>([](frmSetPaths* d) {
@@ -816,7 +816,7 @@ TEST_F(MainWindowTest, OneGameFolderIsEnoughAndDrawsAsItsBitmapsDo) {
     fs::copy_file(level.toStdString(), copy);
     ASSERT_TRUE(main->OpenLevelFile(QString::fromStdString(copy)));
     ASSERT_EQ(main->mdiArea->subWindowList().size(), 2);
-    const QImage fromBitmaps = Edit(1)->picEdit->Render();
+    const QImage fromBitmaps = Probe(Edit(1)).picEdit()->Render();
     ASSERT_FALSE(fromGame.isNull());
     EXPECT_EQ(fromGame.size(), fromBitmaps.size());
     EXPECT_TRUE(fromGame == fromBitmaps) << fixtures::FirstDifference(fromGame, fromBitmaps);

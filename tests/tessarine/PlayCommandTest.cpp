@@ -18,6 +18,7 @@
 #include "PlayTestSupport.h"
 #include "StateFile.h"
 #include "Utils.h"
+#include "EditWindowProbe.h"
 #include "frmEdit.h"
 #include "frmMain.h"
 
@@ -44,7 +45,7 @@ protected:
     void TearDown() override {
         if (main)
             for (QMdiSubWindow* sub : main->mdiArea->subWindowList())
-                if (auto* e = dynamic_cast<frmEdit*>(sub->widget())) e->Changed = false;
+                if (auto* e = dynamic_cast<frmEdit*>(sub->widget())) Probe(e).ForgetChanges();
         main.reset();
         SetSettingsFileOverride("");
         if (!savedPath.empty()) ::setenv("PATH", savedPath.c_str(), 1);
@@ -68,10 +69,10 @@ protected:
         ASSERT_TRUE(level.Save(levelFile).ok);
         ASSERT_TRUE(main->OpenLevelFile(QString::fromStdString(levelFile)));
         edit = dynamic_cast<frmEdit*>(main->mdiArea->subWindowList().at(0)->widget());
-        edit->SelectedTiles[0] = 7;
-        edit->picEdit_MouseDown(1, 0, 50, 50);
-        edit->picEdit_MouseUp(1, 0, 50, 50);
-        ASSERT_TRUE(edit->Changed);
+        edit->SetSelectedTile(0, 7);
+        Probe(edit).picEdit_MouseDown(Qt::LeftButton, Qt::NoModifier, 50, 50);
+        Probe(edit).picEdit_MouseUp(Qt::LeftButton, Qt::NoModifier, 50, 50);
+        ASSERT_TRUE(Probe(edit).Changed());
     }
     // F5 in the main window, made active again as the user would find it after a message.
     void F5() {
@@ -87,7 +88,7 @@ protected:
             return fs::exists(Played()) && ReadBytes(Played()) == level;
         });
     }
-    Bytes AsSaved() const { return levelfile::Encode(edit->CurrentLevel.Image(), levelfile::PlaneCoding::RunLength).bytes; }
+    Bytes AsSaved() const { return levelfile::Encode(Probe(edit).CurrentLevel().Image(), levelfile::PlaneCoding::RunLength).bytes; }
     std::string Played() const { return scratch.CopyFolder(1) + "/PLAYED.CK1"; }
 
     playtest::PlayScratch scratch;
@@ -101,9 +102,9 @@ protected:
 TEST_F(PlayCommandTest, F5PlaysTheLevelAsItStandsAndTheWindowAndItsFileStayAsTheyWere) {
     ASSERT_TRUE(tools.StandIn(game, "KEEN1.EXE", "LEVEL07.CK1", "PLAYED.CK1"));
     StartWithLevel(game);
-    EXPECT_EQ(edit->mnuLevelPlay->text(), "Play in &DOSBox");
-    EXPECT_EQ(edit->mnuLevelPlay->shortcut(), QKeySequence(Qt::Key_F5));
-    ASSERT_TRUE(edit->mnuLevelPlay->isEnabled()) << edit->mnuLevelPlay->toolTip().toStdString();
+    EXPECT_EQ(Probe(edit).mnuLevelPlay()->text(), "Play in &DOSBox");
+    EXPECT_EQ(Probe(edit).mnuLevelPlay()->shortcut(), QKeySequence(Qt::Key_F5));
+    ASSERT_TRUE(Probe(edit).mnuLevelPlay()->isEnabled()) << Probe(edit).mnuLevelPlay()->toolTip().toStdString();
     const Bytes onDisk = ReadBytes(levelFile);
     const auto gameBefore = playtest::Snapshot(game);
     const QString title = edit->windowTitle();
@@ -111,10 +112,10 @@ TEST_F(PlayCommandTest, F5PlaysTheLevelAsItStandsAndTheWindowAndItsFileStayAsThe
     F5();
     ASSERT_TRUE(GameGot(AsSaved()));
     EXPECT_NE(AsSaved(), onDisk);  // the unsaved click is in what the game got
-    EXPECT_TRUE(edit->Changed);
-    EXPECT_EQ(edit->FileName.toStdString(), levelFile);
+    EXPECT_TRUE(Probe(edit).Changed());
+    EXPECT_EQ(Probe(edit).FileName().toStdString(), levelFile);
     EXPECT_EQ(edit->windowTitle(), title);
-    EXPECT_EQ(edit->History.UndoCount(), 1u);
+    EXPECT_EQ(Probe(edit).History().UndoCount(), 1u);
     EXPECT_EQ(ReadBytes(levelFile), onDisk);
     EXPECT_EQ(playtest::Snapshot(game), gameBefore);
     EXPECT_EQ(playtest::Names(scratch.CopyFolder(1)),
@@ -129,8 +130,8 @@ TEST_F(PlayCommandTest, F5WhileThePlayStillRunsSaysSoAndPlaysAgainOnceItHasEnded
     ASSERT_TRUE(GameGot(AsSaved()));
 
     // The editor goes on meanwhile: another click, then F5 again.
-    edit->picEdit_MouseDown(1, 0, 82, 50);
-    edit->picEdit_MouseUp(1, 0, 82, 50);
+    Probe(edit).picEdit_MouseDown(Qt::LeftButton, Qt::NoModifier, 82, 50);
+    Probe(edit).picEdit_MouseUp(Qt::LeftButton, Qt::NoModifier, 82, 50);
     QString said;
     modals.Then(ModalDriver::Press(QMessageBox::Ok, &said));
     F5();
@@ -147,8 +148,8 @@ TEST_F(PlayCommandTest, F5WhileThePlayStillRunsSaysSoAndPlaysAgainOnceItHasEnded
 
 TEST_F(PlayCommandTest, WithoutAGameProgramTheCommandIsGreyedAndSaysWhy) {
     StartWithLevel(game);
-    EXPECT_FALSE(edit->mnuLevelPlay->isEnabled());
-    const QString why = edit->mnuLevelPlay->toolTip();
+    EXPECT_FALSE(Probe(edit).mnuLevelPlay()->isEnabled());
+    const QString why = Probe(edit).mnuLevelPlay()->toolTip();
     EXPECT_TRUE(why.contains(QString::fromStdString(game)) && why.contains("holds no KEEN1.EXE")) << why.toStdString();
     F5();  // nothing: no question, no copy
     EXPECT_FALSE(fs::exists(scratch.CopyFolder(1)));
@@ -158,7 +159,7 @@ TEST_F(PlayCommandTest, WithoutAGameProgramTheCommandIsGreyedAndSaysWhy) {
     QMenu* level = edit->Menus().back();
     level->popup(QPoint(0, 0));
     level->hide();
-    EXPECT_TRUE(edit->mnuLevelPlay->isEnabled()) << edit->mnuLevelPlay->toolTip().toStdString();
+    EXPECT_TRUE(Probe(edit).mnuLevelPlay()->isEnabled()) << Probe(edit).mnuLevelPlay()->toolTip().toStdString();
     F5();
     EXPECT_TRUE(GameGot(AsSaved()));
 }
