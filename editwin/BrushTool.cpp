@@ -1,9 +1,5 @@
 #include "BrushTool.h"
 
-namespace {
-constexpr int kShiftCtrl = 2;
-}
-
 void BrushTool::Press(const ToolPointer& pointer) {
     Stroke(pointer, pointer.cell);
 }
@@ -14,11 +10,11 @@ void BrushTool::Drag(const ToolPointer& pointer) {
 
 void BrushTool::Stroke(const ToolPointer& pointer, levelcells::Cell from) {
     last_ = pointer.cell;
-    if (pointer.Shift == kShiftCtrl) {
+    if (pointer.Shift == Qt::ControlModifier) {
         canvas_.PickAt(pointer.Button, pointer.cell);
         return;
     }
-    if (pointer.Shift != 0) return;
+    if (pointer.Shift != Qt::NoModifier) return;
     const std::optional<int16_t> value = canvas_.PaintValue(pointer.Button);
     if (!value) return;
     std::vector<levelcells::Cell> cells = levelcells::LineCells(from, pointer.cell);

@@ -8,6 +8,8 @@
 // them.
 #pragma once
 
+#include <Qt>
+
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -20,10 +22,10 @@ struct CellBlock;
 
 // One mouse event as a tool sees it.
 struct ToolPointer {
-    // 1 left, 2 right, 4 middle: for a press or release the button that changed, for a
-    // move every button that is down.
-    int Button = 0;
-    int Shift = 0;  // 1 Shift, 2 Ctrl, 4 Alt
+    // For a press or release the button that changed, for a move every button that is
+    // down (left, right, middle).
+    Qt::MouseButtons Button;
+    Qt::KeyboardModifiers Shift;  // Shift, Ctrl, Alt
     levelcells::Cell cell;  // the level cell under the pointer, which may lie outside the level
 };
 
@@ -39,14 +41,14 @@ public:
     virtual bool EditsInfo() const = 0;
     // The value a press of Button writes into the plane being edited, as the brush paints
     // it; none for a button that writes nothing there (the middle button in sprite mode).
-    virtual std::optional<int16_t> PaintValue(int Button) const = 0;
+    virtual std::optional<int16_t> PaintValue(Qt::MouseButtons Button) const = 0;
     // Writes value into the plane being edited at each of the cells that lies in the level.
     virtual void PaintCells(std::span<const levelcells::Cell> cells, int16_t value) = 0;
     // Writes both planes of block with its top-left cell at `at`; what falls outside the
     // level is left out.
     virtual void PlaceBlock(const CellBlock& block, levelcells::Cell at) = 0;
     // Ctrl+click: takes the tile (or sprite) of the cell as the button's selection.
-    virtual void PickAt(int Button, levelcells::Cell cell) = 0;
+    virtual void PickAt(Qt::MouseButtons Button, levelcells::Cell cell) = 0;
     virtual levelcells::CellRect Selection() const = 0;
     virtual void SetSelection(const levelcells::CellRect& selection) = 0;
     // What a preview shows has changed: the edit area is drawn again.

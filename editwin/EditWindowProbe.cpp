@@ -3,15 +3,6 @@
 #include "PictureBox.h"
 #include "frmEdit.h"
 
-namespace {
-
-int Buttons(Qt::MouseButtons b) {
-    return MouseButtonSet(b);
-}
-int Mods(Qt::KeyboardModifiers m) { return ShiftSet(m); }
-
-}  // namespace
-
 const Level& EditWindowProbe::CurrentLevel() const { return w_.CurrentLevel; }
 Level& EditWindowProbe::LevelToSetUp() const { return w_.CurrentLevel; }
 const EditHistory& EditWindowProbe::History() const { return w_.History; }
@@ -47,24 +38,24 @@ SpriteSet EditWindowProbe::PickerSprites() const { return w_.SelectorSprites; }
 TileSet EditWindowProbe::PreviewTiles() const { return w_.PreviewTiles; }
 
 void EditWindowProbe::picEdit_MouseDown(Qt::MouseButton b, Qt::KeyboardModifiers m, double x, double y) const {
-    w_.picEdit_MouseDown(Buttons(b), Mods(m), x, y);
+    w_.picEdit_MouseDown(b, m, x, y);
 }
 void EditWindowProbe::picEdit_MouseMove(Qt::MouseButtons b, Qt::KeyboardModifiers m, double x, double y) const {
-    w_.picEdit_MouseMove(Buttons(b), Mods(m), x, y);
+    w_.picEdit_MouseMove(b, m, x, y);
 }
 void EditWindowProbe::picEdit_MouseUp(Qt::MouseButton b, Qt::KeyboardModifiers m, double x, double y) const {
-    w_.picEdit_MouseUp(Buttons(b), Mods(m), x, y);
+    w_.picEdit_MouseUp(b, m, x, y);
 }
 void EditWindowProbe::cmdLevelPreview_MouseDown(Qt::MouseButton b, double x, double y) const {
-    w_.cmdLevelPreview_MouseDown(Buttons(b), 0, x, y);
+    w_.cmdLevelPreview_MouseDown(b, Qt::NoModifier, x, y);
 }
 void EditWindowProbe::cmdLevelPreview_MouseMove(Qt::MouseButtons b, double x, double y) const {
-    w_.cmdLevelPreview_MouseMove(Buttons(b), 0, x, y);
+    w_.cmdLevelPreview_MouseMove(b, Qt::NoModifier, x, y);
 }
 void EditWindowProbe::cmdLevelPreview_MouseUp(Qt::MouseButton b, double x, double y) const {
-    w_.cmdLevelPreview_MouseUp(Buttons(b), 0, x, y);
+    w_.cmdLevelPreview_MouseUp(b, Qt::NoModifier, x, y);
 }
-void EditWindowProbe::SelectTileAt(Qt::MouseButton b, int16_t x, int16_t y) const { w_.SelectTileAt(Buttons(b), x, y); }
+void EditWindowProbe::SelectTileAt(Qt::MouseButton b, int16_t x, int16_t y) const { w_.SelectTileAt(b, x, y); }
 
 PictureBox* EditWindowProbe::picEditHolder() const { return w_.picEditHolder; }
 PictureBox* EditWindowProbe::picEdit() const { return w_.picEdit; }

@@ -3,7 +3,7 @@
 #include "Level.h"
 
 void FillTool::Press(const ToolPointer& pointer) {
-    if (pointer.Shift != 0) return;
+    if (pointer.Shift != Qt::NoModifier) return;
     const std::optional<int16_t> value = canvas_.PaintValue(pointer.Button);
     if (!value) return;
     const Level& level = canvas_.CanvasLevel();

@@ -11,7 +11,7 @@ public:
     std::string StepName() const override { return "Line"; }
 
 protected:
-    std::vector<levelcells::Cell> ShapeCells(levelcells::Cell from, levelcells::Cell to, int) const override {
+    std::vector<levelcells::Cell> ShapeCells(levelcells::Cell from, levelcells::Cell to, Qt::KeyboardModifiers) const override {
         return levelcells::LineCells(from, to);
     }
 };

@@ -15,7 +15,7 @@ int16_t RoundPixel(double v) {
 
 int16_t ClampToInt16(int v) { return static_cast<int16_t>(std::clamp(v, -32768, 32767)); }
 
-int16_t ButtonSlot(int Button) { return Button == 2 ? 1 : 0; }
+int16_t ButtonSlot(Qt::MouseButtons Button) { return Button == Qt::RightButton ? 1 : 0; }
 
 int CellsCovering(int length, int cell) {
     cell = std::max(cell, 1);

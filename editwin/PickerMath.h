@@ -5,6 +5,7 @@
 #pragma once
 
 #include <QRgb>
+#include <Qt>
 
 #include <cstdint>
 
@@ -18,9 +19,9 @@ int16_t RoundPixel(double v);
 // A whole number held within the signed 16-bit range (an item or tile number).
 int16_t ClampToInt16(int v);
 
-// The selected-tile slot of a button set (1 left, 2 right, 4 middle): 1 for exactly
-// the right button, 0 for anything else.
-int16_t ButtonSlot(int Button);
+// The selected-tile slot of the buttons of a mouse event: 1 for exactly the right
+// button, 0 for anything else.
+int16_t ButtonSlot(Qt::MouseButtons Button);
 
 // Cells of size cell (at least 1) needed to cover length pixels, a partly covered one
 // counted: (length + cell - 1) div cell.

@@ -5,20 +5,12 @@
 
 #include "Picture.h"
 
-int MouseButtonSet(Qt::MouseButtons buttons) {
-    int set = 0;
-    if (buttons & Qt::LeftButton) set |= 1;
-    if (buttons & Qt::RightButton) set |= 2;
-    if (buttons & Qt::MiddleButton) set |= 4;
-    return set;
+Qt::MouseButtons HandledButtons(Qt::MouseButtons buttons) {
+    return buttons & (Qt::LeftButton | Qt::RightButton | Qt::MiddleButton);
 }
 
-int ShiftSet(Qt::KeyboardModifiers modifiers) {
-    int set = 0;
-    if (modifiers & Qt::ShiftModifier) set |= 1;
-    if (modifiers & Qt::ControlModifier) set |= 2;
-    if (modifiers & Qt::AltModifier) set |= 4;
-    return set;
+Qt::KeyboardModifiers HandledModifiers(Qt::KeyboardModifiers modifiers) {
+    return modifiers & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
 }
 
 PictureBox::PictureBox(QWidget* parent) : QFrame(parent), back_(SurfaceBackgroundColour()) {
@@ -64,13 +56,13 @@ void PictureBox::resizeEvent(QResizeEvent* event) {
     if (onResize) onResize();
 }
 
-void PictureBox::Send(const std::function<void(int, int, double, double)>& handler, int button, QMouseEvent* event) {
+void PictureBox::Send(const MouseHandler& handler, Qt::MouseButtons buttons, QMouseEvent* event) {
     event->accept();
     if (!handler) return;
     const QPointF p = event->position() - QPointF(contentsRect().topLeft());
-    handler(button, ShiftSet(event->modifiers()), p.x(), p.y());
+    handler(HandledButtons(buttons), HandledModifiers(event->modifiers()), p.x(), p.y());
 }
 
-void PictureBox::mousePressEvent(QMouseEvent* event) { Send(onMouseDown, MouseButtonSet(event->button()), event); }
-void PictureBox::mouseMoveEvent(QMouseEvent* event) { Send(onMouseMove, MouseButtonSet(event->buttons()), event); }
-void PictureBox::mouseReleaseEvent(QMouseEvent* event) { Send(onMouseUp, MouseButtonSet(event->button()), event); }
+void PictureBox::mousePressEvent(QMouseEvent* event) { Send(onMouseDown, event->button(), event); }
+void PictureBox::mouseMoveEvent(QMouseEvent* event) { Send(onMouseMove, event->buttons(), event); }
+void PictureBox::mouseReleaseEvent(QMouseEvent* event) { Send(onMouseUp, event->button(), event); }

@@ -1,8 +1,9 @@
 // A picture surface of the edit window and the dialogs: a frame (optionally with a
 // sunken border 2 pixels thick) that keeps no picture of its own. Every paint hands its
 // owner a fresh image of the client area, filled with the background colour, through
-// onPaint, and shows what the owner drew. Mouse events arrive as the bit sets the
-// handlers use (see MouseButtonSet and ShiftSet), in client pixels.
+// onPaint, and shows what the owner drew. Mouse events arrive with Qt's buttons and
+// modifiers, as far as the handlers heed them (HandledButtons, HandledModifiers), in
+// client pixels.
 #pragma once
 
 #include <QFrame>
@@ -11,10 +12,14 @@
 
 #include <functional>
 
-// Qt's buttons as the handlers' set: 1 left, 2 right, 4 middle.
-int MouseButtonSet(Qt::MouseButtons buttons);
-// Qt's modifiers as the handlers' set: 1 Shift, 2 Ctrl, 4 Alt.
-int ShiftSet(Qt::KeyboardModifiers modifiers);
+// The buttons the handlers heed: left, right and middle; others are dropped.
+Qt::MouseButtons HandledButtons(Qt::MouseButtons buttons);
+// The modifiers the handlers heed: Shift, Ctrl and Alt (so that Ctrl on the keypad or
+// with Meta still counts as Ctrl alone).
+Qt::KeyboardModifiers HandledModifiers(Qt::KeyboardModifiers modifiers);
+
+// A mouse handler of a surface or a press button.
+using MouseHandler = std::function<void(Qt::MouseButtons Button, Qt::KeyboardModifiers Shift, double X, double Y)>;
 
 class PictureBox : public QFrame {
 public:
@@ -26,7 +31,7 @@ public:
     // Button: for a press or release the button that changed; for a move every button
     // that is down. X, Y: client pixels. A press keeps sending moves and the release
     // here, even outside the surface, until the button goes up.
-    std::function<void(int Button, int Shift, double X, double Y)> onMouseDown, onMouseMove, onMouseUp;
+    MouseHandler onMouseDown, onMouseMove, onMouseUp;
     std::function<void()> onResize;
 
     void SetBackColor(QRgb colour);
@@ -50,7 +55,7 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
-    void Send(const std::function<void(int, int, double, double)>& handler, int button, QMouseEvent* event);
+    void Send(const MouseHandler& handler, Qt::MouseButtons buttons, QMouseEvent* event);
 
     QRgb back_;
     long paints_ = 0;

@@ -15,9 +15,9 @@
 
 PopupPalette::PopupPalette(QWidget* window, PressButton* button, PictureBox* surface, QScrollBar* scroll)
     : window_(window), button_(button), surface_(surface), scroll_(scroll) {
-    button_->onMouseDown = [this](int Button, int, double X, double Y) { ButtonDown(Button, X, Y); };
-    button_->onMouseMove = [this](int Button, int, double X, double Y) { ButtonMove(Button, X, Y); };
-    button_->onMouseUp = [this](int Button, int, double X, double Y) { ButtonUp(Button, X, Y); };
+    button_->onMouseDown = [this](Qt::MouseButtons Button, Qt::KeyboardModifiers, double X, double Y) { ButtonDown(Button, X, Y); };
+    button_->onMouseMove = [this](Qt::MouseButtons Button, Qt::KeyboardModifiers, double X, double Y) { ButtonMove(Button, X, Y); };
+    button_->onMouseUp = [this](Qt::MouseButtons Button, Qt::KeyboardModifiers, double X, double Y) { ButtonUp(Button, X, Y); };
     surface_->onPaint = [this](QImage& image) { Paint(image); };
     surface_->onResize = [this] { Resized(); };
 }
@@ -53,7 +53,7 @@ void PopupPalette::ToWindow(double X, double Y, double& wx, double& wy) const {
     wy = p.y();
 }
 
-void PopupPalette::ButtonDown(int Button, double, double) {
+void PopupPalette::ButtonDown(Qt::MouseButtons Button, double, double) {
     if (opening) opening();
     // A hidden surface gets its resize event only when shown, so lay it out now: the
     // range must fit the present size and item count before it is used.
@@ -74,8 +74,8 @@ void PopupPalette::ButtonDown(int Button, double, double) {
     open_ = true;
 }
 
-void PopupPalette::ButtonMove(int Button, double X, double Y) {
-    if (Button == 0 || !open_) return;
+void PopupPalette::ButtonMove(Qt::MouseButtons Button, double X, double Y) {
+    if (Button == Qt::NoButton || !open_) return;
     double x, y;
     ToWindow(X, Y, x, y);
     const double top = surface_->mapTo(window_, QPoint(0, 0)).y();
@@ -101,7 +101,7 @@ void PopupPalette::ShowTip(double x, double y) const {
     QToolTip::showText(at, describe(item), surface_);
 }
 
-void PopupPalette::ButtonUp(int Button, double X, double Y) {
+void PopupPalette::ButtonUp(Qt::MouseButtons Button, double X, double Y) {
     if (!open_) return;
     double x, y;
     ToWindow(X, Y, x, y);

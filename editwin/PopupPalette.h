@@ -43,19 +43,19 @@ public:
     // Runs first at a press (the mode switch).
     std::function<void()> opening;
     // The item to centre on for a press of Button.
-    std::function<int16_t(int Button)> currentItem;
+    std::function<int16_t(Qt::MouseButtons Button)> currentItem;
     // The pick action: choose what lies at (X, Y) in window client coordinates (the
     // edit window's SelectTileAt / SelectSpriteAt, which ask ItemAt).
-    std::function<void(int Button, int16_t X, int16_t Y)> selectAt;
+    std::function<void(Qt::MouseButtons Button, int16_t X, int16_t Y)> selectAt;
     // Which buttons hold an item (1 left, 2 right), marked around its cell.
     std::function<int(int item)> marks;
     // The tooltip text of an item ("tile 12"), shown beside the pointer while it is dragged.
     std::function<QString(int item)> describe;
 
     // ---- What the button and the surface report ----
-    void ButtonDown(int Button, double X, double Y);
-    void ButtonMove(int Button, double X, double Y);
-    void ButtonUp(int Button, double X, double Y);
+    void ButtonDown(Qt::MouseButtons Button, double X, double Y);
+    void ButtonMove(Qt::MouseButtons Button, double X, double Y);
+    void ButtonUp(Qt::MouseButtons Button, double X, double Y);
     void Paint(QImage& surface);
     void Resized();
 

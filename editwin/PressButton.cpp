@@ -2,8 +2,6 @@
 
 #include <QMouseEvent>
 
-#include "PictureBox.h"
-
 PressButton::PressButton(QWidget* parent) : QPushButton(parent) {
     setFocusPolicy(Qt::NoFocus);
     setMouseTracking(true);
@@ -15,14 +13,14 @@ void PressButton::mousePressEvent(QMouseEvent* event) {
     event->accept();
     setDown(true);
     if (onMouseDown)
-        onMouseDown(MouseButtonSet(event->button()), ShiftSet(event->modifiers()), event->position().x(),
+        onMouseDown(HandledButtons(event->button()), HandledModifiers(event->modifiers()), event->position().x(),
                     event->position().y());
 }
 
 void PressButton::mouseMoveEvent(QMouseEvent* event) {
     event->accept();
     if (onMouseMove)
-        onMouseMove(MouseButtonSet(event->buttons()), ShiftSet(event->modifiers()), event->position().x(),
+        onMouseMove(HandledButtons(event->buttons()), HandledModifiers(event->modifiers()), event->position().x(),
                     event->position().y());
 }
 
@@ -30,6 +28,6 @@ void PressButton::mouseReleaseEvent(QMouseEvent* event) {
     event->accept();
     if (event->buttons() == Qt::NoButton) setDown(false);
     if (onMouseUp)
-        onMouseUp(MouseButtonSet(event->button()), ShiftSet(event->modifiers()), event->position().x(),
+        onMouseUp(HandledButtons(event->button()), HandledModifiers(event->modifiers()), event->position().x(),
                   event->position().y());
 }

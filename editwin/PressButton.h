@@ -6,13 +6,13 @@
 
 #include <QPushButton>
 
-#include <functional>
+#include "PictureBox.h"
 
 class PressButton : public QPushButton {
 public:
     explicit PressButton(QWidget* parent = nullptr);
 
-    std::function<void(int Button, int Shift, double X, double Y)> onMouseDown, onMouseMove, onMouseUp;
+    MouseHandler onMouseDown, onMouseMove, onMouseUp;
 
 protected:
     void mousePressEvent(QMouseEvent* event) override;

@@ -11,8 +11,9 @@ public:
     std::string StepName() const override { return "Rectangle"; }
 
 protected:
-    std::vector<levelcells::Cell> ShapeCells(levelcells::Cell from, levelcells::Cell to, int shift) const override {
-        return levelcells::RectangleCells(from, to, (shift & 1) != 0);
+    std::vector<levelcells::Cell> ShapeCells(levelcells::Cell from, levelcells::Cell to,
+                                             Qt::KeyboardModifiers shift) const override {
+        return levelcells::RectangleCells(from, to, shift.testFlag(Qt::ShiftModifier));
     }
     levelcells::Cell Follow(levelcells::Cell cell) const override { return Clamped(cell); }
 };

@@ -1,7 +1,7 @@
 #include "SelectTool.h"
 
 void SelectTool::Press(const ToolPointer& pointer) {
-    if (active_ || pointer.Shift != 0) return;
+    if (active_ || pointer.Shift != Qt::NoModifier) return;
     before_ = canvas_.Selection();
     anchor_ = pointer.cell;
     active_ = true;

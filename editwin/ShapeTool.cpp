@@ -2,13 +2,9 @@
 
 #include "Level.h"
 
-namespace {
-constexpr int kShiftShift = 1;
-}
-
 void ShapeTool::Press(const ToolPointer& pointer) {
     if (active_) return;  // a second button during the gesture changes nothing
-    if (pointer.Shift & ~kShiftShift) return;  // Ctrl picks (the brush's), Alt draws nothing
+    if (pointer.Shift & ~Qt::KeyboardModifiers(Qt::ShiftModifier)) return;  // Ctrl picks (the brush's), Alt draws nothing
     const std::optional<int16_t> value = canvas_.PaintValue(pointer.Button);
     if (!value) return;
     value_ = *value;

@@ -18,8 +18,9 @@ public:
     void Preview(Level& shown) const override;
 
 protected:
-    // The cells of the shape from `from` to `to`; shift is the Shift set held at the time.
-    virtual std::vector<levelcells::Cell> ShapeCells(levelcells::Cell from, levelcells::Cell to, int shift) const = 0;
+    // The cells of the shape from `from` to `to`; shift holds the modifiers held at the time.
+    virtual std::vector<levelcells::Cell> ShapeCells(levelcells::Cell from, levelcells::Cell to,
+                                                     Qt::KeyboardModifiers shift) const = 0;
     // Where the second cell goes for a pointer on `cell`.
     virtual levelcells::Cell Follow(levelcells::Cell cell) const { return cell; }
 
@@ -27,6 +28,6 @@ private:
     bool active_ = false;
     bool infoPlane_ = false;
     int16_t value_ = 0;
-    int shift_ = 0;
+    Qt::KeyboardModifiers shift_;
     levelcells::Cell anchor_, end_;
 };

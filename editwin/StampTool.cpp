@@ -2,7 +2,7 @@
 
 void StampTool::Press(const ToolPointer& pointer) {
     Hover(pointer);
-    if (pointer.Button == 1 && pointer.Shift == 0) canvas_.PlaceBlock(block_, at_);
+    if (pointer.Button == Qt::LeftButton && pointer.Shift == Qt::NoModifier) canvas_.PlaceBlock(block_, at_);
 }
 
 void StampTool::Hover(const ToolPointer& pointer) {

@@ -97,9 +97,9 @@ void frmEdit::CreateControls() {
     picEdit = new PictureBox(picEditHolder);
     picEdit->SetBackColor(qRgb(192, 192, 192));
     picEdit->onPaint = [this](QImage& surface) { picEdit_Paint(surface); };
-    picEdit->onMouseDown = [this](int b, int s, double x, double y) { picEdit_MouseDown(b, s, x, y); };
-    picEdit->onMouseMove = [this](int b, int s, double x, double y) { picEdit_MouseMove(b, s, x, y); };
-    picEdit->onMouseUp = [this](int b, int s, double x, double y) { picEdit_MouseUp(b, s, x, y); };
+    picEdit->onMouseDown = [this](Qt::MouseButtons b, Qt::KeyboardModifiers s, double x, double y) { picEdit_MouseDown(b, s, x, y); };
+    picEdit->onMouseMove = [this](Qt::MouseButtons b, Qt::KeyboardModifiers s, double x, double y) { picEdit_MouseMove(b, s, x, y); };
+    picEdit->onMouseUp = [this](Qt::MouseButtons b, Qt::KeyboardModifiers s, double x, double y) { picEdit_MouseUp(b, s, x, y); };
     picEdit->installEventFilter(this);
     scrEditX = new QScrollBar(Qt::Horizontal, picEditHolder);
     scrEditX->resize(scrEditX->width(), kBarThickness);

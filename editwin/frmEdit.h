@@ -115,24 +115,24 @@ public:
     // ---- Canvas (frmEditCanvas.cpp) ----
     void RedrawLevel();
     void picEdit_Paint(QImage& surface);
-    void picEdit_MouseDown(int Button, int Shift, double X, double Y);
-    void picEdit_MouseMove(int Button, int Shift, double X, double Y);
-    void picEdit_MouseUp(int Button, int Shift, double X, double Y);
+    void picEdit_MouseDown(Qt::MouseButtons Button, Qt::KeyboardModifiers Shift, double X, double Y);
+    void picEdit_MouseMove(Qt::MouseButtons Button, Qt::KeyboardModifiers Shift, double X, double Y);
+    void picEdit_MouseUp(Qt::MouseButtons Button, Qt::KeyboardModifiers Shift, double X, double Y);
     void optMode_Click(int Index);
     void lblPosition_Click();
 
     // ---- Pickers and preview (frmEditPickers.cpp) ----
     // Choose the palette item under (X, Y), in window client pixels, if the point lies
     // on that palette: for the slot of Button, or the one selected sprite.
-    void SelectTileAt(int Button, int16_t X, int16_t Y);
+    void SelectTileAt(Qt::MouseButtons Button, int16_t X, int16_t Y);
     void SelectSpriteAt(int16_t X, int16_t Y);
     void picTiles_Paint(QImage& surface);
-    void picTiles_MouseDown(int Button, int Shift, double X, double Y);
+    void picTiles_MouseDown(Qt::MouseButtons Button, Qt::KeyboardModifiers Shift, double X, double Y);
     void picSelectedTile_Paint(int Index, QImage& surface);
     void picSelectedSprite_Paint(QImage& surface);
-    void cmdLevelPreview_MouseDown(int Button, int Shift, double X, double Y);
-    void cmdLevelPreview_MouseMove(int Button, int Shift, double X, double Y);
-    void cmdLevelPreview_MouseUp(int Button, int Shift, double X, double Y);
+    void cmdLevelPreview_MouseDown(Qt::MouseButtons Button, Qt::KeyboardModifiers Shift, double X, double Y);
+    void cmdLevelPreview_MouseMove(Qt::MouseButtons Button, Qt::KeyboardModifiers Shift, double X, double Y);
+    void cmdLevelPreview_MouseUp(Qt::MouseButtons Button, Qt::KeyboardModifiers Shift, double X, double Y);
     void picLevelPreview_Paint(QImage& surface);
 
     // ---- Undo and redo (frmEditHistory.cpp) ----
@@ -280,10 +280,10 @@ private:
     // The tools' view of the window (ToolCanvas).
     const Level& CanvasLevel() const override { return CurrentLevel; }
     bool EditsInfo() const override { return Mode == 1; }
-    std::optional<int16_t> PaintValue(int Button) const override;
+    std::optional<int16_t> PaintValue(Qt::MouseButtons Button) const override;
     void PaintCells(std::span<const levelcells::Cell> cells, int16_t value) override;
     void PlaceBlock(const CellBlock& block, levelcells::Cell at) override;
-    void PickAt(int Button, levelcells::Cell cell) override;
+    void PickAt(Qt::MouseButtons Button, levelcells::Cell cell) override;
     void PreviewChanged() override;
     // The tools' controls: the Tools menu, the tool buttons and the status bar.
     void CreateTools();

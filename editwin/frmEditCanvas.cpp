@@ -20,7 +20,6 @@
 namespace {
 
 using levelstats::kStartValue;  // the info value of the player's start
-constexpr int kShiftCtrl = 2;
 constexpr int kWheelPerCell = 40;  // wheel delta that scrolls one cell
 
 // A number as the position label writes it: a leading space unless it is negative.
@@ -59,12 +58,12 @@ void frmEdit::WriteCell(bool infoPlane, int16_t x, int16_t y, int16_t value) {
         CurrentLevel.SetTile(x, y, value);
 }
 
-std::optional<int16_t> frmEdit::PaintValue(int Button) const {
+std::optional<int16_t> frmEdit::PaintValue(Qt::MouseButtons Button) const {
     if (Mode == 0) return SelectedTiles[ButtonSlot(Button)];
     // Sprite mode: the left button places the sprite (sprite 0 is the player's start), the
     // right one takes the object away; any other button writes nothing.
-    if (Button == 1) return SelectedSprite == 0 ? kStartValue : SelectedSprite;
-    if (Button == 2) return int16_t{0};
+    if (Button == Qt::LeftButton) return SelectedSprite == 0 ? kStartValue : SelectedSprite;
+    if (Button == Qt::RightButton) return int16_t{0};
     return std::nullopt;
 }
 
@@ -76,7 +75,7 @@ void frmEdit::PaintCells(std::span<const levelcells::Cell> cells, int16_t value)
     RedrawLevel();
 }
 
-void frmEdit::PickAt(int Button, levelcells::Cell cell) {
+void frmEdit::PickAt(Qt::MouseButtons Button, levelcells::Cell cell) {
     if (!InsideLevel(CurrentLevel, cell)) return;
     const auto x = static_cast<int16_t>(cell.x), y = static_cast<int16_t>(cell.y);
     if (Mode == 0) {
@@ -104,14 +103,14 @@ QString PositionText(levelcells::Cell c) { return Str(c.x) + QLatin1Char(',') + 
 
 }  // namespace
 
-void frmEdit::picEdit_MouseDown(int Button, int Shift, double X, double Y) {
+void frmEdit::picEdit_MouseDown(Qt::MouseButtons Button, Qt::KeyboardModifiers Shift, double X, double Y) {
     const levelcells::Cell c = CellAt(X, Y, ViewTiles, scrEditX, scrEditY);
     lblPosition->setText(PositionText(c));
     UpdatePointer(c);
     if (!InsideLevel(CurrentLevel, c)) return;
     // A gesture begun with Ctrl picks, and is the brush's whatever tool is chosen, so that
     // Ctrl+click picks with every tool. A second button during a gesture goes to its tool.
-    if (!gesture_) gesture_ = Shift == kShiftCtrl ? tools_[0].get() : ToolObject(tool_);
+    if (!gesture_) gesture_ = Shift == Qt::ControlModifier ? tools_[0].get() : ToolObject(tool_);
     History.BeginStep(gesture_->StepName());  // the whole gesture is one step
     gesture_->Press({Button, Shift, c});
     // The brush and a pick count as a change from the press on, whatever they wrote.
@@ -119,10 +118,10 @@ void frmEdit::picEdit_MouseDown(int Button, int Shift, double X, double Y) {
     Painting = true;  // the gesture begins; MouseUp ends it
 }
 
-void frmEdit::picEdit_MouseMove(int Button, int Shift, double X, double Y) {
+void frmEdit::picEdit_MouseMove(Qt::MouseButtons Button, Qt::KeyboardModifiers Shift, double X, double Y) {
     // Only a change of Ctrl touches the pointer: setting it again on every move would
     // hand the same cursor to the window system each time.
-    const bool picking = Shift == kShiftCtrl;
+    const bool picking = Shift == Qt::ControlModifier;
     if (picking != picEdit->testAttribute(Qt::WA_SetCursor)) {
         if (picking)
             picEdit->setCursor(PickerCursor());
@@ -135,7 +134,7 @@ void frmEdit::picEdit_MouseMove(int Button, int Shift, double X, double Y) {
         lblPosition->setText(PositionText(c));
     else
         lblPosition->clear();
-    if (Button != 0 && Painting && gesture_) {
+    if (Button != Qt::NoButton && Painting && gesture_) {
         // Moves outside the level still go to the tool: a stroke's next line starts there,
         // and a shape's corner follows the pointer to the level's edge.
         gesture_->Drag({Button, Shift, c});
@@ -144,7 +143,7 @@ void frmEdit::picEdit_MouseMove(int Button, int Shift, double X, double Y) {
     }
 }
 
-void frmEdit::picEdit_MouseUp(int Button, int Shift, double X, double Y) {
+void frmEdit::picEdit_MouseUp(Qt::MouseButtons Button, Qt::KeyboardModifiers Shift, double X, double Y) {
     // A release after a press beyond the level, or a second release, ends nothing.
     if (Painting) {
         if (gesture_) gesture_->Release({Button, Shift, CellAt(X, Y, ViewTiles, scrEditX, scrEditY)});

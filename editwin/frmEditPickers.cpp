@@ -20,7 +20,7 @@
 void frmEdit::CreatePickers() {
     // Tile strip and previews.
     picTiles->onPaint = [this](QImage& surface) { picTiles_Paint(surface); };
-    picTiles->onMouseDown = [this](int b, int s, double x, double y) { picTiles_MouseDown(b, s, x, y); };
+    picTiles->onMouseDown = [this](Qt::MouseButtons b, Qt::KeyboardModifiers s, double x, double y) { picTiles_MouseDown(b, s, x, y); };
     // The strip follows the thumb while it is dragged as well as every change of value.
     connect(scrTiles, &QScrollBar::valueChanged, picTiles, [this] { picTiles->update(); });
     for (int i = 0; i < 2; ++i)
@@ -38,8 +38,8 @@ void frmEdit::CreatePickers() {
         SelectorTiles.DrawOn(dest, ClampToInt16(item), x, y, ButtonShadowColour());
     };
     tilePalette_->opening = [this] { optMode[0]->setChecked(true); };
-    tilePalette_->currentItem = [this](int Button) { return SelectedTiles[ButtonSlot(Button)]; };
-    tilePalette_->selectAt = [this](int Button, int16_t X, int16_t Y) { SelectTileAt(Button, X, Y); };
+    tilePalette_->currentItem = [this](Qt::MouseButtons Button) { return SelectedTiles[ButtonSlot(Button)]; };
+    tilePalette_->selectAt = [this](Qt::MouseButtons Button, int16_t X, int16_t Y) { SelectTileAt(Button, X, Y); };
     tilePalette_->marks = [this](int item) { return HeldMarks(item); };
     tilePalette_->describe = [](int item) { return QStringLiteral("tile %1").arg(item); };
 
@@ -56,15 +56,15 @@ void frmEdit::CreatePickers() {
             FillBox(dest, x, y, SelectorSprites.MaxRenderWidth() + 1, SelectorSprites.MaxRenderHeight() + 1, back);
     };
     spritePalette_->opening = [this] { optMode[1]->setChecked(true); };
-    spritePalette_->currentItem = [this](int) { return SelectedSprite; };
-    spritePalette_->selectAt = [this](int, int16_t X, int16_t Y) { SelectSpriteAt(X, Y); };
+    spritePalette_->currentItem = [this](Qt::MouseButtons) { return SelectedSprite; };
+    spritePalette_->selectAt = [this](Qt::MouseButtons, int16_t X, int16_t Y) { SelectSpriteAt(X, Y); };
     spritePalette_->marks = [this](int item) { return item == SelectedSprite ? 1 : 0; };
     spritePalette_->describe = [this](int item) { return SpriteText(ClampToInt16(item)); };
 
     // Level preview.
-    cmdLevelPreview->onMouseDown = [this](int b, int s, double x, double y) { cmdLevelPreview_MouseDown(b, s, x, y); };
-    cmdLevelPreview->onMouseMove = [this](int b, int s, double x, double y) { cmdLevelPreview_MouseMove(b, s, x, y); };
-    cmdLevelPreview->onMouseUp = [this](int b, int s, double x, double y) { cmdLevelPreview_MouseUp(b, s, x, y); };
+    cmdLevelPreview->onMouseDown = [this](Qt::MouseButtons b, Qt::KeyboardModifiers s, double x, double y) { cmdLevelPreview_MouseDown(b, s, x, y); };
+    cmdLevelPreview->onMouseMove = [this](Qt::MouseButtons b, Qt::KeyboardModifiers s, double x, double y) { cmdLevelPreview_MouseMove(b, s, x, y); };
+    cmdLevelPreview->onMouseUp = [this](Qt::MouseButtons b, Qt::KeyboardModifiers s, double x, double y) { cmdLevelPreview_MouseUp(b, s, x, y); };
     picLevelPreview->onPaint = [this](QImage& surface) { picLevelPreview_Paint(surface); };
 }
 
@@ -116,7 +116,7 @@ int frmEdit::StripTileAt(double X) const {
     return t;
 }
 
-void frmEdit::picTiles_MouseDown(int Button, int, double X, double) {
+void frmEdit::picTiles_MouseDown(Qt::MouseButtons Button, Qt::KeyboardModifiers, double X, double) {
     SetSelectedTile(ButtonSlot(Button), ClampToInt16(StripTileAt(X)));
 }
 
@@ -129,7 +129,7 @@ QString frmEdit::SpriteText(int16_t sprite) const {
         levelstats::ObjectLabel(CurrentLevel.Episode(), value, CurrentLevel.Number() == levelstats::kMapLevelNumber));
 }
 
-void frmEdit::SelectTileAt(int Button, int16_t X, int16_t Y) {
+void frmEdit::SelectTileAt(Qt::MouseButtons Button, int16_t X, int16_t Y) {
     int16_t t;
     if (tilePalette_->ItemAt(X, Y, t)) SetSelectedTile(ButtonSlot(Button), t);
 }
@@ -156,7 +156,7 @@ void frmEdit::SelectSpriteAt(int16_t X, int16_t Y) {
 
 // ---- Level preview ----------------------------------------------------------------
 
-void frmEdit::cmdLevelPreview_MouseDown(int, int, double, double) {
+void frmEdit::cmdLevelPreview_MouseDown(Qt::MouseButtons, Qt::KeyboardModifiers, double, double) {
     // The inside is the whole level at the preview zoom, whatever the border is.
     const int frameW = picLevelPreview->width() - picLevelPreview->ClientWidth();
     const int frameH = picLevelPreview->height() - picLevelPreview->ClientHeight();
@@ -176,8 +176,8 @@ void frmEdit::cmdLevelPreview_MouseDown(int, int, double, double) {
     PreviewActive = true;
 }
 
-void frmEdit::cmdLevelPreview_MouseMove(int Button, int, double X, double Y) {
-    if (Button == 0 || !PreviewActive) return;
+void frmEdit::cmdLevelPreview_MouseMove(Qt::MouseButtons Button, Qt::KeyboardModifiers, double X, double Y) {
+    if (Button == Qt::NoButton || !PreviewActive) return;
     const QPointF pointer = cmdLevelPreview->mapTo(this, QPointF(X, Y));
     const QPoint inner = picLevelPreview->pos() + picLevelPreview->contentsRect().topLeft();
     const int cx = RoundPixel(pointer.x() - inner.x()) / std::max(DrawnPixels(PreviewTiles.RenderWidth()), 1);
@@ -193,7 +193,7 @@ void frmEdit::cmdLevelPreview_MouseMove(int Button, int, double X, double Y) {
     picLevelPreview->update();  // its outline of the part on view moves along
 }
 
-void frmEdit::cmdLevelPreview_MouseUp(int, int, double, double) {
+void frmEdit::cmdLevelPreview_MouseUp(Qt::MouseButtons, Qt::KeyboardModifiers, double, double) {
     picLevelPreview->hide();
     PreviewActive = false;
 }

@@ -260,8 +260,8 @@ void frmEdit::mnuEditReplace_Click() {
     const bool objects = EditsInfo();
     QWidget* owner = host_ ? host_->DialogOwner() : nullptr;
     frmReplace dialog(objects, !selection_.Empty(), owner ? owner : this);
-    dialog.txtFind->setValue(PaintValue(1).value_or(0));
-    dialog.txtReplace->setValue(PaintValue(2).value_or(0));
+    dialog.txtFind->setValue(PaintValue(Qt::LeftButton).value_or(0));
+    dialog.txtReplace->setValue(PaintValue(Qt::RightButton).value_or(0));
     dialog.exec();
     if (dialog.Cancelled) return;
     const auto from = static_cast<int16_t>(dialog.txtFind->value());

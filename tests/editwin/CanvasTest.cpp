@@ -9,29 +9,22 @@
 
 using edittest::EditWindowTest;
 
-TEST(MouseSets, QtButtonsAndModifiersMapToTheHandlersBitSets) {
+TEST(MouseSets, HandlersSeeTheLeftRightAndMiddleButtonsAndShiftCtrlAndAltOnly) {
     struct Case {
-        Qt::MouseButtons buttons;
-        int set;
-    } buttons[] = {{Qt::NoButton, 0},
-                   {Qt::LeftButton, 1},
-                   {Qt::RightButton, 2},
-                   {Qt::MiddleButton, 4},
-                   {Qt::LeftButton | Qt::RightButton, 3},
-                   {Qt::LeftButton | Qt::MiddleButton | Qt::RightButton, 7},
-                   {Qt::BackButton, 0}};
-    for (const Case& c : buttons) EXPECT_EQ(MouseButtonSet(c.buttons), c.set) << c.set;
+        Qt::MouseButtons buttons, handled;
+    } buttons[] = {{Qt::NoButton, Qt::NoButton},
+                   {Qt::LeftButton, Qt::LeftButton},
+                   {Qt::LeftButton | Qt::MiddleButton | Qt::RightButton, Qt::LeftButton | Qt::MiddleButton | Qt::RightButton},
+                   {Qt::BackButton, Qt::NoButton},
+                   {Qt::RightButton | Qt::ForwardButton, Qt::RightButton}};
+    for (const Case& c : buttons) EXPECT_EQ(HandledButtons(c.buttons), c.handled) << c.buttons.toInt();
     struct Mods {
-        Qt::KeyboardModifiers mods;
-        int set;
-    } mods[] = {{Qt::NoModifier, 0},
-                {Qt::ShiftModifier, 1},
-                {Qt::ControlModifier, 2},
-                {Qt::AltModifier, 4},
-                {Qt::ShiftModifier | Qt::ControlModifier, 3},
-                {Qt::ControlModifier | Qt::AltModifier, 6},
-                {Qt::MetaModifier | Qt::KeypadModifier, 0}};
-    for (const Mods& m : mods) EXPECT_EQ(ShiftSet(m.mods), m.set) << m.set;
+        Qt::KeyboardModifiers mods, handled;
+    } mods[] = {{Qt::NoModifier, Qt::NoModifier},
+                {Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier, Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier},
+                {Qt::ControlModifier | Qt::KeypadModifier, Qt::ControlModifier},
+                {Qt::MetaModifier | Qt::KeypadModifier, Qt::NoModifier}};
+    for (const Mods& m : mods) EXPECT_EQ(HandledModifiers(m.mods), m.handled) << m.mods.toInt();
 }
 
 TEST(PictureBoxMouse, MovesAndReleaseFollowThePressOutsideTheSurface) {
@@ -44,20 +37,21 @@ TEST(PictureBoxMouse, MovesAndReleaseFollowThePressOutsideTheSurface) {
     other->setGeometry(150, 10, 100, 80);
     struct Event {
         char kind;
-        int button, shift;
+        Qt::MouseButtons button;
+        Qt::KeyboardModifiers shift;
         double x, y;
     };
     std::vector<Event> seen, otherSeen;
-    box->onMouseDown = [&](int b, int s, double x, double y) { seen.push_back({'D', b, s, x, y}); };
-    box->onMouseMove = [&](int b, int s, double x, double y) { seen.push_back({'M', b, s, x, y}); };
-    box->onMouseUp = [&](int b, int s, double x, double y) { seen.push_back({'U', b, s, x, y}); };
-    other->onMouseMove = [&](int b, int s, double x, double y) { otherSeen.push_back({'M', b, s, x, y}); };
+    box->onMouseDown = [&](Qt::MouseButtons b, Qt::KeyboardModifiers s, double x, double y) { seen.push_back({'D', b, s, x, y}); };
+    box->onMouseMove = [&](Qt::MouseButtons b, Qt::KeyboardModifiers s, double x, double y) { seen.push_back({'M', b, s, x, y}); };
+    box->onMouseUp = [&](Qt::MouseButtons b, Qt::KeyboardModifiers s, double x, double y) { seen.push_back({'U', b, s, x, y}); };
+    other->onMouseMove = [&](Qt::MouseButtons b, Qt::KeyboardModifiers s, double x, double y) { otherSeen.push_back({'M', b, s, x, y}); };
     top.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&top));
 
     // Through the window, as the system delivers them.
     QWindow* w = top.windowHandle();
-    QTest::mousePress(w, Qt::RightButton, Qt::ControlModifier, QPoint(22, 32));
+    QTest::mousePress(w, Qt::RightButton, Qt::ControlModifier | Qt::KeypadModifier, QPoint(22, 32));
     QTest::mouseMove(w, QPoint(200, 50));  // over the other surface, button still down
     QTest::mouseRelease(w, Qt::RightButton, Qt::NoModifier, QPoint(200, 50));
 
@@ -65,16 +59,16 @@ TEST(PictureBoxMouse, MovesAndReleaseFollowThePressOutsideTheSurface) {
     while (!seen.empty() && seen.front().kind != 'D') seen.erase(seen.begin());
     ASSERT_EQ(seen.size(), 3u);
     EXPECT_EQ(seen[0].kind, 'D');
-    EXPECT_EQ(seen[0].button, 2);
-    EXPECT_EQ(seen[0].shift, 2);
+    EXPECT_EQ(seen[0].button, Qt::RightButton);
+    EXPECT_EQ(seen[0].shift, Qt::ControlModifier);
     // Client pixels: the 2-pixel border is not part of them.
     EXPECT_DOUBLE_EQ(seen[0].x, 10);
     EXPECT_DOUBLE_EQ(seen[0].y, 20);
     EXPECT_EQ(seen[1].kind, 'M');
-    EXPECT_EQ(seen[1].button, 2);
+    EXPECT_EQ(seen[1].button, Qt::RightButton);
     EXPECT_DOUBLE_EQ(seen[1].x, 200 - 10 - 2);
     EXPECT_EQ(seen[2].kind, 'U');
-    EXPECT_EQ(seen[2].button, 2);
+    EXPECT_EQ(seen[2].button, Qt::RightButton);
     EXPECT_TRUE(otherSeen.empty());
 }
 
