@@ -5,12 +5,17 @@
 // whatever tool is chosen.
 #pragma once
 
+#include "EditIcons.h"
 #include "EditTool.h"
 
 class BrushTool final : public EditTool {
 public:
     using EditTool::EditTool;
     std::string StepName() const override { return "Paint"; }
+    QString MenuText() const override { return QStringLiteral("&Brush"); }
+    Qt::Key Key() const override { return Qt::Key_B; }
+    QString Tip() const override { return QStringLiteral("Brush (B): paints with the tile of the button"); }
+    QImage Icon() const override { return BrushPicture(); }
     void Press(const ToolPointer& pointer) override;
     void Drag(const ToolPointer& pointer) override;
 

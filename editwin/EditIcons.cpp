@@ -112,56 +112,69 @@ QImage SpritesButtonPicture() {
     return image;
 }
 
-QImage ToolPicture(int tool) {
+namespace {
+
+const QColor kInk(40, 40, 40), kPaint(64, 104, 184), kWood(176, 88, 40);
+
+}  // namespace
+
+QImage BrushPicture() {  // handle, ferrule and a blue tip
     QImage image = Blank(22, 22);
     QPainter p(&image);
-    const QColor ink(40, 40, 40), paint(64, 104, 184), wood(176, 88, 40);
-    switch (tool) {
-    case 0: {  // a brush: handle, ferrule and a blue tip
-        p.setRenderHint(QPainter::Antialiasing);
-        p.translate(11, 11);
-        p.rotate(45);
-        p.setPen(Qt::NoPen);
-        p.setBrush(wood);
-        p.drawRoundedRect(QRectF(-2, -10, 4, 10), 1.5, 1.5);
-        p.setBrush(QColor(170, 170, 170));
-        p.drawRect(QRectF(-2.5, 0, 5, 3));
-        p.setBrush(paint);
-        QPainterPath tip;
-        tip.moveTo(-2.5, 3);
-        tip.lineTo(2.5, 3);
-        tip.quadTo(2.5, 8, 0, 10);
-        tip.quadTo(-2.5, 8, -2.5, 3);
-        p.drawPath(tip);
-        break;
-    }
-    case 1: {  // a tipped bucket pouring
-        p.setRenderHint(QPainter::Antialiasing);
-        p.setPen(QPen(ink, 1.5));
-        p.setBrush(QColor(210, 210, 210));
-        QPolygonF bucket;
-        bucket << QPointF(3, 8) << QPointF(12, 3) << QPointF(17, 12) << QPointF(8, 17);
-        p.drawPolygon(bucket);
-        p.setPen(Qt::NoPen);
-        p.setBrush(paint);
-        p.drawEllipse(QRectF(15, 13, 5, 7));
-        break;
-    }
-    case 2: {  // a staircase of cells along a diagonal
-        for (int i = 0; i < 5; ++i) p.fillRect(QRect(2 + 4 * i, 16 - 3 * i, 4, 4), paint);
-        break;
-    }
-    case 3:  // an outlined rectangle
-        p.setPen(QPen(paint, 3));
-        p.drawRect(QRect(3, 5, 15, 12));
-        break;
-    default: {  // a dashed rectangle
-        QPen dashes(ink, 1, Qt::CustomDashLine);
-        dashes.setDashPattern({2, 2});
-        p.setPen(dashes);
-        p.drawRect(QRect(2, 4, 17, 13));
-        break;
-    }
-    }
+    p.setRenderHint(QPainter::Antialiasing);
+    p.translate(11, 11);
+    p.rotate(45);
+    p.setPen(Qt::NoPen);
+    p.setBrush(kWood);
+    p.drawRoundedRect(QRectF(-2, -10, 4, 10), 1.5, 1.5);
+    p.setBrush(QColor(170, 170, 170));
+    p.drawRect(QRectF(-2.5, 0, 5, 3));
+    p.setBrush(kPaint);
+    QPainterPath tip;
+    tip.moveTo(-2.5, 3);
+    tip.lineTo(2.5, 3);
+    tip.quadTo(2.5, 8, 0, 10);
+    tip.quadTo(-2.5, 8, -2.5, 3);
+    p.drawPath(tip);
+    return image;
+}
+
+QImage FillPicture() {  // a tipped bucket pouring
+    QImage image = Blank(22, 22);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(kInk, 1.5));
+    p.setBrush(QColor(210, 210, 210));
+    QPolygonF bucket;
+    bucket << QPointF(3, 8) << QPointF(12, 3) << QPointF(17, 12) << QPointF(8, 17);
+    p.drawPolygon(bucket);
+    p.setPen(Qt::NoPen);
+    p.setBrush(kPaint);
+    p.drawEllipse(QRectF(15, 13, 5, 7));
+    return image;
+}
+
+QImage LinePicture() {  // a staircase of cells along a diagonal
+    QImage image = Blank(22, 22);
+    QPainter p(&image);
+    for (int i = 0; i < 5; ++i) p.fillRect(QRect(2 + 4 * i, 16 - 3 * i, 4, 4), kPaint);
+    return image;
+}
+
+QImage RectanglePicture() {  // an outlined rectangle
+    QImage image = Blank(22, 22);
+    QPainter p(&image);
+    p.setPen(QPen(kPaint, 3));
+    p.drawRect(QRect(3, 5, 15, 12));
+    return image;
+}
+
+QImage SelectPicture() {  // a dashed rectangle
+    QImage image = Blank(22, 22);
+    QPainter p(&image);
+    QPen dashes(kInk, 1, Qt::CustomDashLine);
+    dashes.setDashPattern({2, 2});
+    p.setPen(dashes);
+    p.drawRect(QRect(2, 4, 17, 13));
     return image;
 }

@@ -13,6 +13,9 @@ QPoint PickerPointerHotSpot();
 QImage LevelPreviewPicture();
 QImage TilesButtonPicture();
 QImage SpritesButtonPicture();
-// The tool bar's pictures, in the order of the Tools menu: brush, bucket fill, line,
-// rectangle, rectangular select.
-QImage ToolPicture(int tool);
+// The tool bar's pictures.
+QImage BrushPicture();
+QImage FillPicture();
+QImage LinePicture();
+QImage RectanglePicture();
+QImage SelectPicture();

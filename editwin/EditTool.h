@@ -8,6 +8,8 @@
 // them.
 #pragma once
 
+#include <QImage>
+#include <QString>
 #include <Qt>
 
 #include <cstdint>
@@ -64,6 +66,13 @@ public:
 
     // The name of the undo step a gesture makes ("Paint", "Fill").
     virtual std::string StepName() const = 0;
+    // How the tool shows in the Tools menu and on its tool bar button: the item's text
+    // with its mnemonic ("&Brush"), the key that chooses it, the tooltip and the 22 x 22
+    // picture. The stamp Paste makes is in neither and has none.
+    virtual QString MenuText() const = 0;
+    virtual Qt::Key Key() const = 0;
+    virtual QString Tip() const = 0;
+    virtual QImage Icon() const = 0;
 
     virtual void Press(const ToolPointer& pointer) = 0;
     virtual void Drag(const ToolPointer&) {}

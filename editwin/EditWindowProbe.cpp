@@ -1,85 +1,89 @@
 #include "EditWindowProbe.h"
 
+#include "LevelView.h"
+#include "Pickers.h"
 #include "PictureBox.h"
+#include "ToolHost.h"
+#include "ZoomedGraphics.h"
 #include "frmEdit.h"
 
 const Level& EditWindowProbe::CurrentLevel() const { return w_.CurrentLevel; }
 Level& EditWindowProbe::LevelToSetUp() const { return w_.CurrentLevel; }
 const EditHistory& EditWindowProbe::History() const { return w_.History; }
-QString EditWindowProbe::FileName() const { return w_.FileName; }
-void EditWindowProbe::SetFileName(const QString& name) const { w_.FileName = name; }
+QString EditWindowProbe::FileName() const { return w_.FileName_; }
+void EditWindowProbe::SetFileName(const QString& name) const { w_.FileName_ = name; }
 bool EditWindowProbe::Changed() const { return w_.Changed; }
 void EditWindowProbe::ForgetChanges() const { w_.Changed = false; }
 void EditWindowProbe::MarkChanged() const { w_.Changed = true; }
 
-int16_t EditWindowProbe::SelectedTile(int slot) const { return w_.SelectedTiles[slot]; }
-int16_t EditWindowProbe::SelectedSprite() const { return w_.SelectedSprite; }
+int16_t EditWindowProbe::SelectedTile(int slot) const { return w_.pickers_->SelectedTile(slot); }
+int16_t EditWindowProbe::SelectedSprite() const { return w_.pickers_->SelectedSprite(); }
 int16_t EditWindowProbe::Mode() const { return w_.Mode; }
-bool EditWindowProbe::Painting() const { return w_.Painting; }
-bool EditWindowProbe::PreviewActive() const { return w_.PreviewActive; }
-bool EditWindowProbe::GridShown() const { return w_.GridShown; }
+bool EditWindowProbe::Painting() const { return w_.tools_->Painting(); }
+bool EditWindowProbe::PreviewActive() const { return w_.pickers_->PreviewActive(); }
+bool EditWindowProbe::GridShown() const { return w_.view_->GridShown(); }
 int EditWindowProbe::ToolIndex() const {
-    return w_.CurrentTool() == frmEdit::Tool::Stamp ? -1 : static_cast<int>(w_.CurrentTool());
+    return w_.tools_->ToolIndex();
 }
 levelcells::CellRect EditWindowProbe::Selection() const { return w_.Selection(); }
 void EditWindowProbe::SetSelection(const levelcells::CellRect& selection) const { w_.SetSelection(selection); }
-const StampTool* EditWindowProbe::Stamp() const { return w_.Stamp(); }
+const StampTool* EditWindowProbe::Stamp() const { return w_.tools_->Stamp(); }
 
-const TileSet& EditWindowProbe::Tiles() const { return w_.ViewTiles; }
-const SpriteSet& EditWindowProbe::Sprites() const { return w_.ViewSprites; }
-int16_t EditWindowProbe::Zoom() const { return w_.ViewTiles.Zoom(); }
+const TileSet& EditWindowProbe::Tiles() const { return w_.view_->Tiles(); }
+const SpriteSet& EditWindowProbe::Sprites() const { return w_.view_->Sprites(); }
+int16_t EditWindowProbe::Zoom() const { return w_.view_->Zoom(); }
 void EditWindowProbe::SetZoom(int zoom) const {
-    w_.SetViewZoom(zoom);
-    w_.picEditHolder_Resize();
-    w_.RedrawLevel();
+    w_.view_->SetViewZoom(zoom);
+    w_.view_->picEditHolder_Resize();
+    w_.view_->RedrawLevel();
 }
-TileSet EditWindowProbe::PickerTiles() const { return w_.SelectorTiles; }
-SpriteSet EditWindowProbe::PickerSprites() const { return w_.SelectorSprites; }
-TileSet EditWindowProbe::PreviewTiles() const { return w_.PreviewTiles; }
+TileSet EditWindowProbe::PickerTiles() const { return TilesAtZoom(w_.view_->Tiles(), kPickerZoom); }
+SpriteSet EditWindowProbe::PickerSprites() const { return SpritesAtZoom(w_.view_->Sprites(), kPickerZoom); }
+TileSet EditWindowProbe::PreviewTiles() const { return TilesAtZoom(w_.view_->Tiles(), kPreviewZoom); }
 
 void EditWindowProbe::picEdit_MouseDown(Qt::MouseButton b, Qt::KeyboardModifiers m, double x, double y) const {
-    w_.picEdit_MouseDown(b, m, x, y);
+    w_.tools_->picEdit_MouseDown(b, m, x, y);
 }
 void EditWindowProbe::picEdit_MouseMove(Qt::MouseButtons b, Qt::KeyboardModifiers m, double x, double y) const {
-    w_.picEdit_MouseMove(b, m, x, y);
+    w_.tools_->picEdit_MouseMove(b, m, x, y);
 }
 void EditWindowProbe::picEdit_MouseUp(Qt::MouseButton b, Qt::KeyboardModifiers m, double x, double y) const {
-    w_.picEdit_MouseUp(b, m, x, y);
+    w_.tools_->picEdit_MouseUp(b, m, x, y);
 }
 void EditWindowProbe::cmdLevelPreview_MouseDown(Qt::MouseButton b, double x, double y) const {
-    w_.cmdLevelPreview_MouseDown(b, Qt::NoModifier, x, y);
+    w_.pickers_->cmdLevelPreview_MouseDown(b, Qt::NoModifier, x, y);
 }
 void EditWindowProbe::cmdLevelPreview_MouseMove(Qt::MouseButtons b, double x, double y) const {
-    w_.cmdLevelPreview_MouseMove(b, Qt::NoModifier, x, y);
+    w_.pickers_->cmdLevelPreview_MouseMove(b, Qt::NoModifier, x, y);
 }
 void EditWindowProbe::cmdLevelPreview_MouseUp(Qt::MouseButton b, double x, double y) const {
-    w_.cmdLevelPreview_MouseUp(b, Qt::NoModifier, x, y);
+    w_.pickers_->cmdLevelPreview_MouseUp(b, Qt::NoModifier, x, y);
 }
-void EditWindowProbe::SelectTileAt(Qt::MouseButton b, int16_t x, int16_t y) const { w_.SelectTileAt(b, x, y); }
+void EditWindowProbe::SelectTileAt(Qt::MouseButton b, int16_t x, int16_t y) const { w_.pickers_->SelectTileAt(b, x, y); }
 
-PictureBox* EditWindowProbe::picEditHolder() const { return w_.picEditHolder; }
-PictureBox* EditWindowProbe::picEdit() const { return w_.picEdit; }
-QScrollBar* EditWindowProbe::scrEditX() const { return w_.scrEditX; }
-QScrollBar* EditWindowProbe::scrEditY() const { return w_.scrEditY; }
-PressButton* EditWindowProbe::cmdLevelPreview() const { return w_.cmdLevelPreview; }
-PictureBox* EditWindowProbe::picTiles() const { return w_.picTiles; }
-QScrollBar* EditWindowProbe::scrTiles() const { return w_.scrTiles; }
-PressButton* EditWindowProbe::cmdTiles() const { return w_.cmdTiles; }
-PressButton* EditWindowProbe::cmdSprites() const { return w_.cmdSprites; }
+PictureBox* EditWindowProbe::picEditHolder() const { return w_.view_->picEditHolder(); }
+PictureBox* EditWindowProbe::picEdit() const { return w_.view_->picEdit(); }
+QScrollBar* EditWindowProbe::scrEditX() const { return w_.view_->scrEditX(); }
+QScrollBar* EditWindowProbe::scrEditY() const { return w_.view_->scrEditY(); }
+PressButton* EditWindowProbe::cmdLevelPreview() const { return w_.view_->cmdLevelPreview(); }
+PictureBox* EditWindowProbe::picTiles() const { return w_.pickers_->picTiles(); }
+QScrollBar* EditWindowProbe::scrTiles() const { return w_.pickers_->scrTiles(); }
+PressButton* EditWindowProbe::cmdTiles() const { return w_.pickers_->cmdTiles(); }
+PressButton* EditWindowProbe::cmdSprites() const { return w_.pickers_->cmdSprites(); }
 PictureBox* EditWindowProbe::picTools() const { return w_.picTools; }
-PictureBox* EditWindowProbe::picSelectedTile(int slot) const { return w_.picSelectedTile[slot]; }
-QLabel* EditWindowProbe::lblSelectedTile(int slot) const { return w_.lblSelectedTile[slot]; }
-PictureBox* EditWindowProbe::picSelectedSprite() const { return w_.picSelectedSprite; }
-QLabel* EditWindowProbe::lblSelectedSprite() const { return w_.lblSelectedSprite; }
+PictureBox* EditWindowProbe::picSelectedTile(int slot) const { return w_.pickers_->picSelectedTile(slot); }
+QLabel* EditWindowProbe::lblSelectedTile(int slot) const { return w_.pickers_->lblSelectedTile(slot); }
+PictureBox* EditWindowProbe::picSelectedSprite() const { return w_.pickers_->picSelectedSprite(); }
+QLabel* EditWindowProbe::lblSelectedSprite() const { return w_.pickers_->lblSelectedSprite(); }
 QToolButton* EditWindowProbe::optMode(int mode) const { return w_.optMode[mode]; }
 QLabel* EditWindowProbe::lblPosition() const { return w_.lblPosition; }
-PictureBox* EditWindowProbe::picTileSelector() const { return w_.picTileSelector; }
-QScrollBar* EditWindowProbe::scrTileSelector() const { return w_.scrTileSelector; }
-PictureBox* EditWindowProbe::picSpriteSelector() const { return w_.picSpriteSelector; }
-QScrollBar* EditWindowProbe::scrSpriteSelector() const { return w_.scrSpriteSelector; }
-PictureBox* EditWindowProbe::picLevelPreview() const { return w_.picLevelPreview; }
-QToolButton* EditWindowProbe::cmdTool(int index) const { return w_.cmdTool[index]; }
-int EditWindowProbe::ToolCount() const { return frmEdit::kToolButtons; }
+PictureBox* EditWindowProbe::picTileSelector() const { return w_.pickers_->picTileSelector(); }
+QScrollBar* EditWindowProbe::scrTileSelector() const { return w_.pickers_->scrTileSelector(); }
+PictureBox* EditWindowProbe::picSpriteSelector() const { return w_.pickers_->picSpriteSelector(); }
+QScrollBar* EditWindowProbe::scrSpriteSelector() const { return w_.pickers_->scrSpriteSelector(); }
+PictureBox* EditWindowProbe::picLevelPreview() const { return w_.pickers_->picLevelPreview(); }
+QToolButton* EditWindowProbe::cmdTool(int index) const { return w_.tools_->cmdTool(index); }
+int EditWindowProbe::ToolCount() const { return w_.tools_->ToolCount(); }
 QStatusBar* EditWindowProbe::staEdit() const { return w_.staEdit; }
 QLabel* EditWindowProbe::lblPointer() const { return w_.lblPointer; }
 
@@ -101,7 +105,7 @@ QAction* EditWindowProbe::mnuEditSelectAll() const { return w_.mnuEditSelectAll;
 QAction* EditWindowProbe::mnuEditSelectNone() const { return w_.mnuEditSelectNone; }
 QAction* EditWindowProbe::mnuEditReplace() const { return w_.mnuEditReplace; }
 QAction* EditWindowProbe::mnuViewGrid() const { return w_.mnuViewGrid; }
-QAction* EditWindowProbe::mnuTools(int index) const { return w_.mnuTools[index]; }
+QAction* EditWindowProbe::mnuTools(int index) const { return w_.tools_->mnuTools(index); }
 QAction* EditWindowProbe::mnuViewZoomIn() const { return w_.mnuViewZoomIn; }
 QAction* EditWindowProbe::mnuViewZoomOut() const { return w_.mnuViewZoomOut; }
 QAction* EditWindowProbe::mnuView1xZoom() const { return w_.mnuView1xZoom; }

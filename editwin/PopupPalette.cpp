@@ -135,6 +135,7 @@ void PopupPalette::Paint(QImage& image) {
     const Grid g = Measure();
     const int first = scroll_->value();
     const QRgb outline = ButtonShadowColour();
+    const ItemDrawer drawItem = itemDrawer ? itemDrawer() : ItemDrawer();
     // Nothing is cleared: every cell and outline is drawn over, the gaps stay background.
     for (int y = 0; y < g.rows; ++y)
         for (int x = 0; x < g.columns; ++x) {

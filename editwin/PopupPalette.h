@@ -39,7 +39,10 @@ public:
     std::function<QSize()> itemSize;
     std::function<int()> itemCount;
     // Draws item (any number, also past the last item) with its top-left at (x, y).
-    std::function<void(const BlitTarget& dest, int item, int x, int y)> drawItem;
+    using ItemDrawer = std::function<void(const BlitTarget& dest, int item, int x, int y)>;
+    // The drawer of one paint, asked for once at its start (it may hold what every item
+    // of the paint draws from).
+    std::function<ItemDrawer()> itemDrawer;
     // Runs first at a press (the mode switch).
     std::function<void()> opening;
     // The item to centre on for a press of Button.

@@ -11,6 +11,10 @@ public:
     StampTool(ToolCanvas& canvas, CellBlock block, levelcells::Cell at)
         : EditTool(canvas), block_(std::move(block)), at_(at) {}
     std::string StepName() const override { return "Paste"; }
+    QString MenuText() const override { return {}; }
+    Qt::Key Key() const override { return Qt::Key_unknown; }
+    QString Tip() const override { return {}; }
+    QImage Icon() const override { return {}; }
     void Press(const ToolPointer& pointer) override;
     void Drag(const ToolPointer& pointer) override { Hover(pointer); }
     void Hover(const ToolPointer& pointer) override;

@@ -31,6 +31,9 @@
 #include "RecentFilesMenu.h"
 #include "StateFile.h"
 #include "StampTool.h"
+#include "ToolHost.h"
+#include "LevelView.h"
+#include "Pickers.h"
 #include "cCommonDialog.h"
 #include "frmProperties.h"
 #include "frmStatistics.h"
@@ -38,38 +41,10 @@
 namespace {
 
 // Sizes of the window's parts in pixels (designed in twips at 15 per pixel).
-constexpr int kBarThickness = 17;
 constexpr int kInnerWidth = 688, kInnerHeight = 472;
-constexpr int kTilesHeight = 61, kTilesDesignWidth = 552;
 constexpr int kToolsHeight = 57;
-constexpr int kPaletteButtonWidth = 25, kPaletteButtonHeight = 57;
-constexpr int kPreviewSide = 97;
-
-
-QLabel* NumberLabel(QWidget* parent, int x, int y) {
-    auto* label = new QLabel(QStringLiteral("0"), parent);
-    label->setAlignment(Qt::AlignCenter);
-    label->setGeometry(x, y, 33, 17);
-    return label;
-}
-
-PictureBox* PreviewBox(QWidget* parent, int x, int y) {
-    auto* box = new PictureBox(parent);
-    box->SetBackColor(qRgb(255, 255, 255));
-    box->SetSunkenBorder(true);
-    box->setGeometry(x, y, 36, 36);
-    return box;
-}
-
-// A pop-up palette: hidden, sunken border, button-face background, with its scroll bar.
-PictureBox* Palette(QWidget* parent, QScrollBar*& bar) {
-    auto* palette = new PictureBox(parent);
-    palette->SetSunkenBorder(true);
-    palette->hide();
-    bar = new QScrollBar(Qt::Vertical, palette);
-    bar->resize(kBarThickness, bar->height());
-    return palette;
-}
+// The tool bar, right of the mode buttons in the tool strip.
+constexpr int kToolBarLeft = 240, kToolButtonSide = 28, kToolButtonStep = 30;
 
 }  // namespace
 
@@ -80,9 +55,9 @@ frmEdit::frmEdit(EditHost* host, QWidget* parent) : QWidget(parent), host_(host)
     recoveryTimer_->setSingleShot(true);
     connect(recoveryTimer_, &QTimer::timeout, this, [this] { RecoveryTimer_Timeout(); });
     CreateControls();
-    CreatePickers();
     BuildMenus();
-    CreateTools();
+    tools_->CreateToolBar(kToolBarLeft, 3, kToolButtonSide, kToolButtonStep);
+    CreateStatusBar();
 }
 
 frmEdit::~frmEdit() = default;
@@ -91,58 +66,32 @@ QSize frmEdit::sizeHint() const { return {kInnerWidth, kInnerHeight}; }
 
 void frmEdit::CreateControls() {
     // The edit area with its scroll bars and the preview button.
-    picEditHolder = new PictureBox(this);
-    picEditHolder->SetBackColor(qRgb(255, 255, 255));
-    picEditHolder->onResize = [this] { picEditHolder_Resize(); };
-    picEdit = new PictureBox(picEditHolder);
-    picEdit->SetBackColor(qRgb(192, 192, 192));
-    picEdit->onPaint = [this](QImage& surface) { picEdit_Paint(surface); };
-    picEdit->onMouseDown = [this](Qt::MouseButtons b, Qt::KeyboardModifiers s, double x, double y) { picEdit_MouseDown(b, s, x, y); };
-    picEdit->onMouseMove = [this](Qt::MouseButtons b, Qt::KeyboardModifiers s, double x, double y) { picEdit_MouseMove(b, s, x, y); };
-    picEdit->onMouseUp = [this](Qt::MouseButtons b, Qt::KeyboardModifiers s, double x, double y) { picEdit_MouseUp(b, s, x, y); };
-    picEdit->installEventFilter(this);
-    scrEditX = new QScrollBar(Qt::Horizontal, picEditHolder);
-    scrEditX->resize(scrEditX->width(), kBarThickness);
-    scrEditY = new QScrollBar(Qt::Vertical, picEditHolder);
-    scrEditY->resize(kBarThickness, scrEditY->height());
-    for (QScrollBar* bar : {scrEditX, scrEditY}) {
-        bar->setFocusPolicy(Qt::NoFocus);
-        connect(bar, &QScrollBar::valueChanged, this, [this] {
-            if (!PreviewActive) RedrawLevel();
-        });
-    }
-    cmdLevelPreview = new PressButton(picEditHolder);
-    cmdLevelPreview->resize(kBarThickness, kBarThickness);
-    cmdLevelPreview->setIcon(QPixmap::fromImage(LevelPreviewPicture()));
-    cmdLevelPreview->setIconSize(QSize(13, 13));
-
-    // The tile strip, designed 552 pixels wide until the first layout.
-    picTiles = new PictureBox(this);
-    picTiles->SetSunkenBorder(true);
-    picTiles->setGeometry(0, 0, kTilesDesignWidth, kTilesHeight);
-    picTiles->onResize = [this] { picTiles_Resize(); };
-    scrTiles = new QScrollBar(Qt::Horizontal, picTiles);
-    scrTiles->setFocusPolicy(Qt::NoFocus);
-    scrTiles->resize(scrTiles->width(), kBarThickness);
-    cmdTiles = new PressButton(picTiles);
-    cmdSprites = new PressButton(picTiles);
-    cmdTiles->setIcon(QPixmap::fromImage(TilesButtonPicture()));
-    cmdSprites->setIcon(QPixmap::fromImage(SpritesButtonPicture()));
-    for (PressButton* b : {cmdTiles, cmdSprites}) {
-        b->resize(kPaletteButtonWidth, kPaletteButtonHeight);
-        b->setIconSize(QSize(16, 32));
-    }
+    view_ = new LevelView(this, *this);
+    view_->pointerLeft = [this] { UpdatePointer({-1, -1}, false); };
 
     // The tool strip.
     picTools = new PictureBox(this);
     picTools->resize(kInnerWidth, kToolsHeight);
     picTools->setFocusPolicy(Qt::ClickFocus);
-    for (int i = 0; i < 2; ++i) {
-        picSelectedTile[i] = PreviewBox(picTools, 6 + 40 * i, 6);
-        lblSelectedTile[i] = NumberLabel(picTools, 8 + 40 * i, 40);
-    }
-    picSelectedSprite = PreviewBox(picTools, 88, 6);
-    lblSelectedSprite = NumberLabel(picTools, 90, 40);
+
+    // The tile strip, the selected tiles and sprite, the palettes and the preview.
+    pickers_ = new Pickers(this, picTools, *view_, *this);
+    pickers_->chooseMode = [this](int mode) { optMode[mode]->setChecked(true); };
+    view_->holdsRedraw = [this] { return pickers_->PreviewActive(); };
+
+    tools_ = new ToolHost(picTools, *view_, *this);
+    view_->SetTools(tools_);
+    PictureBox* edit = view_->picEdit();
+    edit->onMouseDown = [this](Qt::MouseButtons b, Qt::KeyboardModifiers s, double x, double y) {
+        tools_->picEdit_MouseDown(b, s, x, y);
+    };
+    edit->onMouseMove = [this](Qt::MouseButtons b, Qt::KeyboardModifiers s, double x, double y) {
+        tools_->picEdit_MouseMove(b, s, x, y);
+    };
+    edit->onMouseUp = [this](Qt::MouseButtons b, Qt::KeyboardModifiers s, double x, double y) {
+        tools_->picEdit_MouseUp(b, s, x, y);
+    };
+
     modeGroup_ = new QButtonGroup(this);
     const QImage modePictures[2] = {TileModePicture(), SpriteModePicture()};
     const QString modeTips[2] = {QStringLiteral("Tile mode"), QStringLiteral("Sprite mode")};
@@ -163,13 +112,6 @@ void frmEdit::CreateControls() {
     lblPosition = new QLabel(QStringLiteral("0, 0"), picTools);
     lblPosition->setGeometry(584, 0, 81, 17);
     lblPosition->installEventFilter(this);
-
-    // Pop-ups over the edit area, and the preview; hidden until used.
-    picTileSelector = Palette(this, scrTileSelector);
-    picSpriteSelector = Palette(this, scrSpriteSelector);
-    picLevelPreview = new PictureBox(this);
-    picLevelPreview->resize(kPreviewSide, kPreviewSide);
-    picLevelPreview->hide();
 
     imgCursor = new QLabel(this);
     imgCursor->setPixmap(QPixmap::fromImage(PickerPointerPicture()));
@@ -226,34 +168,21 @@ void frmEdit::BuildMenus() {
     level->setToolTipsVisible(true);
     connect(level, &QMenu::aboutToShow, this, [this] { UpdatePlayCommand(); });
 
-    menus_ = {file, BuildEditMenu(), view, BuildToolsMenu(), level};
+    menus_ = {file, BuildEditMenu(), view, tools_->BuildToolsMenu(this), level};
 }
 
 // ---- Document -------------------------------------------------------------------
 
 void frmEdit::SetTiles(const TileSet& Tiles) {
-    ViewTiles = Tiles.Clone();
-    PreviewTiles = ViewTiles.Clone();
-    SelectorTiles = ViewTiles.Clone();
-    PreviewTiles.SetZoom(-3);
-    SelectorTiles.SetZoom(1);
-    // The strip's range, from its width at this moment.
-    const int w = picTiles->ClientWidth();
-    const int cell = DrawnPixels(SelectorTiles.RenderWidth()) + 4;
-    const int visible = CellsCovering(w, cell);
-    // A set with fewer tiles than the strip shows, or a strip narrower than two cells,
-    // still gives a range the bar can take.
-    SetScrollRange(scrTiles, ViewTiles.Count() - visible + 1, visible / 2);
-    scrTiles->setEnabled(true);
+    view_->SetTiles(Tiles);
+    pickers_->TilesChanged();
 }
 
-void frmEdit::SetSprites(const SpriteSet& Sprites) {
-    ViewSprites = Sprites.Clone();
-    PreviewSprites = ViewSprites.Clone();
-    SelectorSprites = ViewSprites.Clone();
-    PreviewSprites.SetZoom(-3);
-    SelectorSprites.SetZoom(1);
-}
+void frmEdit::SetSprites(const SpriteSet& Sprites) { view_->SetSprites(Sprites); }
+
+void frmEdit::SetSelectedTile(int Index, int16_t Tile) { pickers_->SetSelectedTile(Index, Tile); }
+
+void frmEdit::SetSelectedSprite(int16_t Sprite) { pickers_->SetSelectedSprite(Sprite); }
 
 void frmEdit::NewLevel(int16_t w, int16_t h, int16_t Episode, int16_t levelnum) {
     CurrentLevel = Level();
@@ -262,8 +191,8 @@ void frmEdit::NewLevel(int16_t w, int16_t h, int16_t Episode, int16_t levelnum) 
     Changed = false;
     History.Clear(true);
     UpdateEditMenu();
-    FileName.clear();
-    setWindowTitle(FileName);
+    FileName_.clear();
+    setWindowTitle(FileName_);
     diskStamp_ = {};
 }
 
@@ -279,11 +208,11 @@ LevelResult frmEdit::LoadLevel(const QString& Filename) {
     Changed = false;
     History.Clear(true);
     UpdateEditMenu();
-    FileName = Filename;
-    setWindowTitle(FileNameForDisplay(FileName));
+    FileName_ = Filename;
+    setWindowTitle(FileNameForDisplay(FileName_));
     diskStamp_ = stamp;
     // The level comes back at the zoom its window had when it last closed.
-    if (const std::optional<int> zoom = StateFile().Zoom(FileName)) SetViewZoom(*zoom);
+    if (const std::optional<int> zoom = StateFile().Zoom(FileName_)) view_->SetViewZoom(*zoom);
     return result;
 }
 
@@ -293,7 +222,7 @@ void frmEdit::ShowEditor() {
     else
         show();
     Form_Resize();
-    picEditHolder_Resize();
+    view_->picEditHolder_Resize();
     UpdatePlayCommand();
 }
 
@@ -347,7 +276,7 @@ QString WithEpisodeDigit(const QString& path, int16_t episode) {
 }  // namespace
 
 bool frmEdit::DeferUntilGestureEnds(DeferredCommand command) {
-    if (!Painting) return false;
+    if (!tools_->Painting()) return false;
     Deferred& kept = deferred_[static_cast<int>(command)];
     kept.kept = true;
     // A script waiting for the command's trace line gets it once the command is done.
@@ -355,7 +284,11 @@ bool frmEdit::DeferUntilGestureEnds(DeferredCommand command) {
     return true;
 }
 
-void frmEdit::RunDeferredCommands() {
+void frmEdit::RunDeferredCommands(bool queued) {
+    if (queued) {
+        QMetaObject::invokeMethod(this, [this] { RunDeferredCommands(false); }, Qt::QueuedConnection);
+        return;
+    }
     Deferred run[4];
     std::copy(std::begin(deferred_), std::end(deferred_), run);
     std::fill(std::begin(deferred_), std::end(deferred_), Deferred{});
@@ -375,19 +308,19 @@ void frmEdit::RunDeferredCommands() {
 
 bool frmEdit::mnuFileSave_Click() {
     if (DeferUntilGestureEnds(DeferredCommand::Save)) return false;
-    if (FileName.isEmpty()) return mnuFileSaveAs_Click();
+    if (FileName_.isEmpty()) return mnuFileSaveAs_Click();
     // The file's name carries the episode: a level moved to another episode is offered a
     // name with that episode's digit rather than written where it would open as the old one.
-    const QString forEpisode = WithEpisodeDigit(FileName, CurrentLevel.Episode());
-    if (forEpisode != FileName) return SaveAsWithProposedName(forEpisode);
+    const QString forEpisode = WithEpisodeDigit(FileName_, CurrentLevel.Episode());
+    if (forEpisode != FileName_) return SaveAsWithProposedName(forEpisode);
     if (!MayWriteOverFile()) return false;
-    return SaveTo(FileName);
+    return SaveTo(FileName_);
 }
 
 bool frmEdit::mnuFileSaveAs_Click() {
     if (DeferUntilGestureEnds(DeferredCommand::SaveAs)) return false;
     // As File/Save does: the name offered carries the level's episode.
-    return SaveAsWithProposedName(WithEpisodeDigit(FileName, CurrentLevel.Episode()));
+    return SaveAsWithProposedName(WithEpisodeDigit(FileName_, CurrentLevel.Episode()));
 }
 
 bool frmEdit::SaveAsWithProposedName(const QString& proposed) {
@@ -401,7 +334,7 @@ bool frmEdit::SaveAsWithProposedName(const QString& proposed) {
     // The dialog adds the extension itself, so that its question about replacing a file
     // is about the file that will be written.
     const QString extension = QStringLiteral("ck") + EpisodeDigit(CurrentLevel.Episode());
-    if (!dialog.ChooseSaveFileName(filename, title, true, filter, filterIndex, LevelDialogFolder(FileName),
+    if (!dialog.ChooseSaveFileName(filename, title, true, filter, filterIndex, LevelDialogFolder(FileName_),
                                    QStringLiteral("Save File As"), extension, owner, flags))
         return false;
     return SaveTo(WithLevelExtension(filename, CurrentLevel.Episode()));
@@ -411,20 +344,20 @@ bool frmEdit::SaveTo(const QString& file) {
     const std::string bytes = FileNameBytes(file);
     // On failure the window keeps its name: the level is still only where it was before.
     if (!ReportSave(this, file, CurrentLevel.Save(bytes))) return false;
-    if (file != FileName) {
-        FileName = file;
-        setWindowTitle(FileNameForDisplay(FileName));
+    if (file != FileName_) {
+        FileName_ = file;
+        setWindowTitle(FileNameForDisplay(FileName_));
     }
     Changed = false;
     History.MarkSaved();
     RemoveRecoveryCopy();
-    StateFile().RememberLevel(FileName);
+    StateFile().RememberLevel(FileName_);
     diskStamp_ = fileio::StampOf(bytes);
     return true;
 }
 
 bool frmEdit::MayWriteOverFile() {
-    const fileio::FileStamp now = fileio::StampOf(FileNameBytes(FileName));
+    const fileio::FileStamp now = fileio::StampOf(FileNameBytes(FileName_));
     // A file that is gone holds nothing to lose.
     if (!now.exists || now == diskStamp_) return true;
     BringToFront();
@@ -453,8 +386,8 @@ void frmEdit::BringToFront() {
 }
 
 QString frmEdit::DocumentName() const {
-    if (FileName.isEmpty()) return QStringLiteral("Untitled");
-    return FileNameForDisplay(QFileInfo(FileName).fileName());
+    if (FileName_.isEmpty()) return QStringLiteral("Untitled");
+    return FileNameForDisplay(QFileInfo(FileName_).fileName());
 }
 
 void frmEdit::mnuFileClose_Click() {
@@ -485,7 +418,7 @@ void frmEdit::closeEvent(QCloseEvent* event) {
     }
     // Saved, or closed without saving as the user said: nothing is left to recover.
     RemoveRecoveryCopy();
-    if (!FileName.isEmpty()) StateFile().SetZoom(FileName, ViewTiles.Zoom());
+    if (!FileName_.isEmpty()) StateFile().SetZoom(FileName_, view_->Zoom());
     event->accept();
 }
 
@@ -494,10 +427,12 @@ void frmEdit::closeEvent(QCloseEvent* event) {
 // The counts, total score and findings of the level; a double-clicked finding brings its
 // first cell to about the middle of the edit area.
 void frmEdit::mnuLevelStatistics_Click() {
-    frmStatistics dialog(CurrentLevel, ViewTiles, ViewSprites, host_ ? host_->DialogOwner() : this);
+    frmStatistics dialog(CurrentLevel, view_->Tiles(), view_->Sprites(), host_ ? host_->DialogOwner() : this);
     dialog.GoToCell = [this](int16_t x, int16_t y) {
-        scrEditX->setValue(x - scrEditX->pageStep());
-        scrEditY->setValue(y - scrEditY->pageStep());
+        QScrollBar* sx = view_->scrEditX();
+        QScrollBar* sy = view_->scrEditY();
+        sx->setValue(x - sx->pageStep());
+        sy->setValue(y - sy->pageStep());
     };
     dialog.exec();
 }
@@ -537,13 +472,13 @@ void frmEdit::mnuLevelProperties_Click() {
         SetTiles(host_->TileSets(episode - 1));
         SetSprites(host_->SpriteSets(episode - 1));
     } else {
-        SetTiles(TileSet(ViewTiles));
-        SetSprites(SpriteSet(ViewSprites));
+        SetTiles(TileSet(view_->Tiles()));
+        SetSprites(SpriteSet(view_->Sprites()));
     }
     KeepSelectionInLevel();
     Form_Resize();
-    picEditHolder_Resize();
-    RedrawLevel();
+    view_->picEditHolder_Resize();
+    view_->RedrawLevel();
     UpdatePlayCommand();  // another episode has another game
 }
 

@@ -1,17 +1,18 @@
-// The edit window: one level, its graphics copies, its selections and the controls
-// that show and edit them. It lives inside the main window (through EditHost) and has
-// a menu bar of its own, which the main window shows while this window is active.
+// The edit window: one level and the commands on it, in a window made of three parts:
+// the level view (LevelView: the edit area, its scroll bars and zoom, and the window's one
+// copy of the episode's graphics), the tool host (ToolHost: the tools and the gesture under
+// way) and the pickers (Pickers: the tile strip, the palettes, the selected tile and sprite
+// and the level preview). It lives inside the main window (through EditHost) and has a menu
+// bar of its own, which the main window shows while this window is active.
 //
 // Where the code lives:
 //   frmEdit.cpp        controls, menus, the document (new, load, save, closing question)
-//   frmEditLayout.cpp  Form_Resize, picEditHolder_Resize, picTiles_Resize, zoom
-//   frmEditCanvas.cpp  RedrawLevel and the mouse editing on picEdit
-//   frmEditPickers.cpp the tile strip and the selected tile and sprite, the pop-up
-//                      palettes (PopupPalette) and the level preview
+//   frmEditLayout.cpp  Form_Resize and the zoom commands
+//   frmEditCanvas.cpp  the window as the tools see it (ToolWindow): the one place the mouse
+//                      writes into the level, the gesture's step, the pointer's labels
 //   frmEditRecovery.cpp the recovery copy of a level with unsaved changes
 //   frmEditPlay.cpp     Level/Play in DOSBox
-//   frmEditTools.cpp   the drawing tools (EditTool), the selection, the clipboard, Replace
-//                      and the status bar
+//   frmEditTools.cpp   the selection, the clipboard, Replace, the grid and the status bar
 #pragma once
 
 #include <QPoint>
@@ -23,7 +24,7 @@
 
 #include "CellBlock.h"
 #include "EditHistory.h"
-#include "EditTool.h"
+#include "ToolHost.h"
 #include "FileStamp.h"
 #include "Level.h"
 #include "LevelStats.h"
@@ -37,21 +38,21 @@ using levelstats::kMapLevelNumber;
 QString EpisodeMissingText(int16_t episode);
 
 class EditHost;
+class LevelView;
 class PictureBox;
-class PopupPalette;
-class PressButton;
+class Pickers;
 class QAction;
 class QButtonGroup;
 class QLabel;
 class QMenu;
-class QScrollBar;
 class QTimer;
 class QStatusBar;
 class QToolButton;
 class RecentFilesMenu;
-class StampTool;
+class ToolHost;
 
-class frmEdit : public QWidget, private ToolCanvas {
+class frmEdit : public QWidget, private ToolWindow {
+    // What tests and benchmarks may see of the window.
     friend class EditWindowProbe;
 
 public:
@@ -69,6 +70,8 @@ public:
     void ShowEditor();
     void SetSelectedTile(int Index, int16_t Tile);
     void SetSelectedSprite(int16_t Sprite);
+    // The level's file ("" for a level never saved).
+    const QString& FileName() const { return FileName_; }
 
     // The menus of the window's menu bar, left to right.
     const QList<QMenu*>& Menus() const { return menus_; }
@@ -92,11 +95,19 @@ public:
     void mnuViewZoomIn_Click();
     void mnuViewZoomOut_Click();
     void mnuView1xZoom_Click();
-    // Ctrl+wheel: a zoom step per notch (angle in eighths of a degree, 120 a notch), keeping
-    // the cell under the pointer (position in edit area pixels) where it is.
-    void WheelZoom(int angle, QPointF position);
+    void mnuViewGrid_Click();
     void mnuLevelProperties_Click();
     void mnuLevelStatistics_Click();
+    void mnuEditUndo_Click();
+    void mnuEditRedo_Click();
+    void mnuEditCut_Click();
+    void mnuEditCopy_Click();
+    void mnuEditPaste_Click();
+    void mnuEditDelete_Click();
+    void mnuEditSelectAll_Click();
+    // Esc: drops a line, rectangle or selection being drawn; else the stamp; else the selection.
+    void mnuEditSelectNone_Click();
+    void mnuEditReplace_Click();
 
     // ---- Playing in the game (frmEditPlay.cpp) ----
     // The level as it stands, saved or not, in the game under DOSBox beside the editor; its
@@ -109,35 +120,6 @@ public:
 
     // ---- Layout (frmEditLayout.cpp) ----
     void Form_Resize();
-    void picEditHolder_Resize();
-    void picTiles_Resize();
-
-    // ---- Canvas (frmEditCanvas.cpp) ----
-    void RedrawLevel();
-    void picEdit_Paint(QImage& surface);
-    void picEdit_MouseDown(Qt::MouseButtons Button, Qt::KeyboardModifiers Shift, double X, double Y);
-    void picEdit_MouseMove(Qt::MouseButtons Button, Qt::KeyboardModifiers Shift, double X, double Y);
-    void picEdit_MouseUp(Qt::MouseButtons Button, Qt::KeyboardModifiers Shift, double X, double Y);
-    void optMode_Click(int Index);
-    void lblPosition_Click();
-
-    // ---- Pickers and preview (frmEditPickers.cpp) ----
-    // Choose the palette item under (X, Y), in window client pixels, if the point lies
-    // on that palette: for the slot of Button, or the one selected sprite.
-    void SelectTileAt(Qt::MouseButtons Button, int16_t X, int16_t Y);
-    void SelectSpriteAt(int16_t X, int16_t Y);
-    void picTiles_Paint(QImage& surface);
-    void picTiles_MouseDown(Qt::MouseButtons Button, Qt::KeyboardModifiers Shift, double X, double Y);
-    void picSelectedTile_Paint(int Index, QImage& surface);
-    void picSelectedSprite_Paint(QImage& surface);
-    void cmdLevelPreview_MouseDown(Qt::MouseButtons Button, Qt::KeyboardModifiers Shift, double X, double Y);
-    void cmdLevelPreview_MouseMove(Qt::MouseButtons Button, Qt::KeyboardModifiers Shift, double X, double Y);
-    void cmdLevelPreview_MouseUp(Qt::MouseButtons Button, Qt::KeyboardModifiers Shift, double X, double Y);
-    void picLevelPreview_Paint(QImage& surface);
-
-    // ---- Undo and redo (frmEditHistory.cpp) ----
-    void mnuEditUndo_Click();
-    void mnuEditRedo_Click();
 
     // ---- Recovery copy (frmEditRecovery.cpp) ----
     // While the level has unsaved changes the host's recovery store keeps a copy of it,
@@ -152,70 +134,115 @@ public:
     // (the program is about to end), and says nothing: false, with the reason in why, when a
     // copy was needed and not written. A level without unsaved changes leaves no copy.
     bool WriteRecoveryCopy(std::string* why = nullptr);
-    // ---- Tools, selection, clipboard and status bar (frmEditTools.cpp) ----
-    // The tools of the tool bar and the Tools menu, in their order; the stamp is what Paste
-    // chooses.
-    enum class Tool { Brush, Fill, Line, Rectangle, Select, Stamp };
-    static constexpr int kToolButtons = 5;
-    void SetTool(Tool tool);
-    Tool CurrentTool() const { return tool_; }
-    // The selected rectangle of cells; empty when nothing is selected.
-    levelcells::CellRect Selection() const override { return selection_; }
-    void SetSelection(const levelcells::CellRect& selection) override;
-    // The stamp Paste made, while it is the tool; null otherwise.
-    const StampTool* Stamp() const;
-    void mnuEditCut_Click();
-    void mnuEditCopy_Click();
-    void mnuEditPaste_Click();
-    void mnuEditDelete_Click();
-    void mnuEditSelectAll_Click();
-    // Esc: drops a line, rectangle or selection being drawn; else the stamp; else the selection.
-    void mnuEditSelectNone_Click();
-    void mnuEditReplace_Click();
-    void mnuViewGrid_Click();
+
     // What the status bar says of the cell under the pointer: "x, y", its tile and its
     // object; for a cell outside the level, that it is outside.
     QString PointerText(levelcells::Cell cell) const;
 
-    // ---- State ----
+    // The designed inner size, 688 x 472 pixels.
+    QSize sizeHint() const override;
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void CreateControls();
+    void BuildMenus();
+    void CreateStatusBar();
+    // Closing question: true when the window may close.
+    bool Form_QueryUnload();
+    // Writes the level to file; on success it becomes the window's file, saved and unchanged.
+    bool SaveTo(const QString& file);
+    // The file's name for the questions that concern it: its name without the folder, or
+    // "Untitled" for a level never saved.
+    QString DocumentName() const;
+    // The save dialog, offering proposed; then SaveTo the name chosen.
+    bool SaveAsWithProposedName(const QString& proposed);
+    // Before File/Save writes over the file: true when nothing else changed the file
+    // since this window read or wrote it, or when the user says to write over it anyway.
+    bool MayWriteOverFile();
+    void optMode_Click(int Index);
+    void lblPosition_Click();
+    void picTools_Resize();
+    // The one place the mouse writes into the level (plane: tile or info).
+    void WriteCell(bool infoPlane, int16_t x, int16_t y, int16_t value);
+    // The tools' view of the window (ToolWindow).
+    const Level& CanvasLevel() const override { return CurrentLevel; }
+    bool EditsInfo() const override { return Mode == 1; }
+    std::optional<int16_t> PaintValue(Qt::MouseButtons Button) const override;
+    void PaintCells(std::span<const levelcells::Cell> cells, int16_t value) override;
+    void PlaceBlock(const CellBlock& block, levelcells::Cell at) override;
+    void PickAt(Qt::MouseButtons Button, levelcells::Cell cell) override;
+    levelcells::CellRect Selection() const override { return selection_; }
+    void SetSelection(const levelcells::CellRect& selection) override;
+    void PreviewChanged() override;
+    void OpenStep(const std::string& name) override;
+    // Closes the step of a gesture (or of Cut, Delete, Replace): it goes into the history and
+    // Changed follows the history's saved step.
+    void CloseStep() override;
+    void ChangedByPress() override;
+    // Runs the commands kept during the gesture that just ended.
+    void RunDeferredCommands(bool queued) override;
+    void PointerAt(levelcells::Cell cell, PointerEvent event) override;
+    // Gives every cell of `area` the right button's tile and no object (Cut, Delete).
+    void ClearArea(const levelcells::CellRect& area, const std::string& stepName);
+    // Shows a message in the status bar for a while.
+    void StatusMessage(const QString& text);
+    // The selection kept to a level that may have shrunk.
+    void KeepSelectionInLevel();
+    // The cell under the pointer, or none when the pointer left the edit area.
+    void UpdatePointer(levelcells::Cell cell, bool over = true);
+    QWidget* OuterWindow();
+    // The Edit menu, and its items' text and greying from the history.
+    QMenu* BuildEditMenu();
+    void UpdateEditMenu();
+    // One step back or forward, then the window shows the level as it now is.
+    void MoveThroughHistory(bool forward);
+    // A change of the level or of its saved state: the recovery copy follows shortly.
+    void ScheduleRecoveryCopy();
+    void RecoveryTimer_Timeout();
+    void RemoveRecoveryCopy();
+    // WriteRecoveryCopy with a failure told to the user, once per window.
+    bool KeepRecoveryCopy();
+
+    EditHost* host_;
+
+    // ---- The document ----
     Level CurrentLevel;
-    TileSet ViewTiles, SelectorTiles, PreviewTiles;
-    SpriteSet ViewSprites, SelectorSprites, PreviewSprites;
-    QString FileName;
+    QString FileName_;
     bool Changed = false;
-    int16_t Mode = 0;
-    bool Painting = false;
-    bool PreviewActive = false;
-    int16_t SelectedTiles[2] = {0, 0};
-    int16_t SelectedSprite = 0;
     // Steps of this window's level: a press-to-release gesture, an accepted Properties.
     EditHistory History;
-    bool GridShown = false;
+    // The file as this window last read or wrote it.
+    fileio::FileStamp diskStamp_;
+    QTimer* recoveryTimer_;
+    int recoverySlot_ = 0;  // 0 until the first copy
+    bool recoveryFailureShown_ = false;
 
-    // ---- Controls ----
-    PictureBox* picEditHolder;
-    PictureBox* picEdit;
-    QScrollBar* scrEditX;
-    QScrollBar* scrEditY;
-    PressButton* cmdLevelPreview;
-    PictureBox* picTiles;
-    QScrollBar* scrTiles;
-    PressButton* cmdTiles;
-    PressButton* cmdSprites;
+    // ---- The parts ----
+    LevelView* view_;
+    Pickers* pickers_;
+    ToolHost* tools_;
+
+    // ---- The window's own state and controls ----
+    int16_t Mode = 0;
+    levelcells::CellRect selection_;
+    levelcells::Cell pointer_{-1, -1};  // the cell under the pointer at its last move
+    // The commands kept during the gesture, by DeferredCommand; traced: it came from its menu
+    // item, whose trace line is written once it has run.
+    struct Deferred {
+        bool kept = false;
+        bool traced = false;
+    };
+    Deferred deferred_[4];
+    QList<QMenu*> menus_;
+    QButtonGroup* modeGroup_;
     PictureBox* picTools;
-    PictureBox* picSelectedTile[2];
-    QLabel* lblSelectedTile[2];
-    PictureBox* picSelectedSprite;
-    QLabel* lblSelectedSprite;
     QToolButton* optMode[2];
     QLabel* lblPosition;
-    PictureBox* picTileSelector;
-    QScrollBar* scrTileSelector;
-    PictureBox* picSpriteSelector;
-    QScrollBar* scrSpriteSelector;
-    PictureBox* picLevelPreview;
     QLabel* imgCursor;
-    QToolButton* cmdTool[kToolButtons];
     QStatusBar* staEdit;
     QLabel* lblPointer;  // the status bar's text for the cell under the pointer
 
@@ -238,116 +265,10 @@ public:
     QAction* mnuEditSelectNone;
     QAction* mnuEditReplace;
     QAction* mnuViewGrid;
-    QAction* mnuTools[kToolButtons];
     QAction* mnuViewZoomIn;
     QAction* mnuViewZoomOut;
     QAction* mnuView1xZoom;
     QAction* mnuLevelProperties;
     QAction* mnuLevelStatistics;
     QAction* mnuLevelPlay;
-
-    // The designed inner size, 688 x 472 pixels.
-    QSize sizeHint() const override;
-
-protected:
-    void resizeEvent(QResizeEvent* event) override;
-    void closeEvent(QCloseEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
-private:
-    void CreateControls();
-    // Hands the picker controls their paint and mouse handling.
-    void CreatePickers();
-    void BuildMenus();
-    // Closing question: true when the window may close.
-    bool Form_QueryUnload();
-    // Writes the level to file; on success it becomes the window's file, saved and unchanged.
-    bool SaveTo(const QString& file);
-    // The view zoom for both view copies, bounded as Zoom In and Zoom Out bound it.
-    void SetViewZoom(int zoom);
-    // The file's name for the questions that concern it: its name without the folder, or
-    // "Untitled" for a level never saved.
-    QString DocumentName() const;
-    // The save dialog, offering proposed; then SaveTo the name chosen.
-    bool SaveAsWithProposedName(const QString& proposed);
-    // Before File/Save writes over FileName: true when nothing else changed the file
-    // since this window read or wrote it, or when the user says to write over it anyway.
-    bool MayWriteOverFile();
-    // Runs the commands kept during the gesture that just ended.
-    void RunDeferredCommands();
-    // The one place the mouse writes into the level (plane: tile or info).
-    void WriteCell(bool infoPlane, int16_t x, int16_t y, int16_t value);
-    // The tools' view of the window (ToolCanvas).
-    const Level& CanvasLevel() const override { return CurrentLevel; }
-    bool EditsInfo() const override { return Mode == 1; }
-    std::optional<int16_t> PaintValue(Qt::MouseButtons Button) const override;
-    void PaintCells(std::span<const levelcells::Cell> cells, int16_t value) override;
-    void PlaceBlock(const CellBlock& block, levelcells::Cell at) override;
-    void PickAt(Qt::MouseButtons Button, levelcells::Cell cell) override;
-    void PreviewChanged() override;
-    // The tools' controls: the Tools menu, the tool buttons and the status bar.
-    void CreateTools();
-    QMenu* BuildToolsMenu();
-    void picTools_Resize();
-    EditTool* ToolObject(Tool tool) const;
-    // Ends the gesture under way, if any: cancelled when the tool can drop it, else kept.
-    void EndGesture(bool cancel);
-    // Closes the step of a gesture (or of Cut, Delete, Replace): it goes into the history and
-    // Changed follows the history's saved step.
-    void CloseGestureStep();
-    // Gives every cell of `area` the right button's tile and no object (Cut, Delete).
-    void ClearArea(const levelcells::CellRect& area, const std::string& stepName);
-    // Shows a message in the status bar for a while.
-    void StatusMessage(const QString& text);
-    // The selection kept to a level that may have shrunk.
-    void KeepSelectionInLevel();
-    // Draws the grid, the selection and the tool's outline over the level.
-    void DrawOverlays(QImage& surface) const;
-    // The cell under the pointer, or none when the pointer left the edit area.
-    void UpdatePointer(levelcells::Cell cell, bool over = true);
-    QWidget* OuterWindow();
-    // The strip's tile under x (clamped into the tile set), the marks of the buttons that
-    // hold a tile (1 left, 2 right), and the tooltip text of a sprite palette slot.
-    int StripTileAt(double X) const;
-    int HeldMarks(int tile) const;
-    QString SpriteText(int16_t sprite) const;
-    // The Edit menu, and its items' text and greying from the history.
-    QMenu* BuildEditMenu();
-    void UpdateEditMenu();
-    // One step back or forward, then the window shows the level as it now is.
-    void MoveThroughHistory(bool forward);
-    // A change of the level or of its saved state: the recovery copy follows shortly.
-    void ScheduleRecoveryCopy();
-    void RecoveryTimer_Timeout();
-    void RemoveRecoveryCopy();
-    // WriteRecoveryCopy with a failure told to the user, once per window.
-    bool KeepRecoveryCopy();
-
-    EditHost* host_;
-    // The file as this window last read or wrote it.
-    fileio::FileStamp diskStamp_;
-    // The commands kept during the gesture, by DeferredCommand; traced: it came from its menu
-    // item, whose trace line is written once it has run.
-    struct Deferred {
-        bool kept = false;
-        bool traced = false;
-    };
-    Deferred deferred_[4];
-    // Wheel delta not yet turned into whole cells of scrolling.
-    QPoint wheelRemainder_;
-    QList<QMenu*> menus_;
-    QButtonGroup* modeGroup_;
-    std::unique_ptr<PopupPalette> tilePalette_, spritePalette_;
-    QTimer* recoveryTimer_;
-    int recoverySlot_ = 0;  // 0 until the first copy
-    bool recoveryFailureShown_ = false;
-
-    std::unique_ptr<EditTool> tools_[kToolButtons];
-    std::unique_ptr<StampTool> stamp_;
-    Tool tool_ = Tool::Brush;
-    Tool beforeStamp_ = Tool::Brush;  // the tool Esc goes back to from the stamp
-    EditTool* gesture_ = nullptr;     // the tool of the gesture under way
-    levelcells::CellRect selection_;
-    levelcells::Cell pointer_{-1, -1};  // the cell under the pointer at its last move
-    int wheelZoom_ = 0;                 // Ctrl+wheel angle not yet turned into a zoom step
 };

@@ -7,7 +7,8 @@
 
 #include "CommandTrace.h"
 #include "EditHost.h"
-#include "PictureBox.h"
+#include "LevelView.h"
+#include "Pickers.h"
 #include "frmEdit.h"
 
 QMenu* frmEdit::BuildEditMenu() {
@@ -59,7 +60,7 @@ void frmEdit::mnuEditRedo_Click() { MoveThroughHistory(true); }
 
 void frmEdit::MoveThroughHistory(bool forward) {
     // While a button is held the gesture is not a step yet: the keys wait for its release.
-    if (Painting) return;
+    if (tools_->Painting()) return;
     const int16_t episodeBefore = CurrentLevel.Episode();
     LevelTarget target(CurrentLevel);
     const bool moved = forward ? History.Redo(target) : History.Undo(target);
@@ -77,7 +78,7 @@ void frmEdit::MoveThroughHistory(bool forward) {
     // the edit area and, when it is held open, the preview.
     KeepSelectionInLevel();
     Form_Resize();
-    picEditHolder_Resize();
-    RedrawLevel();
-    if (picLevelPreview->isVisible()) picLevelPreview->update();
+    view_->picEditHolder_Resize();
+    view_->RedrawLevel();
+    pickers_->LevelChanged();
 }

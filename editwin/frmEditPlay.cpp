@@ -52,7 +52,7 @@ void frmEdit::mnuLevelPlay_Click() {
     request.episode = episode;
     // The game knows a level by its number: that of the file it would be saved to, or the
     // level's own (1, or 80 for a map) while it has none.
-    request.number = FileName.isEmpty() ? CurrentLevel.Number() : levelfile::NumberFromPath(FileNameBytes(FileName));
+    request.number = FileName_.isEmpty() ? CurrentLevel.Number() : levelfile::NumberFromPath(FileNameBytes(FileName_));
     request.level = CurrentLevel.Image();
     request.coding = levelfile::PlaneCoding::RunLength;  // as Save writes it
     request.dosbox = (host_ ? host_->DosboxProgram() : QStringLiteral("dosbox")).toStdString();

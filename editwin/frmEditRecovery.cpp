@@ -23,7 +23,7 @@ void frmEdit::ScheduleRecoveryCopy() {
 }
 
 void frmEdit::RecoveryTimer_Timeout() {
-    if (Painting) {
+    if (tools_->Painting()) {
         recoveryTimer_->start(kGestureRecheckMs);
         return;
     }
@@ -43,7 +43,7 @@ bool frmEdit::WriteRecoveryCopy(std::string* why) {
     }
     if (recoverySlot_ == 0) recoverySlot_ = store->NewSlot();
     recovery::RecoveryCopy copy;
-    copy.fileName = FileNameBytes(FileName);
+    copy.fileName = FileNameBytes(FileName_);
     copy.fileStamp = diskStamp_;
     copy.episode = CurrentLevel.Episode();
     copy.number = CurrentLevel.Number();
@@ -66,7 +66,7 @@ bool frmEdit::KeepRecoveryCopy() {
         ShowMessage(this, MsgIcon::Exclamation, ProgramTitle(),
                     QStringLiteral("No recovery copy of %1 can be kept in %2:\n%3\n\n"
                                    "If the program ends unexpectedly, the changes since the last save are lost.")
-                        .arg(FileName.isEmpty() ? QStringLiteral("this level") : FileNameForDisplay(FileName),
+                        .arg(FileName_.isEmpty() ? QStringLiteral("this level") : FileNameForDisplay(FileName_),
                              FileNameForDisplay(FileNameFromBytes(host_->RecoveryStore()->Folder())),
                              QString::fromStdString(why)),
                     MsgButtons::OK);
@@ -83,12 +83,12 @@ void frmEdit::RemoveRecoveryCopy() {
 bool frmEdit::RecoverLevel(const Level& level, const QString& Filename, const fileio::FileStamp& stamp) {
     CurrentLevel = level;
     KeepSelectionInLevel();
-    FileName = Filename;
-    setWindowTitle(FileNameForDisplay(FileName));
+    FileName_ = Filename;
+    setWindowTitle(FileNameForDisplay(FileName_));
     // The file as the crashed run last read or wrote it: a save over a file changed since
     // then asks first, as it would have asked there. A copy that does not know it takes the
     // file as it is now, the one the user chose to recover over.
-    diskStamp_ = stamp.exists ? stamp : fileio::StampOf(FileNameBytes(FileName));
+    diskStamp_ = stamp.exists ? stamp : fileio::StampOf(FileNameBytes(FileName_));
     // The level differs from its file (or has none): undoing every step never makes it
     // the saved one.
     History.Clear(false);

@@ -2,31 +2,24 @@
 // select and the stamp Paste makes), the selection with its clipboard commands, Replace,
 // the grid, and the status bar that tells what lies under the pointer.
 #include <QAction>
-#include <QActionGroup>
 #include <QApplication>
 #include <QClipboard>
 #include <QLabel>
 #include <QMenu>
 #include <QMimeData>
-#include <QPainter>
-#include <QScrollBar>
 #include <QSpinBox>
 #include <QStatusBar>
-#include <QToolButton>
 
-#include "BrushTool.h"
 #include "CommandTrace.h"
 #include "EditHost.h"
-#include "EditIcons.h"
-#include "FillTool.h"
 #include "LevelStats.h"
-#include "LineTool.h"
 #include "Picture.h"
 #include "PickerMath.h"
-#include "PictureBox.h"
-#include "RectangleTool.h"
-#include "SelectTool.h"
 #include "StampTool.h"
+#include "LevelView.h"
+#include "Pickers.h"
+#include "PictureBox.h"
+#include "ToolHost.h"
 #include "frmEdit.h"
 #include "frmReplace.h"
 
@@ -36,61 +29,15 @@ namespace {
 constexpr const char* kCellsMimeType = "application/x-tessarine-cells";
 constexpr int kStatusSeconds = 6;
 
-// The tool bar, right of the mode buttons in the tool strip; the status bar under it.
-constexpr int kToolBarLeft = 240, kToolButtonSide = 28, kToolButtonStep = 30;
+// The status bar, under the tool bar in the tool strip.
+constexpr int kToolBarLeft = 240;
 constexpr int kStatusTop = 35, kStatusHeight = 20;
-
-struct ToolItem {
-    const char* text;
-    Qt::Key key;
-    const char* tip;
-};
-constexpr ToolItem kToolItems[frmEdit::kToolButtons] = {
-    {"&Brush", Qt::Key_B, "Brush (B): paints with the tile of the button"},
-    {"Bucket &Fill", Qt::Key_F, "Bucket fill (F): fills the area of one tile"},
-    {"&Line", Qt::Key_L, "Line (L)"},
-    {"Rec&tangle", Qt::Key_P, "Rectangle (P): an outline; hold Shift to fill it"},
-    {"&Rectangular Select", Qt::Key_R, "Rectangular select (R): then copy, cut, delete or replace"},
-};
 
 }  // namespace
 
-// ---- The tools and their controls --------------------------------------------------
+// ---- The status bar ---------------------------------------------------------------
 
-QMenu* frmEdit::BuildToolsMenu() {
-    QMenu* menu = new QMenu(QStringLiteral("&Tools"), this);
-    auto* group = new QActionGroup(this);
-    // The stamp belongs to no item: while it is the tool, none is checked.
-    group->setExclusionPolicy(QActionGroup::ExclusionPolicy::ExclusiveOptional);
-    for (int i = 0; i < kToolButtons; ++i) {
-        QAction* action = menu->addAction(QString::fromLatin1(kToolItems[i].text));
-        action->setShortcut(QKeySequence(kToolItems[i].key));
-        action->setCheckable(true);
-        action->setIcon(QPixmap::fromImage(ToolPicture(i)));
-        action->setToolTip(QString::fromLatin1(kToolItems[i].tip));
-        group->addAction(action);
-        ConnectCommand(action, this, [this, i] { SetTool(static_cast<Tool>(i)); });
-        mnuTools[i] = action;
-    }
-    mnuTools[0]->setChecked(true);
-    return menu;
-}
-
-void frmEdit::CreateTools() {
-    ToolCanvas& canvas = *this;
-    tools_[0] = std::make_unique<BrushTool>(canvas);
-    tools_[1] = std::make_unique<FillTool>(canvas);
-    tools_[2] = std::make_unique<LineTool>(canvas);
-    tools_[3] = std::make_unique<RectangleTool>(canvas);
-    tools_[4] = std::make_unique<SelectTool>(canvas);
-    for (int i = 0; i < kToolButtons; ++i) {
-        cmdTool[i] = new QToolButton(picTools);
-        cmdTool[i]->setDefaultAction(mnuTools[i]);
-        cmdTool[i]->setFocusPolicy(Qt::NoFocus);
-        cmdTool[i]->setIconSize(QSize(22, 22));
-        cmdTool[i]->setAutoRaise(true);
-        cmdTool[i]->setGeometry(kToolBarLeft + i * kToolButtonStep, 3, kToolButtonSide, kToolButtonSide);
-    }
+void frmEdit::CreateStatusBar() {
     staEdit = new QStatusBar(picTools);
     staEdit->setSizeGripEnabled(false);
     lblPointer = new QLabel(staEdit);
@@ -102,36 +49,6 @@ void frmEdit::CreateTools() {
 
 void frmEdit::picTools_Resize() {
     staEdit->setGeometry(kToolBarLeft, kStatusTop, std::max(0, picTools->width() - kToolBarLeft - 4), kStatusHeight);
-}
-
-EditTool* frmEdit::ToolObject(Tool tool) const {
-    if (tool == Tool::Stamp) return stamp_.get();
-    return tools_[static_cast<int>(tool)].get();
-}
-
-const StampTool* frmEdit::Stamp() const { return tool_ == Tool::Stamp ? stamp_.get() : nullptr; }
-
-void frmEdit::SetTool(Tool tool) {
-    EndGesture(true);
-    if (tool != Tool::Stamp) stamp_.reset();
-    tool_ = tool;
-    if (tool == Tool::Stamp) {
-        for (QAction* action : mnuTools) action->setChecked(false);
-    } else {
-        mnuTools[static_cast<int>(tool)]->setChecked(true);
-    }
-    PreviewChanged();
-}
-
-void frmEdit::EndGesture(bool cancel) {
-    if (!Painting || !gesture_) return;
-    if (cancel) gesture_->Cancel();
-    Painting = false;
-    gesture_ = nullptr;
-    CloseGestureStep();
-    PreviewChanged();
-    // A Save or Close kept during the gesture runs once the command that ended it is done.
-    QMetaObject::invokeMethod(this, [this] { RunDeferredCommands(); }, Qt::QueuedConnection);
 }
 
 // ---- Selection --------------------------------------------------------------------
@@ -148,21 +65,12 @@ void frmEdit::SetSelection(const levelcells::CellRect& selection) {
 void frmEdit::KeepSelectionInLevel() { SetSelection(selection_); }
 
 void frmEdit::mnuEditSelectAll_Click() {
-    EndGesture(true);
+    tools_->EndGesture(true);
     SetSelection({0, 0, CurrentLevel.Width(), CurrentLevel.Height()});
 }
 
 void frmEdit::mnuEditSelectNone_Click() {
-    if (Painting) {
-        // Only a gesture that has written nothing yet can be dropped; a brush stroke goes on.
-        if (gesture_ && gesture_->Cancel()) EndGesture(false);
-        return;
-    }
-    if (tool_ == Tool::Stamp) {
-        SetTool(beforeStamp_);
-        return;
-    }
-    SetSelection({});
+    if (!tools_->Escape()) SetSelection({});
 }
 
 // ---- Clipboard ----------------------------------------------------------------------
@@ -190,9 +98,9 @@ void frmEdit::mnuEditDelete_Click() {
 }
 
 void frmEdit::ClearArea(const levelcells::CellRect& area, const std::string& stepName) {
-    EndGesture(true);
+    tools_->EndGesture(true);
     // The right button's tile is the one a user clears with; objects go.
-    const int16_t tile = SelectedTiles[1];
+    const int16_t tile = pickers_->SelectedTile(1);
     History.BeginStep(stepName);
     for (int y = area.top; y <= area.Bottom(); ++y)
         for (int x = area.left; x <= area.Right(); ++x) {
@@ -200,8 +108,8 @@ void frmEdit::ClearArea(const levelcells::CellRect& area, const std::string& ste
             if (CurrentLevel.Tile(cx, cy) != tile) WriteCell(false, cx, cy, tile);
             if (CurrentLevel.Info(cx, cy) != 0) WriteCell(true, cx, cy, 0);
         }
-    CloseGestureStep();
-    RedrawLevel();
+    CloseStep();
+    view_->RedrawLevel();
 }
 
 void frmEdit::mnuEditPaste_Click() {
@@ -217,19 +125,15 @@ void frmEdit::mnuEditPaste_Click() {
         StatusMessage(QStringLiteral("The clipboard holds no cells to paste."));
         return;
     }
-    EndGesture(true);
+    tools_->EndGesture(true);
     // The stamp starts under the pointer when it is over the level, else at the top-left
     // of the selection or of the view.
-    levelcells::Cell at{scrEditX->value(), scrEditY->value()};
+    levelcells::Cell at = view_->FirstCell();
     if (InsideLevel(CurrentLevel, pointer_))
         at = pointer_;
     else if (!selection_.Empty())
         at = {selection_.left, selection_.top};
-    if (tool_ != Tool::Stamp) beforeStamp_ = tool_;
-    stamp_ = std::make_unique<StampTool>(static_cast<ToolCanvas&>(*this), std::move(block), at);
-    tool_ = Tool::Stamp;
-    for (QAction* action : mnuTools) action->setChecked(false);
-    const CellBlock& pasted = stamp_->Block();
+    const CellBlock& pasted = tools_->StartStamp(std::move(block), at).Block();
     if (pasted.episode >= 1 && pasted.episode <= 3 && pasted.episode != CurrentLevel.Episode())
         StatusMessage(QStringLiteral("These cells come from a Keen %1 level and keep their numbers in this Keen %2 level. "
                                      "Click to place them, Esc to stop.")
@@ -250,13 +154,13 @@ void frmEdit::PlaceBlock(const CellBlock& block, levelcells::Cell at) {
             History.NoteCell(i, CurrentLevel.TilePlane()[i], CurrentLevel.InfoPlane()[i]);
         }
     block.WriteInto(CurrentLevel, at);
-    RedrawLevel();
+    view_->RedrawLevel();
 }
 
 // ---- Replace ------------------------------------------------------------------------
 
 void frmEdit::mnuEditReplace_Click() {
-    EndGesture(true);
+    tools_->EndGesture(true);
     const bool objects = EditsInfo();
     QWidget* owner = host_ ? host_->DialogOwner() : nullptr;
     frmReplace dialog(objects, !selection_.Empty(), owner ? owner : this);
@@ -274,44 +178,13 @@ void frmEdit::mnuEditReplace_Click() {
                                                            : levelcells::CellsHolding(plane, from, area);
     History.BeginStep("Replace");
     PaintCells(cells, to);
-    CloseGestureStep();
+    CloseStep();
     StatusMessage(cells.size() == 1 ? QStringLiteral("1 cell changed.") : QStringLiteral("%1 cells changed.").arg(cells.size()));
 }
 
 // ---- Grid, overlays and the status bar ---------------------------------------------
 
-void frmEdit::mnuViewGrid_Click() {
-    GridShown = mnuViewGrid->isChecked();
-    RedrawLevel();
-}
-
-void frmEdit::DrawOverlays(QImage& surface) const {
-    const int rw = DrawnPixels(ViewTiles.RenderWidth()), rh = DrawnPixels(ViewTiles.RenderHeight());
-    const int sx = scrEditX->value(), sy = scrEditY->value();
-    QPainter painter(&surface);
-    // Cell lines over the level, half-see-through grey so that they show on dark tiles and
-    // light ones; at the smallest zooms they would cover it.
-    if (GridShown && rw >= 4 && rh >= 4) {
-        painter.setPen(QColor(128, 128, 128, 150));
-        const int right = std::min(surface.width(), (CurrentLevel.Width() - sx) * rw);
-        const int bottom = std::min(surface.height(), (CurrentLevel.Height() - sy) * rh);
-        for (int x = 0; x <= right && right > 0; x += rw) painter.drawLine(x, 0, x, bottom - 1);
-        for (int y = 0; y <= bottom && bottom > 0; y += rh) painter.drawLine(0, y, right - 1, y);
-    }
-    // A selection or a stamp: a black and white dashed outline just inside its cells.
-    auto outline = [&](const levelcells::CellRect& r, QColor dash) {
-        if (r.Empty()) return;
-        const QRect box((r.left - sx) * rw, (r.top - sy) * rh, r.width * rw - 1, r.height * rh - 1);
-        painter.setPen(QPen(Qt::white, 1));
-        painter.drawRect(box);
-        QPen dashes(dash, 1, Qt::CustomDashLine);
-        dashes.setDashPattern({4, 4});
-        painter.setPen(dashes);
-        painter.drawRect(box);
-    };
-    outline(selection_, Qt::black);
-    if (const EditTool* tool = ToolObject(tool_)) outline(tool->Outline(), QColor(200, 0, 160));
-}
+void frmEdit::mnuViewGrid_Click() { view_->SetGridShown(mnuViewGrid->isChecked()); }
 
 QString frmEdit::PointerText(levelcells::Cell cell) const {
     const QString position = QStringLiteral("%1, %2").arg(cell.x).arg(cell.y);

@@ -54,7 +54,7 @@ frmMain::frmMain(QWidget* parent)
     connect(mdiArea, &QMdiArea::subWindowActivated, this, [this] { UpdateMenus(); });
     SetTracedFile([this] {
         const frmEdit* edit = ActiveEditWindow();
-        return edit ? edit->FileName : QString();
+        return edit ? edit->FileName() : QString();
     });
     resize(1024, 768);
     // Where the window was when it last closed: place, size and maximised state.
@@ -216,7 +216,7 @@ void frmMain::mnuFileOpen_Click() {
     int32_t filterIndex = 1, flags = cCommonDialog::kExplorer;
     const frmEdit* active = ActiveEditWindow();
     if (!dialog.ChooseOpenFileName(filename, title, true, false, readOnly, true, filter, filterIndex,
-                                   LevelDialogFolder(active ? active->FileName : QString()),
+                                   LevelDialogFolder(active ? active->FileName() : QString()),
                                    QStringLiteral("Open Levels"), QString(), this, flags))
         return;
     OpenLevelFile(filename);
@@ -237,7 +237,7 @@ bool frmMain::OpenLevelFile(const QString& path) {
     // comes forward instead.
     if (frmEdit* open = WindowOfFile(full)) {
         open->BringToFront();
-        StateFile().RememberLevel(open->FileName);
+        StateFile().RememberLevel(open->FileName());
         return true;
     }
     const auto episode = static_cast<int16_t>(last.unicode() - '0');
@@ -261,10 +261,10 @@ frmEdit* frmMain::WindowOfFile(const QString& path) const {
     const std::filesystem::path wanted(FileNameBytes(path));
     for (QMdiSubWindow* sub : mdiArea->subWindowList()) {
         auto* edit = dynamic_cast<frmEdit*>(sub->widget());
-        if (!edit || edit->FileName.isEmpty()) continue;
+        if (!edit || edit->FileName().isEmpty()) continue;
         // The same file under another spelling of its path, or through a link, is the same file.
         std::error_code error;
-        if (std::filesystem::equivalent(wanted, std::filesystem::path(FileNameBytes(edit->FileName)), error))
+        if (std::filesystem::equivalent(wanted, std::filesystem::path(FileNameBytes(edit->FileName())), error))
             return edit;
     }
     return nullptr;
@@ -390,7 +390,7 @@ void frmMain::WriteRecoveryCopies() {
         // No message box: nobody may be there to answer it, and the program must end.
         if (edit && !edit->WriteRecoveryCopy(&why))
             std::fprintf(stderr, "tessarine: no recovery copy of %s could be written in %s: %s\n",
-                         edit->FileName.isEmpty() ? "an untitled level" : FileNameBytes(edit->FileName).c_str(),
+                         edit->FileName().isEmpty() ? "an untitled level" : FileNameBytes(edit->FileName()).c_str(),
                          recoveryStore_.Folder().c_str(), why.c_str());
     }
 }

@@ -69,7 +69,7 @@ void Fill(benchmark::State& state, QSize size) {
 }
 
 void BM_FillPalette(benchmark::State& state) {
-    PictureBox* p = Window().picTileSelector;
+    PictureBox* p = Probe(Window()).picTileSelector();
     Fill(state, QSize(p->ClientWidth(), p->ClientHeight()));
 }
 
@@ -98,7 +98,7 @@ void BM_PalettePick(benchmark::State& state) {
 }
 
 void BM_FillEditArea(benchmark::State& state) {
-    PictureBox* p = Window().picEdit;
+    PictureBox* p = Probe(Window()).picEdit();
     Fill(state, QSize(p->ClientWidth(), p->ClientHeight()));
 }
 

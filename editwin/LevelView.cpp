@@ -1,0 +1,223 @@
+#include "LevelView.h"
+
+#include <QCursor>
+#include <QEvent>
+#include <QPainter>
+#include <QScrollBar>
+#include <QWheelEvent>
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "EditIcons.h"
+#include "EditTool.h"
+#include "Level.h"
+#include "Picture.h"
+#include "PickerMath.h"
+#include "PictureBox.h"
+#include "PressButton.h"
+#include "ToolHost.h"
+
+namespace {
+
+constexpr int kBarThickness = 17;
+// Zoom In stops once cells are this many pixels wide or high.
+constexpr int kLargestCell = 256;
+constexpr int kWheelPerCell = 40;  // wheel delta that scrolls one cell
+
+const QCursor& PickerCursor() {
+    static const QCursor cursor(QPixmap::fromImage(PickerPointerPicture()), PickerPointerHotSpot().x(),
+                                PickerPointerHotSpot().y());
+    return cursor;
+}
+
+}  // namespace
+
+LevelView::LevelView(QWidget* window, const ToolCanvas& canvas) : QObject(window), canvas_(canvas) {
+    picEditHolder_ = new PictureBox(window);
+    picEditHolder_->SetBackColor(qRgb(255, 255, 255));
+    picEditHolder_->onResize = [this] { picEditHolder_Resize(); };
+    picEdit_ = new PictureBox(picEditHolder_);
+    picEdit_->SetBackColor(qRgb(192, 192, 192));
+    picEdit_->onPaint = [this](QImage& surface) { picEdit_Paint(surface); };
+    picEdit_->installEventFilter(this);
+    scrEditX_ = new QScrollBar(Qt::Horizontal, picEditHolder_);
+    scrEditX_->resize(scrEditX_->width(), kBarThickness);
+    scrEditY_ = new QScrollBar(Qt::Vertical, picEditHolder_);
+    scrEditY_->resize(kBarThickness, scrEditY_->height());
+    for (QScrollBar* bar : {scrEditX_, scrEditY_}) {
+        bar->setFocusPolicy(Qt::NoFocus);
+        connect(bar, &QScrollBar::valueChanged, this, [this] {
+            if (!holdsRedraw || !holdsRedraw()) RedrawLevel();
+        });
+    }
+    cmdLevelPreview_ = new PressButton(picEditHolder_);
+    cmdLevelPreview_->resize(kBarThickness, kBarThickness);
+    cmdLevelPreview_->setIcon(QPixmap::fromImage(LevelPreviewPicture()));
+    cmdLevelPreview_->setIconSize(QSize(13, 13));
+}
+
+LevelView::~LevelView() = default;
+
+// ---- Graphics and zoom ------------------------------------------------------------
+
+void LevelView::SetTiles(const TileSet& tiles) { tiles_ = tiles.Clone(); }
+
+void LevelView::SetSprites(const SpriteSet& sprites) { sprites_ = sprites.Clone(); }
+
+void LevelView::SetViewZoom(int zoom) {
+    // Upwards one step at a time, as Zoom In goes, so that no stored or asked-for zoom
+    // passes its bound; downwards the tile set keeps a cell at least one pixel.
+    zoom = std::clamp(zoom, -16, 16);
+    tiles_.SetZoom(static_cast<int16_t>(std::min(zoom, 0)));
+    while (tiles_.Zoom() < zoom && tiles_.RenderWidth() < kLargestCell && tiles_.RenderHeight() < kLargestCell)
+        tiles_.SetZoom(static_cast<int16_t>(tiles_.Zoom() + 1));
+    sprites_.SetZoom(tiles_.Zoom());
+}
+
+void LevelView::ZoomBy(int steps) {
+    // At -4 (one pixel a cell) a step out changes nothing.
+    SetViewZoom(tiles_.Zoom() + steps);
+    picEditHolder_Resize();
+    RedrawLevel();
+}
+
+void LevelView::Zoom1x() {
+    SetViewZoom(0);
+    picEditHolder_Resize();
+    RedrawLevel();
+}
+
+void LevelView::WheelZoom(int angle, QPointF position) {
+    wheelZoom_ += angle;
+    const int steps = wheelZoom_ / 120;
+    wheelZoom_ -= steps * 120;
+    if (steps == 0) return;
+    const int px = RoundPixel(position.x()), py = RoundPixel(position.y());
+    const int cellX = px / DrawnPixels(tiles_.RenderWidth()) + scrEditX_->value();
+    const int cellY = py / DrawnPixels(tiles_.RenderHeight()) + scrEditY_->value();
+    for (int i = 0; i < std::abs(steps); ++i) ZoomBy(steps > 0 ? 1 : -1);
+    // The cell that was under the pointer comes back under it, as far as the bars allow.
+    scrEditX_->setValue(cellX - px / DrawnPixels(tiles_.RenderWidth()));
+    scrEditY_->setValue(cellY - py / DrawnPixels(tiles_.RenderHeight()));
+}
+
+void LevelView::SetGridShown(bool shown) {
+    gridShown_ = shown;
+    RedrawLevel();
+}
+
+// ---- Layout and drawing -----------------------------------------------------------
+
+void LevelView::picEditHolder_Resize() {
+    const Level& level = canvas_.CanvasLevel();
+    const int w = picEditHolder_->ClientWidth(), h = picEditHolder_->ClientHeight();
+    const int bx = scrEditX_->height(), by = scrEditY_->width();
+    const int pw = cmdLevelPreview_->width(), ph = cmdLevelPreview_->height();
+    const int rw = DrawnPixels(tiles_.RenderWidth()), rh = DrawnPixels(tiles_.RenderHeight());
+
+    // A value above a new maximum moves back and redraws. A cell larger than the holder
+    // would give a page step of 0, which makes page clicks do nothing: it is held at 1.
+    scrEditX_->setGeometry(0, h - bx, w - pw, bx);
+    const int maxX = level.Width() - tiles_.PixelWToTiles(w - by) + 1;
+    scrEditX_->setEnabled(maxX >= 1);
+    SetScrollRange(scrEditX_, maxX, CellsCovering(w, rw) / 2);
+
+    scrEditY_->setGeometry(w - by, 0, by, h - ph);
+    const int maxY = level.Height() - tiles_.PixelHToTiles(h - bx) + 1;
+    scrEditY_->setEnabled(maxY >= 1);
+    SetScrollRange(scrEditY_, maxY, CellsCovering(h, rh) / 2);
+
+    cmdLevelPreview_->move(w - pw, h - ph);
+    picEdit_->setGeometry(0, 0, w - by, h - bx);
+}
+
+void LevelView::RedrawLevel() { picEdit_->repaint(); }
+
+void LevelView::UpdateLater() { picEdit_->update(); }
+
+void LevelView::picEdit_Paint(QImage& surface) {
+    const Level& level = canvas_.CanvasLevel();
+    const auto sx = static_cast<int16_t>(scrEditX_->value()), sy = static_cast<int16_t>(scrEditY_->value());
+    // A tool that draws on release shows its cells over a copy of the level.
+    const EditTool* tool = tools_ ? tools_->ShownTool() : nullptr;
+    if (tool && tool->Previewing()) {
+        Level shown = level;
+        tool->Preview(shown);
+        shown.Display(surface, sx, sy, tiles_, sprites_, 0, 0, -1, -1);
+    } else {
+        level.Display(surface, sx, sy, tiles_, sprites_, 0, 0, -1, -1);
+    }
+    DrawOverlays(surface);
+}
+
+void LevelView::DrawOverlays(QImage& surface) const {
+    const Level& level = canvas_.CanvasLevel();
+    const int rw = DrawnPixels(tiles_.RenderWidth()), rh = DrawnPixels(tiles_.RenderHeight());
+    const int sx = scrEditX_->value(), sy = scrEditY_->value();
+    QPainter painter(&surface);
+    // Cell lines over the level, half-see-through grey so that they show on dark tiles and
+    // light ones; at the smallest zooms they would cover it.
+    if (gridShown_ && rw >= 4 && rh >= 4) {
+        painter.setPen(QColor(128, 128, 128, 150));
+        const int right = std::min(surface.width(), (level.Width() - sx) * rw);
+        const int bottom = std::min(surface.height(), (level.Height() - sy) * rh);
+        for (int x = 0; x <= right && right > 0; x += rw) painter.drawLine(x, 0, x, bottom - 1);
+        for (int y = 0; y <= bottom && bottom > 0; y += rh) painter.drawLine(0, y, right - 1, y);
+    }
+    // A selection or a stamp: a black and white dashed outline just inside its cells.
+    auto outline = [&](const levelcells::CellRect& r, QColor dash) {
+        if (r.Empty()) return;
+        const QRect box((r.left - sx) * rw, (r.top - sy) * rh, r.width * rw - 1, r.height * rh - 1);
+        painter.setPen(QPen(Qt::white, 1));
+        painter.drawRect(box);
+        QPen dashes(dash, 1, Qt::CustomDashLine);
+        dashes.setDashPattern({4, 4});
+        painter.setPen(dashes);
+        painter.drawRect(box);
+    };
+    outline(canvas_.Selection(), Qt::black);
+    if (const EditTool* tool = tools_ ? tools_->CurrentTool() : nullptr) outline(tool->Outline(), QColor(200, 0, 160));
+}
+
+levelcells::Cell LevelView::CellAt(double X, double Y) const {
+    const int rw = DrawnPixels(tiles_.RenderWidth()), rh = DrawnPixels(tiles_.RenderHeight());
+    return {RoundPixel(X) / rw + scrEditX_->value(), RoundPixel(Y) / rh + scrEditY_->value()};
+}
+
+levelcells::Cell LevelView::FirstCell() const { return {scrEditX_->value(), scrEditY_->value()}; }
+
+void LevelView::ShowPickerCursor(bool picking) {
+    // Only a change touches the pointer: setting it again on every move would hand the
+    // same cursor to the window system each time.
+    if (picking == picEdit_->testAttribute(Qt::WA_SetCursor)) return;
+    if (picking)
+        picEdit_->setCursor(PickerCursor());
+    else
+        picEdit_->unsetCursor();
+}
+
+bool LevelView::eventFilter(QObject* watched, QEvent* event) {
+    if (watched != picEdit_) return QObject::eventFilter(watched, event);
+    if (event->type() == QEvent::Leave && pointerLeft) pointerLeft();
+    // The wheel scrolls the level: up and down, or sideways with Shift or a tilted wheel;
+    // with Ctrl it zooms about the cell under the pointer.
+    if (event->type() == QEvent::Wheel) {
+        auto* wheel = static_cast<QWheelEvent*>(event);
+        if (wheel->modifiers() & Qt::ControlModifier) {
+            WheelZoom(wheel->angleDelta().y(), wheel->position());
+            return true;
+        }
+        QPoint delta = wheel->angleDelta();
+        if (wheel->modifiers() & Qt::ShiftModifier) delta = QPoint(delta.y(), delta.x());
+        // A notch (120) is three cells. Touchpads and fine wheels send much smaller
+        // deltas: what is left below a cell is kept for the next event.
+        wheelRemainder_ += delta;
+        const int stepsX = wheelRemainder_.x() / kWheelPerCell, stepsY = wheelRemainder_.y() / kWheelPerCell;
+        wheelRemainder_ -= QPoint(stepsX, stepsY) * kWheelPerCell;
+        if (stepsX) scrEditX_->setValue(scrEditX_->value() - stepsX);
+        if (stepsY) scrEditY_->setValue(scrEditY_->value() - stepsY);
+        return true;
+    }
+    return QObject::eventFilter(watched, event);
+}

@@ -1,0 +1,100 @@
+// The edit area of the edit window: the level drawn at the view's zoom, with the grid,
+// the selection and the cells of the tool in use over it, its scroll bars with the
+// preview button in their corner, the wheel and the zoom. It holds the window's one copy
+// of the episode's tile set and sprite set, at the view's zoom (see ZoomedGraphics.h for
+// how the pickers and the preview draw the same pictures at theirs).
+#pragma once
+
+#include <QObject>
+#include <QPoint>
+#include <QPointF>
+
+#include <cstdint>
+#include <functional>
+
+#include "LevelCells.h"
+#include "SpriteSet.h"
+#include "TileSet.h"
+
+class PictureBox;
+class PressButton;
+class QImage;
+class QScrollBar;
+class QWidget;
+class ToolCanvas;
+class ToolHost;
+
+class LevelView : public QObject {
+public:
+    // window: the edit window the controls go in; canvas: the level and the selection shown.
+    LevelView(QWidget* window, const ToolCanvas& canvas);
+    ~LevelView() override;
+
+    // The tools whose cells and outline show over the level.
+    void SetTools(const ToolHost* tools) { tools_ = tools; }
+    // While this says true (the level preview is held) a move of the bars does not redraw:
+    // the one moving them redraws once.
+    std::function<bool()> holdsRedraw;
+    // The pointer left the edit area.
+    std::function<void()> pointerLeft;
+
+    // ---- Graphics and zoom ----
+    // Copies sharing the pictures, at zoom 0.
+    void SetTiles(const TileSet& tiles);
+    void SetSprites(const SpriteSet& sprites);
+    const TileSet& Tiles() const { return tiles_; }
+    const SpriteSet& Sprites() const { return sprites_; }
+    int16_t Zoom() const { return tiles_.Zoom(); }
+    // The zoom of both sets, bounded as Zoom In and Zoom Out bound it.
+    void SetViewZoom(int zoom);
+    // A step in or out, or back to 1x, then the layout and the drawing follow.
+    void ZoomBy(int steps);
+    void Zoom1x();
+    // Ctrl+wheel: a zoom step per notch (angle in eighths of a degree, 120 a notch), keeping
+    // the cell under the pointer (position in edit area pixels) where it is.
+    void WheelZoom(int angle, QPointF position);
+
+    bool GridShown() const { return gridShown_; }
+    void SetGridShown(bool shown);
+
+    // ---- Layout and drawing ----
+    void picEditHolder_Resize();
+    // Draws the edit area now.
+    void RedrawLevel();
+    // Draws it on the next paint.
+    void UpdateLater();
+    void picEdit_Paint(QImage& surface);
+    // The level cell under a pixel of the edit area.
+    levelcells::Cell CellAt(double X, double Y) const;
+    // The cell at the view's top-left.
+    levelcells::Cell FirstCell() const;
+    // The picker pointer (Ctrl held) or the usual one over the edit area.
+    void ShowPickerCursor(bool picking);
+
+    PictureBox* picEditHolder() const { return picEditHolder_; }
+    PictureBox* picEdit() const { return picEdit_; }
+    QScrollBar* scrEditX() const { return scrEditX_; }
+    QScrollBar* scrEditY() const { return scrEditY_; }
+    PressButton* cmdLevelPreview() const { return cmdLevelPreview_; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    // Draws the grid, the selection and the tool's outline over the level.
+    void DrawOverlays(QImage& surface) const;
+
+    const ToolCanvas& canvas_;
+    const ToolHost* tools_ = nullptr;
+    TileSet tiles_;
+    SpriteSet sprites_;
+    bool gridShown_ = false;
+    PictureBox* picEditHolder_;
+    PictureBox* picEdit_;
+    QScrollBar* scrEditX_;
+    QScrollBar* scrEditY_;
+    PressButton* cmdLevelPreview_;
+    // Wheel delta not yet turned into whole cells of scrolling.
+    QPoint wheelRemainder_;
+    int wheelZoom_ = 0;  // Ctrl+wheel angle not yet turned into a zoom step
+};

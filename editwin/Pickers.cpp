@@ -1,0 +1,367 @@
+#include "Pickers.h"
+
+#include <QEvent>
+#include <QHelpEvent>
+#include <QLabel>
+#include <QPainter>
+#include <QPalette>
+#include <QScrollBar>
+#include <QToolTip>
+
+#include <algorithm>
+
+#include "EditIcons.h"
+#include "EditTool.h"
+#include "Level.h"
+#include "LevelStats.h"
+#include "LevelView.h"
+#include "Picture.h"
+#include "PickerMath.h"
+#include "PictureBox.h"
+#include "PopupPalette.h"
+#include "PressButton.h"
+#include "ZoomedGraphics.h"
+
+namespace {
+
+constexpr int kBarThickness = 17;
+constexpr int kTilesHeight = 61, kTilesDesignWidth = 552;
+constexpr int kPaletteButtonWidth = 25, kPaletteButtonHeight = 57;
+constexpr int kPreviewSide = 97;
+
+QLabel* NumberLabel(QWidget* parent, int x, int y) {
+    auto* label = new QLabel(QStringLiteral("0"), parent);
+    label->setAlignment(Qt::AlignCenter);
+    label->setGeometry(x, y, 33, 17);
+    return label;
+}
+
+PictureBox* PreviewBox(QWidget* parent, int x, int y) {
+    auto* box = new PictureBox(parent);
+    box->SetBackColor(qRgb(255, 255, 255));
+    box->SetSunkenBorder(true);
+    box->setGeometry(x, y, 36, 36);
+    return box;
+}
+
+// A pop-up palette: hidden, sunken border, button-face background, with its scroll bar.
+PictureBox* Palette(QWidget* parent, QScrollBar*& bar) {
+    auto* palette = new PictureBox(parent);
+    palette->SetSunkenBorder(true);
+    palette->hide();
+    bar = new QScrollBar(Qt::Vertical, palette);
+    bar->resize(kBarThickness, bar->height());
+    return palette;
+}
+
+}  // namespace
+
+Pickers::Pickers(QWidget* window, QWidget* toolStrip, LevelView& view, const ToolCanvas& canvas)
+    : QObject(window), window_(window), view_(view), canvas_(canvas) {
+    CreateControls(toolStrip);
+    CreatePalettes();
+}
+
+Pickers::~Pickers() = default;
+
+void Pickers::CreateControls(QWidget* toolStrip) {
+    // The tile strip, designed 552 pixels wide until the first layout.
+    picTiles_ = new PictureBox(window_);
+    picTiles_->SetSunkenBorder(true);
+    picTiles_->setGeometry(0, 0, kTilesDesignWidth, kTilesHeight);
+    picTiles_->onResize = [this] { picTiles_Resize(); };
+    scrTiles_ = new QScrollBar(Qt::Horizontal, picTiles_);
+    scrTiles_->setFocusPolicy(Qt::NoFocus);
+    scrTiles_->resize(scrTiles_->width(), kBarThickness);
+    cmdTiles_ = new PressButton(picTiles_);
+    cmdSprites_ = new PressButton(picTiles_);
+    cmdTiles_->setIcon(QPixmap::fromImage(TilesButtonPicture()));
+    cmdSprites_->setIcon(QPixmap::fromImage(SpritesButtonPicture()));
+    for (PressButton* b : {cmdTiles_, cmdSprites_}) {
+        b->resize(kPaletteButtonWidth, kPaletteButtonHeight);
+        b->setIconSize(QSize(16, 32));
+    }
+    picTiles_->onPaint = [this](QImage& surface) { picTiles_Paint(surface); };
+    picTiles_->onMouseDown = [this](Qt::MouseButtons b, Qt::KeyboardModifiers s, double x, double y) {
+        picTiles_MouseDown(b, s, x, y);
+    };
+    // The strip follows the thumb while it is dragged as well as every change of value.
+    connect(scrTiles_, &QScrollBar::valueChanged, picTiles_, [this] { picTiles_->update(); });
+    picTiles_->installEventFilter(this);  // its tooltips
+
+    // The selected tiles and sprite, in the tool strip.
+    for (int i = 0; i < 2; ++i) {
+        picSelectedTile_[i] = PreviewBox(toolStrip, 6 + 40 * i, 6);
+        lblSelectedTile_[i] = NumberLabel(toolStrip, 8 + 40 * i, 40);
+        picSelectedTile_[i]->onPaint = [this, i](QImage& surface) { picSelectedTile_Paint(i, surface); };
+    }
+    picSelectedSprite_ = PreviewBox(toolStrip, 88, 6);
+    lblSelectedSprite_ = NumberLabel(toolStrip, 90, 40);
+    picSelectedSprite_->onPaint = [this](QImage& surface) { picSelectedSprite_Paint(surface); };
+
+    // Pop-ups over the edit area, and the preview; hidden until used.
+    picTileSelector_ = Palette(window_, scrTileSelector_);
+    picSpriteSelector_ = Palette(window_, scrSpriteSelector_);
+    picLevelPreview_ = new PictureBox(window_);
+    picLevelPreview_->resize(kPreviewSide, kPreviewSide);
+    picLevelPreview_->hide();
+    picLevelPreview_->onPaint = [this](QImage& surface) { picLevelPreview_Paint(surface); };
+    PressButton* preview = view_.cmdLevelPreview();
+    preview->onMouseDown = [this](Qt::MouseButtons b, Qt::KeyboardModifiers s, double x, double y) {
+        cmdLevelPreview_MouseDown(b, s, x, y);
+    };
+    preview->onMouseMove = [this](Qt::MouseButtons b, Qt::KeyboardModifiers s, double x, double y) {
+        cmdLevelPreview_MouseMove(b, s, x, y);
+    };
+    preview->onMouseUp = [this](Qt::MouseButtons b, Qt::KeyboardModifiers s, double x, double y) {
+        cmdLevelPreview_MouseUp(b, s, x, y);
+    };
+}
+
+void Pickers::CreatePalettes() {
+    // The two pop-up palettes: one mechanism, tiles or sprites, drawn at the pickers' zoom.
+    tilePalette_ = std::make_unique<PopupPalette>(window_, cmdTiles_, picTileSelector_, scrTileSelector_);
+    tilePalette_->itemSize = [this] {
+        const TileSet tiles = TilesAtZoom(view_.Tiles(), kPickerZoom);
+        return QSize(DrawnPixels(tiles.RenderWidth()), DrawnPixels(tiles.RenderHeight()));
+    };
+    tilePalette_->itemCount = [this] { return int(view_.Tiles().Count()); };
+    tilePalette_->itemDrawer = [this] {
+        return [tiles = TilesAtZoom(view_.Tiles(), kPickerZoom)](const BlitTarget& dest, int item, int x, int y) {
+            tiles.DrawOn(dest, ClampToInt16(item), x, y, ButtonShadowColour());
+        };
+    };
+    tilePalette_->opening = [this] {
+        if (chooseMode) chooseMode(0);
+    };
+    tilePalette_->currentItem = [this](Qt::MouseButtons Button) { return selectedTiles_[ButtonSlot(Button)]; };
+    tilePalette_->selectAt = [this](Qt::MouseButtons Button, int16_t X, int16_t Y) { SelectTileAt(Button, X, Y); };
+    tilePalette_->marks = [this](int item) { return HeldMarks(item); };
+    tilePalette_->describe = [](int item) { return QStringLiteral("tile %1").arg(item); };
+
+    spritePalette_ = std::make_unique<PopupPalette>(window_, cmdSprites_, picSpriteSelector_, scrSpriteSelector_);
+    spritePalette_->itemSize = [this] {
+        const SpriteSet sprites = SpritesAtZoom(view_.Sprites(), kPickerZoom);
+        return QSize(sprites.MaxRenderWidth(), sprites.MaxRenderHeight());
+    };
+    spritePalette_->itemCount = [this] { return int(view_.Sprites().Count()); };
+    spritePalette_->itemDrawer = [this] {
+        const QRgb back = picSpriteSelector_->BackColor();
+        return [sprites = SpritesAtZoom(view_.Sprites(), kPickerZoom), back](const BlitTarget& dest, int item, int x,
+                                                                             int y) {
+            if (item >= -1 && item < sprites.Count())
+                sprites.DrawOn(dest, static_cast<int16_t>(item), x, y, true, back);
+            else  // past the last sprite: the empty box an opaque sprite would have had
+                FillBox(dest, x, y, sprites.MaxRenderWidth() + 1, sprites.MaxRenderHeight() + 1, back);
+        };
+    };
+    spritePalette_->opening = [this] {
+        if (chooseMode) chooseMode(1);
+    };
+    spritePalette_->currentItem = [this](Qt::MouseButtons) { return selectedSprite_; };
+    spritePalette_->selectAt = [this](Qt::MouseButtons, int16_t X, int16_t Y) { SelectSpriteAt(X, Y); };
+    spritePalette_->marks = [this](int item) { return item == selectedSprite_ ? 1 : 0; };
+    spritePalette_->describe = [this](int item) { return SpriteText(ClampToInt16(item)); };
+}
+
+// ---- Selected tiles and the strip ------------------------------------------------
+
+void Pickers::TilesChanged() {
+    // The strip's range, from its width at this moment.
+    const int w = picTiles_->ClientWidth();
+    const int cell = DrawnPixels(TilesAtZoom(view_.Tiles(), kPickerZoom).RenderWidth()) + 4;
+    const int visible = CellsCovering(w, cell);
+    // A set with fewer tiles than the strip shows, or a strip narrower than two cells,
+    // still gives a range the bar can take.
+    SetScrollRange(scrTiles_, view_.Tiles().Count() - visible + 1, visible / 2);
+    scrTiles_->setEnabled(true);
+}
+
+void Pickers::LevelChanged() {
+    if (picLevelPreview_->isVisible()) picLevelPreview_->update();
+}
+
+void Pickers::picTiles_Resize() {
+    const int w = picTiles_->ClientWidth(), h = picTiles_->ClientHeight();
+    const QPoint origin = picTiles_->contentsRect().topLeft();
+    const int buttons = cmdTiles_->width() + cmdSprites_->width();
+    scrTiles_->setGeometry(origin.x(), origin.y() + h - scrTiles_->height(), w - buttons, scrTiles_->height());
+    cmdTiles_->move(origin.x() + w - buttons, origin.y());
+    cmdSprites_->move(origin.x() + w - cmdSprites_->width(), origin.y());
+}
+
+void Pickers::SetSelectedTile(int Index, int16_t Tile) {
+    if (Index < 0 || Index > 1) return;
+    selectedTiles_[Index] = Tile;
+    picSelectedTile_[Index]->update();
+    lblSelectedTile_[Index]->setText(QString::number(Tile));
+    // The marks of the held tiles move.
+    picTiles_->update();
+    if (picTileSelector_->isVisible()) picTileSelector_->update();
+    // Bring the tile near the middle of the strip. The half-width counts tiles without
+    // their margins, so the tile lands somewhat right of the middle.
+    const int rw = std::max(DrawnPixels(TilesAtZoom(view_.Tiles(), kPickerZoom).RenderWidth()), 1);
+    const int v = Tile - (scrTiles_->width() / rw) / 2;
+    scrTiles_->setValue(std::clamp(v, scrTiles_->minimum(), scrTiles_->maximum()));
+}
+
+void Pickers::picSelectedTile_Paint(int Index, QImage& surface) {
+    TilesAtZoom(view_.Tiles(), kPickerZoom).Draw(selectedTiles_[Index], surface, 0, 0);
+}
+
+void Pickers::picTiles_Paint(QImage& surface) {
+    BlitTarget target;
+    if (!BlitTargetOf(surface, target)) return;
+    const TileSet tiles = TilesAtZoom(view_.Tiles(), kPickerZoom);
+    const int rw = DrawnPixels(tiles.RenderWidth()), rh = DrawnPixels(tiles.RenderHeight());
+    const int cell = rw + 4;
+    const QRgb outline = picTiles_->palette().color(QPalette::ButtonText).rgb();
+    const QRgb filler = ButtonShadowColour();
+    // One cell more than can be seen; whatever lies beyond the edge is cut off.
+    const int n = tiles.PixelWToTiles(surface.width()) + 1;
+    const int first = scrTiles_->value();
+    for (int i = 0; i < n; ++i) {
+        const int left = 3 + i * cell;
+        if (left >= target.width) break;
+        tiles.DrawOn(target, ClampToInt16(first + i), left + 1, 2, filler);
+        OutlineBox(target, left, 1, rw + 2, rh + 2, outline);
+        MarkBox(target, left, 1, rw + 2, rh + 2, HeldMarks(first + i));
+    }
+}
+
+int Pickers::StripTileAt(double X) const {
+    const TileSet tiles = TilesAtZoom(view_.Tiles(), kPickerZoom);
+    const int cell = DrawnPixels(tiles.RenderWidth()) + 4;
+    // Each column starts one pixel left of its outline: of the two background pixels
+    // between outlines, the left belongs to the left tile and the right to the right.
+    int t = (RoundPixel(X) - 2) / cell + scrTiles_->value();
+    if (t < 0) t = 0;
+    if (t >= tiles.Count()) t = tiles.Count() - 1;
+    return t;
+}
+
+void Pickers::picTiles_MouseDown(Qt::MouseButtons Button, Qt::KeyboardModifiers, double X, double) {
+    SetSelectedTile(ButtonSlot(Button), ClampToInt16(StripTileAt(X)));
+}
+
+int Pickers::HeldMarks(int tile) const {
+    return (tile == selectedTiles_[0] ? 1 : 0) | (tile == selectedTiles_[1] ? 2 : 0);
+}
+
+QString Pickers::SpriteText(int16_t sprite) const {
+    const Level& level = canvas_.CanvasLevel();
+    // Sprite 0 of the palette is the player, placed as the start value.
+    const int16_t value = sprite == 0 ? levelstats::kStartValue : sprite;
+    return QString::fromStdString(
+        levelstats::ObjectLabel(level.Episode(), value, level.Number() == levelstats::kMapLevelNumber));
+}
+
+void Pickers::SelectTileAt(Qt::MouseButtons Button, int16_t X, int16_t Y) {
+    int16_t t;
+    if (tilePalette_->ItemAt(X, Y, t)) SetSelectedTile(ButtonSlot(Button), t);
+}
+
+bool Pickers::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == picTiles_ && event->type() == QEvent::ToolTip) {
+        auto* help = static_cast<QHelpEvent*>(event);
+        const double x = help->pos().x() - picTiles_->contentsRect().left();
+        if (view_.Tiles().Count() > 0)
+            QToolTip::showText(help->globalPos(), QStringLiteral("tile %1").arg(StripTileAt(x)), picTiles_);
+        else
+            QToolTip::hideText();
+        return true;
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+// ---- Selected sprite --------------------------------------------------------------
+
+void Pickers::SetSelectedSprite(int16_t Sprite) {
+    selectedSprite_ = Sprite;
+    picSelectedSprite_->update();
+    lblSelectedSprite_->setText(QString::number(Sprite));
+    if (picSpriteSelector_->isVisible()) picSpriteSelector_->update();
+}
+
+// A sprite larger than the box shows its top-left part; one that cannot be drawn
+// leaves the box white.
+void Pickers::picSelectedSprite_Paint(QImage& surface) {
+    SpritesAtZoom(view_.Sprites(), kPickerZoom)
+        .Draw(selectedSprite_, surface, 0, 0, true, picSelectedSprite_->BackColor());
+}
+
+void Pickers::SelectSpriteAt(int16_t X, int16_t Y) {
+    int16_t t;
+    if (spritePalette_->ItemAt(X, Y, t)) SetSelectedSprite(t);
+}
+
+// ---- Level preview ----------------------------------------------------------------
+
+void Pickers::cmdLevelPreview_MouseDown(Qt::MouseButtons, Qt::KeyboardModifiers, double, double) {
+    const Level& level = canvas_.CanvasLevel();
+    const TileSet tiles = TilesAtZoom(view_.Tiles(), kPreviewZoom);
+    // The inside is the whole level at the preview zoom, whatever the border is.
+    const int frameW = picLevelPreview_->width() - picLevelPreview_->ClientWidth();
+    const int frameH = picLevelPreview_->height() - picLevelPreview_->ClientHeight();
+    const int w = frameW + level.Width() * DrawnPixels(tiles.RenderWidth());
+    const int h = frameH + level.Height() * DrawnPixels(tiles.RenderHeight());
+    picLevelPreview_->resize(w, h);
+    // Centred on the button's top-left corner, kept inside the window on the right and
+    // at the bottom; a preview larger than the window is cut off at the left and top.
+    const QPoint button = view_.cmdLevelPreview()->mapTo(window_, QPoint(0, 0));
+    int left = button.x() - w / 2;
+    int top = button.y() - h / 2;
+    if (left + w > window_->width()) left = window_->width() - w;
+    if (top + h > window_->height()) top = window_->height() - h;
+    picLevelPreview_->move(left, top);
+    picLevelPreview_->raise();
+    picLevelPreview_->show();
+    previewActive_ = true;
+}
+
+void Pickers::cmdLevelPreview_MouseMove(Qt::MouseButtons Button, Qt::KeyboardModifiers, double X, double Y) {
+    if (Button == Qt::NoButton || !previewActive_) return;
+    const TileSet tiles = TilesAtZoom(view_.Tiles(), kPreviewZoom);
+    const QPointF pointer = view_.cmdLevelPreview()->mapTo(window_, QPointF(X, Y));
+    const QPoint inner = picLevelPreview_->pos() + picLevelPreview_->contentsRect().topLeft();
+    const int cx = RoundPixel(pointer.x() - inner.x()) / std::max(DrawnPixels(tiles.RenderWidth()), 1);
+    const int cy = RoundPixel(pointer.y() - inner.y()) / std::max(DrawnPixels(tiles.RenderHeight()), 1);
+    // The pointed cell goes to the middle of the view at the present zoom.
+    const TileSet& viewTiles = view_.Tiles();
+    const PictureBox* holder = view_.picEditHolder();
+    const int vx = cx - CellsCovering(holder->ClientWidth(), DrawnPixels(viewTiles.RenderWidth())) / 2;
+    const int vy = cy - CellsCovering(holder->ClientHeight(), DrawnPixels(viewTiles.RenderHeight())) / 2;
+    // While the preview is held the bars' own change handling does not redraw, so
+    // this is the one redraw of the move.
+    QScrollBar* sx = view_.scrEditX();
+    QScrollBar* sy = view_.scrEditY();
+    sx->setValue(std::clamp(vx, sx->minimum(), sx->maximum()));
+    sy->setValue(std::clamp(vy, sy->minimum(), sy->maximum()));
+    view_.RedrawLevel();
+    picLevelPreview_->update();  // its outline of the part on view moves along
+}
+
+void Pickers::cmdLevelPreview_MouseUp(Qt::MouseButtons, Qt::KeyboardModifiers, double, double) {
+    picLevelPreview_->hide();
+    previewActive_ = false;
+}
+
+void Pickers::picLevelPreview_Paint(QImage& surface) {
+    const Level& level = canvas_.CanvasLevel();
+    const TileSet tiles = TilesAtZoom(view_.Tiles(), kPreviewZoom);
+    level.Display(surface, 0, 0, tiles, SpritesAtZoom(view_.Sprites(), kPreviewZoom), 0, 0, -1, -1);
+    // The part of the level that the edit area shows, as far as the level reaches.
+    const TileSet& viewTiles = view_.Tiles();
+    const int pw = DrawnPixels(tiles.RenderWidth()), ph = DrawnPixels(tiles.RenderHeight());
+    const int columns = CellsCovering(view_.picEdit()->width(), DrawnPixels(viewTiles.RenderWidth()));
+    const int rows = CellsCovering(view_.picEdit()->height(), DrawnPixels(viewTiles.RenderHeight()));
+    const int left = view_.scrEditX()->value(), top = view_.scrEditY()->value();
+    const int right = std::min(left + columns, int(level.Width())), bottom = std::min(top + rows, int(level.Height()));
+    if (right <= left || bottom <= top) return;
+    QPainter painter(&surface);
+    const QRect box(left * pw, top * ph, (right - left) * pw - 1, (bottom - top) * ph - 1);
+    painter.setPen(QPen(Qt::black, 1));
+    painter.drawRect(box.adjusted(-1, -1, 1, 1));
+    painter.setPen(QPen(Qt::white, 1));
+    painter.drawRect(box);
+}
