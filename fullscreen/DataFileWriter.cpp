@@ -25,24 +25,20 @@ constexpr size_t kSpriteSlot = 0, kMarkerSlot = 12, kTileSlot = 16, kFontSlot = 
 
 std::vector<uint8_t> AssembleDataFile(const DataFileContents& contents) {
     std::vector<uint8_t> out(DataFile::kHeaderBytes, 0);
-    for (size_t e = 0; e < 3; ++e) {
-        PatchU32(out, kSpriteSlot + 4 * e, uint32_t(out.size()));
-        const auto& sprites = contents.sprites[e];
-        AppendU32(out, uint32_t(sprites.size()));
-        for (const Picture& sprite : sprites) AppendRecord(out, sprite);
-    }
+    // A block of a count and as many pictures, found through the header slot at `slot`.
+    const auto appendCounted = [&out](size_t slot, const std::vector<Picture>& pictures) {
+        PatchU32(out, slot, uint32_t(out.size()));
+        AppendU32(out, uint32_t(pictures.size()));
+        for (const Picture& picture : pictures) AppendRecord(out, picture);
+    };
+    for (size_t e = 0; e < 3; ++e) appendCounted(kSpriteSlot + 4 * e, contents.sprites[e]);
 
     PatchU32(out, kMarkerSlot, uint32_t(out.size()));
     AppendU32(out, 0);
     AppendRecord(out, contents.startMarker);
     AppendRecord(out, contents.title);
 
-    for (size_t e = 0; e < 3; ++e) {
-        PatchU32(out, kTileSlot + 4 * e, uint32_t(out.size()));
-        const auto& tiles = contents.tiles[e];
-        AppendU32(out, uint32_t(tiles.size()));
-        for (const Picture& tile : tiles) AppendRecord(out, tile);
-    }
+    for (size_t e = 0; e < 3; ++e) appendCounted(kTileSlot + 4 * e, contents.tiles[e]);
 
     PatchU32(out, kFontSlot, uint32_t(out.size()));
     AppendU32(out, 0);
