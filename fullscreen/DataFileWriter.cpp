@@ -18,8 +18,8 @@ void AppendRecord(std::vector<uint8_t>& out, const Picture& picture) {
     out.insert(out.end(), picture.pixels.begin(), picture.pixels.end());
 }
 
-// Header slots.
-constexpr size_t kSpriteSlot = 0, kMarkerSlot = 12, kTileSlot = 16, kFontSlot = 28;
+// Where the header keeps the offset of a block.
+constexpr size_t SlotOf(size_t entry) { return 4 * entry; }
 
 } // namespace
 
@@ -31,16 +31,16 @@ std::vector<uint8_t> AssembleDataFile(const DataFileContents& contents) {
         AppendU32(out, uint32_t(pictures.size()));
         for (const Picture& picture : pictures) AppendRecord(out, picture);
     };
-    for (size_t e = 0; e < 3; ++e) appendCounted(kSpriteSlot + 4 * e, contents.sprites[e]);
+    for (size_t e = 0; e < 3; ++e) appendCounted(SlotOf(DataFile::kSpriteEntry + e), contents.sprites[e]);
 
-    PatchU32(out, kMarkerSlot, uint32_t(out.size()));
+    PatchU32(out, SlotOf(DataFile::kMarkerEntry), uint32_t(out.size()));
     AppendU32(out, 0);
     AppendRecord(out, contents.startMarker);
     AppendRecord(out, contents.title);
 
-    for (size_t e = 0; e < 3; ++e) appendCounted(kTileSlot + 4 * e, contents.tiles[e]);
+    for (size_t e = 0; e < 3; ++e) appendCounted(SlotOf(DataFile::kTileEntry + e), contents.tiles[e]);
 
-    PatchU32(out, kFontSlot, uint32_t(out.size()));
+    PatchU32(out, SlotOf(DataFile::kFontEntry), uint32_t(out.size()));
     AppendU32(out, 0);
     for (const Picture& glyph : contents.font) AppendRecord(out, glyph);
 
