@@ -35,6 +35,33 @@ private:
     int held_ = 0;
 };
 
+// Codes packed most significant bit first; the last byte is filled up with 0 bits.
+class BitWriter {
+public:
+    explicit BitWriter(std::vector<uint8_t>& out) : out_(out) {}
+    void Put(uint32_t code, int width) {
+        for (int bit = width - 1; bit >= 0; --bit) {
+            byte_ = static_cast<uint8_t>(byte_ << 1 | ((code >> bit) & 1));
+            if (++used_ == 8) Flush();
+        }
+    }
+    void Finish() {
+        if (used_ == 0) return;
+        byte_ = static_cast<uint8_t>(byte_ << (8 - used_));
+        Flush();
+    }
+
+private:
+    void Flush() {
+        out_.push_back(byte_);
+        byte_ = 0;
+        used_ = 0;
+    }
+    std::vector<uint8_t>& out_;
+    uint8_t byte_ = 0;
+    int used_ = 0;
+};
+
 std::string At(std::size_t byte) { return " at byte " + std::to_string(byte); }
 
 }  // namespace
@@ -119,6 +146,50 @@ bool Decode(std::span<const uint8_t> file, uint32_t length, std::vector<uint8_t>
         return false;
     }
     return true;
+}
+
+std::vector<uint8_t> Encode(std::span<const uint8_t> data, int maxString) {
+    const uint32_t size = static_cast<uint32_t>(data.size());
+    std::vector<uint8_t> out = {static_cast<uint8_t>(size),       static_cast<uint8_t>(size >> 8),
+                                static_cast<uint8_t>(size >> 16), static_cast<uint8_t>(size >> 24),
+                                static_cast<uint8_t>(kMaxWidth),  0};
+    BitWriter bits(out);
+    if (data.empty()) {
+        bits.Put(kEndCode, kFirstWidth);
+        bits.Finish();
+        return out;
+    }
+    // child[code * 256 + byte]: the string code followed by byte, 0 when it has no number yet.
+    std::vector<uint16_t> child(std::size_t{kTableSize} * 256, 0);
+    uint32_t nextFree = kFirstStringCode;
+    int width = kFirstWidth;
+    uint32_t current = data[0];
+    int length = 1;
+    bool onlyOne = true;
+    for (std::size_t i = 1; i < data.size(); ++i) {
+        const uint8_t byte = data[i];
+        const uint16_t longer = child[current * 256 + byte];
+        if (longer != 0 && length < maxString) {
+            current = longer;
+            ++length;
+            continue;
+        }
+        bits.Put(current, width);
+        onlyOne = false;
+        if (nextFree < kTableSize) {
+            child[current * 256 + byte] = static_cast<uint16_t>(nextFree++);
+            if (nextFree == (1u << width) && width < kMaxWidth) ++width;
+        }
+        current = byte;
+        length = 1;
+    }
+    bits.Put(current, width);
+    // The reader stores one more string on reading that last code (none after the very
+    // first), and may widen before the end code because of it.
+    if (!onlyOne && nextFree < kTableSize && nextFree + 1 == (1u << width) && width < kMaxWidth) ++width;
+    bits.Put(kEndCode, width);
+    bits.Finish();
+    return out;
 }
 
 }  // namespace lzw

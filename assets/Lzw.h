@@ -1,4 +1,5 @@
-// The LZW coding of episode 1's EGALATCH and EGASPRIT files.
+// The LZW coding of episode 1's EGALATCH and EGASPRIT files: the decoder the editors
+// read them with and the coder that writes them.
 //
 // A coded file starts with the 32-bit length of the data it holds and a 16-bit maximum
 // code width (12); the codes follow from byte 6, packed most significant bit first.
@@ -34,5 +35,11 @@ bool CodedLength(std::span<const uint8_t> file, uint32_t& length);
 // table, the reserved code, a first code that is not a byte, data longer than `length`,
 // or a stream that ends (at code 257 or at its last byte) before `length` bytes.
 bool Decode(std::span<const uint8_t> file, uint32_t length, std::vector<uint8_t>& out, std::string& why);
+
+// The whole coded file of `data`: its length, the maximum code width 12, then the codes
+// of a greedy coder (the longest string of the table at each step). No string it sends
+// is longer than maxString bytes, so that large blank areas give no strings a cautious
+// reader would refuse.
+std::vector<uint8_t> Encode(std::span<const uint8_t> data, int maxString = 64);
 
 }  // namespace lzw

@@ -203,7 +203,7 @@ private:
 
 bool DataFile::ReadFont(std::array<Picture, kGlyphs>& font) const {
     font.fill(Picture{});
-    Block block(Open(), 7, "font", [this](const std::string& p) { Warn(p); });
+    Block block(Open(), kFontEntry, "font", [this](const std::string& p) { Warn(p); });
     if (!block.Found()) return false;
     if (!block.Read().Skip(4)) return block.Cut();
     const size_t read = block.Read().FixedRecords(kGlyphRecordBytes, kGlyphs, [&](size_t i, Picture p) {
@@ -216,7 +216,7 @@ bool DataFile::ReadTiles(int episode, std::array<Picture, kMaxTiles>& tiles, int
     tiles.fill(Picture{});
     count = 0;
     if (!ValidEpisode(episode)) return false;
-    Block block(Open(), 4 + size_t(episode - 1), EpisodeBlock(episode, "tiles"),
+    Block block(Open(), kTileEntry + size_t(episode - 1), EpisodeBlock(episode, "tiles"),
                 [this](const std::string& p) { Warn(p); });
     if (!block.Found()) return false;
     const auto stored = block.Count(kMaxTiles);
@@ -234,7 +234,7 @@ bool DataFile::ReadSprites(int episode, std::array<Picture, kMaxSprites>& sprite
     sprites.fill(Picture{});
     count = 0;
     if (!ValidEpisode(episode)) return false;
-    Block block(Open(), size_t(episode - 1), EpisodeBlock(episode, "sprites"),
+    Block block(Open(), kSpriteEntry + size_t(episode - 1), EpisodeBlock(episode, "sprites"),
                 [this](const std::string& p) { Warn(p); });
     if (!block.Found()) return false;
     const auto stored = block.Count(kMaxSprites);
@@ -252,7 +252,7 @@ bool DataFile::ReadSprites(int episode, std::array<Picture, kMaxSprites>& sprite
 bool DataFile::ReadMarkers(Picture& startMarker, Picture& title) const {
     startMarker = Picture{};
     title = Picture{};
-    Block block(Open(), 3, "markers", [this](const std::string& p) { Warn(p); });
+    Block block(Open(), kMarkerEntry, "markers", [this](const std::string& p) { Warn(p); });
     if (!block.Found()) return false;
     if (!block.Read().Skip(4)) return block.Cut();
     auto marker = block.Read().Record();

@@ -41,6 +41,9 @@ inline constexpr char kDataFileName[] = "vortale.dat";
 class DataFile {
 public:
     static constexpr size_t kHeaderBytes = 32;
+    // The header's eight 32-bit offsets, by entry: the sprite blocks of episodes 1 to 3, the
+    // marker block, the tile blocks of episodes 1 to 3, the font block.
+    static constexpr size_t kSpriteEntry = 0, kMarkerEntry = 3, kTileEntry = 4, kFontEntry = 7;
     static constexpr size_t kTileRecordBytes = 258;
     static constexpr size_t kGlyphRecordBytes = 66;
 

@@ -15,6 +15,20 @@ struct Picture {
     uint8_t height = 0;
     std::vector<uint8_t> pixels;
     bool Empty() const { return width == 0 || height == 0 || pixels.size() < size_t(width) * height; }
+
+    // A width x height picture (each 0..255) of one colour.
+    static Picture Filled(int width, int height, uint8_t colour) {
+        return Picture{uint8_t(width), uint8_t(height), std::vector<uint8_t>(size_t(width) * size_t(height), colour)};
+    }
+    uint8_t At(int x, int y) const { return pixels[size_t(y) * width + size_t(x)]; }
+    // Points outside the picture are left out.
+    void Set(int x, int y, uint8_t colour) {
+        if (x >= 0 && y >= 0 && x < width && y < height) pixels[size_t(y) * width + size_t(x)] = colour;
+    }
+    void FillRect(int x, int y, int w, int h, uint8_t colour) {
+        for (int j = y; j < y + h; ++j)
+            for (int i = x; i < x + w; ++i) Set(i, j, colour);
+    }
 };
 
 // One palette entry with 6-bit components (0..63), as the VGA palette holds them.
@@ -23,6 +37,8 @@ struct Rgb6 {
     bool operator==(const Rgb6&) const = default;
 };
 
+// Palette index that keyed drawing leaves out; the editor's palette shows it as white
+// when a picture is drawn opaque.
 inline constexpr uint8_t kTransparent = 255;
 
 class Screen {

@@ -3,5 +3,5 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 dir=$1; shift
-cmake -S "$root" -B "$dir" "$@" >/dev/null
+cmake -S "$root" -B "$dir" "$@"
 cmake --build "$dir" -j"$(nproc)"

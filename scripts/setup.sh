@@ -9,7 +9,7 @@ packages=(
   xvfb xauth xdotool x11-utils imagemagick openbox
   clang libclang-rt-dev llvm
   dosbox nasm
-  # the manual page, layout and end-to-end tests are Python scripts; CMake leaves them out without it
+  # the manual page, layout and end-to-end tests are Python scripts; the tests do not configure without it
   python3
   # what the install test checks the installed desktop files and manual pages with
   desktop-file-utils appstream shared-mime-info xdg-utils libglib2.0-bin man-db

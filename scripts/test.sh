@@ -16,14 +16,24 @@ jobs=$(nproc)
 # The fuzz targets, built with clang; ctest runs each once over its seed corpus, so that an
 # input that once crashed a reader keeps being tried.
 cmake -S "$root" -B "$root/build-fuzz" -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DKEEN_FUZZ=ON -DKEEN_BUILD_TESTS=OFF -DKEEN_BUILD_BENCH=OFF >/dev/null
+  -DKEEN_FUZZ=ON -DKEEN_BUILD_TESTS=OFF -DKEEN_BUILD_BENCH=OFF
 cmake --build "$root/build-fuzz" --target fuzz -j"$jobs"
+
+# run_tests DIR: ctest in DIR. Fails when a test fails, when there are no tests, and when
+# a test skips that scripts/allowed-skips does not let skip for who runs this.
+run_tests() {
+  local dir=$1 results=$1/ctest-results.xml result=0
+  rm -f "$results"
+  ctest --test-dir "$dir" --output-on-failure --no-tests=error -j"$jobs" --output-junit "$results" || result=1
+  python3 "$root/scripts/check_skips.py" "$root/scripts/allowed-skips" "$results" || result=1
+  return $result
+}
 
 status=0
 echo "== tests (sanitizers)"
-ctest --test-dir "$root/build-asan" --output-on-failure -j"$jobs" || status=1
+run_tests "$root/build-asan" || status=1
 echo "== tests"
-ctest --test-dir "$root/build" --output-on-failure -j"$jobs" || status=1
+run_tests "$root/build" || status=1
 echo "== fuzz corpus"
-ctest --test-dir "$root/build-fuzz" --output-on-failure -j"$jobs" || status=1
+run_tests "$root/build-fuzz" || status=1
 exit $status

@@ -18,7 +18,7 @@
 
 #include "../BenchTimes.h"
 #include "DemoData.h"
-#include "GameFiles.h"
+#include "GameGraphicsWriter.h"
 #include "SpriteSet.h"
 #include "TileSet.h"
 
@@ -47,9 +47,9 @@ const Folders& Shared() {
         }
         std::string error;
         for (const bool coded : {true, false}) {
-            const demo::GameFileSet files =
-                demo::BuildGameFiles(sheet, demo::TileCount(1), sprites, demo::GameSpriteCount(1), coded);
-            if (!demo::WriteGameFiles(coded ? f.coded : f.plain, 1, files, error)) std::abort();
+            const GameFileSet files =
+                BuildGameFiles(sheet, demo::TileCount(1), sprites, demo::GameSpriteCount(1), coded);
+            if (!WriteGameFiles(coded ? f.coded : f.plain, 1, files, error)) std::abort();
         }
         return f;
     }();

@@ -16,45 +16,29 @@
 
 #include "../BenchTimes.h"
 #include "DataFile.h"
+#include "DataFileWriter.h"
 
 namespace {
 
-void Put32(std::vector<uint8_t>& b, uint32_t v) {
-    for (int i = 0; i < 4; ++i) b.push_back(uint8_t(v >> (8 * i)));
+vortale::Picture Numbered(int w, int h) {
+    vortale::Picture p = vortale::Picture::Filled(w, h, 0);
+    for (size_t i = 0; i < p.pixels.size(); ++i) p.pixels[i] = uint8_t(i * 7);
+    return p;
 }
 
-void Record(std::vector<uint8_t>& b, int w, int h, size_t slot = 0) {
-    const size_t start = b.size();
-    b.push_back(uint8_t(w));
-    b.push_back(uint8_t(h));
-    for (int i = 0; i < w * h; ++i) b.push_back(uint8_t(i * 7));
-    while (slot && b.size() < start + slot) b.push_back(0);
-}
-
-// The blocks of a complete data file (690 tiles and 18 sprites an episode), and the
-// offset of its exit screen: right after the blocks, or at `size` - 3680 with a hole.
+// The blocks of a complete data file (690 tiles and 18 sprites an episode), without its
+// exit screen, which goes right after the blocks or at `size` - 3680 with a hole.
 std::vector<uint8_t> Blocks() {
-    std::vector<uint8_t> b(vortale::DataFile::kHeaderBytes);
-    std::vector<uint32_t> offsets;
+    vortale::DataFileContents c;
     for (int e = 0; e < 3; ++e) {
-        offsets.push_back(uint32_t(b.size()));
-        Put32(b, vortale::kMaxSprites);
-        for (int i = 0; i < vortale::kMaxSprites; ++i) Record(b, 32, 32);
+        c.sprites[size_t(e)].assign(vortale::kMaxSprites, Numbered(32, 32));
+        c.tiles[size_t(e)].assign(vortale::kMaxTiles, Numbered(16, 16));
     }
-    offsets.push_back(uint32_t(b.size()));
-    Put32(b, 0);
-    Record(b, 16, 24);
-    Record(b, 200, 40);
-    for (int e = 0; e < 3; ++e) {
-        offsets.push_back(uint32_t(b.size()));
-        Put32(b, vortale::kMaxTiles);
-        for (int i = 0; i < vortale::kMaxTiles; ++i) Record(b, 16, 16, vortale::DataFile::kTileRecordBytes);
-    }
-    offsets.push_back(uint32_t(b.size()));
-    Put32(b, 0);
-    for (int g = 0; g < vortale::kGlyphs; ++g) Record(b, 8, 8, vortale::DataFile::kGlyphRecordBytes);
-    for (size_t i = 0; i < offsets.size(); ++i)
-        for (int k = 0; k < 4; ++k) b[4 * i + size_t(k)] = uint8_t(offsets[i] >> (8 * k));
+    c.startMarker = Numbered(16, 24);
+    c.title = Numbered(200, 40);
+    c.font.fill(Numbered(8, 8));
+    std::vector<uint8_t> b = vortale::AssembleDataFile(c);
+    b.resize(b.size() - vortale::kExitScreenBytes);
     return b;
 }
 

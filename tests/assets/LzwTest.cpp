@@ -1,8 +1,9 @@
 // The LZW decoder on streams packed here code by code: the worked example with a code
 // for the string it defines, the width changes, the full table that stops growing, and
-// the streams it must refuse.
+// the streams it must refuse; and the coder, whose files the decoder reads back whole.
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 #include <vector>
 
@@ -37,8 +38,9 @@ TEST(Lzw, WorkedExampleUsesTheCodeOfTheStringBeingDefined) {
     const Decoded d = Decode(file);
     ASSERT_TRUE(d.ok) << d.why;
     EXPECT_EQ(d.data, Text("ABABABA"));
-    // The same codes packed here.
+    // The same codes packed here, and the coder sends just these.
     EXPECT_EQ(CodeStream().Put(65, 9).Put(66, 9).Put(258, 9).Put(260, 9).Put(257, 9).File(7), file);
+    EXPECT_EQ(lzw::Encode(Text("ABABABA")), file);
 }
 
 TEST(Lzw, CodesWidenAfterTheTwoHundredFiftyFourthCode) {
@@ -136,4 +138,54 @@ TEST(Lzw, ALastCodeOfTheRightLengthNeedsNoEndCode) {
     const Decoded d = Decode(CodeStream().Put(65, 9).Put(66, 9).Put(258, 9).File(4));
     ASSERT_TRUE(d.ok) << d.why;
     EXPECT_EQ(d.data, Text("ABAB"));
+}
+
+// ---- The coder ----
+
+namespace {
+
+std::vector<uint8_t> RoundTrip(const std::vector<uint8_t>& data) {
+    const std::vector<uint8_t> coded = lzw::Encode(data);
+    uint32_t length = 0;
+    EXPECT_TRUE(lzw::CodedLength(coded, length));
+    EXPECT_EQ(length, data.size());
+    std::vector<uint8_t> back;
+    std::string why;
+    EXPECT_TRUE(lzw::Decode(coded, length, back, why)) << why;
+    return back;
+}
+
+}  // namespace
+
+TEST(LzwCoder, EveryLengthAroundEachWidthChangeComesBackWhole) {
+    // Bytes that rarely repeat send about one code each, so these lengths end the data
+    // on every code number around the widenings at 511, 1023 and 2047, where the end
+    // code's width depends on the string the reader adds for the last code.
+    std::mt19937 random(7);
+    std::vector<uint8_t> noise(2600);
+    for (uint8_t& b : noise) b = static_cast<uint8_t>(random());
+    for (std::size_t n : {1u, 2u, 3u}) {
+        const std::vector<uint8_t> data(noise.begin(), noise.begin() + static_cast<std::ptrdiff_t>(n));
+        EXPECT_EQ(RoundTrip(data), data) << n;
+    }
+    for (const std::size_t centre : {255u, 767u, 1791u})
+        for (std::size_t n = centre - 12; n <= centre + 12; ++n) {
+            const std::vector<uint8_t> data(noise.begin(), noise.begin() + static_cast<std::ptrdiff_t>(n));
+            ASSERT_EQ(RoundTrip(data), data) << n << " bytes";
+        }
+}
+
+TEST(LzwCoder, LargeInputsFillTheTableAndStillComeBack) {
+    std::mt19937 random(11);
+    std::vector<uint8_t> patterned(300000);
+    for (std::size_t i = 0; i < patterned.size(); ++i)
+        patterned[i] = static_cast<uint8_t>((random() % 5 == 0) ? random() : i / 7);
+    EXPECT_EQ(RoundTrip(patterned), patterned);
+
+    // A long blank area: strings stop growing at 64 bytes, so it takes many codes.
+    const std::vector<uint8_t> blank(200000, 0);
+    EXPECT_EQ(RoundTrip(blank), blank);
+    EXPECT_GT(lzw::Encode(blank).size(), blank.size() / 64);
+
+    EXPECT_EQ(RoundTrip({}), std::vector<uint8_t>{});
 }

@@ -1,10 +1,8 @@
 // The demo graphics as game files: the folders game1..3 give pixel for pixel the tiles
-// and sprites of the bitmap folders k1..k3, in either coding; the writer's LZW coder
-// round-trips through the editors' decoder.
+// and sprites of the bitmap folders k1..k3, in either coding.
 #include "DemoData.h"
-#include "GameFiles.h"
 #include "GameGraphics.h"
-#include "Lzw.h"
+#include "GameGraphicsWriter.h"
 #include "SpriteSet.h"
 #include "TileSet.h"
 
@@ -15,7 +13,6 @@
 #include <cstdio>
 #include <filesystem>
 #include <map>
-#include <random>
 #include <string>
 #include <vector>
 
@@ -94,10 +91,10 @@ TEST_P(DemoGameFolder, GivesTheTilesAndSpritesOfTheBitmapFolderInEitherCoding) {
     ScratchFolder other;
     std::map<int, QImage> sprites;
     for (const demo::SpriteBitmap& s : demo::SpriteBitmaps(episode)) sprites[std::stoi(s.fileName.substr(4, 4))] = s.image;
-    const demo::GameFileSet files = demo::BuildGameFiles(demo::TileSheet(episode), demo::TileCount(episode), sprites,
-                                                         demo::GameSpriteCount(episode), episode != 1);
+    const GameFileSet files = BuildGameFiles(demo::TileSheet(episode), demo::TileCount(episode), sprites,
+                                             demo::GameSpriteCount(episode), episode != 1);
     std::string error;
-    ASSERT_TRUE(demo::WriteGameFiles(other.Path(), episode, files, error)) << error;
+    ASSERT_TRUE(WriteGameFiles(other.Path(), episode, files, error)) << error;
     SCOPED_TRACE(episode == 1 ? "plain" : "LZW coded");
     ExpectSameGraphics(Folder("k", episode), other.Path(), episode);
 }
@@ -128,58 +125,6 @@ TEST(DemoGameFolder, EpisodeOneIsCodedAndTheOthersPlainAsInTheReleasedGames) {
             EXPECT_EQ(sprites, 5u * h.spritePlaneSize);
         }
     }
-}
-
-// ---- The LZW coder ----
-
-std::vector<uint8_t> RoundTrip(const std::vector<uint8_t>& data) {
-    const std::vector<uint8_t> coded = demo::LzwEncode(data);
-    uint32_t length = 0;
-    EXPECT_TRUE(lzw::CodedLength(coded, length));
-    EXPECT_EQ(length, data.size());
-    std::vector<uint8_t> back;
-    std::string why;
-    EXPECT_TRUE(lzw::Decode(coded, length, back, why)) << why;
-    return back;
-}
-
-TEST(LzwCoder, CodesTheWorkedExampleToItsKnownBytes) {
-    const std::string text = "ABABABA";
-    const std::vector<uint8_t> coded = demo::LzwEncode(std::vector<uint8_t>(text.begin(), text.end()));
-    EXPECT_EQ(coded, (std::vector<uint8_t>{0x07, 0x00, 0x00, 0x00, 0x0C, 0x00, 0x20, 0x90, 0xA0, 0x50, 0x48, 0x08}));
-}
-
-TEST(LzwCoder, EveryLengthAroundEachWidthChangeComesBackWhole) {
-    // Bytes that rarely repeat send about one code each, so these lengths end the data
-    // on every code number around the widenings at 511, 1023 and 2047, where the end
-    // code's width depends on the string the reader adds for the last code.
-    std::mt19937 random(7);
-    std::vector<uint8_t> noise(2600);
-    for (uint8_t& b : noise) b = static_cast<uint8_t>(random());
-    for (std::size_t n : {1u, 2u, 3u}) {
-        const std::vector<uint8_t> data(noise.begin(), noise.begin() + static_cast<std::ptrdiff_t>(n));
-        EXPECT_EQ(RoundTrip(data), data) << n;
-    }
-    for (const std::size_t centre : {255u, 767u, 1791u})
-        for (std::size_t n = centre - 12; n <= centre + 12; ++n) {
-            const std::vector<uint8_t> data(noise.begin(), noise.begin() + static_cast<std::ptrdiff_t>(n));
-            ASSERT_EQ(RoundTrip(data), data) << n << " bytes";
-        }
-}
-
-TEST(LzwCoder, LargeInputsFillTheTableAndStillComeBack) {
-    std::mt19937 random(11);
-    std::vector<uint8_t> patterned(300000);
-    for (std::size_t i = 0; i < patterned.size(); ++i)
-        patterned[i] = static_cast<uint8_t>((random() % 5 == 0) ? random() : i / 7);
-    EXPECT_EQ(RoundTrip(patterned), patterned);
-
-    // A long blank area: strings stop growing at 64 bytes, so it takes many codes.
-    const std::vector<uint8_t> blank(200000, 0);
-    EXPECT_EQ(RoundTrip(blank), blank);
-    EXPECT_GT(demo::LzwEncode(blank).size(), blank.size() / 64);
-
-    EXPECT_EQ(RoundTrip({}), std::vector<uint8_t>{});
 }
 
 }  // namespace

@@ -1,8 +1,9 @@
-// Builds small vortale.dat files byte by byte for the tests, so that every block and
-// every offset is known to the test that reads them back.
+// Small vortale.dat files for the tests, built with the editor's writer, and where each
+// of their blocks starts, so that every block and every offset is known to the test that
+// reads them back.
 #pragma once
 
-#include "Screen.h"
+#include "DataFileWriter.h"
 
 #include <gtest/gtest.h>
 
@@ -24,14 +25,7 @@ inline Picture MakePicture(uint8_t w, uint8_t h, uint8_t seed) {
     return p;
 }
 
-struct DatContents {
-    std::array<std::vector<Picture>, 3> sprites;
-    std::array<std::vector<Picture>, 3> tiles; // 16x16 each
-    Picture startMarker;
-    Picture title;
-    std::vector<Picture> font; // 128 glyphs of 8x8
-    std::vector<uint8_t> exitScreen; // 3680 bytes
-
+struct DatContents : DataFileContents {
     // A small complete file: a few tiles and sprites per episode, all glyphs.
     static DatContents Small() {
         DatContents c;
@@ -42,7 +36,7 @@ struct DatContents {
         }
         c.startMarker = MakePicture(16, 24, 200);
         c.title = MakePicture(60, 30, 17);
-        for (int g = 0; g < 128; ++g) c.font.push_back(MakePicture(8, 8, uint8_t(g)));
+        for (int g = 0; g < 128; ++g) c.font[size_t(g)] = MakePicture(8, 8, uint8_t(g));
         c.exitScreen.resize(3680);
         for (size_t i = 0; i < c.exitScreen.size(); ++i) c.exitScreen[i] = uint8_t(i % 2 ? 0x1F : 'A' + (i / 2) % 26);
         return c;
@@ -61,42 +55,24 @@ struct DatLayout {
 inline void Put32(std::vector<uint8_t>& out, size_t at, uint32_t v) {
     for (int i = 0; i < 4; ++i) out[at + size_t(i)] = uint8_t(v >> (8 * i));
 }
-inline void Append32(std::vector<uint8_t>& out, uint32_t v) {
-    out.resize(out.size() + 4);
-    Put32(out, out.size() - 4, v);
-}
-inline void AppendRecord(std::vector<uint8_t>& out, const Picture& p) {
-    out.push_back(p.width);
-    out.push_back(p.height);
-    out.insert(out.end(), p.pixels.begin(), p.pixels.end());
+inline size_t Get32(const std::vector<uint8_t>& in, size_t at) {
+    return size_t(in[at]) | size_t(in[at + 1]) << 8 | size_t(in[at + 2]) << 16 | size_t(in[at + 3]) << 24;
 }
 
+// The file of c. The unused words of the marker and font blocks, which the writer leaves
+// 0, are set to a value a reader would trip over.
 inline std::vector<uint8_t> BuildDat(const DatContents& c, DatLayout* layout = nullptr) {
-    std::vector<uint8_t> out(32, 0);
+    std::vector<uint8_t> out = AssembleDataFile(c);
     DatLayout l;
     for (size_t e = 0; e < 3; ++e) {
-        l.spriteBlock[e] = out.size();
-        Put32(out, 4 * e, uint32_t(out.size()));
-        Append32(out, uint32_t(c.sprites[e].size()));
-        for (const auto& s : c.sprites[e]) AppendRecord(out, s);
+        l.spriteBlock[e] = Get32(out, 4 * e);
+        l.tileBlock[e] = Get32(out, 16 + 4 * e);
     }
-    l.markerBlock = out.size();
-    Put32(out, 12, uint32_t(out.size()));
-    Append32(out, 0xDEADBEEF); // never read
-    AppendRecord(out, c.startMarker);
-    AppendRecord(out, c.title);
-    for (size_t e = 0; e < 3; ++e) {
-        l.tileBlock[e] = out.size();
-        Put32(out, 16 + 4 * e, uint32_t(out.size()));
-        Append32(out, uint32_t(c.tiles[e].size()));
-        for (const auto& t : c.tiles[e]) AppendRecord(out, t);
-    }
-    l.fontBlock = out.size();
-    Put32(out, 28, uint32_t(out.size()));
-    Append32(out, 0xDEADBEEF);
-    for (const auto& g : c.font) AppendRecord(out, g);
-    l.exitScreen = out.size();
-    out.insert(out.end(), c.exitScreen.begin(), c.exitScreen.end());
+    l.markerBlock = Get32(out, 12);
+    l.fontBlock = Get32(out, 28);
+    l.exitScreen = out.size() - kExitScreenBytes;
+    Put32(out, l.markerBlock, 0xDEADBEEF); // never read
+    Put32(out, l.fontBlock, 0xDEADBEEF);
     if (layout) *layout = l;
     return out;
 }

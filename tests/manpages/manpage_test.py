@@ -1,12 +1,13 @@
 #!/usr/bin/env python3
-"""manpage_test.py PROGRAM PAGE: a program's usage text and its manual page agree.
+"""manpage_test.py PROGRAM PAGE [LEFT_OUT...]: a program's usage text and its manual page agree.
 
 Checks that PROGRAM --help prints its usage on stdout and exits 0, --version prints
 "NAME VERSION", an unknown option exits 2 with the usage on stderr, the page renders
 with `man -l` without warnings, every line of the usage text appears in the page, and
 every entry of the page's SYNOPSIS, COMMANDS and OPTIONS is a line (or the start of a
 line) of the usage text. So a command or option added to one and not the other fails
-here, whichever side it was added to.
+here, whichever side it was added to. Entries of the page that start with one of the
+LEFT_OUT texts may be missing from the usage text: the build left those commands out.
 """
 import os
 import re
@@ -65,7 +66,7 @@ def section_entries(rendered):
 
 
 def main():
-    program, page = sys.argv[1], sys.argv[2]
+    program, page, left_out = sys.argv[1], sys.argv[2], [p for p in sys.argv[3:] if p]
     name = os.path.basename(program)
     if not shutil.which("man"):
         print("man is not installed (scripts/setup.sh installs man-db)")
@@ -94,6 +95,8 @@ def main():
         if line not in text:
             problems.append(f"in --help but not in {os.path.basename(page)}: {line}")
     for section, entry in section_entries(rendered.stdout):
+        if any(entry.startswith(prefix) for prefix in left_out):
+            continue
         if not any(u == entry or u.startswith(entry + " ") for u in usage):
             problems.append(f"in {os.path.basename(page)} ({section}) but not in --help: {entry}")
 

@@ -1,5 +1,5 @@
 #include "DemoData.h"
-#include "GameFiles.h"
+#include "GameGraphicsWriter.h"
 
 #include <QDir>
 #include <QString>

@@ -19,7 +19,7 @@ Picture SpriteOf(const QImage& bitmap) {
     const int panel = bitmap.width() / 3;
     const int width = std::min(panel, kMaxPictureSide);
     const int height = panel == 0 ? 0 : std::min(bitmap.height(), kMaxPictureSide);
-    Picture sprite(width, height, kTransparent);
+    Picture sprite = Picture::Filled(width, height, vortale::kTransparent);
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x)
             if (EgaAt(bitmap, panel + x, y) != ega::White) sprite.Set(x, y, EgaAt(bitmap, x, y));
@@ -40,11 +40,11 @@ bool LoadEpisode(const std::filesystem::path& folder, int episode, bool withPlay
         return false;
     }
     const int perRow = sheet.width() / kTileSize;
-    count = std::min(count, kMaxTiles);
+    count = std::min(count, vortale::kMaxTiles);
     pictures.tiles.reserve(size_t(count));
     for (int n = 0; n < count; ++n) {
         const int left = (n % perRow) * kTileSize, top = (n / perRow) * kTileSize;
-        Picture tile(kTileSize, kTileSize, 0);
+        Picture tile = Picture::Filled(kTileSize, kTileSize, 0);
         for (int y = 0; y < kTileSize; ++y)
             for (int x = 0; x < kTileSize; ++x) tile.Set(x, y, EgaAt(sheet, left + x, top + y));
         pictures.tiles.push_back(std::move(tile));

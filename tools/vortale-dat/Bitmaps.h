@@ -4,7 +4,7 @@
 // any letter case. Colours become the nearest of the 16 EGA palette entries.
 #pragma once
 
-#include "Picture.h"
+#include "DataFile.h"
 
 #include <filesystem>
 #include <string>
@@ -12,17 +12,18 @@
 
 namespace vortaledat {
 
+using vortale::Picture;
+
 struct Failure {
     std::string path;
     std::string reason;
 };
 
 inline constexpr int kTileSize = 16;
-inline constexpr int kMaxTiles = 690;
 inline constexpr int kMaxPictureSide = 255;
 
 struct EpisodePictures {
-    std::vector<Picture> tiles;    // cut row by row from the sheet, at most kMaxTiles
+    std::vector<Picture> tiles;    // cut row by row from the sheet, at most vortale::kMaxTiles
     std::vector<Picture> sprites;  // picture k for info value k + 1
     Picture player;                // the player of ordinary levels, when asked for
 };

@@ -4,6 +4,10 @@
 
 namespace vortaledat {
 
+using vortale::kExitScreenBytes;
+using vortale::kExitScreenColumns;
+using vortale::kExitScreenRows;
+
 namespace {
 
 // Code page 437 double-line box pieces.
@@ -14,11 +18,11 @@ constexpr uint8_t Attribute(uint8_t background, uint8_t foreground) { return uin
 
 class TextScreen {
 public:
-    TextScreen() : cells_(kExitScreenBytes) { Fill(0, 0, kExitColumns, kExitRows, ' ', Attribute(0, 7)); }
+    TextScreen() : cells_(kExitScreenBytes) { Fill(0, 0, kExitScreenColumns, kExitScreenRows, ' ', Attribute(0, 7)); }
 
     void Put(int column, int row, uint8_t character, uint8_t attribute) {
-        if (column < 0 || row < 0 || column >= kExitColumns || row >= kExitRows) return;
-        const size_t at = (size_t(row) * kExitColumns + size_t(column)) * 2;
+        if (column < 0 || row < 0 || column >= kExitScreenColumns || row >= kExitScreenRows) return;
+        const size_t at = (size_t(row) * kExitScreenColumns + size_t(column)) * 2;
         cells_[at] = character;
         cells_[at + 1] = attribute;
     }
@@ -39,7 +43,7 @@ public:
     }
     void Centred(int row, const char* text, uint8_t attribute) {
         const int length = int(std::strlen(text));
-        int column = (kExitColumns - length) / 2;
+        int column = (kExitScreenColumns - length) / 2;
         for (const char* c = text; *c != '\0'; ++c) Put(column++, row, uint8_t(*c), attribute);
     }
     std::vector<uint8_t> Take() { return std::move(cells_); }

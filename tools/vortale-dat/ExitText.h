@@ -2,16 +2,14 @@
 // code page 437 character and a colour attribute (background << 4 | foreground).
 #pragma once
 
-#include <cstddef>
+#include "DataFile.h"
+
 #include <cstdint>
 #include <vector>
 
 namespace vortaledat {
 
-inline constexpr int kExitColumns = 80;
-inline constexpr int kExitRows = 23;
-inline constexpr std::size_t kExitScreenBytes = std::size_t(kExitColumns) * kExitRows * 2; // 3680
-
+// The vortale::kExitScreenBytes bytes of the screen, row by row from the top.
 std::vector<uint8_t> BuildExitScreen();
 
 } // namespace vortaledat

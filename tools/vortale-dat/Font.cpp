@@ -943,7 +943,7 @@ static_assert(ArtIsWellFormed(), "a glyph of the font is malformed");
 
 std::array<Picture, kGlyphCount> BuildFont() {
     std::array<Picture, kGlyphCount> font;
-    font.fill(Picture(kGlyphSize, kGlyphSize, kGlyphPaper));
+    font.fill(Picture::Filled(kGlyphSize, kGlyphSize, kGlyphPaper));
     for (const GlyphArt& glyph : kArt)
         for (int y = 0; y < kGlyphSize; ++y)
             for (int x = 0; x < kGlyphSize; ++x)

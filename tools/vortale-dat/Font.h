@@ -1,20 +1,22 @@
 // The editor's 8x8 font: 128 glyphs for character codes 0..127.
 #pragma once
 
-#include "Picture.h"
+#include "DataFile.h"
 
 #include <array>
 
 namespace vortaledat {
 
-inline constexpr int kGlyphCount = 128;
+using vortale::Picture;
+
+inline constexpr int kGlyphCount = vortale::kGlyphs;
 inline constexpr int kGlyphSize = 8;
 
 // Ink is black. The paper is the transparent index: the editor's palette shows it white,
 // so text printed opaque reads black on the white screen, while a glyph drawn keyed (the
 // editing cursor's marker over a tile) lets the tile show around its strokes.
 inline constexpr uint8_t kGlyphInk = 0;
-inline constexpr uint8_t kGlyphPaper = kTransparent;
+inline constexpr uint8_t kGlyphPaper = vortale::kTransparent;
 
 // Glyphs with a fixed job in the editor, beside printable ASCII.
 enum SpecialGlyph : int {

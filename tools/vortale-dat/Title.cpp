@@ -77,7 +77,7 @@ void DrawText(Picture& picture, const std::array<Picture, kGlyphCount>& font, co
 } // namespace
 
 Picture BuildTitle() {
-    Picture picture(kTitleWidth, kTitleHeight, ega::Red);
+    Picture picture = Picture::Filled(kTitleWidth, kTitleHeight, ega::Red);
 
     // The banner above the menu box (which starts on row 40).
     constexpr char kName[] = "VORTALE";

@@ -2,9 +2,11 @@
 // menu box and a line of text below it.
 #pragma once
 
-#include "Picture.h"
+#include "Screen.h"
 
 namespace vortaledat {
+
+using vortale::Picture;
 
 // The menu fills the screen with colour 4 and draws this picture at (1, 0); its menu box
 // spans screen columns 72..239 and rows 40..159, so the picture is laid out around that

@@ -52,6 +52,6 @@ int main(int argc, char** argv) {
     vortaledat::Failure failure;
     if (!vortaledat::LoadEpisodes({argv[1], argv[2], argv[3]}, contents, failure)) return Fail(failure);
     vortaledat::AddBuiltIns(contents);
-    if (!vortaledat::WriteAtomically(argv[4], vortaledat::Assemble(contents), failure)) return Fail(failure);
+    if (!vortaledat::WriteAtomically(argv[4], vortale::AssembleDataFile(contents), failure)) return Fail(failure);
     return 0;
 }

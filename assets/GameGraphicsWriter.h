@@ -1,6 +1,7 @@
 // Writing an episode's graphics as the game keeps them: EGAHEAD.CKn, EGALATCH.CKn and
-// EGASPRIT.CKn, plain or LZW coded. The demo data uses it to give the demo graphics in
-// both kinds of folder, and the tests and benchmarks to make game files of their own.
+// EGASPRIT.CKn, plain or LZW coded; GameGraphics reads them back. The demo data uses it
+// to give the demo graphics in both kinds of folder, and the tests and benchmarks to make
+// game files of their own.
 //
 // The layout is the released games': in each latch plane the 256 characters of the font
 // (blank here) from 0, the tiles from 2048, then the (empty) bitmap area; the sprites
@@ -12,16 +13,8 @@
 
 #include <cstdint>
 #include <map>
-#include <span>
 #include <string>
 #include <vector>
-
-namespace demo {
-
-// The whole coded file: 32-bit length, 16-bit maximum code width 12, then the codes of a
-// greedy LZW coder (see assets' Lzw.h). No string it sends is longer than maxString
-// bytes, so that large blank areas give no strings a cautious reader would refuse.
-std::vector<uint8_t> LzwEncode(std::span<const uint8_t> data, int maxString = 64);
 
 struct GameFileSet {
     std::vector<uint8_t> head, latch, sprites;
@@ -33,12 +26,10 @@ struct GameFileSet {
 // unused; panel widths are rounded up to whole bytes). Numbers 0 .. spriteCount - 1
 // without a bitmap get an 8 x 8 sprite that shows nothing. coded gives LZW coded latch
 // and sprite files and the header flags that say so. Colours are taken to the nearest
-// of the 16 EGA colours.
+// of the 16 EGA colours. The coded files are lzw::Encode's.
 GameFileSet BuildGameFiles(const QImage& tileSheet, int tileCount, const std::map<int, QImage>& sprites,
                            int spriteCount, bool coded);
 
 // Writes the three files into folder (created when missing) as EGAHEAD.CKn, EGALATCH.CKn
 // and EGASPRIT.CKn. On failure returns false with a one-line reason.
 bool WriteGameFiles(const std::string& folder, int episode, const GameFileSet& files, std::string& error);
-
-}  // namespace demo

@@ -1,4 +1,4 @@
-#include "GameFiles.h"
+#include "GameGraphicsWriter.h"
 
 #include <QDir>
 #include <QString>
@@ -11,36 +11,7 @@
 #include "GameGraphics.h"
 #include "Lzw.h"
 
-namespace demo {
-
 namespace {
-
-class BitWriter {
-public:
-    explicit BitWriter(std::vector<uint8_t>& out) : out_(out) {}
-    void Put(uint32_t code, int width) {
-        for (int bit = width - 1; bit >= 0; --bit) {
-            byte_ = static_cast<uint8_t>(byte_ << 1 | ((code >> bit) & 1));
-            if (++used_ == 8) Flush();
-        }
-    }
-    // The last byte is filled up with 0 bits.
-    void Finish() {
-        if (used_ == 0) return;
-        byte_ = static_cast<uint8_t>(byte_ << (8 - used_));
-        Flush();
-    }
-
-private:
-    void Flush() {
-        out_.push_back(byte_);
-        byte_ = 0;
-        used_ = 0;
-    }
-    std::vector<uint8_t>& out_;
-    uint8_t byte_ = 0;
-    int used_ = 0;
-};
 
 void PutU16(std::vector<uint8_t>& out, std::size_t at, uint32_t v) {
     out[at] = static_cast<uint8_t>(v);
@@ -69,49 +40,6 @@ struct PackedSprite {
 };
 
 }  // namespace
-
-std::vector<uint8_t> LzwEncode(std::span<const uint8_t> data, int maxString) {
-    std::vector<uint8_t> out(lzw::kHeaderBytes, 0);
-    PutU32(out, 0, static_cast<uint32_t>(data.size()));
-    PutU16(out, 4, lzw::kMaxWidth);
-    BitWriter bits(out);
-    if (data.empty()) {
-        bits.Put(lzw::kEndCode, lzw::kFirstWidth);
-        bits.Finish();
-        return out;
-    }
-    // child[code * 256 + byte]: the string code followed by byte, 0 when it has no number yet.
-    std::vector<uint16_t> child(std::size_t{lzw::kTableSize} * 256, 0);
-    uint32_t nextFree = lzw::kFirstStringCode;
-    int width = lzw::kFirstWidth;
-    uint32_t current = data[0];
-    int length = 1;
-    bool onlyOne = true;
-    for (std::size_t i = 1; i < data.size(); ++i) {
-        const uint8_t byte = data[i];
-        const uint16_t longer = child[current * 256 + byte];
-        if (longer != 0 && length < maxString) {
-            current = longer;
-            ++length;
-            continue;
-        }
-        bits.Put(current, width);
-        onlyOne = false;
-        if (nextFree < lzw::kTableSize) {
-            child[current * 256 + byte] = static_cast<uint16_t>(nextFree++);
-            if (nextFree == (1u << width) && width < lzw::kMaxWidth) ++width;
-        }
-        current = byte;
-        length = 1;
-    }
-    bits.Put(current, width);
-    // The reader stores one more string on reading that last code (none after the very
-    // first), and may widen before the end code because of it.
-    if (!onlyOne && nextFree < lzw::kTableSize && nextFree + 1 == (1u << width) && width < lzw::kMaxWidth) ++width;
-    bits.Put(lzw::kEndCode, width);
-    bits.Finish();
-    return out;
-}
 
 GameFileSet BuildGameFiles(const QImage& tileSheet, int tileCount, const std::map<int, QImage>& sprites,
                            int spriteCount, bool coded) {
@@ -199,8 +127,8 @@ GameFileSet BuildGameFiles(const QImage& tileSheet, int tileCount, const std::ma
 
     GameFileSet files;
     files.head = std::move(head);
-    files.latch = coded ? LzwEncode(latch) : std::move(latch);
-    files.sprites = coded ? LzwEncode(sprit) : std::move(sprit);
+    files.latch = coded ? lzw::Encode(latch) : std::move(latch);
+    files.sprites = coded ? lzw::Encode(sprit) : std::move(sprit);
     return files;
 }
 
@@ -209,11 +137,10 @@ bool WriteGameFiles(const std::string& folder, int episode, const GameFileSet& f
         error = "cannot create folder " + folder;
         return false;
     }
-    const std::string suffix = ".CK" + std::to_string(episode);
     const std::pair<const char*, const std::vector<uint8_t>*> each[] = {
         {"EGAHEAD", &files.head}, {"EGALATCH", &files.latch}, {"EGASPRIT", &files.sprites}};
     for (const auto& [stem, bytes] : each) {
-        const std::string path = folder + "/" + stem + suffix;
+        const std::string path = folder + "/" + GameGraphics::FileName(stem, episode);
         if (const fileio::FileResult r = fileio::WriteFileAtomic(path, *bytes); !r) {
             error = "cannot write " + path + ": " + r.message;
             return false;
@@ -221,5 +148,3 @@ bool WriteGameFiles(const std::string& folder, int episode, const GameFileSet& f
     }
     return true;
 }
-
-}  // namespace demo

@@ -1,0 +1,155 @@
+#include "LevelDocument.h"
+
+#include <cstddef>
+
+LevelDocument::LevelDocument() { history_.Clear(true); }
+
+bool LevelDocument::Contains(int x, int y) const {
+    return x >= 0 && y >= 0 && x < level_.Width() && y < level_.Height();
+}
+
+int16_t LevelDocument::Tile(int x, int y) const {
+    return Contains(x, y) ? level_.Tile(int16_t(x), int16_t(y)) : int16_t{0};
+}
+
+int16_t LevelDocument::Info(int x, int y) const {
+    return Contains(x, y) ? level_.Info(int16_t(x), int16_t(y)) : int16_t{0};
+}
+
+void LevelDocument::BeginStep(const std::string& name) { history_.BeginStep(name); }
+
+bool LevelDocument::EndStep() { return history_.EndStep(target_); }
+
+namespace {
+
+// Writes one plane's cell, noting its old values in the open step first.
+template <typename Write>
+bool WriteCell(Level& level, EditHistory& history, int x, int y, int16_t old, int16_t value, Write write) {
+    if (old == value) return false;
+    const std::size_t index = std::size_t(y) * std::size_t(level.Width()) + std::size_t(x);
+    history.NoteCell(index, level.Tile(int16_t(x), int16_t(y)), level.Info(int16_t(x), int16_t(y)));
+    write();
+    return true;
+}
+
+}  // namespace
+
+bool LevelDocument::SetTile(int x, int y, int16_t value) {
+    if (!Contains(x, y)) return false;
+    const bool ownStep = !history_.StepOpen();
+    if (ownStep) history_.BeginStep("Edit");
+    const bool changed = WriteCell(level_, history_, x, y, Tile(x, y), value,
+                                   [&] { level_.SetTile(int16_t(x), int16_t(y), value); });
+    if (ownStep) history_.EndStep(target_);
+    if (changed) Changed();
+    return changed;
+}
+
+bool LevelDocument::SetInfo(int x, int y, int16_t value) {
+    if (!Contains(x, y)) return false;
+    const bool ownStep = !history_.StepOpen();
+    if (ownStep) history_.BeginStep("Edit");
+    const bool changed = WriteCell(level_, history_, x, y, Info(x, y), value,
+                                   [&] { level_.SetInfo(int16_t(x), int16_t(y), value); });
+    if (ownStep) history_.EndStep(target_);
+    if (changed) Changed();
+    return changed;
+}
+
+bool LevelDocument::SetProperties(int16_t width, int16_t height, int16_t episode, int16_t number,
+                                  const std::string& stepName) {
+    if (width == level_.Width() && height == level_.Height() && episode == level_.Episode() &&
+        number == level_.Number())
+        return false;
+    const bool ownStep = !history_.StepOpen();
+    if (ownStep) history_.BeginStep(stepName);
+    history_.NoteWholeLevel(target_);
+    level_.Resize(width, height);
+    level_.SetEpisode(episode);
+    level_.SetNumber(number);
+    if (ownStep) history_.EndStep(target_);
+    Changed();
+    return true;
+}
+
+void LevelDocument::SetEpisode(int16_t episode) {
+    if (episode == level_.Episode()) return;
+    level_.SetEpisode(episode);
+    Changed();
+}
+
+bool LevelDocument::Undo() {
+    if (!history_.Undo(target_)) return false;
+    Changed();
+    return true;
+}
+
+bool LevelDocument::Redo() {
+    if (!history_.Redo(target_)) return false;
+    Changed();
+    return true;
+}
+
+bool LevelDocument::ChangedOnDisk() const {
+    if (filePath_.empty()) return false;
+    const fileio::FileStamp now = fileio::StampOf(filePath_);
+    return now.exists && now != stamp_;
+}
+
+void LevelDocument::SetFile(const std::string& path, const std::string& name) {
+    filePath_ = path;
+    fileName_ = name.empty() ? path : name;
+}
+
+void LevelDocument::New(int16_t width, int16_t height, int16_t episode, int16_t number) {
+    level_ = Level();
+    level_.Create(width, height, episode, number);
+    history_.Clear(true);
+    fileName_.clear();
+    filePath_.clear();
+    stamp_ = {};
+    Changed();
+}
+
+LevelResult LevelDocument::Load(const std::string& path, const std::string& name) {
+    // Stamped before reading: a change made while the file is read shows as one later.
+    const fileio::FileStamp stamp = fileio::StampOf(path);
+    const std::string& named = name.empty() ? path : name;
+    levelfile::DecodeResult decoded = levelfile::DecodeFile(path);
+    if (!decoded.ok) return LevelResult::Failure(std::move(decoded.message));
+    level_.Assign(decoded.image, levelfile::EpisodeFromPath(named), levelfile::NumberFromPath(named));
+    history_.Clear(true);
+    SetFile(path, name);
+    stamp_ = stamp;
+    Changed();
+    return LevelResult::Success();
+}
+
+LevelResult LevelDocument::SaveAs(const std::string& path, levelfile::PlaneCoding coding, const std::string& name) {
+    levelfile::FileResult written = levelfile::WriteLevelFile(path, level_.Image(), coding);
+    LevelResult result = written.ok ? LevelResult::Success() : LevelResult::Failure(std::move(written.message));
+    result.readOnly = written.readOnly;
+    result.warning = std::move(written.warning);
+    if (!result) return result;
+    SetFile(path, name);
+    history_.MarkSaved();
+    stamp_ = fileio::StampOf(path);
+    return result;
+}
+
+void LevelDocument::Recover(const Level& level, const std::string& name, const fileio::FileStamp& stamp,
+                            const std::string& path) {
+    level_ = level;
+    SetFile(path.empty() ? name : path, name);
+    // The file as the crashed run last read or wrote it: a save over a file changed since
+    // then asks first. A copy that does not know it takes the file as it is now.
+    stamp_ = stamp.exists ? stamp : (filePath_.empty() ? fileio::FileStamp{} : fileio::StampOf(filePath_));
+    // The level differs from its file (or has none): undoing every step never makes it
+    // the saved one.
+    history_.Clear(false);
+    Changed();
+}
+
+int16_t LevelDocument::PlayNumber() const {
+    return fileName_.empty() ? level_.Number() : levelfile::NumberFromPath(fileName_);
+}

@@ -1,0 +1,314 @@
+// The level document both editors hold: edits always go through the history, "modified"
+// follows the history's saved step, and the file, its stamp and the level number the game
+// is given follow loads and saves.
+#include "LevelDocument.h"
+
+#include "ScratchFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <vector>
+
+namespace {
+
+// A level file of 4 x 3 cells holding `tile` everywhere.
+void WriteLevel(const std::string& path, uint16_t tile) {
+    levelfile::LevelImage image;
+    image.width = 4;
+    image.height = 3;
+    image.tiles.assign(12, tile);
+    image.info.assign(12, 0);
+    ASSERT_TRUE(levelfile::WriteLevelFile(path, image, levelfile::PlaneCoding::RunLength).ok);
+}
+
+TEST(LevelDocument, CellsOutsideTheLevelReadZeroAndWritesThereChangeNothing) {
+    LevelDocument doc;
+    doc.New(5, 5, 1, 1);
+    const uint64_t revision = doc.Revision();
+    for (const auto& [x, y] : std::vector<std::pair<int, int>>{{-1, 0}, {0, -1}, {5, 0}, {0, 5}, {40000, 1}}) {
+        SCOPED_TRACE(testing::Message() << x << ", " << y);
+        EXPECT_FALSE(doc.Contains(x, y));
+        EXPECT_EQ(0, doc.Tile(x, y));
+        EXPECT_EQ(0, doc.Info(x, y));
+        EXPECT_FALSE(doc.SetTile(x, y, 7));
+        EXPECT_FALSE(doc.SetInfo(x, y, 7));
+    }
+    EXPECT_FALSE(doc.IsModified());
+    EXPECT_FALSE(doc.CanUndo());
+    EXPECT_EQ(revision, doc.Revision());
+}
+
+TEST(LevelDocument, ANewLevelHasItsBorderAndCountsAsUnchangedWithoutAFile) {
+    LevelDocument doc;
+    doc.New(6, 5, 3, 80);
+    EXPECT_EQ(245, doc.Tile(0, 0));
+    EXPECT_EQ(245, doc.Tile(1, 4));
+    EXPECT_EQ(143, doc.Tile(2, 2));
+    EXPECT_EQ(80, doc.CurrentLevel().Number());
+    EXPECT_EQ(3, doc.CurrentLevel().Episode());
+    EXPECT_FALSE(doc.IsModified());
+    EXPECT_TRUE(doc.FileName().empty());
+}
+
+// Whether the level counts as modified after each action, from a level just opened.
+TEST(LevelDocument, ModifiedFollowsTheSavedStepOfTheHistory) {
+    ScratchFolder scratch;
+    const std::string file = scratch.File("Level01.ck1");
+    WriteLevel(file, 10);
+    using Action = std::function<void(LevelDocument&)>;
+    const Action paint = [](LevelDocument& d) { d.SetTile(1, 1, 20); };
+    const Action paintOther = [](LevelDocument& d) { d.SetTile(2, 1, 30); };
+    const Action undo = [](LevelDocument& d) { d.Undo(); };
+    const Action redo = [](LevelDocument& d) { d.Redo(); };
+    const Action save = [&](LevelDocument& d) {
+        ASSERT_TRUE(d.SaveAs(file, levelfile::PlaneCoding::RunLength));
+    };
+    const Action sameValue = [](LevelDocument& d) { d.SetTile(1, 1, d.Tile(1, 1)); };
+    struct Case {
+        const char* name;
+        std::vector<Action> actions;
+        bool modified;
+    };
+    const Case cases[] = {
+        {"opened", {}, false},
+        {"painted", {paint}, true},
+        {"painted and undone", {paint, undo}, false},
+        {"undone and redone", {paint, undo, redo}, true},
+        {"painted and saved", {paint, save}, false},
+        {"saved, then undone past the save", {paint, save, undo}, true},
+        {"saved, undone, redone back to it", {paint, save, undo, redo}, false},
+        {"undone before a save, then a new edit", {paint, paintOther, undo, save, paintOther}, true},
+        {"a write of the value already there", {sameValue}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteLevel(file, 10);
+        LevelDocument doc;
+        ASSERT_TRUE(doc.Load(file));
+        for (const Action& action : c.actions) action(doc);
+        EXPECT_EQ(c.modified, doc.IsModified());
+    }
+}
+
+TEST(LevelDocument, AStepGroupsItsCellsAndCountsAsAChangeWhileItIsOpen) {
+    LevelDocument doc;
+    doc.New(6, 6, 1, 1);
+    doc.BeginStep("Paint");
+    EXPECT_TRUE(doc.IsModified()) << "a gesture under way is a change the level does not have on disk";
+    doc.SetTile(2, 2, 5);
+    doc.SetInfo(3, 3, 1);
+    EXPECT_TRUE(doc.EndStep());
+    EXPECT_EQ("Paint", doc.UndoName());
+    ASSERT_TRUE(doc.Undo());
+    EXPECT_EQ(143, doc.Tile(2, 2));
+    EXPECT_EQ(0, doc.Info(3, 3));
+    EXPECT_FALSE(doc.CanUndo());
+
+    doc.BeginStep("Paint");
+    EXPECT_FALSE(doc.EndStep()) << "a step that changed nothing is dropped";
+    EXPECT_FALSE(doc.IsModified());
+}
+
+TEST(LevelDocument, AWriteOutsideAStepIsAStepOfItsOwn) {
+    LevelDocument doc;
+    doc.New(6, 6, 1, 1);
+    ASSERT_TRUE(doc.SetInfo(2, 2, 255));
+    EXPECT_TRUE(doc.IsModified());
+    EXPECT_FALSE(doc.StepOpen());
+    ASSERT_TRUE(doc.Undo());
+    EXPECT_EQ(0, doc.Info(2, 2));
+    EXPECT_FALSE(doc.IsModified());
+}
+
+TEST(LevelDocument, PropertiesAreOneStepAndUndoBringsTheDroppedCellsBack) {
+    LevelDocument doc;
+    doc.New(8, 8, 1, 1);
+    doc.SetTile(7, 7, 99);
+    EXPECT_FALSE(doc.SetProperties(8, 8, 1, 1)) << "the same properties change nothing";
+    ASSERT_TRUE(doc.SetProperties(5, 6, 2, 80));
+    EXPECT_EQ(5, doc.Width());
+    EXPECT_EQ(2, doc.CurrentLevel().Episode());
+    EXPECT_EQ(80, doc.CurrentLevel().Number());
+    EXPECT_EQ("Properties", doc.UndoName());
+    ASSERT_TRUE(doc.Undo());
+    EXPECT_EQ(8, doc.Width());
+    EXPECT_EQ(1, doc.CurrentLevel().Episode());
+    EXPECT_EQ(99, doc.Tile(7, 7));
+}
+
+TEST(LevelDocument, TheRevisionCountsChangesOfTheLevelButNotSaves) {
+    ScratchFolder scratch;
+    LevelDocument doc;
+    doc.New(6, 6, 1, 1);
+    uint64_t seen = doc.Revision();
+    const auto changed = [&] {
+        const bool differs = doc.Revision() != seen;
+        seen = doc.Revision();
+        return differs;
+    };
+    doc.SetTile(2, 2, 5);
+    EXPECT_TRUE(changed());
+    doc.SetTile(2, 2, 5);
+    EXPECT_FALSE(changed());
+    doc.Undo();
+    EXPECT_TRUE(changed());
+    doc.Redo();
+    EXPECT_TRUE(changed());
+    doc.SetEpisode(2);
+    EXPECT_TRUE(changed());
+    EXPECT_EQ("Edit", doc.UndoName()) << "an episode change is no step";
+    ASSERT_TRUE(doc.SaveAs(scratch.File("Level01.ck2"), levelfile::PlaneCoding::Literal));
+    EXPECT_FALSE(changed());
+    doc.New(6, 6, 1, 1);
+    EXPECT_TRUE(changed());
+}
+
+TEST(LevelDocument, ALoadThatFailsLeavesTheDocumentAsItWas) {
+    ScratchFolder scratch;
+    const std::string good = scratch.File("Level03.ck2");
+    WriteLevel(good, 10);
+    LevelDocument doc;
+    ASSERT_TRUE(doc.Load(good));
+    doc.SetTile(0, 0, 77);
+    {
+        std::ofstream(scratch.File("bad.ck1")) << "abc";
+    }
+    for (const std::string& path : {scratch.File("bad.ck1"), scratch.File("missing.ck1")}) {
+        SCOPED_TRACE(path);
+        const LevelResult result = doc.Load(path);
+        EXPECT_FALSE(result);
+        EXPECT_FALSE(result.message.empty());
+        EXPECT_EQ(good, doc.FileName());
+        EXPECT_EQ(77, doc.Tile(0, 0));
+        EXPECT_TRUE(doc.CanUndo());
+        EXPECT_TRUE(doc.IsModified());
+    }
+}
+
+TEST(LevelDocument, EpisodeAndNumberComeFromTheNameTheEditorGivesTheFile) {
+    ScratchFolder scratch;
+    const std::string real = scratch.File("LEVEL12.CK3");
+    WriteLevel(real, 10);
+    LevelDocument doc;
+    ASSERT_TRUE(doc.Load(real, "D:/keen/level12.ck3"));
+    EXPECT_EQ("D:/keen/level12.ck3", doc.FileName());
+    EXPECT_EQ(real, doc.FilePath());
+    EXPECT_EQ(3, doc.CurrentLevel().Episode());
+    EXPECT_EQ(12, doc.CurrentLevel().Number());
+    EXPECT_FALSE(doc.IsModified());
+    EXPECT_FALSE(doc.CanUndo());
+}
+
+TEST(LevelDocument, ASaveThatIsRefusedKeepsTheFileTheNameAndTheChanges) {
+    ScratchFolder scratch;
+    const std::string file = scratch.File("Level01.ck1");
+    WriteLevel(file, 10);
+    const std::string locked = scratch.File("Level02.ck1");
+    WriteLevel(locked, 10);
+    ASSERT_EQ(0, ::chmod(locked.c_str(), 0444));
+    LevelDocument doc;
+    ASSERT_TRUE(doc.Load(file));
+    doc.SetTile(1, 1, 50);
+    const LevelResult result = doc.SaveAs(locked, levelfile::PlaneCoding::RunLength);
+    EXPECT_FALSE(result);
+    EXPECT_TRUE(result.readOnly);
+    EXPECT_EQ(file, doc.FileName());
+    EXPECT_TRUE(doc.IsModified());
+    LevelDocument reread;
+    ASSERT_TRUE(reread.Load(locked));
+    EXPECT_EQ(10, reread.Tile(1, 1));
+}
+
+TEST(LevelDocument, ASaveWritesTheLevelInTheCodingAskedAndTakesTheNewName) {
+    ScratchFolder scratch;
+    LevelDocument doc;
+    doc.New(10, 10, 2, 1);
+    doc.SetTile(4, 4, 300);
+    for (const levelfile::PlaneCoding coding : {levelfile::PlaneCoding::RunLength, levelfile::PlaneCoding::Literal}) {
+        const std::string file = scratch.File(coding == levelfile::PlaneCoding::Literal ? "l.ck2" : "r.ck2");
+        ASSERT_TRUE(doc.SaveAs(file, coding));
+        EXPECT_EQ(file, doc.FileName());
+        EXPECT_FALSE(doc.IsModified());
+        const levelfile::EncodeResult expected = levelfile::Encode(doc.CurrentLevel().Image(), coding);
+        std::ifstream in(file, std::ios::binary);
+        const std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(in), {}};
+        EXPECT_EQ(expected.bytes, bytes);
+    }
+}
+
+TEST(LevelDocument, AFileChangedByAnotherProgramIsNoticedUntilTheNextSave) {
+    ScratchFolder scratch;
+    const std::string file = scratch.File("Level01.ck1");
+    WriteLevel(file, 10);
+    LevelDocument doc;
+    ASSERT_TRUE(doc.Load(file));
+    EXPECT_FALSE(doc.ChangedOnDisk());
+    std::filesystem::remove(file);
+    WriteLevel(file, 11);  // a new file under the old name
+    EXPECT_TRUE(doc.ChangedOnDisk());
+    ASSERT_TRUE(doc.SaveAs(file, levelfile::PlaneCoding::RunLength));
+    EXPECT_FALSE(doc.ChangedOnDisk());
+    std::filesystem::remove(file);
+    EXPECT_FALSE(doc.ChangedOnDisk()) << "a file that has gone holds nothing to lose";
+}
+
+TEST(LevelDocument, ARecoveredLevelStaysModifiedWhateverIsUndoneAndKeepsTheStampItHad) {
+    ScratchFolder scratch;
+    const std::string file = scratch.File("Level04.ck1");
+    WriteLevel(file, 10);
+    Level level;
+    level.Create(4, 3, 1, 4);
+    fileio::FileStamp old = fileio::StampOf(file);
+    old.size += 1;  // as the file was when the crashed run last read it
+
+    LevelDocument doc;
+    doc.Recover(level, file, old);
+    EXPECT_TRUE(doc.IsModified());
+    EXPECT_EQ(old, doc.DiskStamp());
+    EXPECT_TRUE(doc.ChangedOnDisk());
+    doc.SetTile(2, 1, 3);
+    doc.Undo();
+    EXPECT_TRUE(doc.IsModified());
+
+    LevelDocument unknown;
+    unknown.Recover(level, file);
+    EXPECT_EQ(fileio::StampOf(file), unknown.DiskStamp()) << "without a stamp, the file as it is now";
+    EXPECT_FALSE(unknown.ChangedOnDisk());
+
+    LevelDocument unsaved;
+    unsaved.Recover(level, "");
+    EXPECT_TRUE(unsaved.IsModified());
+    EXPECT_FALSE(unsaved.DiskStamp().exists);
+}
+
+TEST(LevelDocument, TheGameKnowsTheLevelByItsFilesNumberElseByItsOwn) {
+    ScratchFolder scratch;
+    struct Case {
+        const char* file;  // "" for a level never saved
+        int16_t own;
+        int16_t expected;
+    };
+    const Case cases[] = {
+        {"", 1, 1},
+        {"", 80, 80},
+        {"Level07.ck1", 80, 7},
+        {"LEVEL12.CK2", 1, 12},
+        {"map.ck1", 80, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        LevelDocument doc;
+        doc.New(4, 4, 1, c.own);
+        if (*c.file) {
+            ASSERT_TRUE(doc.SaveAs(scratch.File(c.file), levelfile::PlaneCoding::RunLength));
+        }
+        EXPECT_EQ(c.expected, doc.PlayNumber());
+    }
+}
+
+}  // namespace
