@@ -6,6 +6,7 @@
 
 #include <QString>
 
+#include <chrono>
 #include <cstdint>
 
 namespace recovery {
@@ -51,4 +52,8 @@ public:
     // Where an edit window keeps the recovery copy of its level while it has unsaved
     // changes; null keeps none.
     virtual recovery::Store* RecoveryStore() { return nullptr; }
+    // Seconds on a clock that never goes back, by which the recovery copies are timed.
+    virtual double RecoveryClock() const {
+        return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+    }
 };

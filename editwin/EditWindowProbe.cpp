@@ -1,5 +1,7 @@
 #include "EditWindowProbe.h"
 
+#include <QTimer>
+
 #include "LevelView.h"
 #include "Pickers.h"
 #include "PictureBox.h"
@@ -7,14 +9,23 @@
 #include "ZoomedGraphics.h"
 #include "frmEdit.h"
 
-const Level& EditWindowProbe::CurrentLevel() const { return w_.CurrentLevel; }
-Level& EditWindowProbe::LevelToSetUp() const { return w_.CurrentLevel; }
-const EditHistory& EditWindowProbe::History() const { return w_.History; }
-QString EditWindowProbe::FileName() const { return w_.FileName_; }
-void EditWindowProbe::SetFileName(const QString& name) const { w_.FileName_ = name; }
-bool EditWindowProbe::Changed() const { return w_.Changed; }
-void EditWindowProbe::ForgetChanges() const { w_.Changed = false; }
-void EditWindowProbe::MarkChanged() const { w_.Changed = true; }
+const Level& EditWindowProbe::CurrentLevel() const { return w_.document_.CurrentLevel(); }
+// The document's level is an object of its own that it shows only as const; a test's
+// layout is written there as the level it starts from.
+Level& EditWindowProbe::LevelToSetUp() const { return const_cast<Level&>(w_.document_.CurrentLevel()); }
+const EditHistory& EditWindowProbe::History() const { return w_.document_.History(); }
+QString EditWindowProbe::FileName() const { return w_.FileName(); }
+bool EditWindowProbe::Changed() const { return w_.document_.IsModified(); }
+void EditWindowProbe::EditCell(int x, int y, int16_t tile) const {
+    w_.document_.SetTile(x, y, tile);
+    w_.UpdateEditMenu();
+    w_.view_->RedrawLevel();
+}
+bool EditWindowProbe::RecoveryTimerPending() const { return w_.recoveryTimer_->isActive(); }
+void EditWindowProbe::FireRecoveryTimer() const {
+    w_.recoveryTimer_->stop();
+    w_.recoveryTimer_Timeout();
+}
 
 int16_t EditWindowProbe::SelectedTile(int slot) const { return w_.pickers_->SelectedTile(slot); }
 int16_t EditWindowProbe::SelectedSprite() const { return w_.pickers_->SelectedSprite(); }

@@ -32,19 +32,20 @@ public:
 
     // ---- The document ----
     const Level& CurrentLevel() const;
-    // The level itself, for a test that lays out cells before it acts; the window is not
-    // told (no step, no redraw).
+    // The level itself, for a test that lays out cells before it acts; neither the window
+    // nor the document is told (no step, no redraw, no change).
     Level& LevelToSetUp() const;
     const EditHistory& History() const;
     QString FileName() const;
-    // The name the level would be saved under, set as if it had been saved there before.
-    void SetFileName(const QString& name) const;
     // The level differs from its file (the closing question would ask).
     bool Changed() const;
-    // As if the level had been saved: no closing question (a test's end).
-    void ForgetChanges() const;
-    // As if the level had been changed since it was saved.
-    void MarkChanged() const;
+    // A change of one cell's tile as a step of its own, as an edit makes it.
+    void EditCell(int x, int y, int16_t tile) const;
+
+    // ---- The recovery copy's timer, on the host's clock ----
+    bool RecoveryTimerPending() const;
+    // What the timer does when it runs out (the test has moved the host's clock on).
+    void FireRecoveryTimer() const;
 
     // ---- Selections and state ----
     int16_t SelectedTile(int slot) const;  // slot 0 left, 1 right

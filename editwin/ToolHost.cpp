@@ -102,8 +102,6 @@ void ToolHost::picEdit_MouseDown(Qt::MouseButtons Button, Qt::KeyboardModifiers 
     if (!gesture_) gesture_ = Shift == Qt::ControlModifier ? Brush() : current_;
     window_.OpenStep(gesture_->StepName());  // the whole gesture is one step
     gesture_->Press({Button, Shift, c});
-    // The brush and a pick count as a change from the press on, whatever they wrote.
-    if (gesture_ == Brush()) window_.ChangedByPress();
     painting_ = true;  // the gesture begins; MouseUp ends it
 }
 

@@ -29,8 +29,6 @@ public:
     // The step of a gesture: opened at its press with the tool's step name, closed at its end.
     virtual void OpenStep(const std::string& name) = 0;
     virtual void CloseStep() = 0;
-    // A press of the brush (or a pick) counts as a change from the press on.
-    virtual void ChangedByPress() = 0;
     // The commands kept during the gesture run now, or once the command that ended it is done.
     virtual void RunDeferredCommands(bool queued) = 0;
     // The pointer is over cell of the edit area: at a press, or at a move.

@@ -37,6 +37,8 @@
 #include "cCommonDialog.h"
 #include "frmProperties.h"
 #include "frmStatistics.h"
+#include "RecoveryKeeper.h"
+#include "LevelFile.h"
 
 namespace {
 
@@ -51,9 +53,9 @@ constexpr int kToolBarLeft = 240, kToolButtonSide = 28, kToolButtonStep = 30;
 frmEdit::frmEdit(EditHost* host, QWidget* parent) : QWidget(parent), host_(host) {
     resize(kInnerWidth, kInnerHeight);
     recoveryTimer_ = new QTimer(this);
-    recoveryTimer_->setObjectName(QStringLiteral("recoveryTimer"));  // tests wait for it to fire
     recoveryTimer_->setSingleShot(true);
-    connect(recoveryTimer_, &QTimer::timeout, this, [this] { RecoveryTimer_Timeout(); });
+    recoveryTimer_->setTimerType(Qt::PreciseTimer);
+    connect(recoveryTimer_, &QTimer::timeout, this, [this] { recoveryTimer_Timeout(); });
     CreateControls();
     BuildMenus();
     tools_->CreateToolBar(kToolBarLeft, 3, kToolButtonSide, kToolButtonStep);
@@ -61,6 +63,8 @@ frmEdit::frmEdit(EditHost* host, QWidget* parent) : QWidget(parent), host_(host)
 }
 
 frmEdit::~frmEdit() = default;
+
+QString frmEdit::FileName() const { return FileNameFromBytes(document_.FileName()); }
 
 QSize frmEdit::sizeHint() const { return {kInnerWidth, kInnerHeight}; }
 
@@ -185,34 +189,20 @@ void frmEdit::SetSelectedTile(int Index, int16_t Tile) { pickers_->SetSelectedTi
 void frmEdit::SetSelectedSprite(int16_t Sprite) { pickers_->SetSelectedSprite(Sprite); }
 
 void frmEdit::NewLevel(int16_t w, int16_t h, int16_t Episode, int16_t levelnum) {
-    CurrentLevel = Level();
-    CurrentLevel.Create(w, h, Episode, levelnum);
+    document_.New(w, h, Episode, levelnum);
     KeepSelectionInLevel();
-    Changed = false;
-    History.Clear(true);
     UpdateEditMenu();
-    FileName_.clear();
-    setWindowTitle(FileName_);
-    diskStamp_ = {};
+    setWindowTitle(QString());
 }
 
 LevelResult frmEdit::LoadLevel(const QString& Filename) {
-    const std::string path = FileNameBytes(Filename);
-    // Stamped before reading: a change made while the file is read shows as one later.
-    const fileio::FileStamp stamp = fileio::StampOf(path);
-    Level loaded;
-    LevelResult result = loaded.Load(path);
+    LevelResult result = document_.Load(FileNameBytes(Filename));
     if (!result) return result;
-    CurrentLevel = std::move(loaded);
     KeepSelectionInLevel();
-    Changed = false;
-    History.Clear(true);
     UpdateEditMenu();
-    FileName_ = Filename;
-    setWindowTitle(FileNameForDisplay(FileName_));
-    diskStamp_ = stamp;
+    setWindowTitle(FileNameForDisplay(Filename));
     // The level comes back at the zoom its window had when it last closed.
-    if (const std::optional<int> zoom = StateFile().Zoom(FileName_)) view_->SetViewZoom(*zoom);
+    if (const std::optional<int> zoom = StateFile().Zoom(Filename)) view_->SetViewZoom(*zoom);
     return result;
 }
 
@@ -308,19 +298,20 @@ void frmEdit::RunDeferredCommands(bool queued) {
 
 bool frmEdit::mnuFileSave_Click() {
     if (DeferUntilGestureEnds(DeferredCommand::Save)) return false;
-    if (FileName_.isEmpty()) return mnuFileSaveAs_Click();
+    const QString file = FileName();
+    if (file.isEmpty()) return mnuFileSaveAs_Click();
     // The file's name carries the episode: a level moved to another episode is offered a
     // name with that episode's digit rather than written where it would open as the old one.
-    const QString forEpisode = WithEpisodeDigit(FileName_, CurrentLevel.Episode());
-    if (forEpisode != FileName_) return SaveAsWithProposedName(forEpisode);
+    const QString forEpisode = WithEpisodeDigit(file, CurrentLevel().Episode());
+    if (forEpisode != file) return SaveAsWithProposedName(forEpisode);
     if (!MayWriteOverFile()) return false;
-    return SaveTo(FileName_);
+    return SaveTo(file);
 }
 
 bool frmEdit::mnuFileSaveAs_Click() {
     if (DeferUntilGestureEnds(DeferredCommand::SaveAs)) return false;
     // As File/Save does: the name offered carries the level's episode.
-    return SaveAsWithProposedName(WithEpisodeDigit(FileName_, CurrentLevel.Episode()));
+    return SaveAsWithProposedName(WithEpisodeDigit(FileName(), CurrentLevel().Episode()));
 }
 
 bool frmEdit::SaveAsWithProposedName(const QString& proposed) {
@@ -333,33 +324,26 @@ bool frmEdit::SaveAsWithProposedName(const QString& proposed) {
     QWidget* owner = host_ ? host_->DialogOwner() : this;
     // The dialog adds the extension itself, so that its question about replacing a file
     // is about the file that will be written.
-    const QString extension = QStringLiteral("ck") + EpisodeDigit(CurrentLevel.Episode());
-    if (!dialog.ChooseSaveFileName(filename, title, true, filter, filterIndex, LevelDialogFolder(FileName_),
+    const QString extension = QStringLiteral("ck") + EpisodeDigit(CurrentLevel().Episode());
+    if (!dialog.ChooseSaveFileName(filename, title, true, filter, filterIndex, LevelDialogFolder(FileName()),
                                    QStringLiteral("Save File As"), extension, owner, flags))
         return false;
-    return SaveTo(WithLevelExtension(filename, CurrentLevel.Episode()));
+    return SaveTo(WithLevelExtension(filename, CurrentLevel().Episode()));
 }
 
 bool frmEdit::SaveTo(const QString& file) {
-    const std::string bytes = FileNameBytes(file);
+    const bool renamed = file != FileName();
     // On failure the window keeps its name: the level is still only where it was before.
-    if (!ReportSave(this, file, CurrentLevel.Save(bytes))) return false;
-    if (file != FileName_) {
-        FileName_ = file;
-        setWindowTitle(FileNameForDisplay(FileName_));
-    }
-    Changed = false;
-    History.MarkSaved();
+    if (!ReportSave(this, file, document_.SaveAs(FileNameBytes(file), levelfile::PlaneCoding::RunLength))) return false;
+    if (renamed) setWindowTitle(FileNameForDisplay(file));
     RemoveRecoveryCopy();
-    StateFile().RememberLevel(FileName_);
-    diskStamp_ = fileio::StampOf(bytes);
+    StateFile().RememberLevel(file);
     return true;
 }
 
 bool frmEdit::MayWriteOverFile() {
-    const fileio::FileStamp now = fileio::StampOf(FileNameBytes(FileName_));
     // A file that is gone holds nothing to lose.
-    if (!now.exists || now == diskStamp_) return true;
+    if (!document_.ChangedOnDisk()) return true;
     BringToFront();
     return ShowMessage(this, MsgIcon::Exclamation, QStringLiteral("Warning"),
                        DocumentName() +
@@ -386,8 +370,8 @@ void frmEdit::BringToFront() {
 }
 
 QString frmEdit::DocumentName() const {
-    if (FileName_.isEmpty()) return QStringLiteral("Untitled");
-    return FileNameForDisplay(QFileInfo(FileName_).fileName());
+    if (document_.FileName().empty()) return QStringLiteral("Untitled");
+    return FileNameForDisplay(QFileInfo(FileName()).fileName());
 }
 
 void frmEdit::mnuFileClose_Click() {
@@ -396,7 +380,7 @@ void frmEdit::mnuFileClose_Click() {
 }
 
 bool frmEdit::Form_QueryUnload() {
-    if (!Changed) return true;
+    if (!document_.IsModified()) return true;
     // With several levels closing (File/Exit), the one asked about is in front and named.
     BringToFront();
     switch (ShowMessage(this, MsgIcon::Question, QStringLiteral("Warning"),
@@ -418,7 +402,7 @@ void frmEdit::closeEvent(QCloseEvent* event) {
     }
     // Saved, or closed without saving as the user said: nothing is left to recover.
     RemoveRecoveryCopy();
-    if (!FileName_.isEmpty()) StateFile().SetZoom(FileName_, view_->Zoom());
+    if (!document_.FileName().empty()) StateFile().SetZoom(FileName(), view_->Zoom());
     event->accept();
 }
 
@@ -427,7 +411,7 @@ void frmEdit::closeEvent(QCloseEvent* event) {
 // The counts, total score and findings of the level; a double-clicked finding brings its
 // first cell to about the middle of the edit area.
 void frmEdit::mnuLevelStatistics_Click() {
-    frmStatistics dialog(CurrentLevel, view_->Tiles(), view_->Sprites(), host_ ? host_->DialogOwner() : this);
+    frmStatistics dialog(CurrentLevel(), view_->Tiles(), view_->Sprites(), host_ ? host_->DialogOwner() : this);
     dialog.GoToCell = [this](int16_t x, int16_t y) {
         QScrollBar* sx = view_->scrEditX();
         QScrollBar* sy = view_->scrEditY();
@@ -439,10 +423,10 @@ void frmEdit::mnuLevelStatistics_Click() {
 
 void frmEdit::mnuLevelProperties_Click() {
     frmProperties dialog(host_ ? host_->DialogOwner() : this);
-    dialog.txtWidth->setText(QString::number(CurrentLevel.Width()));
-    dialog.txtHeight->setText(QString::number(CurrentLevel.Height()));
-    dialog.lstEpisode->setCurrentIndex(CurrentLevel.Episode() - 1);
-    dialog.chkMapLevel->setChecked(CurrentLevel.Number() == kMapLevelNumber);
+    dialog.txtWidth->setText(QString::number(CurrentLevel().Width()));
+    dialog.txtHeight->setText(QString::number(CurrentLevel().Height()));
+    dialog.lstEpisode->setCurrentIndex(CurrentLevel().Episode() - 1);
+    dialog.chkMapLevel->setChecked(CurrentLevel().Number() == kMapLevelNumber);
     dialog.exec();
     if (dialog.Cancelled) return;
 
@@ -453,20 +437,10 @@ void frmEdit::mnuLevelProperties_Click() {
         ShowMessage(this, MsgIcon::Exclamation, ProgramTitle(), EpisodeMissingText(episode), MsgButtons::OK);
         return;
     }
-    const int16_t number = dialog.chkMapLevel->isChecked() ? kMapLevelNumber : CurrentLevel.Number();
+    const int16_t number = dialog.chkMapLevel->isChecked() ? kMapLevelNumber : CurrentLevel().Number();
     // A new size drops or adds cells and a new episode or number is saved with the
-    // level: each is a change the closing question must know about.
-    if (width != CurrentLevel.Width() || height != CurrentLevel.Height() || episode != CurrentLevel.Episode() ||
-        number != CurrentLevel.Number())
-        Changed = true;
-
-    LevelTarget target(CurrentLevel);
-    History.BeginStep("Properties");
-    History.NoteWholeLevel(target);
-    CurrentLevel.Resize(width, height);
-    CurrentLevel.SetEpisode(episode);
-    CurrentLevel.SetNumber(number);
-    History.EndStep(target);
+    // level: each is a step, which the closing question knows about.
+    document_.SetProperties(width, height, episode, number);
     UpdateEditMenu();
     if (host_) {
         SetTiles(host_->TileSets(episode - 1));

@@ -23,7 +23,7 @@
 #include <memory>
 
 #include "CellBlock.h"
-#include "EditHistory.h"
+#include "LevelDocument.h"
 #include "ToolHost.h"
 #include "FileStamp.h"
 #include "Level.h"
@@ -37,6 +37,9 @@ using levelstats::kMapLevelNumber;
 // What the program says when a level's episode has no graphics to edit it with.
 QString EpisodeMissingText(int16_t episode);
 
+namespace recovery {
+class RecoveryKeeper;
+}
 class EditHost;
 class LevelView;
 class PictureBox;
@@ -71,7 +74,7 @@ public:
     void SetSelectedTile(int Index, int16_t Tile);
     void SetSelectedSprite(int16_t Sprite);
     // The level's file ("" for a level never saved).
-    const QString& FileName() const { return FileName_; }
+    QString FileName() const;
 
     // The menus of the window's menu bar, left to right.
     const QList<QMenu*>& Menus() const { return menus_; }
@@ -124,8 +127,7 @@ public:
     // ---- Recovery copy (frmEditRecovery.cpp) ----
     // While the level has unsaved changes the host's recovery store keeps a copy of it,
     // written a little after each change (never in the middle of a gesture) and removed
-    // when the level is saved or the window closes.
-    static constexpr int kRecoveryDelayMs = 2000;
+    // when the level is saved or the window closes (recovery::RecoveryKeeper).
     // Takes in a level brought back from a recovery copy: it shows as changed and unsaved,
     // under the file name it had, with the stamp that file had when last read or written
     // (none: the file as it is now). Its copy is written at once; false when that failed.
@@ -169,7 +171,7 @@ private:
     // The one place the mouse writes into the level (plane: tile or info).
     void WriteCell(bool infoPlane, int16_t x, int16_t y, int16_t value);
     // The tools' view of the window (ToolWindow).
-    const Level& CanvasLevel() const override { return CurrentLevel; }
+    const Level& CanvasLevel() const override { return document_.CurrentLevel(); }
     bool EditsInfo() const override { return Mode == 1; }
     std::optional<int16_t> PaintValue(Qt::MouseButtons Button) const override;
     void PaintCells(std::span<const levelcells::Cell> cells, int16_t value) override;
@@ -182,7 +184,6 @@ private:
     // Closes the step of a gesture (or of Cut, Delete, Replace): it goes into the history and
     // Changed follows the history's saved step.
     void CloseStep() override;
-    void ChangedByPress() override;
     // Runs the commands kept during the gesture that just ended.
     void RunDeferredCommands(bool queued) override;
     void PointerAt(levelcells::Cell cell, PointerEvent event) override;
@@ -200,25 +201,25 @@ private:
     void UpdateEditMenu();
     // One step back or forward, then the window shows the level as it now is.
     void MoveThroughHistory(bool forward);
-    // A change of the level or of its saved state: the recovery copy follows shortly.
-    void ScheduleRecoveryCopy();
-    void RecoveryTimer_Timeout();
+    // The recovery copy's keeper (null when the host keeps no copies), ticked at every
+    // change of the level and when its timer runs out; the timer is then set to the time
+    // the keeper asks for.
+    recovery::RecoveryKeeper* Keeper();
+    void TickRecovery();
+    void recoveryTimer_Timeout();
     void RemoveRecoveryCopy();
-    // WriteRecoveryCopy with a failure told to the user, once per window.
-    bool KeepRecoveryCopy();
+    // A copy that could not be written, told to the user once per window.
+    void TellRecoveryFailure(const std::string& why);
 
     EditHost* host_;
 
     // ---- The document ----
-    Level CurrentLevel;
-    QString FileName_;
-    bool Changed = false;
-    // Steps of this window's level: a press-to-release gesture, an accepted Properties.
-    EditHistory History;
-    // The file as this window last read or wrote it.
-    fileio::FileStamp diskStamp_;
+    // The level, its history (a step a press-to-release gesture, an accepted Properties),
+    // its file and the file's stamp; the level is changed when the history says so.
+    LevelDocument document_;
+    const Level& CurrentLevel() const { return document_.CurrentLevel(); }
+    std::unique_ptr<recovery::RecoveryKeeper> keeper_;
     QTimer* recoveryTimer_;
-    int recoverySlot_ = 0;  // 0 until the first copy
     bool recoveryFailureShown_ = false;
 
     // ---- The parts ----

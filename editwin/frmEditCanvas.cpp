@@ -25,12 +25,10 @@ QString PositionText(levelcells::Cell c) { return Str(c.x) + QLatin1Char(',') + 
 }  // namespace
 
 void frmEdit::WriteCell(bool infoPlane, int16_t x, int16_t y, int16_t value) {
-    History.NoteCell(static_cast<std::size_t>(y) * static_cast<std::size_t>(CurrentLevel.Width()) + static_cast<std::size_t>(x),
-                     CurrentLevel.Tile(x, y), CurrentLevel.Info(x, y));
     if (infoPlane)
-        CurrentLevel.SetInfo(x, y, value);
+        document_.SetInfo(x, y, value);
     else
-        CurrentLevel.SetTile(x, y, value);
+        document_.SetTile(x, y, value);
 }
 
 std::optional<int16_t> frmEdit::PaintValue(Qt::MouseButtons Button) const {
@@ -46,18 +44,18 @@ std::optional<int16_t> frmEdit::PaintValue(Qt::MouseButtons Button) const {
 void frmEdit::PaintCells(std::span<const levelcells::Cell> cells, int16_t value) {
     const bool info = EditsInfo();
     for (const levelcells::Cell& c : cells)
-        if (InsideLevel(CurrentLevel, c))
+        if (InsideLevel(CurrentLevel(), c))
             WriteCell(info, static_cast<int16_t>(c.x), static_cast<int16_t>(c.y), value);
     view_->RedrawLevel();
 }
 
 void frmEdit::PickAt(Qt::MouseButtons Button, levelcells::Cell cell) {
-    if (!InsideLevel(CurrentLevel, cell)) return;
+    if (!InsideLevel(CurrentLevel(), cell)) return;
     const auto x = static_cast<int16_t>(cell.x), y = static_cast<int16_t>(cell.y);
     if (Mode == 0) {
-        SetSelectedTile(ButtonSlot(Button), CurrentLevel.Tile(x, y));
+        SetSelectedTile(ButtonSlot(Button), CurrentLevel().Tile(x, y));
     } else {
-        const int16_t v = CurrentLevel.Info(x, y);
+        const int16_t v = CurrentLevel().Info(x, y);
         if (v == kStartValue)
             SetSelectedSprite(0);
         else if (v > 0)
@@ -67,22 +65,22 @@ void frmEdit::PickAt(Qt::MouseButtons Button, levelcells::Cell cell) {
 
 void frmEdit::PreviewChanged() { view_->UpdateLater(); }
 
-void frmEdit::OpenStep(const std::string& name) { History.BeginStep(name); }
-
-void frmEdit::ChangedByPress() { Changed = true; }
+void frmEdit::OpenStep(const std::string& name) {
+    document_.BeginStep(name);
+    // From the press on the level counts as changed: the copy falls due from here.
+    TickRecovery();
+}
 
 void frmEdit::CloseStep() {
-    LevelTarget target(CurrentLevel);
-    if (History.EndStep(target)) UpdateEditMenu();
-    // The press may have marked the level changed at once; now that the gesture is a step
-    // (or nothing), the history knows whether the level differs from its file.
-    Changed = !History.AtSaved();
+    if (document_.EndStep()) UpdateEditMenu();
+    // A gesture that wrote nothing leaves the level as it was: the copy may no longer be due.
+    TickRecovery();
 }
 
 void frmEdit::PointerAt(levelcells::Cell cell, PointerEvent event) {
     UpdatePointer(cell);
     // A press shows its cell, inside the level or not; a move only a cell inside it.
-    if (event == PointerEvent::Press || InsideLevel(CurrentLevel, cell))
+    if (event == PointerEvent::Press || InsideLevel(CurrentLevel(), cell))
         lblPosition->setText(PositionText(cell));
     else
         lblPosition->clear();

@@ -46,12 +46,12 @@ void frmEdit::UpdateEditMenu() {
     const auto caption = [](const QString& verb, const std::string& step) {
         return step.empty() ? verb : verb + QLatin1Char(' ') + QString::fromStdString(step);
     };
-    mnuEditUndo->setText(caption(QStringLiteral("&Undo"), History.UndoName()));
-    mnuEditUndo->setEnabled(History.CanUndo());
-    mnuEditRedo->setText(caption(QStringLiteral("&Redo"), History.RedoName()));
-    mnuEditRedo->setEnabled(History.CanRedo());
+    mnuEditUndo->setText(caption(QStringLiteral("&Undo"), document_.UndoName()));
+    mnuEditUndo->setEnabled(document_.CanUndo());
+    mnuEditRedo->setText(caption(QStringLiteral("&Redo"), document_.RedoName()));
+    mnuEditRedo->setEnabled(document_.CanRedo());
     // Every change of the level's history passes here, so here its recovery copy is told.
-    ScheduleRecoveryCopy();
+    TickRecovery();
 }
 
 void frmEdit::mnuEditUndo_Click() { MoveThroughHistory(false); }
@@ -61,15 +61,13 @@ void frmEdit::mnuEditRedo_Click() { MoveThroughHistory(true); }
 void frmEdit::MoveThroughHistory(bool forward) {
     // While a button is held the gesture is not a step yet: the keys wait for its release.
     if (tools_->Painting()) return;
-    const int16_t episodeBefore = CurrentLevel.Episode();
-    LevelTarget target(CurrentLevel);
-    const bool moved = forward ? History.Redo(target) : History.Undo(target);
+    const int16_t episodeBefore = CurrentLevel().Episode();
+    const bool moved = forward ? document_.Redo() : document_.Undo();
     UpdateEditMenu();
     if (!moved) return;
-    Changed = !History.AtSaved();
 
     // A step of Level/Properties may have brought another episode back: its graphics too.
-    const int16_t episode = CurrentLevel.Episode();
+    const int16_t episode = CurrentLevel().Episode();
     if (episode != episodeBefore && host_ && episode >= 1 && episode <= 3 && host_->GraphicsLoaded(episode)) {
         SetTiles(host_->TileSets(static_cast<int16_t>(episode - 1)));
         SetSprites(host_->SpriteSets(static_cast<int16_t>(episode - 1)));

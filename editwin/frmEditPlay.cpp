@@ -37,7 +37,7 @@ QString PlayProblem(const play::GameFolderScan& scan, const QString& folder, int
 }  // namespace
 
 void frmEdit::UpdatePlayCommand() {
-    const int16_t episode = CurrentLevel.Episode();
+    const int16_t episode = CurrentLevel().Episode();
     const QString folder = host_ ? host_->EpisodeFolder(episode) : QString();
     const QString problem = PlayProblem(play::ScanGameFolder(folder.toStdString(), episode), folder, episode);
     mnuLevelPlay->setEnabled(problem.isEmpty());
@@ -46,14 +46,14 @@ void frmEdit::UpdatePlayCommand() {
 }
 
 void frmEdit::mnuLevelPlay_Click() {
-    const int16_t episode = CurrentLevel.Episode();
+    const int16_t episode = CurrentLevel().Episode();
     play::PlayRequest request;
     request.gameFolder = host_ ? host_->EpisodeFolder(episode).toStdString() : std::string();
     request.episode = episode;
     // The game knows a level by its number: that of the file it would be saved to, or the
     // level's own (1, or 80 for a map) while it has none.
-    request.number = FileName_.isEmpty() ? CurrentLevel.Number() : levelfile::NumberFromPath(FileNameBytes(FileName_));
-    request.level = CurrentLevel.Image();
+    request.number = document_.PlayNumber();
+    request.level = CurrentLevel().Image();
     request.coding = levelfile::PlaneCoding::RunLength;  // as Save writes it
     request.dosbox = (host_ ? host_->DosboxProgram() : QStringLiteral("dosbox")).toStdString();
     const play::PlayOutcome outcome = play::PlayLevel(request);

@@ -54,7 +54,7 @@ void frmEdit::picTools_Resize() {
 // ---- Selection --------------------------------------------------------------------
 
 void frmEdit::SetSelection(const levelcells::CellRect& selection) {
-    selection_ = selection.Intersected({0, 0, CurrentLevel.Width(), CurrentLevel.Height()});
+    selection_ = selection.Intersected({0, 0, CurrentLevel().Width(), CurrentLevel().Height()});
     const bool any = !selection_.Empty();
     mnuEditCut->setEnabled(any);
     mnuEditCopy->setEnabled(any);
@@ -66,7 +66,7 @@ void frmEdit::KeepSelectionInLevel() { SetSelection(selection_); }
 
 void frmEdit::mnuEditSelectAll_Click() {
     tools_->EndGesture(true);
-    SetSelection({0, 0, CurrentLevel.Width(), CurrentLevel.Height()});
+    SetSelection({0, 0, CurrentLevel().Width(), CurrentLevel().Height()});
 }
 
 void frmEdit::mnuEditSelectNone_Click() {
@@ -77,7 +77,7 @@ void frmEdit::mnuEditSelectNone_Click() {
 
 void frmEdit::mnuEditCopy_Click() {
     if (selection_.Empty()) return;
-    const CellBlock block = CellBlock::Copy(CurrentLevel, selection_);
+    const CellBlock block = CellBlock::Copy(CurrentLevel(), selection_);
     const QByteArray json = QByteArray::fromStdString(block.ToJson());
     auto* data = new QMimeData;
     data->setData(QString::fromLatin1(kCellsMimeType), json);
@@ -101,12 +101,12 @@ void frmEdit::ClearArea(const levelcells::CellRect& area, const std::string& ste
     tools_->EndGesture(true);
     // The right button's tile is the one a user clears with; objects go.
     const int16_t tile = pickers_->SelectedTile(1);
-    History.BeginStep(stepName);
+    document_.BeginStep(stepName);
     for (int y = area.top; y <= area.Bottom(); ++y)
         for (int x = area.left; x <= area.Right(); ++x) {
             const auto cx = static_cast<int16_t>(x), cy = static_cast<int16_t>(y);
-            if (CurrentLevel.Tile(cx, cy) != tile) WriteCell(false, cx, cy, tile);
-            if (CurrentLevel.Info(cx, cy) != 0) WriteCell(true, cx, cy, 0);
+            if (CurrentLevel().Tile(cx, cy) != tile) WriteCell(false, cx, cy, tile);
+            if (CurrentLevel().Info(cx, cy) != 0) WriteCell(true, cx, cy, 0);
         }
     CloseStep();
     view_->RedrawLevel();
@@ -129,16 +129,16 @@ void frmEdit::mnuEditPaste_Click() {
     // The stamp starts under the pointer when it is over the level, else at the top-left
     // of the selection or of the view.
     levelcells::Cell at = view_->FirstCell();
-    if (InsideLevel(CurrentLevel, pointer_))
+    if (InsideLevel(CurrentLevel(), pointer_))
         at = pointer_;
     else if (!selection_.Empty())
         at = {selection_.left, selection_.top};
     const CellBlock& pasted = tools_->StartStamp(std::move(block), at).Block();
-    if (pasted.episode >= 1 && pasted.episode <= 3 && pasted.episode != CurrentLevel.Episode())
+    if (pasted.episode >= 1 && pasted.episode <= 3 && pasted.episode != CurrentLevel().Episode())
         StatusMessage(QStringLiteral("These cells come from a Keen %1 level and keep their numbers in this Keen %2 level. "
                                      "Click to place them, Esc to stop.")
                           .arg(pasted.episode)
-                          .arg(CurrentLevel.Episode()));
+                          .arg(CurrentLevel().Episode()));
     else
         StatusMessage(QStringLiteral("Click to place the %1 x %2 cells, Esc to stop.").arg(pasted.width).arg(pasted.height));
     PreviewChanged();
@@ -146,14 +146,14 @@ void frmEdit::mnuEditPaste_Click() {
 
 void frmEdit::PlaceBlock(const CellBlock& block, levelcells::Cell at) {
     const levelcells::CellRect inside =
-        levelcells::CellRect{at.x, at.y, block.width, block.height}.Intersected({0, 0, CurrentLevel.Width(), CurrentLevel.Height()});
-    const std::size_t w = static_cast<std::size_t>(CurrentLevel.Width());
+        levelcells::CellRect{at.x, at.y, block.width, block.height}.Intersected({0, 0, CurrentLevel().Width(), CurrentLevel().Height()});
     for (int y = inside.top; y <= inside.Bottom() && !inside.Empty(); ++y)
         for (int x = inside.left; x <= inside.Right(); ++x) {
-            const std::size_t i = static_cast<std::size_t>(y) * w + static_cast<std::size_t>(x);
-            History.NoteCell(i, CurrentLevel.TilePlane()[i], CurrentLevel.InfoPlane()[i]);
+            const std::size_t from = static_cast<std::size_t>(y - at.y) * static_cast<std::size_t>(block.width) +
+                                     static_cast<std::size_t>(x - at.x);
+            document_.SetTile(x, y, block.tiles[from]);
+            document_.SetInfo(x, y, block.info[from]);
         }
-    block.WriteInto(CurrentLevel, at);
     view_->RedrawLevel();
 }
 
@@ -170,13 +170,13 @@ void frmEdit::mnuEditReplace_Click() {
     if (dialog.Cancelled) return;
     const auto from = static_cast<int16_t>(dialog.txtFind->value());
     const auto to = static_cast<int16_t>(dialog.txtReplace->value());
-    const levelcells::CellRect area = selection_.Empty() ? levelcells::CellRect{0, 0, CurrentLevel.Width(), CurrentLevel.Height()}
+    const levelcells::CellRect area = selection_.Empty() ? levelcells::CellRect{0, 0, CurrentLevel().Width(), CurrentLevel().Height()}
                                                          : selection_;
-    const levelcells::PlaneView plane{objects ? CurrentLevel.InfoPlane() : CurrentLevel.TilePlane(), CurrentLevel.Width(),
-                                      CurrentLevel.Height()};
+    const levelcells::PlaneView plane{objects ? CurrentLevel().InfoPlane() : CurrentLevel().TilePlane(), CurrentLevel().Width(),
+                                      CurrentLevel().Height()};
     const std::vector<levelcells::Cell> cells = from == to ? std::vector<levelcells::Cell>{}
                                                            : levelcells::CellsHolding(plane, from, area);
-    History.BeginStep("Replace");
+    document_.BeginStep("Replace");
     PaintCells(cells, to);
     CloseStep();
     StatusMessage(cells.size() == 1 ? QStringLiteral("1 cell changed.") : QStringLiteral("%1 cells changed.").arg(cells.size()));
@@ -188,13 +188,13 @@ void frmEdit::mnuViewGrid_Click() { view_->SetGridShown(mnuViewGrid->isChecked()
 
 QString frmEdit::PointerText(levelcells::Cell cell) const {
     const QString position = QStringLiteral("%1, %2").arg(cell.x).arg(cell.y);
-    if (!InsideLevel(CurrentLevel, cell)) return position + QStringLiteral("   outside the level");
+    if (!InsideLevel(CurrentLevel(), cell)) return position + QStringLiteral("   outside the level");
     const auto x = static_cast<int16_t>(cell.x), y = static_cast<int16_t>(cell.y);
-    QString text = position + QStringLiteral("   tile %1").arg(CurrentLevel.Tile(x, y));
-    if (const int16_t info = CurrentLevel.Info(x, y); info != 0)
+    QString text = position + QStringLiteral("   tile %1").arg(CurrentLevel().Tile(x, y));
+    if (const int16_t info = CurrentLevel().Info(x, y); info != 0)
         text += QStringLiteral("   ") +
-                QString::fromStdString(levelstats::ObjectLabel(CurrentLevel.Episode(), info,
-                                                               CurrentLevel.Number() == levelstats::kMapLevelNumber));
+                QString::fromStdString(levelstats::ObjectLabel(CurrentLevel().Episode(), info,
+                                                               CurrentLevel().Number() == levelstats::kMapLevelNumber));
     return text;
 }
 

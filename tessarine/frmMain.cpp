@@ -20,10 +20,14 @@
 #include <cstdlib>
 
 #include <filesystem>
+#include <functional>
+#include <span>
+#include <vector>
 
 #include "AppIcon.h"
 #include "CommandTrace.h"
 #include "FileNames.h"
+#include "LeftoverOffer.h"
 #include "LevelFiles.h"
 #include "MessageBox.h"
 #include "RecentFilesMenu.h"
@@ -327,48 +331,60 @@ void frmMain::mnuFileSetPaths_Click() { AskForPaths(); }
 
 // ---- Recovery of unsaved levels ---------------------------------------------------
 
-void frmMain::OfferRecovery() {
-    const std::vector<recovery::Leftover> found = recoveryStore_.FindLeftovers();
-    std::vector<const recovery::Leftover*> readable;
-    QStringList damaged;
-    for (const recovery::Leftover& leftover : found) {
-        if (leftover.readable) {
-            readable.push_back(&leftover);
-            continue;
-        }
-        std::string aside;
-        const fileio::FileResult moved = recoveryStore_.SetAside(leftover, aside);
-        damaged << QStringLiteral("%1\n    %2%3")
-                       .arg(FileNameForDisplay(FileNameFromBytes(moved.ok ? aside : leftover.path)),
-                            QString::fromStdString(leftover.problem),
-                            moved.ok ? QString() : QStringLiteral("; it could not be set aside: ") +
-                                                       QString::fromStdString(moved.message));
-    }
-    if (!damaged.isEmpty())
-        ShowMessage(this, MsgIcon::Exclamation, ProgramTitle(),
+namespace {
+
+// The start-up offer as tessarine asks it: the damaged copies in one message, then one
+// dialog listing every readable copy with a box each; Later keeps them all.
+class RecoverQuestions : public recovery::LeftoverQuestions {
+public:
+    RecoverQuestions(QWidget* owner, std::function<bool(const recovery::Leftover&)> take)
+        : owner_(owner), take_(std::move(take)) {}
+
+    void TellDamaged(const std::vector<recovery::DamagedCopy>& damaged) override {
+        QStringList lines;
+        for (const recovery::DamagedCopy& d : damaged)
+            lines << QStringLiteral("%1\n    %2%3")
+                         .arg(FileNameForDisplay(FileNameFromBytes(d.setAside ? d.asidePath : d.leftover->path)),
+                              QString::fromStdString(d.leftover->problem),
+                              d.setAside ? QString() : QStringLiteral("; it could not be set aside: ") +
+                                                           QString::fromStdString(d.error));
+        ShowMessage(owner_, MsgIcon::Exclamation, ProgramTitle(),
                     QStringLiteral("These recovery copies are damaged and cannot be opened; they were set aside "
                                    "and will not be offered again:\n\n") +
-                        damaged.join(QLatin1Char('\n')),
+                        lines.join(QLatin1Char('\n')),
                     MsgButtons::OK);
-    if (readable.empty()) {
-        recoveryStore_.ReleaseLeftovers();
-        return;
     }
 
-    QList<frmRecover::Entry> entries;
-    for (const recovery::Leftover* leftover : readable)
-        entries.push_back({FileNameForDisplay(FileNameFromBytes(leftover->copy.fileName)), leftover->copy.episode,
-                           QDateTime::fromSecsSinceEpoch(leftover->copy.writtenAt)});
-    frmRecover dialog(entries, this);
-    dialog.exec();
-    if (!dialog.Cancelled) {
-        for (int i = 0; i < static_cast<int>(readable.size()); ++i) {
-            const recovery::Leftover& leftover = *readable[static_cast<std::size_t>(i)];
-            // A level that could not be opened keeps its copy for another start.
-            if (!dialog.Chosen(i) || RecoverWindow(leftover)) recoveryStore_.Discard(leftover);
+    Answer Ask(std::span<const recovery::Leftover* const> readable, std::size_t index) override {
+        if (index == 0) {
+            QList<frmRecover::Entry> entries;
+            for (const recovery::Leftover* leftover : readable)
+                entries.push_back({FileNameForDisplay(FileNameFromBytes(leftover->copy.fileName)), leftover->copy.episode,
+                                   QDateTime::fromSecsSinceEpoch(leftover->copy.writtenAt)});
+            frmRecover dialog(entries, owner_);
+            dialog.exec();
+            cancelled_ = dialog.Cancelled;
+            for (int i = 0; i < static_cast<int>(readable.size()); ++i) chosen_.push_back(dialog.Chosen(i));
         }
+        if (cancelled_) return Answer::Keep;
+        return chosen_.at(index) ? Answer::Take : Answer::Discard;
     }
-    recoveryStore_.ReleaseLeftovers();
+
+    // A level that could not be opened keeps its copy for another start.
+    bool Take(const recovery::Leftover& leftover) override { return take_(leftover); }
+
+private:
+    QWidget* owner_;
+    std::function<bool(const recovery::Leftover&)> take_;
+    bool cancelled_ = false;
+    std::vector<bool> chosen_;
+};
+
+}  // namespace
+
+void frmMain::OfferRecovery() {
+    RecoverQuestions questions(this, [this](const recovery::Leftover& leftover) { return RecoverWindow(leftover); });
+    recovery::OfferLeftovers(recoveryStore_, questions);
 }
 
 bool frmMain::RecoverWindow(const recovery::Leftover& leftover) {

@@ -75,7 +75,6 @@ void BM_PaintDragStep(benchmark::State& state) {
     }
     if (area->PaintCount() - paintsBefore != static_cast<long>(state.iterations()))
         state.SkipWithError("a move did not repaint the edit area");
-    Probe(window).ForgetChanges();
 }
 
 BENCHMARK(BM_Fill)->Unit(benchmark::kMicrosecond);

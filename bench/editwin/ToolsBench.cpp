@@ -58,7 +58,6 @@ struct Window {
         edit->ShowEditor();
         QApplication::processEvents();
     }
-    ~Window() { Probe(edit).ForgetChanges(); }
     void Send(QEvent::Type type, int cx, int cy, Qt::MouseButtons held) {
         PictureBox* area = Probe(edit).picEdit();
         const QPointF at(cx * 16 + 8, cy * 16 + 8);

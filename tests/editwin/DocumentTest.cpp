@@ -138,10 +138,13 @@ TEST_F(DocumentTest, YesOnANeverSavedLevelWhoseSaveAsIsCancelledKeepsTheWindow) 
 }
 
 TEST_F(DocumentTest, FailedSaveSaysWhyAndKeepsTheLevelChanged) {
-    OpenSaved();
+    // The level's folder goes after it was opened.
+    const std::string folder = dir.File("gone");
+    std::filesystem::create_directory(folder);
+    OpenSavedLevel(folder + "/Level05.ck1");
     PaintAt(2, 3, 44);
-    const QString missing = dir.QFile("gone/Level05.ck1");
-    Probe(window).SetFileName(missing);
+    std::filesystem::remove_all(folder);
+    const QString missing = QString::fromStdString(folder + "/Level05.ck1");
     QString text;
     QMessageBox::Icon icon = QMessageBox::NoIcon;
     modals.Then(ModalDriver::Press(QMessageBox::Ok, &text, nullptr, &icon));
@@ -158,12 +161,11 @@ TEST_F(DocumentTest, FailedSaveSaysWhyAndKeepsTheLevelChanged) {
     EXPECT_TRUE(Probe(window).Changed());
 
     // Save As to a place that fails keeps the old name.
-    Probe(window).SetFileName(QString::fromStdString(path));
-    modals.Then(ModalDriver::Choose(missing));
+    modals.Then(ModalDriver::Choose(dir.QFile("also gone/Level06.ck1")));
     modals.Then(ModalDriver::Press(QMessageBox::Ok));
     EXPECT_FALSE(window->mnuFileSaveAs_Click());
-    EXPECT_EQ(Probe(window).FileName(), QString::fromStdString(path));
-    EXPECT_EQ(window->windowTitle(), QString::fromStdString(path));
+    EXPECT_EQ(Probe(window).FileName(), missing);
+    EXPECT_EQ(window->windowTitle(), missing);
     ExpectNoStrayModals();
 }
 

@@ -55,11 +55,14 @@ public:
     void ShowEditWindow(frmEdit* window) override { window->show(); }
     QWidget* DialogOwner() override { return nullptr; }
     recovery::Store* RecoveryStore() override { return store; }
+    // The recovery copies run on the test's clock, which moves only when it says so.
+    double RecoveryClock() const override { return clock; }
 
     int newCalls = 0, openCalls = 0, setPathsCalls = 0, exitCalls = 0;
     QStringList opened;
     int16_t missingEpisode = 0;
     recovery::Store* store = nullptr;  // none: the windows keep no recovery copies
+    double clock = 1000;
 };
 
 // A shown window holding a new level of the given size and episode.
@@ -121,8 +124,7 @@ protected:
         ASSERT_EQ(Probe(window).picEditHolder()->size(), QSize(w, h));
     }
     void TearDown() override {
-        if (window) Probe(window).ForgetChanges();  // no closing question at the end of a test
-        window.reset();
+        window.reset();  // deleted, not closed: no closing question at the end of a test
     }
 
     // Mouse at pixel (x, y) of the edit area, sent through the window as the system

@@ -1,8 +1,7 @@
 // The recovery copy of an edit window's level: written a little after a change, never in
 // the middle of a gesture, holding the level with its file name, episode and number, and
-// gone once the level is saved, undone to its saved state or closed without saving.
-#include <QSignalSpy>
-#include <QTimer>
+// gone once the level is saved, undone to its saved state or closed without saving. The
+// window's timer runs on the test's clock: a wait is the clock moved on and the timer run.
 
 #include <filesystem>
 #include <fstream>
@@ -13,6 +12,7 @@
 #include "FileStamp.h"
 #include "InputFile.h"
 #include "MessageBox.h"
+#include "RecoveryKeeper.h"
 
 using edittest::EditWindowTest;
 using guitest::ModalDriver;
@@ -20,8 +20,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// Generous: the timer fires after kRecoveryDelayMs; a loaded machine may take longer.
-constexpr int kCopyWaitMs = 20000;
+constexpr double kDelay = recovery::RecoveryKeeper::kDelay;
 
 }  // namespace
 
@@ -57,16 +56,14 @@ protected:
         EXPECT_TRUE(decoded.ok) << decoded.message;
         return decoded.copy;
     }
-    bool WaitForCopies(std::size_t n) {
-        return QTest::qWaitFor([&] { return Copies().size() == n; }, kCopyWaitMs);
-    }
-    // Waits until the window's recovery timer has fired once more: whatever it was to
-    // write or say is then written or said.
-    bool WaitForRecoveryTimer() {
-        auto* timer = window->findChild<QTimer*>(QStringLiteral("recoveryTimer"));
-        if (!timer) return false;
-        QSignalSpy fired(timer, &QTimer::timeout);
-        return fired.wait(kCopyWaitMs);
+    // The clock moves on by `seconds` and the window's recovery timer, if it was set, runs
+    // out: whatever it was to write or say is then written or said. False when no timer
+    // was set.
+    bool Wait(double seconds) {
+        host.clock += seconds;
+        if (!Probe(window).RecoveryTimerPending()) return false;
+        Probe(window).FireRecoveryTimer();
+        return true;
     }
 
     guitest::TempDir dir;
@@ -89,12 +86,14 @@ TEST_F(RecoveryCopyTest, AGestureIsCopiedOnlyOnceItEndsWithTheLevelsNameEpisodeA
         window->SetSelectedTile(0, 88);
         Press(Qt::LeftButton, 3 * 16 + 4, 4 * 16 + 4);
         Move(6 * 16 + 4, 4 * 16 + 4);
-        // Held past the delay: the stroke is not a step yet, and no copy catches half of it.
-        ASSERT_TRUE(WaitForRecoveryTimer());
+        // Held past the delay: the stroke is not a step yet, and no copy catches half of it;
+        // the timer keeps looking.
+        ASSERT_TRUE(Wait(kDelay + 1));
         EXPECT_TRUE(Copies().empty());
+        EXPECT_TRUE(Probe(window).RecoveryTimerPending());
         Move(8 * 16 + 4, 4 * 16 + 4);
         Release(Qt::LeftButton, 8 * 16 + 4, 4 * 16 + 4);
-        ASSERT_TRUE(WaitForCopies(1));
+        ASSERT_EQ(1u, Copies().size());  // due since the press: written at the release
 
         const recovery::RecoveryCopy copy = OnlyCopy();
         EXPECT_EQ(c.saved ? path : std::string(), copy.fileName);
@@ -105,49 +104,60 @@ TEST_F(RecoveryCopyTest, AGestureIsCopiedOnlyOnceItEndsWithTheLevelsNameEpisodeA
         for (int x : {3, 6, 8}) EXPECT_EQ(88, copy.image.tiles[4 * 30 + x]) << x;
         EXPECT_EQ(Probe(window).CurrentLevel().Image().tiles, copy.image.tiles);
 
-        Probe(window).ForgetChanges();
-        window->close();
+        modals.Then(ModalDriver::Press(QMessageBox::No));
+        EXPECT_TRUE(window->close());
         EXPECT_TRUE(Copies().empty());
     }
+}
+
+TEST_F(RecoveryCopyTest, TheCopyFollowsTheFirstChangeItLacksByTheDelay) {
+    OpenSaved();
+    EXPECT_FALSE(Probe(window).RecoveryTimerPending());  // nothing to copy
+    PaintAt(3, 4, 88);
+    ASSERT_TRUE(Wait(kDelay / 2));
+    EXPECT_TRUE(Copies().empty());  // not yet: the timer is set again for the rest
+    EXPECT_TRUE(Probe(window).RecoveryTimerPending());
+    // A later change does not put the copy off: a long run of edits is still copied.
+    PaintAt(4, 4, 89);
+    ASSERT_TRUE(Wait(kDelay / 2));
+    ASSERT_EQ(1u, Copies().size());
+    const recovery::RecoveryCopy copy = OnlyCopy();
+    EXPECT_EQ(88, copy.image.tiles[4 * 30 + 3]);
+    EXPECT_EQ(89, copy.image.tiles[4 * 30 + 4]);
+    EXPECT_FALSE(Probe(window).RecoveryTimerPending());  // nothing left to copy
 }
 
 TEST_F(RecoveryCopyTest, TheCopyGoesWhenNothingIsLeftToRecover) {
     const struct {
         const char* what;
         std::function<void(frmEdit&, ModalDriver&)> act;
-        bool waits;  // the copy goes when its timer next runs, not at once
     } cases[] = {
-        {"File/Save", [](frmEdit& w, ModalDriver&) { Probe(w).mnuFileSave()->trigger(); }, false},
-        {"undone back to the saved level", [](frmEdit& w, ModalDriver&) { Probe(w).mnuEditUndo()->trigger(); }, true},
-        {"undone, then the program ends before the copy's timer",
+        {"File/Save", [](frmEdit& w, ModalDriver&) { Probe(w).mnuFileSave()->trigger(); }},
+        {"undone back to the saved level", [](frmEdit& w, ModalDriver&) { Probe(w).mnuEditUndo()->trigger(); }},
+        {"undone, then the program ends",
          [](frmEdit& w, ModalDriver&) {
              Probe(w).mnuEditUndo()->trigger();
              EXPECT_TRUE(w.WriteRecoveryCopy());
-         },
-         false},
+         }},
         {"closed without saving",
          [](frmEdit& w, ModalDriver& modals) {
              modals.Then(ModalDriver::Press(QMessageBox::No));
              EXPECT_TRUE(w.close());
-         },
-         false},
+         }},
         {"closed after saving",
          [](frmEdit& w, ModalDriver& modals) {
              modals.Then(ModalDriver::Press(QMessageBox::Yes));
              EXPECT_TRUE(w.close());
-         },
-         false},
+         }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         OpenSaved();
         PaintAt(3, 4, 88);
-        ASSERT_TRUE(WaitForCopies(1));
+        ASSERT_TRUE(Wait(kDelay));
+        ASSERT_EQ(1u, Copies().size());
         c.act(*window, modals);
-        if (c.waits)
-            EXPECT_TRUE(WaitForCopies(0));
-        else
-            EXPECT_TRUE(Copies().empty());
+        EXPECT_TRUE(Copies().empty());
         window.reset();
     }
 }
@@ -155,7 +165,8 @@ TEST_F(RecoveryCopyTest, TheCopyGoesWhenNothingIsLeftToRecover) {
 TEST_F(RecoveryCopyTest, AClosingQuestionCancelledKeepsTheCopy) {
     OpenSaved();
     PaintAt(3, 4, 88);
-    ASSERT_TRUE(WaitForCopies(1));
+    ASSERT_TRUE(Wait(kDelay));
+    ASSERT_EQ(1u, Copies().size());
     modals.Then(ModalDriver::Press(QMessageBox::Cancel));
     EXPECT_FALSE(window->close());
     EXPECT_EQ(1u, Copies().size());
@@ -213,11 +224,12 @@ TEST_F(RecoveryCopyTest, AFolderThatCannotTakeCopiesIsReportedOncePerWindow) {
     QMessageBox::Icon icon = QMessageBox::NoIcon;
     modals.Then(ModalDriver::Press(QMessageBox::Ok, &text, nullptr, &icon));
     PaintAt(3, 4, 88);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return modals.Pending() == 0; }, kCopyWaitMs));
+    ASSERT_TRUE(Wait(kDelay));
+    EXPECT_EQ(modals.Pending(), 0u);
     EXPECT_EQ(QMessageBox::Warning, icon);
     EXPECT_TRUE(text.contains(QString::fromStdString(path))) << text.toStdString();
     EXPECT_TRUE(text.contains(QString::fromStdString(blocked))) << text.toStdString();
 
     PaintAt(4, 4, 89);
-    ASSERT_TRUE(WaitForRecoveryTimer());  // a second failure says nothing
+    ASSERT_TRUE(Wait(kDelay));  // a second failure says nothing
 }

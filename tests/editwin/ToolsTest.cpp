@@ -440,7 +440,6 @@ TEST_F(ToolsTest, CopiesPasteIntoAnotherWindowAndAnotherEpisodeSaysSo) {
             EXPECT_EQ(Probe(other).CurrentLevel().Tile(10 + x, 6 + y), source.Tile(1 + x, 1 + y));
             EXPECT_EQ(Probe(other).CurrentLevel().Info(10 + x, 6 + y), source.Info(1 + x, 1 + y));
         }
-    Probe(other).ForgetChanges();
 }
 
 TEST_F(ToolsTest, TheClipboardsTextIsCklevelDumpJsonAndPastesBack) {

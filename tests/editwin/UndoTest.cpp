@@ -222,15 +222,14 @@ TEST_F(UndoTest, UndoOfAnEpisodeChangeBringsItsGraphicsBack) {
 }
 
 TEST_F(UndoTest, ChangedFollowsTheSavedStepBothWays) {
-    Open(40, 30);
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
-    Probe(window).SetFileName(dir.filePath("Level05.ck1"));
+    OpenSavedLevel(dir.filePath("Level05.ck1").toStdString());
     window->SetSelectedTile(0, 7);
     Click(3, 3);
     EXPECT_TRUE(Probe(window).Changed());
     Probe(window).mnuEditUndo()->trigger();
-    EXPECT_FALSE(Probe(window).Changed());  // back where the new level began
+    EXPECT_FALSE(Probe(window).Changed());  // back where the loaded level began
     Probe(window).mnuEditRedo()->trigger();
     EXPECT_TRUE(Probe(window).Changed());
 

@@ -29,11 +29,7 @@ protected:
         SetSettingsFileOverride(ini);
     }
     void TearDown() override {
-        if (main) {
-            for (QMdiSubWindow* sub : main->mdiArea->subWindowList())
-                if (auto* e = dynamic_cast<frmEdit*>(sub->widget())) Probe(e).ForgetChanges();
-            main.reset();
-        }
+        main.reset();  // deleted, not closed: no closing questions at the end of a test
         SetSettingsFileOverride("");
         EXPECT_EQ(modals.Pending(), 0u);
         EXPECT_TRUE(modals.Unexpected().empty()) << modals.Unexpected().front();

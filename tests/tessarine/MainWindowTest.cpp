@@ -344,7 +344,7 @@ TEST_F(MainWindowTest, ExitQuestionsNameTheirFileAndBringItsWindowForward) {
     modals.Then(NewLevelAnswer("40", "30"));
     main->mnuFileNew->trigger();
     ASSERT_EQ(main->mdiArea->subWindowList().size(), 3);
-    for (int i = 0; i < 3; ++i) Probe(Edit(i)).MarkChanged();
+    for (int i = 0; i < 3; ++i) Probe(Edit(i)).EditCell(1, 1, 7);
     main->mdiArea->setActiveSubWindow(main->mdiArea->subWindowList().at(2));
     struct Asked {
         QString text;
@@ -399,8 +399,8 @@ TEST_F(MainWindowTest, ExitAsksOncePerChangedWindowAndCancelStopsIt) {
     ASSERT_TRUE(main->OpenLevelFile(QString::fromStdString(SaveLevel("Level01.ck1"))));
     ASSERT_TRUE(main->OpenLevelFile(QString::fromStdString(SaveLevel("Level02.ck1"))));
     ASSERT_TRUE(main->OpenLevelFile(QString::fromStdString(SaveLevel("Level03.ck1"))));
-    Probe(Edit(0)).MarkChanged();
-    Probe(Edit(2)).MarkChanged();
+    Probe(Edit(0)).EditCell(1, 1, 7);
+    Probe(Edit(2)).EditCell(1, 1, 7);
     modals.Then(ModalDriver::Press(QMessageBox::No));
     modals.Then(ModalDriver::Press(QMessageBox::Cancel));
     QTest::keyClick(main.get(), Qt::Key_Q, Qt::ControlModifier);
@@ -661,7 +661,6 @@ TEST_F(RecoverLevelsTest, SavingOverAFileChangedSinceTheCrashAsksFirst) {
         EXPECT_EQ(c.changedSince ? 143 : 77, onDisk.Tile(4, 4));
         EXPECT_EQ(c.changedSince, asked.contains("changed by another program")) << asked.toStdString();
         EXPECT_EQ(c.changedSince, Probe(Edit(0)).Changed());
-        Probe(Edit(0)).ForgetChanges();
         main.reset();
         fs::remove_all(Folder());
     }
@@ -732,10 +731,7 @@ TEST_F(RecoverLevelsTest, WritingTheCopiesAtOnceTakesEveryChangedWindow) {
     ASSERT_TRUE(main->OpenLevelFile(QString::fromStdString(SaveLevel("Level01.ck1"))));
     ASSERT_TRUE(main->OpenLevelFile(QString::fromStdString(SaveLevel("Level02.ck1"))));
     ASSERT_TRUE(main->OpenLevelFile(QString::fromStdString(SaveLevel("Level03.ck1"))));
-    for (int i : {0, 2}) {
-        Probe(Edit(i)).LevelToSetUp().SetTile(5, 5, static_cast<int16_t>(40 + i));
-        Probe(Edit(i)).MarkChanged();
-    }
+    for (int i : {0, 2}) Probe(Edit(i)).EditCell(5, 5, static_cast<int16_t>(40 + i));
     main->WriteRecoveryCopies();
     std::set<std::pair<std::string, int>> found;
     for (const std::string& path : Copies()) {
@@ -758,7 +754,7 @@ TEST_F(RecoverLevelsTest, CopiesThatCannotBeWrittenAtTheEndAreNamedOnStderrWitho
     modals.Then(NewLevelAnswer("30", "20"));
     main->mnuFileNew->trigger();
     ASSERT_EQ(main->mdiArea->subWindowList().size(), 2);
-    for (int i : {0, 1}) Probe(Edit(i)).MarkChanged();
+    for (int i : {0, 1}) Probe(Edit(i)).EditCell(1, 1, 7);
     testing::internal::CaptureStderr();
     main->WriteRecoveryCopies();
     const std::string said = testing::internal::GetCapturedStderr();

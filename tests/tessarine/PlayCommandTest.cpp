@@ -43,10 +43,7 @@ protected:
         fs::copy(std::string(KEEN_DEMO_DIR) + "/game1", game, fs::copy_options::recursive);
     }
     void TearDown() override {
-        if (main)
-            for (QMdiSubWindow* sub : main->mdiArea->subWindowList())
-                if (auto* e = dynamic_cast<frmEdit*>(sub->widget())) Probe(e).ForgetChanges();
-        main.reset();
+        main.reset();  // deleted, not closed: no closing questions
         SetSettingsFileOverride("");
         if (!savedPath.empty()) ::setenv("PATH", savedPath.c_str(), 1);
         EXPECT_EQ(modals.Pending(), 0u);
