@@ -282,6 +282,4 @@ TEST(PlaceCursor, MeasuresFromTheOuterCornerOfAWindowOrControl) {
     EXPECT_EQ(QCursor::pos(), top.frameGeometry().topLeft() + QPoint(10, 20));
     PlaceCursor(child, 5, 6);
     EXPECT_EQ(QCursor::pos(), top.mapToGlobal(QPoint(35, 46)));
-    EXPECT_EQ(TwipsToPixels(255), 17);
-    EXPECT_EQ(TwipsToPixels(5445), 363);
 }

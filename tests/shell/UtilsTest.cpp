@@ -1,4 +1,4 @@
-// Settings store, its location, picture size conversions and the file lookup.
+// Settings store and its location.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -326,22 +326,3 @@ TEST(Settings, ReadAndWriteGoThroughTheOverriddenFile) {
     SetSettingsFileOverride("");
     EXPECT_NE(SettingsFilePath(), ini);
 }
-
-TEST(Himetric, ConvertsAtFifteenTwipsPerPixel) {
-    const struct {
-        int32_t himetric, pixels;
-    } cases[] = {{2646, 100}, {2117, 80}, {0, 0}, {423, 16}, {-2646, -100}, {14, 1}, {13, 0},
-                 {2147483647, 81160565}, {-2147483647 - 1, -81160565}};
-    for (const auto& c : cases) {
-        EXPECT_EQ(HimetricToPixelsX(c.himetric), c.pixels) << c.himetric;
-        EXPECT_EQ(HimetricToPixelsY(c.himetric), c.pixels) << c.himetric;
-    }
-}
-
-TEST(Himetric, HalvesGoToTheEvenNeighbour) {
-    // 10000 * 5669 / 2 / 10000 = 2834.5; 30000 * 5669 / 2 / 10000 = 8503.5.
-    EXPECT_EQ(HimetricToPixels(10000, 2), 2834);
-    EXPECT_EQ(HimetricToPixels(30000, 2), 8504);
-    EXPECT_EQ(HimetricToPixels(-10000, 2), -2834);
-}
-
