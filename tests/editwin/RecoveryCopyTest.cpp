@@ -69,7 +69,7 @@ protected:
         return fired.wait(kCopyWaitMs);
     }
 
-    guitest::TempDir dir;
+    guitest::ScratchFolder dir;
     recovery::Store store{dir.File("state/tessarine")};
     std::string path;
 };

@@ -4,6 +4,7 @@
 #include "LevelData.h"
 #include "LevelStats.h"
 #include "Program.h"
+#include "ScratchFolder.h"
 #include "ScriptedPlatform.h"
 #include "StatisticsScreen.h"
 #include "vortale_dat_fixture.h"
@@ -106,7 +107,7 @@ protected:
         return true;
     }
 
-    TempFolder folder;
+    ScratchFolder folder;
     ScriptedPlatform platform;
     std::ostringstream errors;
     DatContents contents = StatisticsContents();

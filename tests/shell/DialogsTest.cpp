@@ -17,7 +17,6 @@
 #include "frmSetPaths.h"
 
 using guitest::ModalDriver;
-using guitest::TempDir;
 
 namespace {
 
@@ -26,7 +25,7 @@ void Touch(const std::string& path) { std::ofstream(path) << "x"; }
 }  // namespace
 
 TEST(SetPathsDialog, OkChecksEveryFilledFolderForABitmapOrItsEpisodesGameFiles) {
-    TempDir dir;
+    guitest::ScratchFolder dir;
     std::filesystem::create_directories(dir.File("screen"));
     Touch(dir.File("screen/SCREEN.bmp"));
     std::filesystem::create_directories(dir.File("text"));
@@ -100,7 +99,7 @@ TEST(SetPathsDialog, CancelEscAndTheCloseBoxLeaveItCancelled) {
 }
 
 TEST(SetPathsDialog, BrowsePutsTheChosenFilesFolderIntoItsOwnBox) {
-    TempDir dir;
+    guitest::ScratchFolder dir;
     std::filesystem::create_directories(dir.File("K1"));
     Touch(dir.File("K1/1til0000.bmp"));
     ModalDriver modals;
@@ -235,7 +234,7 @@ TEST(FileDialogFilter, PatternsAlsoMatchUpperAndLowerCaseNames) {
 }
 
 TEST(FileDialog, CancelClearsTheOutputsAndSuccessGivesTheFullPath) {
-    TempDir dir;
+    guitest::ScratchFolder dir;
     Touch(dir.File("Level03.ck2"));
     ModalDriver modals;
     cCommonDialog dialog;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "AtomicFile.h"
+#include "ScratchFolder.h"
 #include "Utils.h"
 
 #include <cerrno>
@@ -17,25 +18,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-class TempDir {
-public:
-    TempDir() {
-        std::string pattern = (fs::temp_directory_path() / "utils-test-XXXXXX").string();
-        std::vector<char> buf(pattern.begin(), pattern.end());
-        buf.push_back('\0');
-        path_ = ::mkdtemp(buf.data()) ? std::string(buf.data()) : std::string();
-    }
-    ~TempDir() {
-        std::error_code ec;
-        fs::remove_all(path_, ec);
-    }
-    const std::string& Path() const { return path_; }
-    std::string File(const std::string& name) const { return path_ + "/" + name; }
-
-private:
-    std::string path_;
-};
 
 std::string ReadText(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
@@ -59,7 +41,7 @@ std::vector<std::string> Entries(const std::string& folder) {
 }  // namespace
 
 TEST(ProfileFile, WritesThePathsSectionInProfileForm) {
-    TempDir dir;
+    ScratchFolder dir;
     const std::string ini = dir.File("Tessarine.ini");
     ASSERT_TRUE(WriteProfileString(ini, "Paths", "Keen 1", "/home/me/k1"));
     ASSERT_TRUE(WriteProfileString(ini, "Paths", "Keen 2", "/home/me/my games/k2"));
@@ -70,7 +52,7 @@ TEST(ProfileFile, WritesThePathsSectionInProfileForm) {
 }
 
 TEST(ProfileFile, NamesMatchWithoutRegardToCaseAndAKeyIsReplacedInPlace) {
-    TempDir dir;
+    ScratchFolder dir;
     const std::string ini = dir.File("t.ini");
     WriteText(ini, "[PATHS]\nkeen 1 = /old\nKeen 2=/two\n");
     EXPECT_EQ(ReadProfileString(ini, "paths", "KEEN 1"), "/old");
@@ -79,7 +61,7 @@ TEST(ProfileFile, NamesMatchWithoutRegardToCaseAndAKeyIsReplacedInPlace) {
 }
 
 TEST(ProfileFile, OtherSectionsKeysAndCommentsSurviveAWrite) {
-    TempDir dir;
+    ScratchFolder dir;
     const std::string ini = dir.File("t.ini");
     const std::string before =
         "; written by hand\n"
@@ -116,7 +98,7 @@ TEST(ProfileFile, OtherSectionsKeysAndCommentsSurviveAWrite) {
 }
 
 TEST(ProfileFile, KeepsWindowsLineEnds) {
-    TempDir dir;
+    ScratchFolder dir;
     const std::string ini = dir.File("t.ini");
     WriteText(ini, "[Paths]\r\nKeen 1=/a\r\n");
     EXPECT_EQ(ReadProfileString(ini, "Paths", "Keen 1"), "/a");
@@ -125,7 +107,7 @@ TEST(ProfileFile, KeepsWindowsLineEnds) {
 }
 
 TEST(ProfileFile, ValuesAreCutTo255Bytes) {
-    TempDir dir;
+    ScratchFolder dir;
     const std::string ini = dir.File("t.ini");
     const std::string v300(300, 'x'), v255 = std::string(254, 'y') + "z";
     ASSERT_TRUE(WriteProfileString(ini, "Paths", "Long", v300));
@@ -140,7 +122,7 @@ TEST(ProfileFile, ValuesAreCutTo255Bytes) {
 }
 
 TEST(ProfileFile, ValuesWithBlanksAtTheEndsComeBackWhole) {
-    TempDir dir;
+    ScratchFolder dir;
     const std::string ini = dir.File("t.ini");
     for (const std::string v : {" /lead", "/trail ", "\"quoted\"", "", "a=b"}) {
         ASSERT_TRUE(WriteProfileString(ini, "S", "K", v)) << v;
@@ -149,7 +131,7 @@ TEST(ProfileFile, ValuesWithBlanksAtTheEndsComeBackWhole) {
 }
 
 TEST(ProfileFile, AbsentFileSectionOrKeyReadsEmpty) {
-    TempDir dir;
+    ScratchFolder dir;
     const std::string ini = dir.File("t.ini");
     EXPECT_EQ(ReadProfileString(ini, "Paths", "Keen 1"), "");
     WriteText(ini, "Keen 1=/outside\n[Paths]\nKeen 2=/b\n[Other]\nKeen 1=/other\n");
@@ -160,7 +142,7 @@ TEST(ProfileFile, AbsentFileSectionOrKeyReadsEmpty) {
 // Every name that is accepted reads back as written, and leaves the other keys alone;
 // every name that could not be read back is refused and changes nothing.
 TEST(ProfileFile, AcceptedNamesReadBackAndTheOthersAreRefused) {
-    TempDir dir;
+    ScratchFolder dir;
     const std::string ini = dir.File("t.ini");
     struct Case {
         std::string section, key, value;
@@ -204,7 +186,7 @@ TEST(ProfileFile, AcceptedNamesReadBackAndTheOthersAreRefused) {
 // A write that fails anywhere leaves the old file exactly as it was: never a rewrite in
 // place, never a file of one key in place of one that could not be read.
 TEST(ProfileFile, AFailedWriteLeavesTheOldFile) {
-    TempDir dir;
+    ScratchFolder dir;
     const std::string ini = dir.File("Tessarine.ini");
     const std::string old = "; mine\n[Paths]\nKeen 1=/one\n[Other]\nx=1\n";
     struct Step {
@@ -265,7 +247,7 @@ TEST(ProfileFile, AFailedWriteLeavesTheOldFile) {
 }
 
 TEST(ProfileFile, CreatesMissingFoldersAndFailsWhereNothingCanBeWritten) {
-    TempDir dir;
+    ScratchFolder dir;
     const std::string nested = dir.Path() + "/config/tessarine/Tessarine.ini";
     EXPECT_TRUE(WriteProfileString(nested, "Paths", "Keen 1", "/a"));
     EXPECT_EQ(ReadProfileString(nested, "Paths", "Keen 1"), "/a");
@@ -278,7 +260,7 @@ TEST(ProfileFile, CreatesMissingFoldersAndFailsWhereNothingCanBeWritten) {
 }
 
 TEST(SettingsPath, BesideTheProgramWhenTheFolderCanTakeIt) {
-    TempDir dir;
+    ScratchFolder dir;
     for (const std::string& folder : {dir.Path(), dir.Path() + "/"}) {
         SettingsPlace place{folder, "/xdg", "/home/me"};
         EXPECT_EQ(SettingsFilePath(place), dir.Path() + "/Tessarine.ini") << folder;
@@ -286,7 +268,7 @@ TEST(SettingsPath, BesideTheProgramWhenTheFolderCanTakeIt) {
 }
 
 TEST(SettingsPath, ElseInTheUsersConfigFolder) {
-    TempDir dir;
+    ScratchFolder dir;
     const std::string gone = dir.Path() + "/no such folder";
     const struct {
         std::string xdg, home, want;
@@ -303,7 +285,7 @@ TEST(SettingsPath, ElseInTheUsersConfigFolder) {
 }
 
 TEST(SettingsPath, AnExistingFileBesideTheProgramIsUsed) {
-    TempDir dir;
+    ScratchFolder dir;
     WriteText(dir.File("Tessarine.ini"), "[Paths]\n");
     EXPECT_EQ(SettingsFilePath(SettingsPlace{dir.Path(), "/xdg", "/home/me"}), dir.File("Tessarine.ini"));
 }
@@ -315,7 +297,7 @@ TEST(SettingsPath, TheRunningProgramsFolderByDefault) {
 }
 
 TEST(Settings, ReadAndWriteGoThroughTheOverriddenFile) {
-    TempDir dir;
+    ScratchFolder dir;
     const std::string ini = dir.File("sub/Tessarine.ini");
     SetSettingsFileOverride(ini);
     EXPECT_EQ(SettingsFilePath(), ini);
