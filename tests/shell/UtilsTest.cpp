@@ -40,70 +40,77 @@ std::vector<std::string> Entries(const std::string& folder) {
 
 }  // namespace
 
-TEST(ProfileFile, WritesThePathsSectionInProfileForm) {
-    ScratchFolder dir;
-    const std::string ini = dir.File("Tessarine.ini");
-    ASSERT_TRUE(WriteProfileString(ini, "Paths", "Keen 1", "/home/me/k1"));
-    ASSERT_TRUE(WriteProfileString(ini, "Paths", "Keen 2", "/home/me/my games/k2"));
-    ASSERT_TRUE(WriteProfileString(ini, "Paths", "Keen 3", "/home/me/k3"));
-    EXPECT_EQ(ReadText(ini), "[Paths]\nKeen 1=/home/me/k1\nKeen 2=/home/me/my games/k2\nKeen 3=/home/me/k3\n");
-    EXPECT_EQ(ReadProfileString(ini, "Paths", "Keen 2"), "/home/me/my games/k2");
-    EXPECT_EQ(Entries(dir.Path()), std::vector<std::string>{"Tessarine.ini"});  // no temporary left behind
-}
-
-TEST(ProfileFile, NamesMatchWithoutRegardToCaseAndAKeyIsReplacedInPlace) {
-    ScratchFolder dir;
-    const std::string ini = dir.File("t.ini");
-    WriteText(ini, "[PATHS]\nkeen 1 = /old\nKeen 2=/two\n");
-    EXPECT_EQ(ReadProfileString(ini, "paths", "KEEN 1"), "/old");
-    ASSERT_TRUE(WriteProfileString(ini, "Paths", "Keen 1", "/new"));
-    EXPECT_EQ(ReadText(ini), "[PATHS]\nKeen 1=/new\nKeen 2=/two\n");
-}
-
-TEST(ProfileFile, OtherSectionsKeysAndCommentsSurviveAWrite) {
-    ScratchFolder dir;
-    const std::string ini = dir.File("t.ini");
-    const std::string before =
-        "; written by hand\n"
-        "[Window]\n"
-        "Left=10\n"
-        "\n"
-        "[Paths]\n"
-        "# the first episode\n"
-        "Keen 1=/a\n"
-        "\n"
-        "[Recent]\n"
-        "File1=/levels/Level01.ck1\n";
-    WriteText(ini, before);
-    ASSERT_TRUE(WriteProfileString(ini, "Paths", "Keen 2", "/b"));
-    ASSERT_TRUE(WriteProfileString(ini, "Window", "Left", "20"));
-    ASSERT_TRUE(WriteProfileString(ini, "New", "Key", "v"));
-    EXPECT_EQ(ReadText(ini),
-              "; written by hand\n"
-              "[Window]\n"
-              "Left=20\n"
-              "\n"
-              "[Paths]\n"
-              "# the first episode\n"
-              "Keen 1=/a\n"
-              "Keen 2=/b\n"
-              "\n"
-              "[Recent]\n"
-              "File1=/levels/Level01.ck1\n"
-              "\n"
-              "[New]\n"
-              "Key=v\n");
-    EXPECT_EQ(ReadProfileString(ini, "Recent", "File1"), "/levels/Level01.ck1");
-    EXPECT_EQ(ReadProfileString(ini, "Paths", "# the first episode"), "");
-}
-
-TEST(ProfileFile, KeepsWindowsLineEnds) {
-    ScratchFolder dir;
-    const std::string ini = dir.File("t.ini");
-    WriteText(ini, "[Paths]\r\nKeen 1=/a\r\n");
-    EXPECT_EQ(ReadProfileString(ini, "Paths", "Keen 1"), "/a");
-    ASSERT_TRUE(WriteProfileString(ini, "Paths", "Keen 2", "/b"));
-    EXPECT_EQ(ReadText(ini), "[Paths]\r\nKeen 1=/a\r\nKeen 2=/b\r\n");
+// Writes into a file as it stands: the whole file afterwards, and what reads back from it
+// before and after.
+TEST(ProfileFile, AWriteChangesOnlyItsKeyAndKeepsTheFilesForm) {
+    struct Entry {
+        std::string section, key, value;
+    };
+    const struct Case {
+        const char* what;
+        const char* before;  // nullptr: no file yet
+        std::vector<Entry> readsBefore, writes;
+        std::string after;
+        std::vector<Entry> readsAfter;
+    } cases[] = {
+        {"a new file in profile form",
+         nullptr,
+         {},
+         {{"Paths", "Keen 1", "/home/me/k1"}, {"Paths", "Keen 2", "/home/me/my games/k2"}, {"Paths", "Keen 3", "/home/me/k3"}},
+         "[Paths]\nKeen 1=/home/me/k1\nKeen 2=/home/me/my games/k2\nKeen 3=/home/me/k3\n",
+         {{"Paths", "Keen 2", "/home/me/my games/k2"}}},
+        {"names match without regard to case and a key is replaced in place",
+         "[PATHS]\nkeen 1 = /old\nKeen 2=/two\n",
+         {{"paths", "KEEN 1", "/old"}},
+         {{"Paths", "Keen 1", "/new"}},
+         "[PATHS]\nKeen 1=/new\nKeen 2=/two\n",
+         {}},
+        {"other sections, keys and comments survive",
+         "; written by hand\n"
+         "[Window]\n"
+         "Left=10\n"
+         "\n"
+         "[Paths]\n"
+         "# the first episode\n"
+         "Keen 1=/a\n"
+         "\n"
+         "[Recent]\n"
+         "File1=/levels/Level01.ck1\n",
+         {},
+         {{"Paths", "Keen 2", "/b"}, {"Window", "Left", "20"}, {"New", "Key", "v"}},
+         "; written by hand\n"
+         "[Window]\n"
+         "Left=20\n"
+         "\n"
+         "[Paths]\n"
+         "# the first episode\n"
+         "Keen 1=/a\n"
+         "Keen 2=/b\n"
+         "\n"
+         "[Recent]\n"
+         "File1=/levels/Level01.ck1\n"
+         "\n"
+         "[New]\n"
+         "Key=v\n",
+         {{"Recent", "File1", "/levels/Level01.ck1"}, {"Paths", "# the first episode", ""}}},
+        {"Windows line ends are kept",
+         "[Paths]\r\nKeen 1=/a\r\n",
+         {{"Paths", "Keen 1", "/a"}},
+         {{"Paths", "Keen 2", "/b"}},
+         "[Paths]\r\nKeen 1=/a\r\nKeen 2=/b\r\n",
+         {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ScratchFolder dir;
+        const std::string ini = dir.File("Tessarine.ini");
+        if (c.before) WriteText(ini, c.before);
+        for (const Entry& e : c.readsBefore) EXPECT_EQ(ReadProfileString(ini, e.section, e.key), e.value) << e.key;
+        for (const Entry& e : c.writes) ASSERT_TRUE(WriteProfileString(ini, e.section, e.key, e.value)) << e.key;
+        EXPECT_EQ(ReadText(ini), c.after);
+        for (const Entry& e : c.readsAfter) EXPECT_EQ(ReadProfileString(ini, e.section, e.key), e.value) << e.key;
+        EXPECT_EQ(Entries(dir.Path()), std::vector<std::string>{"Tessarine.ini"});  // no temporary left behind
+    }
 }
 
 TEST(ProfileFile, ValuesAreCutTo255Bytes) {
