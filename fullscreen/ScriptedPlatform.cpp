@@ -5,8 +5,6 @@
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
-#include <fstream>
-#include <random>
 #include <system_error>
 
 namespace fs = std::filesystem;
@@ -125,41 +123,6 @@ void ScriptedPlatform::ShowExitScreen(const std::vector<uint8_t>& cells) { exitC
 
 void ScriptedPlatform::CommandFinished(std::string_view what, std::string_view detail) {
     traceLines_.push_back(detail.empty() ? std::string(what) : std::string(what) + '\t' + std::string(detail));
-}
-
-TempFolder::TempFolder() {
-    std::random_device random;
-    std::error_code error;
-    const fs::path base = fs::canonical(fs::temp_directory_path(error), error);
-    for (int attempt = 0;; ++attempt) {
-        fs::path candidate = base / ("vortale-test-" + std::to_string(random()) + std::to_string(attempt));
-        if (fs::create_directory(candidate, error)) {
-            path_ = candidate.string();
-            return;
-        }
-        if (attempt > 100) throw std::runtime_error("cannot create a temporary folder");
-    }
-}
-
-TempFolder::~TempFolder() {
-    std::error_code error;
-    fs::remove_all(path_, error);
-}
-
-std::string TempFolder::MakeFolder(std::string_view relative) const {
-    const fs::path path = fs::path(path_) / fs::path(std::string(relative));
-    std::error_code error;
-    fs::create_directories(path, error);
-    return path.lexically_normal().string();
-}
-
-std::string TempFolder::MakeFile(std::string_view relative, std::string_view contents) const {
-    const fs::path path = fs::path(path_) / fs::path(std::string(relative));
-    std::error_code error;
-    fs::create_directories(path.parent_path(), error);
-    std::ofstream out(path, std::ios::binary);
-    out.write(contents.data(), std::streamsize(contents.size()));
-    return path.lexically_normal().string();
 }
 
 } // namespace vortale

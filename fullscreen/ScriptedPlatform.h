@@ -113,22 +113,4 @@ private:
     std::vector<std::string> traceLines_;
 };
 
-// A fresh folder under the system's temporary folder, removed with everything in it
-// when the object goes.
-class TempFolder {
-public:
-    TempFolder();
-    ~TempFolder();
-    TempFolder(const TempFolder&) = delete;
-    TempFolder& operator=(const TempFolder&) = delete;
-    const std::string& Path() const { return path_; }
-    // Creates a sub-folder (and its parents) and returns its real path.
-    std::string MakeFolder(std::string_view relative) const;
-    // Creates a file with the given bytes (and its folder) and returns its real path.
-    std::string MakeFile(std::string_view relative, std::string_view contents = {}) const;
-
-private:
-    std::string path_;
-};
-
 } // namespace vortale

@@ -1,17 +1,13 @@
-// Moving the mouse pointer relative to a window, and the twips the dialogs are designed in.
+// Moving the mouse pointer relative to a window, and placing the controls of a dialog.
 #pragma once
-
-#include "Utils.h"
 
 class QWidget;
 
-// Twips (1/1440 inch) to screen pixels at 15 twips per pixel, truncating.
-constexpr int TwipsToPixels(int twips) { return twips / kTwipsPerPixelX; }
-
-// Places w at a design position and size given in twips; returns w.
+// Places w at x, y (pixels, in its parent) with the given size; returns w, so that a
+// control is made and placed in one statement.
 template <typename W>
-W* PlaceTwips(W* w, int x, int y, int width, int height) {
-    w->setGeometry(TwipsToPixels(x), TwipsToPixels(y), TwipsToPixels(width), TwipsToPixels(height));
+W* Place(W* w, int x, int y, int width, int height) {
+    w->setGeometry(x, y, width, height);
     return w;
 }
 

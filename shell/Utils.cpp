@@ -5,10 +5,9 @@
 #include "InputFile.h"
 
 #include <cerrno>
-#include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
-#include <limits>
 #include <span>
 #include <system_error>
 #include <vector>
@@ -327,18 +326,3 @@ std::string ReadSetting(const std::string& section, const std::string& key) {
 bool WriteSetting(const std::string& section, const std::string& key, const std::string& value, std::string* why) {
     return WriteProfileString(SettingsFilePath(), section, key, value, why);
 }
-
-// ---- Picture sizes ----
-
-int32_t HimetricToPixels(int32_t length, int twipsPerPixel) {
-    if (twipsPerPixel <= 0) return 0;
-    // The product is taken exactly (64 bits), so long lengths do not wrap around.
-    const double twips = static_cast<double>(static_cast<int64_t>(length) * 5669);
-    const double pixels = std::nearbyint(twips / twipsPerPixel / 10000.0);  // halves to even
-    if (pixels >= static_cast<double>(std::numeric_limits<int32_t>::max())) return std::numeric_limits<int32_t>::max();
-    if (pixels <= static_cast<double>(std::numeric_limits<int32_t>::min())) return std::numeric_limits<int32_t>::min();
-    return static_cast<int32_t>(pixels);
-}
-
-int32_t HimetricToPixelsX(int32_t length) { return HimetricToPixels(length, kTwipsPerPixelX); }
-int32_t HimetricToPixelsY(int32_t length) { return HimetricToPixels(length, kTwipsPerPixelY); }

@@ -1,10 +1,9 @@
-// Routines that several parts of tessarine share: the settings file, picture size
-// conversions and (from fileio) the case-insensitive file lookup. Standard library only, so the
-// graphics classes and the command-line tools can link it without a GUI toolkit.
+// Routines that several parts of tessarine share: the settings file and (from fileio) the
+// case-insensitive file lookup. Standard library only, so the graphics classes and the
+// command-line tools can link it without a GUI toolkit.
 #pragma once
 
 #include <cstddef>
-#include <cstdint>
 #include <string>
 
 #include "FileLookup.h"
@@ -75,18 +74,6 @@ std::string ProfileValue(const std::string& text, const std::string& section, co
                          std::size_t bufferSize = 256);
 bool SetProfileValue(std::string& text, const std::string& section, const std::string& key,
                      const std::string& value);
-
-// ---- Picture sizes ---------------------------------------------------------------
-
-// Screen twips per pixel (a twip is 1/1440 inch; 15 is a 96 dpi screen).
-constexpr int kTwipsPerPixelX = 15;
-constexpr int kTwipsPerPixelY = 15;
-
-// Hundredths of a millimetre to screen pixels: length * 5669 (twips per 10000 himetric),
-// divided by the twips per pixel and by 10000, rounded to nearest with halves to even.
-int32_t HimetricToPixels(int32_t length, int twipsPerPixel);
-int32_t HimetricToPixelsX(int32_t length);
-int32_t HimetricToPixelsY(int32_t length);
 
 // ---- Files -----------------------------------------------------------------------
 

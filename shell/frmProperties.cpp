@@ -21,19 +21,19 @@ constexpr int kMinWidth = 24, kMaxWidth = 170, kMinHeight = 17, kMaxHeight = 170
 frmProperties::frmProperties(QWidget* parent) : QDialog(parent) {
     setWindowTitle(QStringLiteral("Level Properties"));
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
-    setFixedSize(TwipsToPixels(4800), TwipsToPixels(2640));
+    setFixedSize(320, 176);
 
-    Label1 = PlaceTwips(new QLabel(QStringLiteral("Level &Width:"), this), 120, 120, 975, 255);
-    txtWidth = PlaceTwips(new QLineEdit(this), 240, 360, 1575, 285);
-    Label2 = PlaceTwips(new QLabel(QStringLiteral("Level &Height:"), this), 120, 720, 975, 255);
-    txtHeight = PlaceTwips(new QLineEdit(this), 240, 960, 1575, 285);
-    Label3 = PlaceTwips(new QLabel(QStringLiteral("&Episode:"), this), 120, 1320, 975, 255);
-    lstEpisode = PlaceTwips(new QComboBox(this), 240, 1560, 2535, 315);
+    Label1 = Place(new QLabel(QStringLiteral("Level &Width:"), this), 8, 8, 65, 17);
+    txtWidth = Place(new QLineEdit(this), 16, 24, 105, 19);
+    Label2 = Place(new QLabel(QStringLiteral("Level &Height:"), this), 8, 48, 65, 17);
+    txtHeight = Place(new QLineEdit(this), 16, 64, 105, 19);
+    Label3 = Place(new QLabel(QStringLiteral("&Episode:"), this), 8, 88, 65, 17);
+    lstEpisode = Place(new QComboBox(this), 16, 104, 169, 21);
     lstEpisode->addItems({QStringLiteral("1 - Marooned on Mars"), QStringLiteral("2 - The Earth Explodes"),
                           QStringLiteral("3 - Keen Must Die")});
-    chkMapLevel = PlaceTwips(new QCheckBox(QStringLiteral("&Map Level"), this), 2880, 360, 1215, 255);
-    OKButton = PlaceTwips(new QPushButton(QStringLiteral("OK"), this), 2160, 2160, 1215, 375);
-    CancelButton = PlaceTwips(new QPushButton(QStringLiteral("Cancel"), this), 3480, 2160, 1215, 375);
+    chkMapLevel = Place(new QCheckBox(QStringLiteral("&Map Level"), this), 192, 24, 81, 17);
+    OKButton = Place(new QPushButton(QStringLiteral("OK"), this), 144, 144, 81, 25);
+    CancelButton = Place(new QPushButton(QStringLiteral("Cancel"), this), 232, 144, 81, 25);
     for (QLabel* l : {Label1, Label2, Label3}) l->setMinimumWidth(l->sizeHint().width());
     Label1->setBuddy(txtWidth);
     Label2->setBuddy(txtHeight);

@@ -16,18 +16,18 @@
 frmSetPaths::frmSetPaths(QWidget* parent) : QDialog(parent) {
     setWindowTitle(QStringLiteral("Set Paths"));
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
-    setFixedSize(TwipsToPixels(5040), TwipsToPixels(2640));
+    setFixedSize(336, 176);
     for (int i = 0; i < 3; ++i) {
-        const int top = 120 + i * 600;
-        Label1[i] = PlaceTwips(new QLabel(QStringLiteral("Keen &%1 Path:").arg(i + 1), this), 120, top, 3375, 255);
-        txtPath[i] = PlaceTwips(new QLineEdit(this), 120, top + 240, 3855, 315);
-        cmdBrowse[i] = PlaceTwips(new QPushButton(QStringLiteral("Browse..."), this), 4080, top + 240, 855, 315);
+        const int top = 8 + i * 40;
+        Label1[i] = Place(new QLabel(QStringLiteral("Keen &%1 Path:").arg(i + 1), this), 8, top, 225, 17);
+        txtPath[i] = Place(new QLineEdit(this), 8, top + 16, 257, 21);
+        cmdBrowse[i] = Place(new QPushButton(QStringLiteral("Browse..."), this), 272, top + 16, 57, 21);
         cmdBrowse[i]->setAutoDefault(false);
         Label1[i]->setBuddy(txtPath[i]);
         connect(cmdBrowse[i], &QPushButton::clicked, this, [this, i] { cmdBrowse_Click(i); });
     }
-    cmdOK = PlaceTwips(new QPushButton(QStringLiteral("OK"), this), 2280, 2160, 1215, 375);
-    cmdCancel = PlaceTwips(new QPushButton(QStringLiteral("Cancel"), this), 3720, 2160, 1215, 375);
+    cmdOK = Place(new QPushButton(QStringLiteral("OK"), this), 152, 144, 81, 25);
+    cmdCancel = Place(new QPushButton(QStringLiteral("Cancel"), this), 248, 144, 81, 25);
     cmdOK->setDefault(true);
     cmdCancel->setAutoDefault(false);
     connect(cmdOK, &QPushButton::clicked, this, [this] { cmdOK_Click(); });

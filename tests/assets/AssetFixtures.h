@@ -1,6 +1,6 @@
-// Test helpers for the episode graphics: a scratch folder, bitmaps written with Qt's
-// BMP writer (or by hand for 4-bit files), tile sheets whose pixels are all different,
-// three-panel sprite bitmaps, and QPainter reference drawing.
+// Test helpers for the episode graphics: bitmaps written with Qt's BMP writer (or by hand
+// for 4-bit files), tile sheets whose pixels are all different, three-panel sprite
+// bitmaps, and QPainter reference drawing; the tests write them into a ScratchFolder.
 #pragma once
 
 #include <QImage>
@@ -14,28 +14,9 @@
 #include <string>
 #include <vector>
 
+#include "ScratchFolder.h"
+
 namespace fixtures {
-
-class TempDir {
-public:
-    TempDir() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "assets-test-XXXXXX").string();
-        std::vector<char> buf(pattern.begin(), pattern.end());
-        buf.push_back('\0');
-        path_ = ::mkdtemp(buf.data()) ? std::string(buf.data()) : std::string();
-    }
-    ~TempDir() {
-        std::error_code ec;
-        if (!path_.empty()) std::filesystem::remove_all(path_, ec);
-    }
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
-    const std::string& Path() const { return path_; }
-    std::string File(const std::string& name) const { return path_ + "/" + name; }
-
-private:
-    std::string path_;
-};
 
 inline bool SaveBmp(const QImage& image, const std::string& path) {
     return image.save(QString::fromStdString(path), "BMP");

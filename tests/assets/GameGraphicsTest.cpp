@@ -50,7 +50,7 @@ TinyEpisode Painted() {
     return e;
 }
 
-void WriteEpisode(const TempDir& dir, const TinyEpisode& e, const char* head = "EGAHEAD.CK1",
+void WriteEpisode(const ScratchFolder& dir, const TinyEpisode& e, const char* head = "EGAHEAD.CK1",
                   const char* latch = "EGALATCH.CK1", const char* sprites = "EGASPRIT.CK1") {
     ASSERT_TRUE(WriteBytes(dir.File(head), e.head));
     ASSERT_TRUE(WriteBytes(dir.File(latch), e.latch));
@@ -76,7 +76,7 @@ void ExpectPaintedTiles(const TileSet& tiles) {
     EXPECT_EQ(NonBlack(sheet), 10);
 }
 
-std::vector<QImage> ReadSprites(const TempDir& dir, const std::vector<int>& numbers, AssetResult& result) {
+std::vector<QImage> ReadSprites(const ScratchFolder& dir, const std::vector<int>& numbers, AssetResult& result) {
     GameGraphics game;
     std::vector<QImage> bitmaps;
     PictureBudget budget;
@@ -88,7 +88,7 @@ std::vector<QImage> ReadSprites(const TempDir& dir, const std::vector<int>& numb
 }  // namespace
 
 TEST(GameGraphics, TilesComeFromTheFourPlanesLeftmostPixelInBitSeven) {
-    TempDir dir;
+    ScratchFolder dir;
     WriteEpisode(dir, Painted());
     TileSet tiles;
     const AssetResult r = tiles.LoadFromFolder(dir.Path(), 1);
@@ -97,7 +97,7 @@ TEST(GameGraphics, TilesComeFromTheFourPlanesLeftmostPixelInBitSeven) {
 }
 
 TEST(GameGraphics, SpritesAreThreePanelBitmapsWithTheMaskWhiteWhereTheGroundShows) {
-    TempDir dir;
+    ScratchFolder dir;
     WriteEpisode(dir, Painted());
     AssetResult r;
     const std::vector<QImage> b = ReadSprites(dir, {1, 2, 0, 1}, r);
@@ -157,7 +157,7 @@ TEST(GameGraphics, FlagsSayWhichFileIsCodedAndAFileOfThePlanesSizeIsPlain) {
         if (c.codeLatch) e.latch = LiteralCoded(e.latch);
         if (*c.refusal) e.latch.pop_back();
         if (c.codeSprites) e.sprites = LiteralCoded(e.sprites);
-        TempDir dir;
+        ScratchFolder dir;
         WriteEpisode(dir, e);
         TileSet tiles;
         AssetResult r = tiles.LoadFromFolder(dir.Path(), 1);
@@ -182,7 +182,7 @@ TEST(GameGraphics, FlagsSayWhichFileIsCodedAndAFileOfThePlanesSizeIsPlain) {
 TEST(GameGraphics, AnUncodedFileLongerThanItsPlanesIsReadUpToThem) {
     TinyEpisode e = Painted();
     e.latch.resize(e.latch.size() + 100, 0xAB);
-    TempDir dir;
+    ScratchFolder dir;
     WriteEpisode(dir, e);
     TileSet tiles;
     const AssetResult r = tiles.LoadFromFolder(dir.Path(), 1);
@@ -196,7 +196,7 @@ TEST(GameGraphics, NamesAreFoundInAnyLetterCase) {
         {"EgaHead.Ck1", "EGALatch.ck1", "egaSPRIT.CK1"},
     };
     for (const auto& n : names) {
-        TempDir dir;
+        ScratchFolder dir;
         WriteEpisode(dir, Painted(), n[0], n[1], n[2]);
         EXPECT_EQ(EpisodeFolder::Find(dir.Path(), 1).kind, EpisodeFolder::Kind::GameFiles) << n[0];
         TileSet tiles;
@@ -210,7 +210,7 @@ TEST(GameGraphics, NamesAreFoundInAnyLetterCase) {
 }
 
 TEST(GameGraphics, AFolderWithBothKindsIsReadAsBitmaps) {
-    TempDir dir;
+    ScratchFolder dir;
     WriteEpisode(dir, Painted());
     ASSERT_TRUE(SaveBmp(FlatTileSheet(13, 2), dir.File("1TIL0000.BMP")));
     EXPECT_EQ(EpisodeFolder::Find(dir.Path(), 1).kind, EpisodeFolder::Kind::Bitmaps);
@@ -222,7 +222,7 @@ TEST(GameGraphics, AFolderWithBothKindsIsReadAsBitmaps) {
 }
 
 TEST(GameGraphics, FolderKindsAndWhyAFolderCannotBeUsed) {
-    TempDir dir;
+    ScratchFolder dir;
     const std::string game = dir.File("game"), other = dir.File("episode2"), empty = dir.File("empty");
     std::filesystem::create_directories(game);
     std::filesystem::create_directories(other);
@@ -318,7 +318,7 @@ TEST(GameGraphics, DamagedFilesAreRefusedWithOneMessageNamingTheFile) {
         SCOPED_TRACE(c.name);
         TinyEpisode e = Painted();
         c.damage(e);
-        TempDir dir;
+        ScratchFolder dir;
         WriteEpisode(dir, e);
         GameGraphics game;
         AssetResult r = game.Open(dir.Path(), 1);
@@ -341,7 +341,7 @@ TEST(GameGraphics, DamagedFilesAreRefusedWithOneMessageNamingTheFile) {
 }
 
 TEST(GameGraphics, MissingFilesAndSpritesTheTableLacksAreNamed) {
-    TempDir dir;
+    ScratchFolder dir;
     WriteEpisode(dir, Painted());
     std::filesystem::remove(dir.File("EGASPRIT.CK1"));
     SpriteSet sprites;
@@ -362,7 +362,7 @@ TEST(GameGraphics, MissingFilesAndSpritesTheTableLacksAreNamed) {
 TEST(EpisodeBudget, SmallBitmapsDeclaringHugePicturesStopAtTheBound) {
     // Two run-length bitmaps of 64 bytes, each a little over 4096 x 2048 pixels: either
     // is allowed, the two together pass what one episode may take.
-    TempDir dir;
+    ScratchFolder dir;
     ASSERT_TRUE(SaveRle8Bmp(dir.File("1til0000.bmp"), 4096, 2056));
     for (const std::string& name : SpriteSet::SpriteFiles(1))
         ASSERT_TRUE(name == "1spr0032.bmp" ? SaveRle8Bmp(dir.File(name), 4096, 2056)
@@ -400,7 +400,7 @@ TEST(EpisodeBudget, GameSpritesThatAllShareOneLargeAreaStopAtTheBound) {
     PutU16(e.head, 40, count);
     for (int n = 0; n < count; ++n) e.Sprite(n, kWidth, kHeight, 0);
     e.sprites.assign(5 * std::size_t(kPlane), 0);
-    TempDir dir;
+    ScratchFolder dir;
     WriteEpisode(dir, e);
     SpriteSet sprites;
     const AssetResult r = sprites.LoadFromFolder(dir.Path(), 1);

@@ -70,7 +70,7 @@ TEST(GameGraphicsWriter, WrittenFilesReadBackAsTheirTilesAndSpritesInEitherCodin
     for (const bool coded : {false, true}) {
         SCOPED_TRACE(coded ? "LZW coded" : "plain");
         const GameFileSet files = BuildGameFiles(sheet, 14, sprites, 3, coded);
-        TempDir dir;
+        ScratchFolder dir;
         std::string error;
         ASSERT_TRUE(WriteGameFiles(dir.Path(), 2, files, error)) << error;
 

@@ -14,7 +14,7 @@
 using namespace fixtures;
 
 TEST(LoadPicture, ReadsFourEightAndTwentyFourBitBitmapsAtTheirPixelSize) {
-    TempDir dir;
+    ScratchFolder dir;
     const int w = 7, h = 5;  // odd sizes, so row padding matters
     std::vector<QRgb> palette;
     for (int i = 0; i < 16; ++i) palette.push_back(qRgb(i * 16, 255 - i * 16, (i * 40) & 0xff));
@@ -47,7 +47,7 @@ TEST(LoadPicture, ReadsFourEightAndTwentyFourBitBitmapsAtTheirPixelSize) {
 }
 
 TEST(LoadPicture, FindsTheFileWhateverTheLetterCaseOfItsName) {
-    TempDir dir;
+    ScratchFolder dir;
     ASSERT_TRUE(SaveBmp(NumberedSheet(16, 16), dir.File("1TIL0000.BMP")));
     QImage loaded;
     EXPECT_TRUE(LoadPicture(dir.File("1til0000.bmp"), loaded).ok);
@@ -55,7 +55,7 @@ TEST(LoadPicture, FindsTheFileWhateverTheLetterCaseOfItsName) {
 }
 
 TEST(LoadPicture, ReportsMissingAndUnreadableFiles) {
-    TempDir dir;
+    ScratchFolder dir;
     {
         std::ofstream junk(dir.File("junk.bmp"), std::ios::binary);
         junk << "BM this is not a bitmap";
@@ -73,7 +73,7 @@ TEST(LoadPicture, ReportsMissingAndUnreadableFiles) {
 // Bitmaps that are no file, too large, or declare more pixels than can be drawn are
 // refused with their name, before their pixels are allocated; the picture is untouched.
 TEST(LoadPicture, RefusesWhatIsNotAFileAndSizesBeyondTheLimits) {
-    TempDir dir;
+    ScratchFolder dir;
     ASSERT_EQ(::mkfifo(dir.File("fifo.bmp").c_str(), 0644), 0);  // reading it would block
     std::filesystem::create_directory(dir.File("folder.bmp"));
     ASSERT_TRUE(SaveBmp(NumberedSheet(kMaxPictureSide + 1, 1), dir.File("wide.bmp")));

@@ -25,7 +25,7 @@ const std::vector<std::vector<std::string>> kTable = {
 
 // Writes each distinct file of the episode with its own size (panel width 8 + 2 n, height
 // 6 + n, n its place among the distinct names) and colours; odd files get upper-case names.
-std::map<std::string, int> WriteEpisode(const TempDir& dir, int episode, const std::string& skip = "") {
+std::map<std::string, int> WriteEpisode(const ScratchFolder& dir, int episode, const std::string& skip = "") {
     std::map<std::string, int> number;
     for (const std::string& base : kTable[static_cast<std::size_t>(episode - 1)])
         if (!number.count(base)) number[base] = static_cast<int>(number.size());
@@ -38,7 +38,7 @@ std::map<std::string, int> WriteEpisode(const TempDir& dir, int episode, const s
     return number;
 }
 
-SpriteSet OneSprite(const TempDir& dir, int pw, int h, int extra = 0) {
+SpriteSet OneSprite(const ScratchFolder& dir, int pw, int h, int extra = 0) {
     // Slot 1 of episode 1 comes from 1spr0048.bmp; every other slot is a 3 x 1 bitmap.
     for (const std::string& base : kTable[0])
         EXPECT_TRUE(SaveBmp(base == "1spr0048" ? SpriteBitmap(pw, h, 5, extra) : SpriteBitmap(1, 1, 1),
@@ -65,7 +65,7 @@ class EpisodeTable : public ::testing::TestWithParam<int> {};
 
 TEST_P(EpisodeTable, EverySlotComesFromItsFileWhateverTheLetterCase) {
     const int episode = GetParam();
-    TempDir dir;
+    ScratchFolder dir;
     const std::map<std::string, int> number = WriteEpisode(dir, episode);
     SpriteSet sprites;
     AssetResult r = sprites.LoadFromBitmaps(dir.Path() + "/" + std::to_string(episode) + "spr0000.bmp");
@@ -87,7 +87,7 @@ TEST_P(EpisodeTable, EverySlotComesFromItsFileWhateverTheLetterCase) {
 INSTANTIATE_TEST_SUITE_P(Episodes, EpisodeTable, ::testing::Values(1, 2, 3));
 
 TEST(SpriteSet, EpisodeOneSlotsSixToNineAreOwnCopiesOfOneFile) {
-    TempDir dir;
+    ScratchFolder dir;
     WriteEpisode(dir, 1);
     SpriteSet sprites;
     ASSERT_TRUE(sprites.LoadFromBitmaps(dir.File("1spr0000.bmp")).ok);
@@ -118,7 +118,7 @@ TEST(SpriteSet, CutsPanelsOfOddWidthsAndIgnoresTheRest) {
 }
 
 TEST(SpriteSet, LoadedOddWidthSpriteIsAThirdWideAtEveryZoom) {
-    TempDir dir;
+    ScratchFolder dir;
     SpriteSet sprites = OneSprite(dir, 33, 24, 1);  // 100 x 24 bitmap
     EXPECT_EQ(sprites.Width(1), 33);
     EXPECT_EQ(sprites.Height(1), 24);
@@ -135,7 +135,7 @@ TEST(SpriteSet, LoadedOddWidthSpriteIsAThirdWideAtEveryZoom) {
 }
 
 TEST(SpriteSet, TransparentDrawingKeepsTheBackgroundOutsideTheShape) {
-    TempDir dir;
+    ScratchFolder dir;
     SpriteSet sprites = OneSprite(dir, 20, 14);
     const QImage sprite = sprites.Sprites(1), mask = sprites.SpriteMasks(1);
     const QImage bg = Background(40, 30);
@@ -155,7 +155,7 @@ TEST(SpriteSet, TransparentDrawingKeepsTheBackgroundOutsideTheShape) {
 }
 
 TEST(SpriteSet, DrawingMatchesAPainterAtEveryZoomAndClipping) {
-    TempDir dir;
+    ScratchFolder dir;
     SpriteSet sprites = OneSprite(dir, 33, 24, 1);
     const QImage sprite = sprites.Sprites(1), mask = sprites.SpriteMasks(1);
     const QImage bg = Background(120, 100);
@@ -183,7 +183,7 @@ TEST(SpriteSet, DrawingMatchesAPainterAtEveryZoomAndClipping) {
 }
 
 TEST(SpriteSet, OpaqueDrawingClearsTheLargestSpritesBoxPlusOne) {
-    TempDir dir;
+    ScratchFolder dir;
     WriteEpisode(dir, 1);
     SpriteSet sprites;
     ASSERT_TRUE(sprites.LoadFromBitmaps(dir.File("1spr0000.bmp")).ok);
@@ -208,7 +208,7 @@ TEST(SpriteSet, OpaqueDrawingClearsTheLargestSpritesBoxPlusOne) {
 }
 
 TEST(SpriteSet, SlotsOutsideTheSetDrawNothing) {
-    TempDir dir;
+    ScratchFolder dir;
     WriteEpisode(dir, 1);
     SpriteSet sprites;
     ASSERT_TRUE(sprites.LoadFromBitmaps(dir.File("1spr0000.bmp")).ok);
@@ -222,7 +222,7 @@ TEST(SpriteSet, SlotsOutsideTheSetDrawNothing) {
 }
 
 TEST(SpriteSet, MissingFileStopsTheLoadWithTheLaterSlotsEmpty) {
-    TempDir dir;
+    ScratchFolder dir;
     WriteEpisode(dir, 1, "1spr0088");  // slot 4
     SpriteSet sprites;
     AssetResult r = sprites.LoadFromBitmaps(dir.File("1spr0000.bmp"));
@@ -237,7 +237,7 @@ TEST(SpriteSet, MissingFileStopsTheLoadWithTheLaterSlotsEmpty) {
 }
 
 TEST(SpriteSet, NameWithoutAnEpisodeDigitLeavesTheSetAsItWas) {
-    TempDir dir;
+    ScratchFolder dir;
     WriteEpisode(dir, 2);
     SpriteSet sprites;
     ASSERT_TRUE(sprites.LoadFromBitmaps(dir.File("2spr0000.bmp")).ok);
@@ -250,7 +250,7 @@ TEST(SpriteSet, NameWithoutAnEpisodeDigitLeavesTheSetAsItWas) {
 }
 
 TEST(SpriteSet, CloneSharesThePicturesAtZoomZero) {
-    TempDir dir;
+    ScratchFolder dir;
     WriteEpisode(dir, 3);
     SpriteSet sprites;
     ASSERT_TRUE(sprites.LoadFromBitmaps(dir.File("3spr0000.bmp")).ok);

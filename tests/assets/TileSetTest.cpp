@@ -17,7 +17,7 @@ using namespace fixtures;
 
 namespace {
 
-TileSet LoadedSet(const TempDir& dir, const QImage& sheet, const char* name = "1til0000.bmp") {
+TileSet LoadedSet(const ScratchFolder& dir, const QImage& sheet, const char* name = "1til0000.bmp") {
     EXPECT_TRUE(SaveBmp(sheet, dir.File(name)));
     TileSet tiles;
     AssetResult r = tiles.LoadFromBitmap(dir.File(name));
@@ -47,7 +47,7 @@ class TileSheetGeometry : public ::testing::TestWithParam<SheetCase> {};
 
 TEST_P(TileSheetGeometry, CountsWholeTilesOnly) {
     const SheetCase c = GetParam();
-    TempDir dir;
+    ScratchFolder dir;
     TileSet tiles = LoadedSet(dir, NumberedSheet(c.w, c.h));
     EXPECT_EQ(tiles.TilesPerRow(), c.perRow);
     EXPECT_EQ(tiles.Count(), c.count);
@@ -60,7 +60,7 @@ INSTANTIATE_TEST_SUITE_P(Sheets, TileSheetGeometry,
                                            SheetCase{16, 16, 1, 1}));
 
 TEST(TileSet, DrawsTileFourteenFromItsPlaceInTheSheet) {
-    TempDir dir;
+    ScratchFolder dir;
     const QImage sheet = NumberedSheet(208, 400);
     TileSet tiles = LoadedSet(dir, sheet);
     QImage dest = Background(40, 40);
@@ -72,7 +72,7 @@ TEST(TileSet, DrawsTileFourteenFromItsPlaceInTheSheet) {
 }
 
 TEST(TileSet, FillerCoversExactlyOneDrawnTileForIndicesWithoutATile) {
-    TempDir dir;
+    ScratchFolder dir;
     TileSet tiles = LoadedSet(dir, NumberedSheet(208, 400));
     const QRgb shadow = ButtonShadowColour() | 0xff000000u;
     for (int zoom : {-4, -1, 0, 1}) {
@@ -89,7 +89,7 @@ TEST(TileSet, FillerCoversExactlyOneDrawnTileForIndicesWithoutATile) {
 }
 
 TEST(TileSet, DrawingMatchesAPainterAtEveryZoomAndClipping) {
-    TempDir dir;
+    ScratchFolder dir;
     const QImage sheet = NumberedSheet(208, 400);
     TileSet tiles = LoadedSet(dir, sheet);
     const QImage bg = Background(150, 90);
@@ -139,7 +139,7 @@ TEST(TileSet, CoverCountsRoundUp) {
 }
 
 TEST(TileSet, CloneSharesTheSheetAtZoomZero) {
-    TempDir dir;
+    ScratchFolder dir;
     TileSet tiles = LoadedSet(dir, NumberedSheet(208, 400));
     tiles.SetZoom(2);
     TileSet clone = tiles.Clone();
@@ -155,7 +155,7 @@ TEST(TileSet, CloneSharesTheSheetAtZoomZero) {
 }
 
 TEST(TileSet, LoadFromTileSetKeepsTheZoom) {
-    TempDir dir;
+    ScratchFolder dir;
     TileSet source = LoadedSet(dir, NumberedSheet(32, 48));
     TileSet target;
     target.SetZoom(-2);
@@ -166,7 +166,7 @@ TEST(TileSet, LoadFromTileSetKeepsTheZoom) {
 }
 
 TEST(TileSet, FailedLoadReportsAndKeepsTheOldSheet) {
-    TempDir dir;
+    ScratchFolder dir;
     TileSet tiles = LoadedSet(dir, NumberedSheet(208, 400));
     {
         std::ofstream junk(dir.File("2til0000.bmp"), std::ios::binary);
@@ -197,7 +197,7 @@ TEST(TileSet, FailedLoadReportsAndKeepsTheOldSheet) {
 }
 
 TEST(TileSet, ReloadingReplacesTheSheetButNotTheCopies) {
-    TempDir dir;
+    ScratchFolder dir;
     TileSet tiles = LoadedSet(dir, NumberedSheet(208, 400));
     TileSet copy = tiles.Clone();
     ASSERT_TRUE(SaveBmp(NumberedSheet(32, 32), dir.File("small.bmp")));

@@ -17,6 +17,8 @@
 #include <utility>
 #include <vector>
 
+#include "ScratchFolder.h"
+
 namespace fs = std::filesystem;
 using Bytes = std::vector<uint8_t>;
 
@@ -82,15 +84,6 @@ inline Outcome RunCklevel(const std::string& scratch, const std::vector<std::str
 
 class Cklevel : public ::testing::Test {
 protected:
-    void SetUp() override {
-        std::string tmpl = (fs::temp_directory_path() / "cklevel_tests.XXXXXX").string();
-        ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);
-        dir_ = tmpl;
-    }
-    void TearDown() override {
-        std::error_code ec;
-        fs::remove_all(dir_, ec);
-    }
     std::string Path(const std::string& name) const { return (dir_ / name).string(); }
 
     static std::string Slurp(const std::string& path) {
@@ -110,5 +103,6 @@ protected:
         return RunCklevel(dir_.string(), args, stdoutTo);
     }
 
-    fs::path dir_;
+    const ScratchFolder scratch_{"cklevel-tests"};
+    const fs::path dir_ = scratch_.Path();
 };

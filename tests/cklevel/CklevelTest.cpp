@@ -191,11 +191,18 @@ TEST_F(Cklevel, ErrorsAreOneLineWithTheFileAndUsageErrorsShowTheUsage) {
     EXPECT_FALSE(fs::exists(Path("n.ck1")));
 }
 
-TEST_F(Cklevel, HelpListsEveryCommand) {
-    const Outcome r = Run({"help"});
-    EXPECT_EQ(r.status, 0);
-    for (const char* name : {"info FILE", "dump FILE", "build JSON OUT", "new W H EPISODE OUT", "convert IN OUT"})
-        EXPECT_NE(r.out.find(name), std::string::npos) << name;
+// What the usage text says is checked against the manual page (manpage.cklevel); the
+// command help and -h print it just as --help does.
+TEST_F(Cklevel, HelpAndDashHPrintTheUsageAsDashDashHelpDoes) {
+    const Outcome usage = Run({"--help"});
+    EXPECT_EQ(usage.status, 0);
+    EXPECT_NE(usage.out, "");
+    for (const char* spelling : {"help", "-h"}) {
+        const Outcome r = Run({spelling});
+        EXPECT_EQ(r.status, 0) << spelling;
+        EXPECT_EQ(r.out, usage.out) << spelling;
+        EXPECT_EQ(r.err, "") << spelling;
+    }
 }
 
 }  // namespace

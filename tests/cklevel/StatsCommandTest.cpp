@@ -189,12 +189,6 @@ TEST_F(CklevelStats, WrongUseAndUnreadableFiles) {
     EXPECT_NE(r.err.find("episode digit"), std::string::npos) << r.err;
 }
 
-TEST_F(CklevelStats, HelpListsStatsAndCheck) {
-    const Outcome r = Run({"help"});
-    EXPECT_NE(r.out.find("stats FILE [--json]"), std::string::npos) << r.out;
-    EXPECT_NE(r.out.find("check FILE [--graphics DIR] [--json]"), std::string::npos) << r.out;
-}
-
 #ifdef KEEN_DEMO_DIR
 const fs::path kDemo = KEEN_DEMO_DIR;
 

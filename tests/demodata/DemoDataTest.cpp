@@ -2,6 +2,7 @@
 // tile sheets of the episodes' sizes, sprite bitmaps whose masks fit their sprites,
 // levels that load, and a generator that writes the same bytes every run.
 #include "Level.h"
+#include "ScratchFolder.h"
 #include "SpriteSet.h"
 #include "TileSet.h"
 
@@ -12,7 +13,6 @@
 #include <QString>
 
 #include <cstdio>
-#include <unistd.h>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -206,8 +206,8 @@ std::string Slurp(const fs::path& path) {
 }
 
 TEST(DemoGenerator, WritesTheSameBytesAsTheBuildEveryRun) {
-    const fs::path out = fs::temp_directory_path() / ("keen-demodata-test-" + std::to_string(::getpid()));
-    fs::remove_all(out);
+    const ScratchFolder scratch;
+    const fs::path out = scratch.File("demo");
     const std::string command = std::string("'") + KEEN_DEMODATA_EXE + "' '" + out.string() + "'";
     ASSERT_EQ(std::system(command.c_str()), 0);
     // Other tools put their own files into the demo folder; the generator owns these.
@@ -226,7 +226,6 @@ TEST(DemoGenerator, WritesTheSameBytesAsTheBuildEveryRun) {
         compared += built;
     }
     EXPECT_GT(compared, 40u);
-    fs::remove_all(out);
 }
 
 TEST(DemoGenerator, RejectsAMissingOutputFolderArgument) {

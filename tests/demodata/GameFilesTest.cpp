@@ -3,6 +3,7 @@
 #include "DemoData.h"
 #include "GameGraphics.h"
 #include "GameGraphicsWriter.h"
+#include "ScratchFolder.h"
 #include "SpriteSet.h"
 #include "TileSet.h"
 
@@ -16,7 +17,6 @@
 #include <string>
 #include <vector>
 
-#include <unistd.h>
 
 namespace fs = std::filesystem;
 
@@ -62,22 +62,6 @@ void ExpectSameGraphics(const std::string& bitmaps, const std::string& game, int
             << "mask of slot " << slot;
     }
 }
-
-class ScratchFolder {
-public:
-    ScratchFolder() {
-        std::string pattern = (fs::temp_directory_path() / "gamefiles-test-XXXXXX").string();
-        path_ = ::mkdtemp(pattern.data()) ? pattern : "";
-    }
-    ~ScratchFolder() {
-        std::error_code ec;
-        fs::remove_all(path_, ec);
-    }
-    const std::string& Path() const { return path_; }
-
-private:
-    std::string path_;
-};
 
 class DemoGameFolder : public testing::TestWithParam<int> {};
 

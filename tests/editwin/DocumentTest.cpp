@@ -52,7 +52,7 @@ protected:
         EXPECT_TRUE(modals.Unexpected().empty()) << modals.Unexpected().front();
     }
 
-    guitest::TempDir dir;
+    guitest::ScratchFolder dir;
     std::string path;
 };
 

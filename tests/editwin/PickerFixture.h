@@ -65,7 +65,7 @@ protected:
                                                                             4 + row * ch + (ch - 4) / 2));
     }
 
-    fixtures::TempDir dir;
+    ScratchFolder dir;
     TileSet flat;
 
 private:

@@ -66,7 +66,7 @@ protected:
         return true;
     }
 
-    guitest::TempDir dir;
+    guitest::ScratchFolder dir;
     recovery::Store store{dir.File("state/tessarine")};
     std::string path;
 };

@@ -29,7 +29,6 @@ namespace {
 
 class Folder : public ::testing::Test {
 protected:
-    void SetUp() override { ASSERT_FALSE(dir_.empty()); }
     void TearDown() override { fileio::SetWriterCalls(fileio::SystemWriterCalls()); }
     std::string Path(const std::string& name) const { return scratch_.File(name); }
     static void Write(const std::string& path, const Bytes& b) {

@@ -16,8 +16,6 @@ using fileio::SplitPath;
 
 namespace {
 
-using TempDir = ScratchFolder;
-
 void WriteText(const std::string& path, const std::string& text) {
     std::ofstream out(path, std::ios::binary);
     out << text;
@@ -26,7 +24,7 @@ void WriteText(const std::string& path, const std::string& text) {
 }  // namespace
 
 TEST(FindFile, MatchesNamesWithoutRegardToCase) {
-    TempDir dir;
+    ScratchFolder dir;
     WriteText(dir.File("1TIL0000.BMP"), "");
     WriteText(dir.File("1spr0000.bmp"), "");
     EXPECT_EQ(FindFileIgnoringCase(dir.Path(), "1til0000.bmp"), dir.File("1TIL0000.BMP"));
@@ -62,7 +60,7 @@ TEST(FindFile, OnlyTheAsciiLettersFoldAndBothEndsOfTheAlphabetDo) {
         EXPECT_EQ(fileio::EqualIgnoringCase(c.a, c.b), c.equal) << c.a << " / " << c.b;
         EXPECT_EQ(fileio::EqualIgnoringCase(c.b, c.a), c.equal) << c.b << " / " << c.a;
     }
-    TempDir dir;
+    ScratchFolder dir;
     WriteText(dir.File("ZTIL0000.BMP"), "");
     EXPECT_EQ(FindFileIgnoringCase(dir.Path(), "ztil0000.bmp"), dir.File("ZTIL0000.BMP"));
 }

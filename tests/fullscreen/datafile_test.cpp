@@ -1,6 +1,7 @@
 // The reader of vortale.dat: blocks read back as written, limits of 690 tiles and 18
 // sprites, and a short or damaged file that keeps what could be read.
 #include "DataFile.h"
+#include "ScratchFolder.h"
 #include "ScriptedPlatform.h"
 #include "vortale_dat_fixture.h"
 
@@ -29,7 +30,7 @@ protected:
         return DataFile(Path("vortale.dat"));
     }
     std::string Path(const std::string& name) const { return folder.Path() + "/" + name; }
-    TempFolder folder;
+    ScratchFolder folder;
 };
 
 TEST_F(DataFileTest, EveryBlockReadsBackAsWritten) {
@@ -270,7 +271,7 @@ TEST_F(DataFileTest, AFixedRecordWhoseSizeDoesNotFitItsSlotIsEmptyButTheNextIsRe
 }
 
 TEST(DataFileLookup, TheWorkingDirectoryComesFirstThenTheInstalledCopies) {
-    TempFolder root;
+    ScratchFolder root;
     const std::string here = root.MakeFolder("here"), installed = root.MakeFolder("installed"),
                       empty = root.MakeFolder("empty");
     const std::string installedFile = root.MakeFile("installed/vortale.dat", "dat");

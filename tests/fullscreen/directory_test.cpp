@@ -1,4 +1,5 @@
 #include "Directory.h"
+#include "ScratchFolder.h"
 #include "ScriptedPlatform.h"
 
 #include <gtest/gtest.h>
@@ -66,7 +67,7 @@ protected:
             names.push_back(name);
         return names;
     }
-    TempFolder temp;
+    ScratchFolder temp;
     std::string c, d, e;
     ScriptedPlatform platform;
     Directory dir{platform};

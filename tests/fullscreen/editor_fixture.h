@@ -5,6 +5,7 @@
 #include "Editor.h"
 #include "LevelData.h"
 #include "Program.h"
+#include "ScratchFolder.h"
 #include "ScriptedPlatform.h"
 #include "vortale_dat_fixture.h"
 
@@ -13,6 +14,11 @@
 #include <memory>
 #include <sstream>
 #include <string>
+
+namespace vortale {
+// The name some of these tests still give the shared scratch folder.
+using TempFolder = ::ScratchFolder;
+} // namespace vortale
 
 namespace vortale::edittest {
 
@@ -134,7 +140,7 @@ public:
         return out;
     }
 
-    TempFolder folder;
+    ScratchFolder folder;
     ScriptedPlatform platform;
     std::ostringstream errors;
     dattest::DatContents contents;

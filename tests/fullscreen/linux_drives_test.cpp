@@ -1,4 +1,5 @@
 #include "LinuxDrives.h"
+#include "ScratchFolder.h"
 #include "ScriptedPlatform.h"
 
 #include <gtest/gtest.h>
@@ -37,7 +38,7 @@ TEST(LinuxDrives, WithoutAHomeThereIsNoDriveD) {
 }
 
 TEST(LinuxDrives, VolumesAreFoundAtTheirMountDepth) {
-    TempFolder root;
+    ScratchFolder root;
     root.MakeFolder("media/me/DISK");
     root.MakeFolder("media/me/STICK");
     root.MakeFolder("media/you");  // a user folder without volumes
@@ -51,7 +52,7 @@ TEST(LinuxDrives, VolumesAreFoundAtTheirMountDepth) {
 }
 
 TEST(LinuxDrives, MissingMountFoldersGiveNoVolumes) {
-    TempFolder root;
+    ScratchFolder root;
     EXPECT_TRUE(FindMountedVolumes(root.Path()).empty());
 }
 

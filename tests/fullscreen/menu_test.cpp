@@ -554,16 +554,6 @@ TEST_F(MenuTest, HelpShowsEveryLineByScrollingWithTheArrows) {
     EXPECT_EQ(char(9), shadows.back()[8 * 40 + 10]);
 }
 
-TEST(HelpText, ListsEveryEditingKey) {
-    std::string text;
-    for (const std::string& line : HelpLines()) text += line + "\n";
-    // Each key as the help writes it, the way a user would look for it.
-    const char* const keys[] = {"Arrows", "Space", "+ -", " t:", " .:", "z x c", "ctrl-Z ctrl-X ctrl-C",
-                                " f:", " r:", " R:", " l:", "Enter", "Esc", " a:", " s:", "ctrl-A ctrl-S",
-                                " k:", "A K S", " m:", " g:", " u:", "ctrl-R", " F5:"};
-    for (const char* key : keys) EXPECT_NE(std::string::npos, text.find(key)) << key;
-}
-
 TEST(NumericValue, LeadingNumberRoundedHalvesToEven) {
     const struct {
         const char* text;

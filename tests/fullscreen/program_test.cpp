@@ -3,6 +3,7 @@
 #include "Dialogs.h"
 #include "Program.h"
 #include "RecoveryStore.h"
+#include "ScratchFolder.h"
 #include "ScriptedPlatform.h"
 #include "vortale_dat_fixture.h"
 
@@ -47,7 +48,7 @@ protected:
         return std::make_unique<Program>(platform, std::move(installs), errors);
     }
 
-    TempFolder folder;
+    ScratchFolder folder;
     ClosablePlatform platform;
     std::ostringstream errors;
     DatContents contents = DatContents::Small();

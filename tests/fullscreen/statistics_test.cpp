@@ -4,6 +4,7 @@
 #include "LevelData.h"
 #include "LevelStats.h"
 #include "Program.h"
+#include "ScratchFolder.h"
 #include "ScriptedPlatform.h"
 #include "StatisticsScreen.h"
 #include "vortale_dat_fixture.h"
@@ -13,6 +14,7 @@
 #include <algorithm>
 #include <sstream>
 #include <string>
+#include <vector>
 
 namespace vortale {
 namespace {
@@ -106,7 +108,7 @@ protected:
         return true;
     }
 
-    TempFolder folder;
+    ScratchFolder folder;
     ScriptedPlatform platform;
     std::ostringstream errors;
     DatContents contents = StatisticsContents();
@@ -156,42 +158,54 @@ TEST_F(StatisticsScreenTest, EpisodeOneCountsScoreAndPictures) {
     EXPECT_EQ(std::count_if(shadow.begin(), shadow.end(), [](char ch) { return ch != ' '; }), 13 + 15);
 }
 
-TEST_F(StatisticsScreenTest, EpisodeTwoCounts306WithThe500PointItem) {
-    NewLevel(2);
-    Tile(2, 2, 306);
-    Tile(3, 2, 306);
-    Tile(4, 2, 201);
-    Tile(5, 2, 176);
-    Info(2, 3, 6);
-    const Screen& screen = Show();
-    EXPECT_EQ(CountAt(screen, 4, 7), "3");
-    EXPECT_EQ(CountAt(screen, 28, 9), "1");
-    EXPECT_EQ(TextAt(2, 18, 18), "Total Score: 1500 ");
-    EXPECT_TRUE(TileShown(screen, 2, 201, 8, 52));
-    EXPECT_TRUE(TileShown(screen, 2, 176, 72, 28));
-    EXPECT_TRUE(SpriteShown(screen, 2, 5, 188, 68));
-    EXPECT_TRUE(SpriteShown(screen, 2, 1, 144, 36));
-}
-
-TEST_F(StatisticsScreenTest, EpisodeThreeCountsAnItemInEveryTileSheetRow) {
-    NewLevel(3);
-    Tile(2, 2, 157);
-    Tile(3, 2, 209);
-    Tile(4, 2, 161);
-    Info(2, 3, 11);
-    Info(3, 3, 1);
-    Info(4, 3, 13);
-    const Screen& screen = Show();
-    EXPECT_EQ(CountAt(screen, 4, 1), "2");
-    EXPECT_EQ(CountAt(screen, 4, 13), "1");
-    EXPECT_EQ(CountAt(screen, 12, 7), "0");
-    EXPECT_EQ(CountAt(screen, 21, 2), "2");
-    EXPECT_EQ(CountAt(screen, 28, 12), "1");
-    EXPECT_EQ(TextAt(2, 18, 18), "Total Score: 5200 ");
-    EXPECT_TRUE(TileShown(screen, 3, 209, 8, 4));
-    EXPECT_TRUE(TileShown(screen, 3, 215, 72, 52));
-    EXPECT_TRUE(SpriteShown(screen, 3, 11, 200, 68));
-    EXPECT_TRUE(SpriteShown(screen, 3, 12, 200, 92));
+// Episode 2 counts tile 306 with the 500-point item; episode 3 has an item in every row
+// of its tile sheet.
+TEST_F(StatisticsScreenTest, EpisodesTwoAndThreeCountTheirOwnItems) {
+    struct Value {
+        int16_t x, y, value;
+    };
+    struct Count {
+        int column, row;
+        const char* count;
+    };
+    struct Shown {
+        int number, x, y;
+    };
+    const struct {
+        int16_t episode;
+        std::vector<Value> tiles, infos;
+        std::vector<Count> counts;
+        const char* score;
+        std::vector<Shown> tilesShown, spritesShown;
+    } cases[] = {
+        {2,
+         {{2, 2, 306}, {3, 2, 306}, {4, 2, 201}, {5, 2, 176}},
+         {{2, 3, 6}},
+         {{4, 7, "3"}, {28, 9, "1"}},
+         "Total Score: 1500 ",
+         {{201, 8, 52}, {176, 72, 28}},
+         {{5, 188, 68}, {1, 144, 36}}},
+        {3,
+         {{2, 2, 157}, {3, 2, 209}, {4, 2, 161}},
+         {{2, 3, 11}, {3, 3, 1}, {4, 3, 13}},
+         {{4, 1, "2"}, {4, 13, "1"}, {12, 7, "0"}, {21, 2, "2"}, {28, 12, "1"}},
+         "Total Score: 5200 ",
+         {{209, 8, 4}, {215, 72, 52}},
+         {{11, 200, 68}, {12, 200, 92}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.episode);
+        NewLevel(c.episode);
+        for (const Value& t : c.tiles) Tile(t.x, t.y, t.value);
+        for (const Value& i : c.infos) Info(i.x, i.y, i.value);
+        const Screen& screen = Show();
+        for (const Count& n : c.counts) EXPECT_EQ(CountAt(screen, n.column, n.row), n.count) << n.column << "," << n.row;
+        EXPECT_EQ(TextAt(2, 18, 18), c.score);
+        for (const Shown& t : c.tilesShown)
+            EXPECT_TRUE(TileShown(screen, c.episode, t.number, t.x, t.y)) << "tile " << t.number;
+        for (const Shown& p : c.spritesShown)
+            EXPECT_TRUE(SpriteShown(screen, c.episode, p.number, p.x, p.y)) << "sprite " << p.number;
+    }
 }
 
 TEST_F(StatisticsScreenTest, ANewLevelShowsOnlyNoughts) {

@@ -12,6 +12,7 @@
 
 #include "Level.h"
 #include "LevelFile.h"
+#include "ScratchFolder.h"
 
 namespace fs = std::filesystem;
 using Bytes = std::vector<uint8_t>;
@@ -20,18 +21,6 @@ namespace {
 
 class LevelFiles : public ::testing::Test {
 protected:
-    void SetUp() override {
-        std::string tmpl = (fs::temp_directory_path() / "level_tests.XXXXXX").string();
-        ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);
-        dir_ = tmpl;
-    }
-    void TearDown() override {
-        std::error_code ec;
-        fs::permissions(dir_, fs::perms::owner_all, fs::perm_options::add, ec);
-        for (const auto& e : fs::recursive_directory_iterator(dir_, ec))
-            fs::permissions(e.path(), fs::perms::owner_all, fs::perm_options::add, ec);
-        fs::remove_all(dir_, ec);
-    }
     std::string Path(const std::string& name) const { return (dir_ / name).string(); }
     static Bytes Read(const std::string& path) {
         std::ifstream in(path, std::ios::binary);
@@ -62,7 +51,8 @@ protected:
         EXPECT_EQ(a.InfoPlane(), b.InfoPlane());
     }
 
-    fs::path dir_;
+    const ScratchFolder scratch_{"level-tests"};
+    const fs::path dir_ = scratch_.Path();
 };
 
 TEST(LevelNames, EpisodeAndNumberComeFromTheName) {

@@ -57,7 +57,7 @@ protected:
 
     static QRgb Filler() { return ButtonShadowColour() | 0xff000000u; }
 
-    TempDir dir_;
+    ScratchFolder dir_;
     TileSet tiles_;
     SpriteSet sprites_;
     Level level_;

@@ -17,7 +17,6 @@
 #include <iterator>
 #include <map>
 #include <set>
-#include <stdexcept>
 #include <string>
 #include <thread>
 #include <vector>
@@ -26,6 +25,7 @@
 #include <unistd.h>
 
 #include "Dosbox.h"
+#include "ScratchFolder.h"
 
 namespace playtest {
 
@@ -80,17 +80,11 @@ inline bool RunToEnd(const std::vector<std::string>& argv, const std::string& fo
 class PlayScratch {
 public:
     PlayScratch() {
-        std::string pattern = (fs::temp_directory_path() / "play_tests.XXXXXX").string();
-        if (!::mkdtemp(pattern.data())) throw std::runtime_error("no scratch folder");
-        root_ = pattern;
-        fs::create_directories(root_ / "home");
-        fs::create_directories(root_ / "cache");
-        fs::create_directories(root_ / "config");
         for (const char* name : kVariables)
             if (const char* v = std::getenv(name)) saved_[name] = v;
-        ::setenv("HOME", Path("home").c_str(), 1);
-        ::setenv("XDG_CACHE_HOME", Path("cache").c_str(), 1);
-        ::setenv("XDG_CONFIG_HOME", Path("config").c_str(), 1);
+        ::setenv("HOME", Folder("home").c_str(), 1);
+        ::setenv("XDG_CACHE_HOME", Folder("cache").c_str(), 1);
+        ::setenv("XDG_CONFIG_HOME", Folder("config").c_str(), 1);
     }
     ~PlayScratch() {
         for (const char* name : kVariables) {
@@ -99,13 +93,6 @@ public:
             else
                 ::unsetenv(name);
         }
-        // Folders a test made unreadable are opened again so that they can go.
-        std::error_code ec;
-        fs::permissions(root_, fs::perms::owner_all, fs::perm_options::add, ec);
-        for (auto it = fs::recursive_directory_iterator(root_, ec); !ec && it != fs::recursive_directory_iterator();
-             it.increment(ec))
-            if (it->is_directory(ec)) fs::permissions(it->path(), fs::perms::owner_all, fs::perm_options::add, ec);
-        fs::remove_all(root_, ec);
     }
     PlayScratch(const PlayScratch&) = delete;
     PlayScratch& operator=(const PlayScratch&) = delete;
@@ -118,8 +105,11 @@ public:
     // The episode's play copy, where the game runs.
     std::string CopyFolder(int episode) const { return Path("cache") + "/tessarine/play/keen" + std::to_string(episode); }
 
+private:
+    ScratchFolder scratch_{"play-tests"};
+
 protected:
-    fs::path root_;
+    const fs::path root_ = scratch_.Path();
 
 private:
     static constexpr const char* kVariables[] = {"HOME", "XDG_CACHE_HOME", "XDG_CONFIG_HOME", "PATH"};

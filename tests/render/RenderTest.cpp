@@ -2,6 +2,7 @@
 // plain reference drawing (tiles, then masked sprites), and the one-line errors for
 // bad zooms, missing graphics and missing levels.
 #include "Level.h"
+#include "ScratchFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -118,10 +119,6 @@ std::string Differences(const QImage& a, const QImage& b) {
 class Render : public testing::Test {
 protected:
     void SetUp() override {
-        dir_ = fs::temp_directory_path() / ("cklevel-render-" + std::to_string(::getpid()) + "-" +
-                                            testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
         // A small episode-1 level: items, a key, three objects and the start.
         level_.Create(24, 17, 1, 5);
         level_.SetTile(4, 4, 202);
@@ -136,9 +133,9 @@ protected:
         path_ = (dir_ / "Level05.ck1").string();
         ASSERT_TRUE(level_.Save(path_));
     }
-    void TearDown() override { fs::remove_all(dir_); }
 
-    fs::path dir_;
+    const ScratchFolder scratch_{"cklevel-render"};
+    const fs::path dir_ = scratch_.Path();
     Level level_;
     std::string path_;
 };
@@ -236,7 +233,8 @@ TEST(RenderDemo, DemoLevelsAndMapsMatchTheReference) {
         const char* level;
         const char* graphics;
     } cases[] = {{"Level80.ck1", "k1"}, {"Level01.ck2", "k2"}, {"Level01.ck3", "k3"}, {"Level80.ck3", "k3"}};
-    const fs::path out = fs::temp_directory_path() / ("cklevel-render-demo-" + std::to_string(::getpid()) + ".png");
+    const ScratchFolder scratch("cklevel-render");
+    const fs::path out = scratch.File("demo.png");
     for (const auto& c : cases) {
         SCOPED_TRACE(c.level);
         const fs::path file = kDemo / "levels" / c.level;
@@ -249,13 +247,12 @@ TEST(RenderDemo, DemoLevelsAndMapsMatchTheReference) {
         ASSERT_EQ(got.size(), want.size());
         EXPECT_TRUE(got == want) << "differs at" << Differences(got, want);
     }
-    fs::remove(out);
 }
 
 // The same pictures as game files: cklevel writes the very same PNG.
 TEST(RenderDemo, AGameFolderGivesTheSamePictureAsItsBitmapFolder) {
-    const fs::path out = fs::temp_directory_path() / ("cklevel-render-game-" + std::to_string(::getpid()));
-    fs::create_directories(out);
+    const ScratchFolder scratch("cklevel-render");
+    const fs::path out = scratch.Path();
     for (const char* name : {"Level01.ck1", "Level80.ck1", "Level01.ck2", "Level80.ck3"}) {
         SCOPED_TRACE(name);
         const std::string episode(1, name[10]);
@@ -272,7 +269,6 @@ TEST(RenderDemo, AGameFolderGivesTheSamePictureAsItsBitmapFolder) {
         EXPECT_GT(bytesA.size(), 100u);
         EXPECT_TRUE(bytesA == bytesB) << "the two pictures differ";
     }
-    fs::remove_all(out);
 }
 
 TEST_F(Render, BadZoomsAreRefused) {

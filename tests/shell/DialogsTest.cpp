@@ -17,7 +17,6 @@
 #include "frmSetPaths.h"
 
 using guitest::ModalDriver;
-using guitest::TempDir;
 
 namespace {
 
@@ -26,7 +25,7 @@ void Touch(const std::string& path) { std::ofstream(path) << "x"; }
 }  // namespace
 
 TEST(SetPathsDialog, OkChecksEveryFilledFolderForABitmapOrItsEpisodesGameFiles) {
-    TempDir dir;
+    guitest::ScratchFolder dir;
     std::filesystem::create_directories(dir.File("screen"));
     Touch(dir.File("screen/SCREEN.bmp"));
     std::filesystem::create_directories(dir.File("text"));
@@ -100,7 +99,7 @@ TEST(SetPathsDialog, CancelEscAndTheCloseBoxLeaveItCancelled) {
 }
 
 TEST(SetPathsDialog, BrowsePutsTheChosenFilesFolderIntoItsOwnBox) {
-    TempDir dir;
+    guitest::ScratchFolder dir;
     std::filesystem::create_directories(dir.File("K1"));
     Touch(dir.File("K1/1til0000.bmp"));
     ModalDriver modals;
@@ -235,7 +234,7 @@ TEST(FileDialogFilter, PatternsAlsoMatchUpperAndLowerCaseNames) {
 }
 
 TEST(FileDialog, CancelClearsTheOutputsAndSuccessGivesTheFullPath) {
-    TempDir dir;
+    guitest::ScratchFolder dir;
     Touch(dir.File("Level03.ck2"));
     ModalDriver modals;
     cCommonDialog dialog;
@@ -282,6 +281,4 @@ TEST(PlaceCursor, MeasuresFromTheOuterCornerOfAWindowOrControl) {
     EXPECT_EQ(QCursor::pos(), top.frameGeometry().topLeft() + QPoint(10, 20));
     PlaceCursor(child, 5, 6);
     EXPECT_EQ(QCursor::pos(), top.mapToGlobal(QPoint(35, 46)));
-    EXPECT_EQ(TwipsToPixels(255), 17);
-    EXPECT_EQ(TwipsToPixels(5445), 363);
 }

@@ -1,6 +1,6 @@
-// Helpers of the tessarine window tests: a scratch folder, the demo graphics, and a
-// driver that answers modal dialogs and message boxes as they open, so that no test
-// waits on a modal loop nobody will end.
+// Helpers of the tessarine window tests: a scratch folder that gives Qt's paths, the demo
+// graphics, and a driver that answers modal dialogs and message boxes as they open, so
+// that no test waits on a modal loop nobody will end.
 #pragma once
 
 #include <QApplication>
@@ -27,8 +27,8 @@ inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.
 
 namespace guitest {
 
-// The assets tests' scratch folder, with a QString form of its file paths.
-class TempDir : public fixtures::TempDir {
+// The shared scratch folder, with a QString form of its file paths.
+class ScratchFolder : public ::ScratchFolder {
 public:
     QString QFile(const std::string& name) const { return QString::fromStdString(File(name)); }
 };

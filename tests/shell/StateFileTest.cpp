@@ -13,8 +13,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "../fileio/ScratchFolder.h"
 #include "FileNames.h"
+#include "ScratchFolder.h"
 #include "StateFile.h"
 
 namespace fs = std::filesystem;

@@ -1,4 +1,4 @@
-// Settings store, its location, picture size conversions and the file lookup.
+// Settings store and its location.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "AtomicFile.h"
+#include "ScratchFolder.h"
 #include "Utils.h"
 
 #include <cerrno>
@@ -17,25 +18,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-class TempDir {
-public:
-    TempDir() {
-        std::string pattern = (fs::temp_directory_path() / "utils-test-XXXXXX").string();
-        std::vector<char> buf(pattern.begin(), pattern.end());
-        buf.push_back('\0');
-        path_ = ::mkdtemp(buf.data()) ? std::string(buf.data()) : std::string();
-    }
-    ~TempDir() {
-        std::error_code ec;
-        fs::remove_all(path_, ec);
-    }
-    const std::string& Path() const { return path_; }
-    std::string File(const std::string& name) const { return path_ + "/" + name; }
-
-private:
-    std::string path_;
-};
 
 std::string ReadText(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
@@ -58,74 +40,81 @@ std::vector<std::string> Entries(const std::string& folder) {
 
 }  // namespace
 
-TEST(ProfileFile, WritesThePathsSectionInProfileForm) {
-    TempDir dir;
-    const std::string ini = dir.File("Tessarine.ini");
-    ASSERT_TRUE(WriteProfileString(ini, "Paths", "Keen 1", "/home/me/k1"));
-    ASSERT_TRUE(WriteProfileString(ini, "Paths", "Keen 2", "/home/me/my games/k2"));
-    ASSERT_TRUE(WriteProfileString(ini, "Paths", "Keen 3", "/home/me/k3"));
-    EXPECT_EQ(ReadText(ini), "[Paths]\nKeen 1=/home/me/k1\nKeen 2=/home/me/my games/k2\nKeen 3=/home/me/k3\n");
-    EXPECT_EQ(ReadProfileString(ini, "Paths", "Keen 2"), "/home/me/my games/k2");
-    EXPECT_EQ(Entries(dir.Path()), std::vector<std::string>{"Tessarine.ini"});  // no temporary left behind
-}
-
-TEST(ProfileFile, NamesMatchWithoutRegardToCaseAndAKeyIsReplacedInPlace) {
-    TempDir dir;
-    const std::string ini = dir.File("t.ini");
-    WriteText(ini, "[PATHS]\nkeen 1 = /old\nKeen 2=/two\n");
-    EXPECT_EQ(ReadProfileString(ini, "paths", "KEEN 1"), "/old");
-    ASSERT_TRUE(WriteProfileString(ini, "Paths", "Keen 1", "/new"));
-    EXPECT_EQ(ReadText(ini), "[PATHS]\nKeen 1=/new\nKeen 2=/two\n");
-}
-
-TEST(ProfileFile, OtherSectionsKeysAndCommentsSurviveAWrite) {
-    TempDir dir;
-    const std::string ini = dir.File("t.ini");
-    const std::string before =
-        "; written by hand\n"
-        "[Window]\n"
-        "Left=10\n"
-        "\n"
-        "[Paths]\n"
-        "# the first episode\n"
-        "Keen 1=/a\n"
-        "\n"
-        "[Recent]\n"
-        "File1=/levels/Level01.ck1\n";
-    WriteText(ini, before);
-    ASSERT_TRUE(WriteProfileString(ini, "Paths", "Keen 2", "/b"));
-    ASSERT_TRUE(WriteProfileString(ini, "Window", "Left", "20"));
-    ASSERT_TRUE(WriteProfileString(ini, "New", "Key", "v"));
-    EXPECT_EQ(ReadText(ini),
-              "; written by hand\n"
-              "[Window]\n"
-              "Left=20\n"
-              "\n"
-              "[Paths]\n"
-              "# the first episode\n"
-              "Keen 1=/a\n"
-              "Keen 2=/b\n"
-              "\n"
-              "[Recent]\n"
-              "File1=/levels/Level01.ck1\n"
-              "\n"
-              "[New]\n"
-              "Key=v\n");
-    EXPECT_EQ(ReadProfileString(ini, "Recent", "File1"), "/levels/Level01.ck1");
-    EXPECT_EQ(ReadProfileString(ini, "Paths", "# the first episode"), "");
-}
-
-TEST(ProfileFile, KeepsWindowsLineEnds) {
-    TempDir dir;
-    const std::string ini = dir.File("t.ini");
-    WriteText(ini, "[Paths]\r\nKeen 1=/a\r\n");
-    EXPECT_EQ(ReadProfileString(ini, "Paths", "Keen 1"), "/a");
-    ASSERT_TRUE(WriteProfileString(ini, "Paths", "Keen 2", "/b"));
-    EXPECT_EQ(ReadText(ini), "[Paths]\r\nKeen 1=/a\r\nKeen 2=/b\r\n");
+// Writes into a file as it stands: the whole file afterwards, and what reads back from it
+// before and after.
+TEST(ProfileFile, AWriteChangesOnlyItsKeyAndKeepsTheFilesForm) {
+    struct Entry {
+        std::string section, key, value;
+    };
+    const struct Case {
+        const char* what;
+        const char* before;  // nullptr: no file yet
+        std::vector<Entry> readsBefore, writes;
+        std::string after;
+        std::vector<Entry> readsAfter;
+    } cases[] = {
+        {"a new file in profile form",
+         nullptr,
+         {},
+         {{"Paths", "Keen 1", "/home/me/k1"}, {"Paths", "Keen 2", "/home/me/my games/k2"}, {"Paths", "Keen 3", "/home/me/k3"}},
+         "[Paths]\nKeen 1=/home/me/k1\nKeen 2=/home/me/my games/k2\nKeen 3=/home/me/k3\n",
+         {{"Paths", "Keen 2", "/home/me/my games/k2"}}},
+        {"names match without regard to case and a key is replaced in place",
+         "[PATHS]\nkeen 1 = /old\nKeen 2=/two\n",
+         {{"paths", "KEEN 1", "/old"}},
+         {{"Paths", "Keen 1", "/new"}},
+         "[PATHS]\nKeen 1=/new\nKeen 2=/two\n",
+         {}},
+        {"other sections, keys and comments survive",
+         "; written by hand\n"
+         "[Window]\n"
+         "Left=10\n"
+         "\n"
+         "[Paths]\n"
+         "# the first episode\n"
+         "Keen 1=/a\n"
+         "\n"
+         "[Recent]\n"
+         "File1=/levels/Level01.ck1\n",
+         {},
+         {{"Paths", "Keen 2", "/b"}, {"Window", "Left", "20"}, {"New", "Key", "v"}},
+         "; written by hand\n"
+         "[Window]\n"
+         "Left=20\n"
+         "\n"
+         "[Paths]\n"
+         "# the first episode\n"
+         "Keen 1=/a\n"
+         "Keen 2=/b\n"
+         "\n"
+         "[Recent]\n"
+         "File1=/levels/Level01.ck1\n"
+         "\n"
+         "[New]\n"
+         "Key=v\n",
+         {{"Recent", "File1", "/levels/Level01.ck1"}, {"Paths", "# the first episode", ""}}},
+        {"Windows line ends are kept",
+         "[Paths]\r\nKeen 1=/a\r\n",
+         {{"Paths", "Keen 1", "/a"}},
+         {{"Paths", "Keen 2", "/b"}},
+         "[Paths]\r\nKeen 1=/a\r\nKeen 2=/b\r\n",
+         {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ScratchFolder dir;
+        const std::string ini = dir.File("Tessarine.ini");
+        if (c.before) WriteText(ini, c.before);
+        for (const Entry& e : c.readsBefore) EXPECT_EQ(ReadProfileString(ini, e.section, e.key), e.value) << e.key;
+        for (const Entry& e : c.writes) ASSERT_TRUE(WriteProfileString(ini, e.section, e.key, e.value)) << e.key;
+        EXPECT_EQ(ReadText(ini), c.after);
+        for (const Entry& e : c.readsAfter) EXPECT_EQ(ReadProfileString(ini, e.section, e.key), e.value) << e.key;
+        EXPECT_EQ(Entries(dir.Path()), std::vector<std::string>{"Tessarine.ini"});  // no temporary left behind
+    }
 }
 
 TEST(ProfileFile, ValuesAreCutTo255Bytes) {
-    TempDir dir;
+    ScratchFolder dir;
     const std::string ini = dir.File("t.ini");
     const std::string v300(300, 'x'), v255 = std::string(254, 'y') + "z";
     ASSERT_TRUE(WriteProfileString(ini, "Paths", "Long", v300));
@@ -140,7 +129,7 @@ TEST(ProfileFile, ValuesAreCutTo255Bytes) {
 }
 
 TEST(ProfileFile, ValuesWithBlanksAtTheEndsComeBackWhole) {
-    TempDir dir;
+    ScratchFolder dir;
     const std::string ini = dir.File("t.ini");
     for (const std::string v : {" /lead", "/trail ", "\"quoted\"", "", "a=b"}) {
         ASSERT_TRUE(WriteProfileString(ini, "S", "K", v)) << v;
@@ -149,7 +138,7 @@ TEST(ProfileFile, ValuesWithBlanksAtTheEndsComeBackWhole) {
 }
 
 TEST(ProfileFile, AbsentFileSectionOrKeyReadsEmpty) {
-    TempDir dir;
+    ScratchFolder dir;
     const std::string ini = dir.File("t.ini");
     EXPECT_EQ(ReadProfileString(ini, "Paths", "Keen 1"), "");
     WriteText(ini, "Keen 1=/outside\n[Paths]\nKeen 2=/b\n[Other]\nKeen 1=/other\n");
@@ -160,7 +149,7 @@ TEST(ProfileFile, AbsentFileSectionOrKeyReadsEmpty) {
 // Every name that is accepted reads back as written, and leaves the other keys alone;
 // every name that could not be read back is refused and changes nothing.
 TEST(ProfileFile, AcceptedNamesReadBackAndTheOthersAreRefused) {
-    TempDir dir;
+    ScratchFolder dir;
     const std::string ini = dir.File("t.ini");
     struct Case {
         std::string section, key, value;
@@ -204,7 +193,7 @@ TEST(ProfileFile, AcceptedNamesReadBackAndTheOthersAreRefused) {
 // A write that fails anywhere leaves the old file exactly as it was: never a rewrite in
 // place, never a file of one key in place of one that could not be read.
 TEST(ProfileFile, AFailedWriteLeavesTheOldFile) {
-    TempDir dir;
+    ScratchFolder dir;
     const std::string ini = dir.File("Tessarine.ini");
     const std::string old = "; mine\n[Paths]\nKeen 1=/one\n[Other]\nx=1\n";
     struct Step {
@@ -265,7 +254,7 @@ TEST(ProfileFile, AFailedWriteLeavesTheOldFile) {
 }
 
 TEST(ProfileFile, CreatesMissingFoldersAndFailsWhereNothingCanBeWritten) {
-    TempDir dir;
+    ScratchFolder dir;
     const std::string nested = dir.Path() + "/config/tessarine/Tessarine.ini";
     EXPECT_TRUE(WriteProfileString(nested, "Paths", "Keen 1", "/a"));
     EXPECT_EQ(ReadProfileString(nested, "Paths", "Keen 1"), "/a");
@@ -278,7 +267,7 @@ TEST(ProfileFile, CreatesMissingFoldersAndFailsWhereNothingCanBeWritten) {
 }
 
 TEST(SettingsPath, BesideTheProgramWhenTheFolderCanTakeIt) {
-    TempDir dir;
+    ScratchFolder dir;
     for (const std::string& folder : {dir.Path(), dir.Path() + "/"}) {
         SettingsPlace place{folder, "/xdg", "/home/me"};
         EXPECT_EQ(SettingsFilePath(place), dir.Path() + "/Tessarine.ini") << folder;
@@ -286,7 +275,7 @@ TEST(SettingsPath, BesideTheProgramWhenTheFolderCanTakeIt) {
 }
 
 TEST(SettingsPath, ElseInTheUsersConfigFolder) {
-    TempDir dir;
+    ScratchFolder dir;
     const std::string gone = dir.Path() + "/no such folder";
     const struct {
         std::string xdg, home, want;
@@ -303,7 +292,7 @@ TEST(SettingsPath, ElseInTheUsersConfigFolder) {
 }
 
 TEST(SettingsPath, AnExistingFileBesideTheProgramIsUsed) {
-    TempDir dir;
+    ScratchFolder dir;
     WriteText(dir.File("Tessarine.ini"), "[Paths]\n");
     EXPECT_EQ(SettingsFilePath(SettingsPlace{dir.Path(), "/xdg", "/home/me"}), dir.File("Tessarine.ini"));
 }
@@ -315,7 +304,7 @@ TEST(SettingsPath, TheRunningProgramsFolderByDefault) {
 }
 
 TEST(Settings, ReadAndWriteGoThroughTheOverriddenFile) {
-    TempDir dir;
+    ScratchFolder dir;
     const std::string ini = dir.File("sub/Tessarine.ini");
     SetSettingsFileOverride(ini);
     EXPECT_EQ(SettingsFilePath(), ini);
@@ -326,22 +315,3 @@ TEST(Settings, ReadAndWriteGoThroughTheOverriddenFile) {
     SetSettingsFileOverride("");
     EXPECT_NE(SettingsFilePath(), ini);
 }
-
-TEST(Himetric, ConvertsAtFifteenTwipsPerPixel) {
-    const struct {
-        int32_t himetric, pixels;
-    } cases[] = {{2646, 100}, {2117, 80}, {0, 0}, {423, 16}, {-2646, -100}, {14, 1}, {13, 0},
-                 {2147483647, 81160565}, {-2147483647 - 1, -81160565}};
-    for (const auto& c : cases) {
-        EXPECT_EQ(HimetricToPixelsX(c.himetric), c.pixels) << c.himetric;
-        EXPECT_EQ(HimetricToPixelsY(c.himetric), c.pixels) << c.himetric;
-    }
-}
-
-TEST(Himetric, HalvesGoToTheEvenNeighbour) {
-    // 10000 * 5669 / 2 / 10000 = 2834.5; 30000 * 5669 / 2 / 10000 = 8503.5.
-    EXPECT_EQ(HimetricToPixels(10000, 2), 2834);
-    EXPECT_EQ(HimetricToPixels(30000, 2), 8504);
-    EXPECT_EQ(HimetricToPixels(-10000, 2), -2834);
-}
-

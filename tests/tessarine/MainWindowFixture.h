@@ -79,7 +79,7 @@ protected:
         return path;
     }
 
-    guitest::TempDir dir;
+    guitest::ScratchFolder dir;
     std::string ini;
     guitest::ModalDriver modals;
     std::unique_ptr<frmMain> main;

@@ -32,7 +32,6 @@
 #include "frmSetPaths.h"
 
 using guitest::ModalDriver;
-using guitest::TempDir;
 namespace fs = std::filesystem;
 
 TEST_F(MainWindowTest, FirstStartWithoutSettingsAsksForPathsAndCancelEnds) {

@@ -1,6 +1,7 @@
 // vortale-dat is run as a program on episode folders built here, and what it writes is
 // read back with the editor's own reader of vortale.dat.
 #include "DataFile.h"
+#include "ScratchFolder.h"
 
 #include <QColor>
 #include <QImage>
@@ -161,9 +162,6 @@ constexpr NearCase kNearCases[] = {
 class VortaleDat : public ::testing::Test {
 public:
     void SetUp() override {
-        std::string pattern = (fs::path(::testing::TempDir()) / "vortale-dat-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        root_ = pattern;
         for (int e = 1; e <= 3; ++e) {
             fs::create_directory(Folder(e));
             for (int number : Numbers(e))
@@ -179,10 +177,6 @@ public:
         SaveSheet(3, TileSheet(215, 54 * 16 + 7));
         out_ = root_ / "out" / "vortale.dat";
         fs::create_directory(out_.parent_path());
-    }
-    void TearDown() override {
-        std::error_code ignored;
-        fs::remove_all(root_, ignored);
     }
 
     fs::path Folder(int episode) const { return root_ / ("k" + std::to_string(episode)); }
@@ -207,7 +201,9 @@ public:
         ASSERT_EQ(run.err, "");
     }
 
-    fs::path root_, out_;
+    const ScratchFolder scratch_{"vortale-dat"};
+    const fs::path root_ = scratch_.Path();
+    fs::path out_;
 };
 
 TEST_F(VortaleDat, TilesAreCutRowByRowIntoEgaIndexes) {
@@ -489,9 +485,8 @@ TEST_F(VortaleDat, HelpOrVersionThatCannotBeWrittenFails) {
 // The demo's game folders hold the same pictures as its bitmap folders: the same file.
 TEST(VortaleDatDemo, GameFoldersGiveTheSameFileAsTheBitmapFolders) {
     const fs::path demo = KEEN_DEMO_DIR;
-    std::string pattern = (fs::path(::testing::TempDir()) / "vortale-dat-game-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    const fs::path scratch = pattern;
+    const ScratchFolder folder("vortale-dat-game");
+    const fs::path scratch = folder.Path();
     const fs::path fromBitmaps = scratch / "bitmaps.dat", fromGame = scratch / "game.dat", mixed = scratch / "mixed.dat";
     ToolRun run = RunTool({demo / "k1", demo / "k2", demo / "k3", fromBitmaps}, scratch);
     ASSERT_EQ(run.exitCode, 0) << run.err;
@@ -503,8 +498,6 @@ TEST(VortaleDatDemo, GameFoldersGiveTheSameFileAsTheBitmapFolders) {
     EXPECT_GT(expected.size(), 100000u);
     EXPECT_TRUE(ReadBytes(fromGame) == expected);
     EXPECT_TRUE(ReadBytes(mixed) == expected);
-    std::error_code ignored;
-    fs::remove_all(scratch, ignored);
 }
 
 // The graphics the build draws for the demo: whatever their pictures, the file built
@@ -513,9 +506,8 @@ TEST(VortaleDatDemo, BuildsFromTheDemoGraphics) {
     const fs::path demo = KEEN_DEMO_DIR;
     if (!fs::is_directory(demo / "k1") || !fs::is_directory(demo / "k2") || !fs::is_directory(demo / "k3"))
         GTEST_SKIP() << "no demo graphics in " << demo;
-    std::string pattern = (fs::path(::testing::TempDir()) / "vortale-dat-demo-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    const fs::path scratch = pattern, out = scratch / "vortale.dat";
+    const ScratchFolder folder("vortale-dat-demo");
+    const fs::path scratch = folder.Path(), out = scratch / "vortale.dat";
     const ToolRun run = RunTool({demo / "k1", demo / "k2", demo / "k3", out}, scratch);
     ASSERT_EQ(run.exitCode, 0) << run.err;
 
@@ -539,8 +531,6 @@ TEST(VortaleDatDemo, BuildsFromTheDemoGraphics) {
     Picture marker, title;
     EXPECT_TRUE(file.ReadMarkers(marker, title));
     EXPECT_FALSE(marker.Empty());
-    std::error_code ignored;
-    fs::remove_all(scratch, ignored);
 }
 
 } // namespace
