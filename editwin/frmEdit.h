@@ -8,14 +8,13 @@
 // Where the code lives:
 //   frmEdit.cpp        controls, menus, the document (new, load, save, closing question)
 //   frmEditLayout.cpp  Form_Resize and the zoom commands
-//   frmEditCanvas.cpp  the window as the tools see it (ToolWindow): the one place the mouse
-//                      writes into the level, the gesture's step, the pointer's labels
+//   frmEditCanvas.cpp  the window as the tools see it (ToolWindow): their writes into the
+//                      document, the gesture's step, the pointer's labels
 //   frmEditRecovery.cpp the recovery copy of a level with unsaved changes
 //   frmEditPlay.cpp     Level/Play in DOSBox
 //   frmEditTools.cpp   the selection, the clipboard, Replace, the grid and the status bar
 #pragma once
 
-#include <QPoint>
 #include <QString>
 #include <QWidget>
 
@@ -23,13 +22,13 @@
 #include <memory>
 
 #include "CellBlock.h"
-#include "LevelDocument.h"
-#include "ToolHost.h"
 #include "FileStamp.h"
 #include "Level.h"
+#include "LevelDocument.h"
 #include "LevelStats.h"
 #include "SpriteSet.h"
 #include "TileSet.h"
+#include "ToolHost.h"
 
 // The level number that marks an episode's map level.
 using levelstats::kMapLevelNumber;
@@ -52,7 +51,6 @@ class QTimer;
 class QStatusBar;
 class QToolButton;
 class RecentFilesMenu;
-class ToolHost;
 
 class frmEdit : public QWidget, private ToolWindow {
     // What tests and benchmarks may see of the window.
@@ -168,8 +166,6 @@ private:
     void optMode_Click(int Index);
     void lblPosition_Click();
     void picTools_Resize();
-    // The one place the mouse writes into the level (plane: tile or info).
-    void WriteCell(bool infoPlane, int16_t x, int16_t y, int16_t value);
     // The tools' view of the window (ToolWindow).
     const Level& CanvasLevel() const override { return document_.CurrentLevel(); }
     bool EditsInfo() const override { return Mode == 1; }

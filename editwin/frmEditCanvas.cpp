@@ -1,6 +1,6 @@
 // The window as the tools see it (ToolWindow): the level they draw on, the value a button
-// writes, the one place the mouse writes into the level (WriteCell), the gesture's step in
-// the history, and the labels that follow the pointer over the edit area.
+// writes, their writes (each through the document, into the gesture's step of the
+// history), and the labels that follow the pointer over the edit area.
 #include <QEvent>
 #include <QLabel>
 #include <QScrollBar>
@@ -24,13 +24,6 @@ QString PositionText(levelcells::Cell c) { return Str(c.x) + QLatin1Char(',') + 
 
 }  // namespace
 
-void frmEdit::WriteCell(bool infoPlane, int16_t x, int16_t y, int16_t value) {
-    if (infoPlane)
-        document_.SetInfo(x, y, value);
-    else
-        document_.SetTile(x, y, value);
-}
-
 std::optional<int16_t> frmEdit::PaintValue(Qt::MouseButtons Button) const {
     if (Mode == 0) return pickers_->SelectedTile(ButtonSlot(Button));
     // Sprite mode: the left button places the sprite (sprite 0 is the player's start), the
@@ -42,10 +35,11 @@ std::optional<int16_t> frmEdit::PaintValue(Qt::MouseButtons Button) const {
 }
 
 void frmEdit::PaintCells(std::span<const levelcells::Cell> cells, int16_t value) {
-    const bool info = EditsInfo();
-    for (const levelcells::Cell& c : cells)
-        if (InsideLevel(CurrentLevel(), c))
-            WriteCell(info, static_cast<int16_t>(c.x), static_cast<int16_t>(c.y), value);
+    // The document leaves the cells outside the level alone.
+    if (EditsInfo())
+        for (const levelcells::Cell& c : cells) document_.SetInfo(c.x, c.y, value);
+    else
+        for (const levelcells::Cell& c : cells) document_.SetTile(c.x, c.y, value);
     view_->RedrawLevel();
 }
 

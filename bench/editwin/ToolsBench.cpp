@@ -58,16 +58,17 @@ struct Window {
         edit->ShowEditor();
         QApplication::processEvents();
     }
-    void Send(QEvent::Type type, int cx, int cy, Qt::MouseButtons held) {
+    // An event of `button` (none for a move) with the buttons `held`.
+    void Send(QEvent::Type type, int cx, int cy, Qt::MouseButton button, Qt::MouseButtons held) {
         PictureBox* area = Probe(edit).picEdit();
         const QPointF at(cx * 16 + 8, cy * 16 + 8);
-        const Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
-        QMouseEvent e(type, at, area->mapToGlobal(at), button, held, Qt::NoModifier);
+        QMouseEvent e(type, at, area->mapToGlobal(at), type == QEvent::MouseMove ? Qt::NoButton : button, held,
+                      Qt::NoModifier);
         QApplication::sendEvent(area, &e);
     }
-    void Click(int cx, int cy) {
-        Send(QEvent::MouseButtonPress, cx, cy, Qt::LeftButton);
-        Send(QEvent::MouseButtonRelease, cx, cy, Qt::NoButton);
+    void Click(int cx, int cy, Qt::MouseButton button = Qt::LeftButton) {
+        Send(QEvent::MouseButtonPress, cx, cy, button, button);
+        Send(QEvent::MouseButtonRelease, cx, cy, button, Qt::NoButton);
     }
 };
 
@@ -75,13 +76,16 @@ void BM_FillWholeLevel(benchmark::State& state) {
     Window w;
     for (auto& t : Probe(w.edit).LevelToSetUp().TileCells()) t = 4;
     Probe(w.edit).mnuTools(1)->trigger();  // bucket fill
-    int16_t tile = 8;
+    // The left button fills with 8, the right one with 4: every click fills the whole level.
+    w.edit->SetSelectedTile(0, 8);
+    w.edit->SetSelectedTile(1, 4);
+    QApplication::processEvents();
+    bool left = true;
     for (auto _ : state) {
-        w.edit->SetSelectedTile(0, tile);
-        w.Click(5, 5);
-        tile = tile == 8 ? 4 : 8;
+        w.Click(5, 5, left ? Qt::LeftButton : Qt::RightButton);
+        left = !left;
     }
-    if (Probe(w.edit).CurrentLevel().Tile(169, 169) != (tile == 8 ? 4 : 8)) state.SkipWithError("the fill did not reach the far corner");
+    if (Probe(w.edit).CurrentLevel().Tile(169, 169) != (left ? 4 : 8)) state.SkipWithError("the fill did not reach the far corner");
     state.SetLabel("28 900 cells a click");
 }
 
@@ -105,16 +109,22 @@ void BM_PasteStamp170(benchmark::State& state) {
 
 void BM_Stroke1000Cells(benchmark::State& state) {
     Window w;
+    // Strokes of the left button (7) and the right one (9) by turns, so that each writes.
+    w.edit->SetSelectedTile(0, 7);
+    w.edit->SetSelectedTile(1, 9);
+    QApplication::processEvents();
+    bool left = true;
     for (auto _ : state) {
+        const Qt::MouseButton button = left ? Qt::LeftButton : Qt::RightButton;
         // Ten moves of a hundred cells each, down the level and back across it.
-        w.Send(QEvent::MouseButtonPress, 2, 2, Qt::LeftButton);
+        w.Send(QEvent::MouseButtonPress, 2, 2, button, button);
         int x = 2;
         for (int row = 0; row < 10; ++row) {
             x = x == 2 ? 102 : 2;
-            w.Send(QEvent::MouseMove, x, 2 + row, Qt::LeftButton);
+            w.Send(QEvent::MouseMove, x, 2 + row, button, button);
         }
-        w.Send(QEvent::MouseButtonRelease, x, 11, Qt::NoButton);
-        w.edit->SetSelectedTile(0, static_cast<int16_t>(Probe(w.edit).SelectedTile(0) == 7 ? 9 : 7));
+        w.Send(QEvent::MouseButtonRelease, x, 11, button, Qt::NoButton);
+        left = !left;
     }
     state.SetLabel("10 moves of 100 cells");
 }
