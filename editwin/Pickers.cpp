@@ -121,10 +121,7 @@ void Pickers::CreateControls(QWidget* toolStrip) {
 void Pickers::CreatePalettes() {
     // The two pop-up palettes: one mechanism, tiles or sprites, drawn at the pickers' zoom.
     tilePalette_ = std::make_unique<PopupPalette>(window_, cmdTiles_, picTileSelector_, scrTileSelector_);
-    tilePalette_->itemSize = [this] {
-        const TileSet tiles = TilesAtZoom(view_.Tiles(), kPickerZoom);
-        return QSize(DrawnPixels(tiles.RenderWidth()), DrawnPixels(tiles.RenderHeight()));
-    };
+    tilePalette_->itemSize = [this] { return TileSizeAtZoom(view_.Tiles(), kPickerZoom); };
     tilePalette_->itemCount = [this] { return int(view_.Tiles().Count()); };
     tilePalette_->itemDrawer = [this] {
         return [tiles = TilesAtZoom(view_.Tiles(), kPickerZoom)](const BlitTarget& dest, int item, int x, int y) {
@@ -169,7 +166,7 @@ void Pickers::CreatePalettes() {
 void Pickers::TilesChanged() {
     // The strip's range, from its width at this moment.
     const int w = picTiles_->ClientWidth();
-    const int cell = DrawnPixels(TilesAtZoom(view_.Tiles(), kPickerZoom).RenderWidth()) + 4;
+    const int cell = TileSizeAtZoom(view_.Tiles(), kPickerZoom).width() + 4;
     const int visible = CellsCovering(w, cell);
     // A set with fewer tiles than the strip shows, or a strip narrower than two cells,
     // still gives a range the bar can take.
@@ -200,7 +197,7 @@ void Pickers::SetSelectedTile(int Index, int16_t Tile) {
     if (picTileSelector_->isVisible()) picTileSelector_->update();
     // Bring the tile near the middle of the strip. The half-width counts tiles without
     // their margins, so the tile lands somewhat right of the middle.
-    const int rw = std::max(DrawnPixels(TilesAtZoom(view_.Tiles(), kPickerZoom).RenderWidth()), 1);
+    const int rw = std::max(TileSizeAtZoom(view_.Tiles(), kPickerZoom).width(), 1);
     const int v = Tile - (scrTiles_->width() / rw) / 2;
     scrTiles_->setValue(std::clamp(v, scrTiles_->minimum(), scrTiles_->maximum()));
 }
@@ -230,13 +227,12 @@ void Pickers::picTiles_Paint(QImage& surface) {
 }
 
 int Pickers::StripTileAt(double X) const {
-    const TileSet tiles = TilesAtZoom(view_.Tiles(), kPickerZoom);
-    const int cell = DrawnPixels(tiles.RenderWidth()) + 4;
+    const int cell = TileSizeAtZoom(view_.Tiles(), kPickerZoom).width() + 4;
     // Each column starts one pixel left of its outline: of the two background pixels
     // between outlines, the left belongs to the left tile and the right to the right.
     int t = (RoundPixel(X) - 2) / cell + scrTiles_->value();
     if (t < 0) t = 0;
-    if (t >= tiles.Count()) t = tiles.Count() - 1;
+    if (t >= view_.Tiles().Count()) t = view_.Tiles().Count() - 1;
     return t;
 }
 
@@ -299,12 +295,12 @@ void Pickers::SelectSpriteAt(int16_t X, int16_t Y) {
 
 void Pickers::cmdLevelPreview_MouseDown(Qt::MouseButtons, Qt::KeyboardModifiers, double, double) {
     const Level& level = canvas_.CanvasLevel();
-    const TileSet tiles = TilesAtZoom(view_.Tiles(), kPreviewZoom);
+    const QSize cell = TileSizeAtZoom(view_.Tiles(), kPreviewZoom);
     // The inside is the whole level at the preview zoom, whatever the border is.
     const int frameW = picLevelPreview_->width() - picLevelPreview_->ClientWidth();
     const int frameH = picLevelPreview_->height() - picLevelPreview_->ClientHeight();
-    const int w = frameW + level.Width() * DrawnPixels(tiles.RenderWidth());
-    const int h = frameH + level.Height() * DrawnPixels(tiles.RenderHeight());
+    const int w = frameW + level.Width() * cell.width();
+    const int h = frameH + level.Height() * cell.height();
     picLevelPreview_->resize(w, h);
     // Centred on the button's top-left corner, kept inside the window on the right and
     // at the bottom; a preview larger than the window is cut off at the left and top.
@@ -321,11 +317,11 @@ void Pickers::cmdLevelPreview_MouseDown(Qt::MouseButtons, Qt::KeyboardModifiers,
 
 void Pickers::cmdLevelPreview_MouseMove(Qt::MouseButtons Button, Qt::KeyboardModifiers, double X, double Y) {
     if (Button == Qt::NoButton || !previewActive_) return;
-    const TileSet tiles = TilesAtZoom(view_.Tiles(), kPreviewZoom);
+    const QSize cell = TileSizeAtZoom(view_.Tiles(), kPreviewZoom);
     const QPointF pointer = view_.cmdLevelPreview()->mapTo(window_, QPointF(X, Y));
     const QPoint inner = picLevelPreview_->pos() + picLevelPreview_->contentsRect().topLeft();
-    const int cx = RoundPixel(pointer.x() - inner.x()) / std::max(DrawnPixels(tiles.RenderWidth()), 1);
-    const int cy = RoundPixel(pointer.y() - inner.y()) / std::max(DrawnPixels(tiles.RenderHeight()), 1);
+    const int cx = RoundPixel(pointer.x() - inner.x()) / std::max(cell.width(), 1);
+    const int cy = RoundPixel(pointer.y() - inner.y()) / std::max(cell.height(), 1);
     // The pointed cell goes to the middle of the view at the present zoom.
     const TileSet& viewTiles = view_.Tiles();
     const PictureBox* holder = view_.picEditHolder();
