@@ -94,7 +94,6 @@ PictureBox* EditWindowProbe::picSpriteSelector() const { return w_.pickers_->pic
 QScrollBar* EditWindowProbe::scrSpriteSelector() const { return w_.pickers_->scrSpriteSelector(); }
 PictureBox* EditWindowProbe::picLevelPreview() const { return w_.pickers_->picLevelPreview(); }
 QToolButton* EditWindowProbe::cmdTool(int index) const { return w_.tools_->cmdTool(index); }
-int EditWindowProbe::ToolCount() const { return w_.tools_->ToolCount(); }
 QStatusBar* EditWindowProbe::staEdit() const { return w_.staEdit; }
 QLabel* EditWindowProbe::lblPointer() const { return w_.lblPointer; }
 

@@ -108,7 +108,6 @@ public:
     QScrollBar* scrSpriteSelector() const;
     PictureBox* picLevelPreview() const;
     QToolButton* cmdTool(int index) const;
-    int ToolCount() const;
     QStatusBar* staEdit() const;
     QLabel* lblPointer() const;
 

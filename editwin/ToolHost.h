@@ -16,7 +16,6 @@
 
 class LevelView;
 class QAction;
-class QActionGroup;
 class QMenu;
 class QToolButton;
 class QWidget;

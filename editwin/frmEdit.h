@@ -10,6 +10,7 @@
 //   frmEditLayout.cpp  Form_Resize and the zoom commands
 //   frmEditCanvas.cpp  the window as the tools see it (ToolWindow): their writes into the
 //                      document, the gesture's step, the pointer's labels
+//   frmEditHistory.cpp the Edit menu, undo and redo
 //   frmEditRecovery.cpp the recovery copy of a level with unsaved changes
 //   frmEditPlay.cpp     Level/Play in DOSBox
 //   frmEditTools.cpp   the selection, the clipboard, Replace, the grid and the status bar
