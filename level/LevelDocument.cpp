@@ -5,28 +5,15 @@
 
 LevelDocument::LevelDocument() { history_.Clear(true); }
 
-bool LevelDocument::Contains(int x, int y) const {
-    return x >= 0 && y >= 0 && x < level_.Width() && y < level_.Height();
-}
-
-int16_t LevelDocument::Tile(int x, int y) const {
-    return Contains(x, y) ? level_.Tile(int16_t(x), int16_t(y)) : int16_t{0};
-}
-
-int16_t LevelDocument::Info(int x, int y) const {
-    return Contains(x, y) ? level_.Info(int16_t(x), int16_t(y)) : int16_t{0};
-}
-
 void LevelDocument::BeginStep(const std::string& name) { history_.BeginStep(name); }
 
 bool LevelDocument::EndStep() { return history_.EndStep(target_); }
 
 namespace {
 
-// Writes one cell of `plane` (the level's tile or info plane), noting the cell's old values
-// in the open step first. The cell lies inside the level.
-bool WriteCell(const Level& level, EditHistory& history, std::span<int16_t> plane, int x, int y, int16_t value) {
-    const std::size_t index = std::size_t(y) * std::size_t(level.Width()) + std::size_t(x);
+// Writes cell `index` of `plane` (the level's tile or info plane), noting the cell's old
+// values in the open step first.
+bool WriteCell(const Level& level, EditHistory& history, std::span<int16_t> plane, std::size_t index, int16_t value) {
     if (plane[index] == value) return false;
     history.NoteCell(index, level.TilePlane()[index], level.InfoPlane()[index]);
     plane[index] = value;
@@ -39,7 +26,7 @@ bool LevelDocument::SetTile(int x, int y, int16_t value) {
     if (!Contains(x, y)) return false;
     const bool ownStep = !history_.StepOpen();
     if (ownStep) history_.BeginStep("Edit");
-    const bool changed = WriteCell(level_, history_, level_.TileCells(), x, y, value);
+    const bool changed = WriteCell(level_, history_, level_.TileCells(), IndexOf(x, y), value);
     if (ownStep) history_.EndStep(target_);
     if (changed) Changed();
     return changed;
@@ -49,7 +36,7 @@ bool LevelDocument::SetInfo(int x, int y, int16_t value) {
     if (!Contains(x, y)) return false;
     const bool ownStep = !history_.StepOpen();
     if (ownStep) history_.BeginStep("Edit");
-    const bool changed = WriteCell(level_, history_, level_.InfoCells(), x, y, value);
+    const bool changed = WriteCell(level_, history_, level_.InfoCells(), IndexOf(x, y), value);
     if (ownStep) history_.EndStep(target_);
     if (changed) Changed();
     return changed;
