@@ -154,7 +154,10 @@ int NumericValue(std::string_view text) {
 }
 
 bool LevelUnsaved(const ProgramState& state) {
-    return state.document.IsModified() || (state.levelPresent && state.document.FileName().empty());
+    const LevelDocument& document = state.document;
+    // Before the first level the document holds none (no cells at all).
+    const bool hasLevel = document.Width() > 0;
+    return document.IsModified() || (hasLevel && document.FileName().empty());
 }
 
 bool ConfirmUnsavedLevel(Program& program) {

@@ -31,7 +31,6 @@ TEST_F(LevelDataTest, NewLevelHasTheEpisodesBorderAroundTile143AndNoFile) {
     for (const int16_t episode : {1, 2, 3}) {
         SCOPED_TRACE(episode);
         State().episode = episode;
-        State().levelPresent = true;
         CreateLevel(*program, 24, 17);
         ASSERT_EQ(24, Document().Width());
         ASSERT_EQ(17, Document().Height());

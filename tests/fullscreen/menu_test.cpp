@@ -463,6 +463,17 @@ TEST_F(MenuTest, QuitAsksAboutAnUnsavedLevelAndEscThereGoesBackToTheMenu) {
     }());
 }
 
+// The menu opened by Esc while editing sees a saved level as saved.
+TEST_F(MenuTest, QuitFromTheEditorsMenuAsksNothingAboutASavedLevel) {
+    HaveLevel();
+    MarkSaved();
+    Keys({"\x1b"}).Item(10).Keys({"y"});
+    EXPECT_ANY_THROW(RunEditingLoop(*program)); // the exit ends the program
+    EXPECT_EQ(1, TimesShown("Quit (Y/N?)"));
+    EXPECT_EQ(0, TimesShown("Level not saved! Save (Y/N)?"));
+    EXPECT_TRUE(platform.ExitCells().has_value());
+}
+
 TEST_F(MenuTest, ChangeTilesetLoadsTheChosenEpisodeAndResetsTileAndSprite) {
     HaveLevel();
     State().currentSprite = 5;

@@ -128,6 +128,19 @@ TEST_F(RecoveryTest, QuittingWithoutSavingGivesTheCopyUp) {
     EXPECT_TRUE(Copies().empty());
 }
 
+// The menu, the tile chooser and the sprite chooser, opened from the editing loop, change
+// nothing: the level stays one with nothing to lose while they wait for keys.
+TEST_F(RecoveryTest, AnUntouchedLevelKeepsNoCopyWhileAScreenOpenedFromTheEditorWaits) {
+    NewLevelFromTheMenu();
+    platform.At(2).Esc().At(6).Esc();        // the menu, four seconds; Esc goes back
+    platform.At(7).Key("t").At(11).Esc();    // the tile chooser
+    platform.At(12).Key("s").At(16).Esc();   // the sprite chooser
+    platform.RunOnUntil(19);
+    EXPECT_THROW(program->Run(), ScriptExhausted);
+    EXPECT_TRUE(WasShown("THE VORTALE", 6));
+    EXPECT_LT(firstCopyAt, 0) << "a copy was written at " << firstCopyAt << " s";
+}
+
 TEST_F(RecoveryTest, ATerminationSignalWritesTheCopyAtOnceAndEndsTheProgram) {
     const struct {
         int signal;
