@@ -106,19 +106,20 @@ const WriterCalls& SystemWriterCalls() { return kSystemCalls; }
 
 void SetWriterCalls(const WriterCalls& calls) { Calls() = calls; }
 
-FileResult WriteFileAtomic(const std::string& path, std::span<const uint8_t> bytes) {
+FileResult WriteFileAtomic(const std::string& path, std::span<const uint8_t> bytes, Links links) {
     FileResult r;
     if (path.empty()) {
         r.message = "no file name given";
         return r;
     }
-    std::string target;
-    if (!FollowLinks(path, target, r.message)) return r;
+    std::string target = path;
+    if (links == Links::Follow && !FollowLinks(path, target, r.message)) return r;
 
     bool exists = false;
     mode_t mode = 0666 & ~CurrentUmask();
     struct stat st {};
-    if (::stat(target.c_str(), &st) == 0) {
+    // A link left where Links::Replace writes is taken for no file: the rename replaces it.
+    if (::lstat(target.c_str(), &st) == 0 && !S_ISLNK(st.st_mode)) {
         // Renaming over a device, a FIFO or a socket would put a plain file in its place.
         if (S_ISDIR(st.st_mode)) {
             r.message = "is a directory";

@@ -285,6 +285,25 @@ TEST_F(Folder, ALinkToAMissingFileCreatesItsTargetAndStaysALink) {
     EXPECT_EQ(r.message, "cannot write: Too many levels of symbolic links");
 }
 
+// In a program's own folder a link is never the way to another file: a link there (left
+// by someone else, or pointing at the user's files) is replaced by the written file.
+TEST_F(Folder, ALinkWhereAProgramKeepsItsOwnFileIsReplacedNotFollowed) {
+    fs::create_directory(Path("elsewhere"));
+    Write(Path("elsewhere/users.ck1"), Bytes(300, 0x5A));
+    fs::create_symlink(Path("elsewhere/users.ck1"), Path("to-file.copied"));
+    fs::create_symlink(Path("elsewhere/made.ck1"), Path("dangling.copied"));
+    for (const char* name : {"to-file.copied", "dangling.copied"}) {
+        SCOPED_TRACE(name);
+        const auto r = fileio::WriteFileAtomic(Path(name), Bytes(10, 1), fileio::Links::Replace);
+        ASSERT_TRUE(r.ok) << r.message;
+        EXPECT_FALSE(fs::is_symlink(Path(name)));
+        EXPECT_EQ(Read(Path(name)), Bytes(10, 1));
+    }
+    EXPECT_EQ(Read(Path("elsewhere/users.ck1")), Bytes(300, 0x5A));
+    EXPECT_FALSE(fs::exists(Path("elsewhere/made.ck1")));
+    EXPECT_EQ(Names(), (std::set<std::string>{"dangling.copied", "elsewhere", "to-file.copied"}));
+}
+
 // A file on a file system mounted read-only is refused as such, before any temporary file
 // is tried. The mount is made in a child process with a mount namespace of its own, so it
 // is gone with the child.
