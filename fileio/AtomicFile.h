@@ -47,6 +47,10 @@ enum class Links {
 //   was. When only the final flush of the folder fails, the new file is already whole and
 //   in place (it only may not survive a crash of the system): that is a success with a
 //   warning, since reporting it as a failure would make callers keep the data unsaved.
+// - The temporary file is "<name>.tmpXXXXXX" beside the file (".tmpXXXXXX" when the name is
+//   too long to take that), and the writer holds a lock on it while it exists. One of the
+//   file's temporaries that a writer killed midway left behind (a regular file of that
+//   pattern, owned by the user, that no writer holds) is removed at the next write.
 FileResult WriteFileAtomic(const std::string& path, std::span<const uint8_t> bytes, Links links = Links::Follow);
 
 // The system calls the writer makes, so that tests can make each step fail in turn.

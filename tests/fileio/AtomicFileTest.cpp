@@ -304,6 +304,41 @@ TEST_F(Folder, ALinkWhereAProgramKeepsItsOwnFileIsReplacedNotFollowed) {
     EXPECT_EQ(Names(), (std::set<std::string>{"dangling.copied", "elsewhere", "to-file.copied"}));
 }
 
+// A writer killed between making its temporary file and the rename leaves the temporary
+// behind; the next write of the same file removes it, and nothing else.
+TEST_F(Folder, TheNextWriteRemovesTheTemporariesAKilledWriterLeft) {
+    Write(Path("out.dat"), Bytes(3, 3));
+    for (const char* name : {"out.dat.tmpAb12Cd", "out.dat.tmp000000"}) Write(Path(name), Bytes(7, 7));
+    const std::set<std::string> kept{"out.dat.tmpAb12C",       // not the writer's pattern
+                                     "out.dat.tmpAb12Cd.keep", "out.dat.tmpAb-2Cd", "other.dat.tmpAb12Cd",
+                                     "out.dat.tmpInUse0"};     // another writer's, still at work
+    for (const std::string& name : kept) Write(Path(name), Bytes(7, 7));
+    fs::create_directory(Path("out.dat.tmpFolder"));
+    fs::create_symlink(Path("out.dat.tmpAb12C"), Path("out.dat.tmpLink00"));
+    const int inUse = ::open(Path("out.dat.tmpInUse0").c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(inUse, 0);
+    ASSERT_EQ(::flock(inUse, LOCK_EX), 0);
+
+    ASSERT_TRUE(fileio::WriteFileAtomic(Path("out.dat"), Bytes(8, 8)).ok);
+    ::close(inUse);
+    std::set<std::string> expected = kept;
+    expected.insert({"out.dat", "out.dat.tmpFolder", "out.dat.tmpLink00"});
+    EXPECT_EQ(Names(), expected);
+    EXPECT_EQ(Read(Path("out.dat")), Bytes(8, 8));
+    EXPECT_EQ(Read(Path("out.dat.tmpAb12C")), Bytes(7, 7)) << "what the link points at stays";
+}
+
+// Another user's leftover is theirs to remove.
+TEST_F(Folder, ALeftoverTemporaryOfAnotherUserStays) {
+    if (::geteuid() != 0) GTEST_SKIP() << "needs the superuser to give a file to another user";
+    const passwd* nobody = ::getpwnam("nobody");
+    if (!nobody) GTEST_SKIP() << "no user nobody";
+    Write(Path("out.dat.tmpAb12Cd"), Bytes(7, 7));
+    ASSERT_EQ(::chown(Path("out.dat.tmpAb12Cd").c_str(), nobody->pw_uid, nobody->pw_gid), 0);
+    ASSERT_TRUE(fileio::WriteFileAtomic(Path("out.dat"), Bytes(8, 8)).ok);
+    EXPECT_EQ(Names(), (std::set<std::string>{"out.dat", "out.dat.tmpAb12Cd"}));
+}
+
 // A file on a file system mounted read-only is refused as such, before any temporary file
 // is tried. The mount is made in a child process with a mount namespace of its own, so it
 // is gone with the child.
