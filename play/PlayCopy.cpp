@@ -199,10 +199,7 @@ FileResult PlayCopy::PlaceFile(const std::string& dosName, std::span<const uint8
     const std::string path = folder_ + "/" + dosName;
     // A link in the copy is replaced, not written through: it might lead back into the
     // game folder.
-    std::error_code linkError;
-    if (fs::is_symlink(path, linkError) && !fs::remove(path, linkError))
-        return {false, path + ": cannot remove: " + linkError.message()};
-    FileResult written = fileio::WriteFileAtomic(path, bytes);
+    FileResult written = fileio::WriteFileAtomic(path, bytes, fileio::Links::Replace);
     if (!written) {
         written.message = path + ": " + written.message;
         return written;
@@ -292,7 +289,7 @@ FileResult PlayCopy::Prepare(const std::string& gameFolder, const std::vector<Ga
     }
     const std::string text = record.Text();
     const FileResult noted = fileio::WriteFileAtomic(
-        recordPath_, std::span(reinterpret_cast<const uint8_t*>(text.data()), text.size()));
+        recordPath_, std::span(reinterpret_cast<const uint8_t*>(text.data()), text.size()), fileio::Links::Replace);
     if (!result) return result;
     if (!noted) return {false, recordPath_ + ": " + noted.message};
     return PlaceFile(levelName, level);

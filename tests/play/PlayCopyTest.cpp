@@ -294,4 +294,22 @@ TEST_F(PlayCopyTest, AFolderOfTheCopyOwnedByAnotherUserIsRefused) {
     EXPECT_TRUE(Names(CopyFolder(1)).empty());
 }
 
+// The record and the lock beside the copy are never written through a link either.
+TEST_F(PlayCopyTest, ALinkInPlaceOfTheRecordIsReplacedAndWhatItLedToIsKept) {
+    const std::string users = Path("users.txt");
+    WriteText(users, "the user's");
+    fs::create_directories(Path("cache/tessarine/play"));
+    fs::create_symlink(users, Path("cache/tessarine/play/keen1.copied"));
+    ASSERT_TRUE(Play(game, "LEVEL05.CK1", "played"));
+    EXPECT_EQ(ReadText(users), "the user's");
+    EXPECT_FALSE(fs::is_symlink(Path("cache/tessarine/play/keen1.copied")));
+    EXPECT_NE(ReadText(Path("cache/tessarine/play/keen1.copied")).find("played\tLEVEL05.CK1"), std::string::npos);
+
+    fs::create_symlink(Path("made-by-lock"), Path("cache/tessarine/play/keen2.lock"));
+    PlayCopy copy(Path("cache"), 2);
+    std::string why;
+    EXPECT_EQ(copy.Lock(why), PlayCopy::LockOutcome::Failed);
+    EXPECT_FALSE(fs::exists(Path("made-by-lock")));
+}
+
 }  // namespace
