@@ -5,7 +5,9 @@
 #include <cstring>
 #include <vector>
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -100,25 +102,62 @@ bool MayReplace(const std::string& target, const struct stat& st, std::string& w
     return false;
 }
 
+// The temporary files of name are name + kTempTag + six letters or digits (mkostemp's X's).
+constexpr char kTempTag[] = ".tmp";
+constexpr std::size_t kTempTagSize = sizeof kTempTag - 1, kTempRandomSize = 6;
+
+bool IsTemporaryOf(const std::string& entry, const std::string& name) {
+    if (entry.size() != name.size() + kTempTagSize + kTempRandomSize || entry.compare(0, name.size(), name) != 0 ||
+        entry.compare(name.size(), kTempTagSize, kTempTag) != 0)
+        return false;
+    for (std::size_t i = name.size() + kTempTagSize; i < entry.size(); ++i) {
+        const char c = entry[i];
+        if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'))) return false;
+    }
+    return true;
+}
+
+// Removes from folder the temporaries of name that writers killed midway left behind: only
+// regular files of the user's own that no running writer holds the lock of.
+void RemoveLeftoverTemporaries(const std::string& folder, const std::string& name) {
+    DIR* dir = ::opendir(folder.c_str());
+    if (!dir) return;
+    const int dirFd = ::dirfd(dir);
+    while (const dirent* entry = ::readdir(dir)) {
+        if (!IsTemporaryOf(entry->d_name, name)) continue;
+        const int fd = ::openat(dirFd, entry->d_name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0) continue;
+        struct stat held {}, named {};
+        // Checked again under the lock: a writer that finished meanwhile has renamed it away.
+        if (::fstat(fd, &held) == 0 && S_ISREG(held.st_mode) && held.st_uid == ::geteuid() &&
+            ::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::fstatat(dirFd, entry->d_name, &named, AT_SYMLINK_NOFOLLOW) == 0 &&
+            named.st_ino == held.st_ino && named.st_dev == held.st_dev)
+            ::unlinkat(dirFd, entry->d_name, 0);
+        ::close(fd);
+    }
+    ::closedir(dir);
+}
+
 }  // namespace
 
 const WriterCalls& SystemWriterCalls() { return kSystemCalls; }
 
 void SetWriterCalls(const WriterCalls& calls) { Calls() = calls; }
 
-FileResult WriteFileAtomic(const std::string& path, std::span<const uint8_t> bytes) {
+FileResult WriteFileAtomic(const std::string& path, std::span<const uint8_t> bytes, Links links) {
     FileResult r;
     if (path.empty()) {
         r.message = "no file name given";
         return r;
     }
-    std::string target;
-    if (!FollowLinks(path, target, r.message)) return r;
+    std::string target = path;
+    if (links == Links::Follow && !FollowLinks(path, target, r.message)) return r;
 
     bool exists = false;
     mode_t mode = 0666 & ~CurrentUmask();
     struct stat st {};
-    if (::stat(target.c_str(), &st) == 0) {
+    // A link left where Links::Replace writes is taken for no file: the rename replaces it.
+    if (::lstat(target.c_str(), &st) == 0 && !S_ISLNK(st.st_mode)) {
         // Renaming over a device, a FIFO or a socket would put a plain file in its place.
         if (S_ISDIR(st.st_mode)) {
             r.message = "is a directory";
@@ -139,15 +178,24 @@ FileResult WriteFileAtomic(const std::string& path, std::span<const uint8_t> byt
     const std::string folder = FolderOf(target);
     // The temporary name adds 10 bytes; a name that could not take them uses a short one.
     const std::string name = target.substr(target.rfind('/') == std::string::npos ? 0 : target.rfind('/') + 1);
-    std::string temp = name.size() + 10 > NAME_MAX ? (folder + "/.tmpXXXXXX") : (target + ".tmpXXXXXX");
+    const bool nameTooLong = name.size() + kTempTagSize + kTempRandomSize > NAME_MAX;
+    std::string temp = (nameTooLong ? folder + "/" : target) + kTempTag + std::string(kTempRandomSize, 'X');
+    if (!nameTooLong) RemoveLeftoverTemporaries(folder, name);
     const int fd = Calls().makeTemp(temp.data());
     if (fd < 0) {
         r.message = "cannot create a temporary file in " + folder + ": " + SystemReason(errno);
         return r;
     }
+    // The lock tells a writer cleaning up after a killed one that this temporary is in use.
+    // It is held through a second descriptor until the rename, since fd is closed before.
+    const int holder = ::flock(fd, LOCK_EX | LOCK_NB) == 0 ? ::fcntl(fd, F_DUPFD_CLOEXEC, 0) : -1;
+    auto release = [&] {
+        if (holder >= 0) ::close(holder);
+    };
     auto fail = [&](const std::string& what, int err, bool open) {
         if (open) Calls().close(fd);
         ::unlink(temp.c_str());
+        release();
         r.message = what + ": " + SystemReason(err);
         return r;
     };
@@ -162,6 +210,7 @@ FileResult WriteFileAtomic(const std::string& path, std::span<const uint8_t> byt
     if (Calls().fsync(fd) != 0) return fail("cannot write to disk", errno, true);
     if (Calls().close(fd) != 0) return fail("cannot write", errno, false);
     if (Calls().rename(temp.c_str(), target.c_str()) != 0) return fail("cannot replace the file", errno, false);
+    release();
     // Without this the rename itself may be lost in a crash.
     r.ok = true;
     if (Calls().syncFolder(folder.c_str()) != 0)

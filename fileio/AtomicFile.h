@@ -24,6 +24,13 @@ struct FileResult {
     explicit operator bool() const { return ok; }
 };
 
+// What the writer does with a symbolic link at the path it is given.
+enum class Links {
+    Follow,   // a file the user names: what the link points at is written (see below)
+    Replace,  // a file in a program's own folder: the link itself is replaced by the new
+              // file and what it points at is never opened or touched
+};
+
 // Writes bytes to path atomically.
 //
 // - An existing regular file that the user may not write (the system's own check, as for
@@ -32,15 +39,19 @@ struct FileResult {
 //   a file its owner protected.
 // - An existing regular file keeps its permissions, and its owner and group as far as the
 //   system lets the writer give them; a new one gets 0666 less the umask.
-// - A symbolic link stays a link: what it points at is written, also when that does not
-//   exist yet (as an ordinary open for writing would create it).
+// - With Links::Follow a symbolic link stays a link: what it points at is written, also
+//   when that does not exist yet (as an ordinary open for writing would create it).
 // - An existing path that is neither a regular file nor a link to one (a directory, a
 //   FIFO, a device, a socket) is refused and left alone.
 // - On any failure before the rename the temporary file is removed and path is left as it
 //   was. When only the final flush of the folder fails, the new file is already whole and
 //   in place (it only may not survive a crash of the system): that is a success with a
 //   warning, since reporting it as a failure would make callers keep the data unsaved.
-FileResult WriteFileAtomic(const std::string& path, std::span<const uint8_t> bytes);
+// - The temporary file is "<name>.tmpXXXXXX" beside the file (".tmpXXXXXX" when the name is
+//   too long to take that), and the writer holds a lock on it while it exists. One of the
+//   file's temporaries that a writer killed midway left behind (a regular file of that
+//   pattern, owned by the user, that no writer holds) is removed at the next write.
+FileResult WriteFileAtomic(const std::string& path, std::span<const uint8_t> bytes, Links links = Links::Follow);
 
 // The system calls the writer makes, so that tests can make each step fail in turn.
 struct WriterCalls {

@@ -91,8 +91,8 @@ void DrawCellTile(Program& program, int x, int y) {
     const ProgramState& state = program.State();
     int px = 0, py = 0;
     if (!InView(state, x, y, px, py)) return;
-    if (InLevel(state, x, y))
-        DrawTile(program.GetScreen(), state, TileAt(state, x, y), px, py);
+    if (state.document.Contains(x, y))
+        DrawTile(program.GetScreen(), state, state.document.Tile(x, y), px, py);
     else
         program.GetScreen().Fill(px, py, px + 15, py + 15, kOutsideColour);
 }
@@ -107,7 +107,7 @@ void MoveCursor(Program& program, int dx, int dy) {
     int16_t& cursor = across ? state.cursorX : state.cursorY;
     int16_t& origin = across ? state.viewX : state.viewY;
     const int lastCell = across ? kViewColumns - 1 : kViewRows - 1;
-    const int lastOrigin = across ? state.levelWidth - kViewColumns : state.levelHeight - kViewRows;
+    const int lastOrigin = across ? state.document.Width() - kViewColumns : state.document.Height() - kViewRows;
     if (step < 0 ? cursor > 0 : cursor < lastCell) {
         cursor = int16_t(cursor + step);
         return;
@@ -173,8 +173,8 @@ void DrawSpriteLayer(Program& program) {
     for (int r = 0; r < kViewRows; ++r)
         for (int c = 0; c < kViewColumns; ++c) {
             const int x = state.viewX + c, y = state.viewY + r;
-            if (!InLevel(state, x, y)) continue;
-            const int16_t v = InfoAt(state, x, y);
+            if (!state.document.Contains(x, y)) continue;
+            const int16_t v = state.document.Info(x, y);
             const int px = 16 * c, py = 16 * r;
             if (state.mapMode) {
                 if (v != 0) screen.Outline(px, py, px + 15, py + 15, kMapOutlineColour);
@@ -203,15 +203,15 @@ void RedrawView(Program& program, int column, int row) {
     DrawSpriteLayer(program);
     if (!state.gridShown) return;
     for (int r = r0; r <= r1; ++r)
-        if (state.viewY + r < state.levelHeight) screen.Line(0, 16 * r, 319, 16 * r, kGridColour);
+        if (state.viewY + r < state.document.Height()) screen.Line(0, 16 * r, 319, 16 * r, kGridColour);
     for (int c = c0; c <= c1; ++c)
-        if (state.viewX + c < state.levelWidth) screen.Line(16 * c, 0, 16 * c, 159, kGridColour);
+        if (state.viewX + c < state.document.Width()) screen.Line(16 * c, 0, 16 * c, 159, kGridColour);
 }
 
 void SetCell(Program& program, int x, int y, int16_t t) {
     ProgramState& state = program.State();
-    if (!InLevel(state, x, y)) return;
-    SetTileValue(state, x, y, t);
+    if (!state.document.Contains(x, y)) return;
+    state.document.SetTile(x, y, t);
     int px = 0, py = 0;
     if (!InView(state, x, y, px, py)) return;
     Screen& screen = program.GetScreen();
@@ -228,7 +228,8 @@ void PaintCells(Program& program, const std::vector<levelcells::Cell>& cells, in
 
 void FloodFill(Program& program, int x, int y, int16_t t) {
     const ProgramState& state = program.State();
-    const levelcells::PlaneView plane{state.tilePlane, state.levelWidth, state.levelHeight};
+    const LevelDocument& document = state.document;
+    const levelcells::PlaneView plane{document.CurrentLevel().TilePlane(), document.Width(), document.Height()};
     if (!plane.Inside({x, y}) || plane.At({x, y}) == t) return;
     PaintCells(program, levelcells::FillArea(plane, {x, y}), t);
 }
@@ -253,10 +254,10 @@ void DrawStatusArea(Program& program) {
     DrawTile(screen, state, state.slotC, 73, 183);
 
     const int cellX = CursorCellX(state), cellY = CursorCellY(state);
-    const bool inLevel = InLevel(state, cellX, cellY);
+    const bool inLevel = state.document.Contains(cellX, cellY);
     text.Print(Glyph(15) + Padded(std::to_string(state.currentTile), 3), 16, 23);
-    text.Print(Glyph(9) + Padded(inLevel ? std::to_string(TileAt(state, cellX, cellY)) : "", 3), 21, 23);
-    text.Print(Glyph(127) + Padded(inLevel ? InfoValueText(state, InfoAt(state, cellX, cellY)) : "", 6), 26, 23);
+    text.Print(Glyph(9) + Padded(inLevel ? std::to_string(state.document.Tile(cellX, cellY)) : "", 3), 21, 23);
+    text.Print(Glyph(127) + Padded(inLevel ? InfoValueText(state, state.document.Info(cellX, cellY)) : "", 6), 26, 23);
     screen.Fill(287, 166, 319, 191, kBlankColour);
     text.Print(Glyph(17) + Padded(InfoValueText(state, state.currentSprite), 6), 32, 24);
     text.Print("x" + Padded(std::to_string(cellX - 2), 3), 16, 24);
@@ -269,11 +270,12 @@ namespace {
 
 // A view origin and cursor that lie inside the level, as near as can be to where they were.
 void KeepCursorInLevel(ProgramState& state) {
-    const int maxLeft = std::max(0, state.levelWidth - kViewColumns), maxTop = std::max(0, state.levelHeight - kViewRows);
+    const int width = state.document.Width(), height = state.document.Height();
+    const int maxLeft = std::max(0, width - kViewColumns), maxTop = std::max(0, height - kViewRows);
     state.viewX = int16_t(std::clamp<int>(state.viewX, 0, maxLeft));
     state.viewY = int16_t(std::clamp<int>(state.viewY, 0, maxTop));
-    const int lastColumn = std::clamp(state.levelWidth - 1 - state.viewX, 0, kViewColumns - 1);
-    const int lastRow = std::clamp(state.levelHeight - 1 - state.viewY, 0, kViewRows - 1);
+    const int lastColumn = std::clamp(width - 1 - state.viewX, 0, kViewColumns - 1);
+    const int lastRow = std::clamp(height - 1 - state.viewY, 0, kViewRows - 1);
     state.cursorX = int16_t(std::clamp<int>(state.cursorX, 0, lastColumn));
     state.cursorY = int16_t(std::clamp<int>(state.cursorY, 0, lastRow));
 }
@@ -282,32 +284,39 @@ void KeepCursorInLevel(ProgramState& state) {
 // shows the level as it now is and the cursor stays where it was.
 void MoveThroughHistory(Program& program, bool back) {
     ProgramState& state = program.State();
-    PlanesTarget target = HistoryTarget(state);
-    if (!(back ? state.history.Undo(target) : state.history.Redo(target))) return;
-    state.levelSaved = state.history.AtSaved();
+    if (!(back ? state.document.Undo() : state.document.Redo())) return;
     KeepCursorInLevel(state);
     RedrawView(program, -1, -1);
 }
 
 void CarryOutCommand(Program& program, const std::string& key);
 
+// Esc (the menu, also when it only drops a pending shape), t, s and F5.
+bool ShowsAnotherScreen(const std::string& key) {
+    return key == "t" || key == "s" || key == std::string(1, kKeyEsc) || key == ExtendedKey(kScanF5);
+}
+
 } // namespace
 
-// Every command is one step of the history; one that changes no plane adds none.
+// Every command is one step of the history; one that changes no cell adds none. The
+// commands that show another screen (the menu, the choosers, the game) change no cell
+// and run outside a step, so that what asks there whether the level has changed sees it
+// as it is.
 void RunEditingCommand(Program& program, const std::string& key) {
     if (key == "u" || key == std::string(1, kCtrlR)) {
         MoveThroughHistory(program, key == "u");
         return;
     }
-    // The step ends also when the command is left by an exception (the menu's Quit).
+    if (ShowsAnotherScreen(key)) {
+        CarryOutCommand(program, key);
+        return;
+    }
+    // The step ends also when the command is left by an exception.
     struct StepEnd {
-        ProgramState& state;
-        ~StepEnd() {
-            PlanesTarget target = HistoryTarget(state);
-            state.history.EndStep(target);
-        }
-    } stepEnd{program.State()};
-    program.State().history.BeginStep(key);
+        LevelDocument& document;
+        ~StepEnd() { document.EndStep(); }
+    } stepEnd{program.State().document};
+    stepEnd.document.BeginStep(key);
     CarryOutCommand(program, key);
 }
 
@@ -316,7 +325,7 @@ namespace {
 void CarryOutCommand(Program& program, const std::string& key) {
     ProgramState& state = program.State();
     const int cellX = CursorCellX(state), cellY = CursorCellY(state);
-    const bool inLevel = InLevel(state, cellX, cellY);
+    const bool inLevel = state.document.Contains(cellX, cellY);
 
     if (key.size() == 2 && key[0] == '\0') {
         switch (uint8_t(key[1])) {
@@ -367,23 +376,23 @@ void CarryOutCommand(Program& program, const std::string& key) {
     case 'x': SetCell(program, cellX, cellY, state.slotX); break;
     case 'c': SetCell(program, cellX, cellY, state.slotC); break;
     case '.':
-        if (inLevel) state.currentTile = TileAt(state, cellX, cellY);
+        if (inLevel) state.currentTile = state.document.Tile(cellX, cellY);
         break;
     case kCtrlZ:
-        if (inLevel) state.slotZ = TileAt(state, cellX, cellY);
+        if (inLevel) state.slotZ = state.document.Tile(cellX, cellY);
         break;
     case kCtrlX:
-        if (inLevel) state.slotX = TileAt(state, cellX, cellY);
+        if (inLevel) state.slotX = state.document.Tile(cellX, cellY);
         break;
     case kCtrlC:
-        if (inLevel) state.slotC = TileAt(state, cellX, cellY);
+        if (inLevel) state.slotC = state.document.Tile(cellX, cellY);
         break;
     case 't':
         TileChooser(program);
         RestoreEditingScreen(program);
         break;
     case 'a':
-        SetInfoValue(state, cellX, cellY, state.currentSprite);
+        state.document.SetInfo(cellX, cellY, state.currentSprite);
         if (state.currentSprite != 0)
             DrawSpriteLayer(program);
         else
@@ -392,16 +401,16 @@ void CarryOutCommand(Program& program, const std::string& key) {
     case 'A':
     case 'K':
     case 'S':
-        SetInfoValue(state, cellX, cellY, 0);
+        state.document.SetInfo(cellX, cellY, 0);
         RedrawView(program, -1, -1);
         break;
     case 'k':
-        SetInfoValue(state, cellX, cellY, 255);
+        state.document.SetInfo(cellX, cellY, 255);
         DrawSpriteLayer(program);
         break;
     case kCtrlA:
     case kCtrlS:
-        if (inLevel) state.currentSprite = InfoAt(state, cellX, cellY);
+        if (inLevel) state.currentSprite = state.document.Info(cellX, cellY);
         break;
     case 's':
         SpriteChooser(program);

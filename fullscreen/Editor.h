@@ -1,7 +1,7 @@
 // vortale's editing loop: the view of 20 x 10 tiles with its sprite layer and grid, the
 // status area below it, the blinking cursor and the command of every key.
 //
-// Every change of a plane goes through SetTileValue / SetInfoValue (LevelData.h), and
+// Every change of a cell goes through the level document (ProgramState::document), and
 // every key's command is one call of RunEditingCommand, so a command is one bounded step.
 #pragma once
 

@@ -28,6 +28,7 @@ constexpr char kMoreBelowGlyph = 19;
 constexpr int16_t kMinWidth = 20, kMaxWidth = 180;
 constexpr int16_t kMinHeight = 13, kMaxHeight = 180;
 constexpr int16_t kBorder = 4; // two cells on each side
+constexpr int16_t kStartWidth = 20, kStartHeight = 13;
 
 const char* const kMenuItems[] = {
     "  New Level",      "  Open Level",     "  Save Level",       "  Save Level As",
@@ -79,15 +80,13 @@ bool SaveLevel(Program& program, std::string name) {
     if (name.empty()) return false;
     // The file on disk is replaced in one step, so a failed write leaves it as it was;
     // the level then stays unsaved under its old name.
-    const fileio::FileResult written = WriteLevel(program, name);
+    const LevelResult written = WriteLevel(program, name);
     if (!written.ok) {
         Message(program, written.readOnly ? AboutFile("", name, " is read-only!") : "Error saving level!");
         return false;
     }
-    // Also when the disk did not confirm the folder: the file is whole and in place.
-    state.currentFileName = name;
-    state.levelSaved = true;
-    state.history.MarkSaved();
+    // Also when the disk did not confirm the folder: the file is whole and in place, and
+    // the document's.
     Message(program, AboutFile("Level saved: ", name, ""));
     if (!written.warning.empty()) Message(program, kNotConfirmed);
     return true;
@@ -154,8 +153,15 @@ int NumericValue(std::string_view text) {
     return negative ? -rounded : rounded;
 }
 
+bool LevelUnsaved(const ProgramState& state) {
+    const LevelDocument& document = state.document;
+    // Before the first level the document holds none (no cells at all).
+    const bool hasLevel = document.Width() > 0;
+    return document.IsModified() || (hasLevel && document.FileName().empty());
+}
+
 bool ConfirmUnsavedLevel(Program& program) {
-    if (program.State().levelSaved) return true;
+    if (!LevelUnsaved(program.State())) return true;
     // Only an answer closes the question: Enter or an arrow pressed by habit must not
     // drop the level.
     const std::string key = MessageBox(program.GetPlatform(), program.Text(), "Level not saved! Save (Y/N)?",
@@ -167,12 +173,13 @@ bool ConfirmUnsavedLevel(Program& program) {
 bool NewLevelAction(Program& program) {
     if (!ConfirmUnsavedLevel(program)) return false;
     ProgramState& state = program.State();
-    int16_t width = state.levelWidth, height = state.levelHeight;
+    // The dialog starts from the level's size, 20 x 13 before there is one.
+    const bool sized = state.document.Width() > 0;
+    int16_t width = sized ? state.document.Width() : kStartWidth, height = sized ? state.document.Height() : kStartHeight;
     if (!NewLevelDialog(program, width, height)) return false;
-    CreateLevel(program, width, height);
     // A new level has no file yet: its first save asks for a name instead of writing
     // over the level opened before.
-    state.currentFileName.clear();
+    CreateLevel(program, width, height);
     ResetEditingPosition(state);
     return true;
 }
@@ -191,13 +198,12 @@ bool OpenLevelAction(Program& program) {
         Message(program, load.message);
         return false;
     }
-    state.currentFileName = path;
     ResetEditingPosition(state);
     state.mapMode = IsWorldMapName(path);
     return true;
 }
 
-bool SaveLevelAction(Program& program) { return SaveLevel(program, program.State().currentFileName); }
+bool SaveLevelAction(Program& program) { return SaveLevel(program, program.State().document.FileName()); }
 
 bool SaveLevelAsAction(Program& program) { return SaveLevel(program, ""); }
 

@@ -11,11 +11,16 @@
 namespace vortale {
 
 class Program;
+struct ProgramState;
 
 // The menu loop: draw, select, act. Returns when it is left (with a level present: Esc,
 // "Resume Editing", the statistics, or a level action that worked; before the first
 // level only New Level and Open Level leave it). Quit ends the program from inside.
 void RunMainMenu(Program& program);
+
+// Whether the level holds something its file lacks: it changed since it was opened or
+// saved, or it was never saved (also while it is as New Level made it).
+bool LevelUnsaved(const ProgramState& state);
 
 // With an unsaved level, asks "Level not saved! Save (Y/N)?": y or Y saves it as Save
 // Level does, Esc cancels, n or N goes on without saving; other keys are ignored. True to

@@ -34,11 +34,13 @@ void PlayInGame(Program& program) {
     play::PlayRequest request;
     request.gameFolder = state.startFolder;
     request.episode = state.episode;
-    // A level never saved has no number of its own yet; it plays as the first level.
-    request.number = state.currentFileName.empty() ? 1 : levelfile::NumberFromPath(state.currentFileName);
+    const LevelDocument& document = state.document;
+    if (document.Width() < 1 || document.Height() < 1) return;
+    // A level never saved plays under its own number: 1 for a new level.
+    request.number = document.PlayNumber();
     request.coding = kLevelCoding;
     request.dosbox = state.dosboxProgram;
-    if (!LevelImageOf(state, request.level)) return;
+    request.level = document.CurrentLevel().Image();
 
     const play::PlayOutcome outcome = play::PlayLevel(request);
     if (outcome.ok()) return;

@@ -8,8 +8,8 @@ namespace vortale {
 class Program;
 
 // Starts the play, or says in a message box why it cannot ("No game here" when the start
-// folder holds no game program of the current episode). The level, its file and its saved
-// flag stay as they are.
+// folder holds no game program of the current episode). The level, its file and whether
+// it is saved stay as they are.
 void PlayInGame(Program& program);
 
 } // namespace vortale

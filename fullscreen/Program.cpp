@@ -4,6 +4,7 @@
 #include "Directory.h"
 #include "Editor.h"
 #include "Menu.h"
+#include "Recovery.h"
 
 #include "TerminationSignals.h"
 
@@ -15,7 +16,9 @@ namespace vortale {
 Program::Program(Platform& platform, std::vector<std::string> installFolders, std::ostream& errors,
                  std::string recoveryFolder)
     : platform_(*this, platform), installFolders_(std::move(installFolders)), errors_(errors), text_(screen_),
-      directory_(platform_), recovery_(std::move(recoveryFolder)) {}
+      directory_(platform_), recoveryStore_(std::move(recoveryFolder)) {
+    recovery_.OnFailure = [this](const std::string& why) { ReportRecoveryFailure(why); };
+}
 
 Program::Program(Platform& platform) : Program(platform, InstalledDataFolders(), std::cerr) {}
 
@@ -38,7 +41,7 @@ int Program::Run() {
                 }
                 if (!offered) {
                     offered = true;
-                    OfferRecoveredLevels(*this, recovery_);
+                    OfferRecoveredLevels(*this, recoveryStore_);
                 }
                 if (!state_.levelPresent) MainMenu();
                 RunEditingLoop(*this);
@@ -76,8 +79,6 @@ bool Program::StartUp() {
     platform_.Present(screen_);
 
     state_.episode = 1;
-    state_.levelWidth = 20;
-    state_.levelHeight = 13;
     // An episode left out of the data file has a tile block of no tiles: a whole file
     // without episode 1 starts on the first episode it has (a damaged file stays on 1).
     if (LoadEpisodeGraphics() && state_.tileCount == 0) {
@@ -90,7 +91,6 @@ bool Program::StartUp() {
             LoadEpisodeGraphics();
         }
     }
-    state_.levelSaved = true;
     return true;
 }
 
@@ -103,6 +103,8 @@ bool Program::LoadEpisodeGraphics() {
         data_.ReadTiles(state_.episode, state_.tiles, state_.tileCount);
         data_.ReadSprites(state_.episode, state_.sprites, state_.spriteCount);
         data_.ReadMarkers(state_.startMarker, state_.titlePicture);
+        // The level is shown with these graphics and saved as this episode's.
+        state_.document.SetEpisode(state_.episode);
         // What a damaged data file lacked: one line, the program goes on without it.
         if (const std::string warning = data_.TakeWarnings(); !warning.empty()) {
             errors_ << warning << '\n';
@@ -115,12 +117,25 @@ bool Program::LoadEpisodeGraphics() {
 
 void Program::MainMenu() { RunMainMenu(*this); }
 
+void Program::ReportRecoveryFailure(const std::string& why) {
+    if (recoveryFailureReported_) return;
+    recoveryFailureReported_ = true;
+    errors_ << "vortale: no recovery copy can be kept in " << recoveryStore_.Folder() << ": " << why << '\n';
+}
+
+bool Program::WriteRecoveryCopyNow() {
+    std::string why;
+    if (recovery_.WriteNow(&why)) return true;
+    ReportRecoveryFailure(why);
+    return false;
+}
+
 void Program::KeepRecoveryCopy() {
     if (const int signal = platform_.TerminationSignal()) {
-        recovery_.WriteNow(state_, errors_);
+        WriteRecoveryCopyNow();
         throw Ended{recovery::StatusAfterSignal(signal)};
     }
-    recoveryDue_ = recovery_.Poll(state_, platform_.Seconds(), errors_);
+    recoveryDue_ = recovery_.Tick(platform_.Seconds());
 }
 
 std::string Program::Watch::PollKey() {

@@ -4,9 +4,10 @@
 
 #include "DataFile.h"
 #include "Directory.h"
-#include "EditHistory.h"
+#include "LevelDocument.h"
 #include "Platform.h"
-#include "Recovery.h"
+#include "RecoveryKeeper.h"
+#include "RecoveryStore.h"
 #include "Screen.h"
 #include "TextLayer.h"
 
@@ -38,16 +39,14 @@ struct ProgramState {
     std::string startFolder;
     // The DOSBox program F5 runs the game with: a name on PATH or a path.
     std::string dosboxProgram = "dosbox";
-    int16_t episode = 1; // 1..3; per-episode tables are indexed with episode - 1
-    int16_t levelWidth = 20;
-    int16_t levelHeight = 13;
-    std::vector<int16_t> tilePlane; // levelWidth * levelHeight + 1 cells, the last spare
-    std::vector<int16_t> infoPlane;
-    std::string currentFileName;
+    // 1..3, the episode whose graphics are loaded; per-episode tables are indexed with
+    // episode - 1. The level's own episode is kept equal to it.
+    int16_t episode = 1;
+    // The level, its undo history (every new or opened level starts it empty), the file it
+    // came from or was saved to as a drive path ("" for a level never saved) and whether
+    // it has changed since. Empty until the first level is made, opened or recovered.
+    LevelDocument document;
     bool levelPresent = false; // once true, stays true
-    bool levelSaved = true;    // false only for a new level not yet saved
-    // Undo and redo of the editing commands; every new or opened level starts it empty.
-    EditHistory history;
     bool mapMode = false;
     bool gridShown = false;
     int16_t lineOrRectangleMode = kNoShapeMode; // one of the shape modes above; the anchor is set unless none
@@ -91,7 +90,7 @@ public:
     int Run();
 
     // Start-up up to the main menu: program folder, font, palette, cleared screen,
-    // episode 1, size 20x13, graphics of episode 1. False when no data file exists.
+    // episode 1 and its graphics, no level yet. False when no data file exists.
     // A whole data file built without episode 1 starts on the first episode it has.
     bool StartUp();
 
@@ -104,6 +103,11 @@ public:
     // program: Run() returns 0 once this has run. Never returns to its caller. The level
     // is saved or given up by then, so its recovery copy goes.
     [[noreturn]] void Exit();
+
+    // Writes the recovery copy of the level at once, when it has unsaved changes (a level
+    // just recovered, or the program about to end). False when one was needed and not
+    // written; the first copy that cannot be written is reported on Errors().
+    bool WriteRecoveryCopyNow();
 
     ProgramState& State() { return state_; }
     Screen& GetScreen() { return screen_; }
@@ -149,6 +153,7 @@ private:
     // What every poll of the keyboard does besides: a termination signal writes the copy
     // and ends the program; otherwise the copy is brought in step.
     void KeepRecoveryCopy();
+    void ReportRecoveryFailure(const std::string& why);
 
     Watch platform_;
     std::vector<std::string> installFolders_;
@@ -158,8 +163,11 @@ private:
     ProgramState state_;
     Directory directory_;
     DataFile data_;
-    LevelRecovery recovery_;
-    double recoveryDue_ = LevelRecovery::kNever;
+    recovery::Store recoveryStore_;
+    recovery::RecoveryKeeper recovery_{recoveryStore_, state_.document};
+    // The clock time by which the keeper wants its next tick: no wait sleeps past it.
+    double recoveryDue_ = recovery::RecoveryKeeper::kNever;
+    bool recoveryFailureReported_ = false;
 };
 
 } // namespace vortale

@@ -14,10 +14,11 @@ namespace {
 levelstats::LevelView ViewOf(const ProgramState& state) {
     levelstats::LevelView view;
     view.episode = state.episode;
-    view.width = state.levelWidth;
-    view.height = state.levelHeight;
-    view.tiles = state.tilePlane;
-    view.info = state.infoPlane;
+    const Level& level = state.document.CurrentLevel();
+    view.width = level.Width();
+    view.height = level.Height();
+    view.tiles = level.TilePlane();
+    view.info = level.InfoPlane();
     return view;
 }
 

@@ -23,24 +23,6 @@ void LevelTarget::Restore(const LevelSnapshot& s) {
     std::copy_n(s.info.begin(), std::min(cells.info.size(), s.info.size()), cells.info.begin());
 }
 
-// ---- PlanesTarget ----
-
-EditTarget::Cells PlanesTarget::Planes() {
-    const std::size_t cells = static_cast<std::size_t>(std::max<int16_t>(width_, 0)) *
-                              static_cast<std::size_t>(std::max<int16_t>(height_, 0));
-    const std::size_t n = std::min({cells, tiles_.size(), info_.size()});
-    return {std::span<int16_t>(tiles_.data(), n), std::span<int16_t>(info_.data(), n)};
-}
-
-LevelSnapshot PlanesTarget::Capture() const { return {width_, height_, 0, 0, tiles_, info_}; }
-
-void PlanesTarget::Restore(const LevelSnapshot& s) {
-    width_ = s.width;
-    height_ = s.height;
-    tiles_ = s.tiles;
-    info_ = s.info;
-}
-
 // ---- EditHistory ----
 
 EditHistory::EditHistory(std::size_t maxBytes, std::size_t maxSteps)
@@ -58,8 +40,11 @@ void EditHistory::Clear(bool saved) {
 void EditHistory::BeginStep(const std::string& name) {
     if (open_) return;
     open_ = true;
-    pending_ = Step{};
+    // The room of the last step's notes is kept: a fill of the whole level does not grow
+    // its list from nothing every time.
     pending_.name = name;
+    pending_.cells.clear();
+    pending_.before.reset();
     if (++stamp_ == 0) {  // the stamp wrapped: old marks could pass for new ones
         std::fill(stamps_.begin(), stamps_.end(), 0u);
         stamp_ = 1;
@@ -82,15 +67,22 @@ void EditHistory::NoteWholeLevel(const EditTarget& level) {
         if (c.index < before->tiles.size()) before->tiles[c.index] = c.oldTile;
         if (c.index < before->info.size()) before->info[c.index] = c.oldInfo;
     }
-    std::vector<CellChange>().swap(pending_.cells);
+    pending_.cells.clear();
     pending_.before = std::move(before);
 }
 
 bool EditHistory::EndStep(EditTarget& level) {
     if (!open_) return false;
     open_ = false;
-    Step step = std::move(pending_);
-    pending_ = Step{};
+    Step step;
+    step.name = std::move(pending_.name);
+    step.before = std::move(pending_.before);
+    // The notes are read here and copied into the step; their room stays for the next one.
+    std::vector<CellChange>& notes = pending_.cells;
+    struct Emptied {
+        std::vector<CellChange>& notes;
+        ~Emptied() { notes.clear(); }
+    } emptied{notes};
     if (step.before) {
         step.after = std::make_unique<LevelSnapshot>(level.Capture());
         if (*step.after == *step.before) return false;
@@ -98,28 +90,26 @@ bool EditHistory::EndStep(EditTarget& level) {
         const EditTarget::Cells planes = level.Planes();
         const std::size_t cells = std::min(planes.tiles.size(), planes.info.size());
         std::size_t kept = 0;
-        for (const CellChange& noted : step.cells) {
+        for (const CellChange& noted : notes) {
             if (noted.index >= cells) continue;
             CellChange c = noted;
             c.newTile = planes.tiles[c.index];
             c.newInfo = planes.info[c.index];
             if (c.newTile == c.oldTile && c.newInfo == c.oldInfo) continue;
-            step.cells[kept++] = c;
+            notes[kept++] = c;
         }
         if (kept == 0) return false;
-        step.cells.resize(kept);
         if (kept * sizeof(CellChange) > 2 * 2 * cells * sizeof(int16_t)) {
             // A step that changed most of the level (a large fill) is smaller kept as the
             // whole level before and after, and is then undone by one copy.
             step.after = std::make_unique<LevelSnapshot>(level.Capture());
             step.before = std::make_unique<LevelSnapshot>(*step.after);
-            for (const CellChange& c : step.cells) {
-                step.before->tiles[c.index] = c.oldTile;
-                step.before->info[c.index] = c.oldInfo;
+            for (std::size_t i = 0; i < kept; ++i) {
+                step.before->tiles[notes[i].index] = notes[i].oldTile;
+                step.before->info[notes[i].index] = notes[i].oldInfo;
             }
-            std::vector<CellChange>().swap(step.cells);
         } else {
-            step.cells.shrink_to_fit();
+            step.cells.assign(notes.begin(), notes.begin() + static_cast<std::ptrdiff_t>(kept));
         }
     }
     Push(std::move(step));

@@ -39,8 +39,7 @@ struct LevelSnapshot {
     bool operator==(const LevelSnapshot&) const = default;
 };
 
-// The level a history reads and writes. Each editor keeps its level in its own form; a
-// target gives the history one view of it.
+// The level a history reads and writes.
 class EditTarget {
 public:
     // Both planes of the level, width * height cells each, writable in place.
@@ -54,7 +53,7 @@ public:
     virtual void Restore(const LevelSnapshot& snapshot) = 0;
 };
 
-// The windowed editor's Level: size, episode, number and planes of width * height cells.
+// A Level: size, episode, number and planes of width * height cells.
 class LevelTarget final : public EditTarget {
 public:
     explicit LevelTarget(Level& level) : level_(level) {}
@@ -64,24 +63,6 @@ public:
 
 private:
     Level& level_;
-};
-
-// A level held as a width, a height and two plane vectors that may be longer than
-// width * height (the full-screen editor keeps one spare cell at the end). Episode and
-// number are not part of such a level and stay 0 in its snapshots.
-class PlanesTarget final : public EditTarget {
-public:
-    PlanesTarget(int16_t& width, int16_t& height, std::vector<int16_t>& tiles, std::vector<int16_t>& info)
-        : width_(width), height_(height), tiles_(tiles), info_(info) {}
-    Cells Planes() override;
-    LevelSnapshot Capture() const override;
-    void Restore(const LevelSnapshot& snapshot) override;
-
-private:
-    int16_t& width_;
-    int16_t& height_;
-    std::vector<int16_t>& tiles_;
-    std::vector<int16_t>& info_;
 };
 
 class EditHistory {
@@ -167,6 +148,8 @@ private:
     std::ptrdiff_t saved_ = 0;  // value of current_ at which the level matches its file
 
     bool open_ = false;
+    // The step being recorded. Its list of cells keeps its room from step to step (at most
+    // one note per cell of the level), which Bytes() does not count.
     Step pending_;
     // Marks the cells noted in the open step: stamps_[index] == stamp_.
     std::vector<uint32_t> stamps_;

@@ -33,7 +33,7 @@ struct CellRect {
 };
 
 // One plane of a level as the arithmetic reads it: width * height values in row order,
-// cell (x, y) at y * width + x. The span may be longer (vortale keeps a spare cell).
+// cell (x, y) at y * width + x. The span may be longer than width * height.
 struct PlaneView {
     std::span<const int16_t> values;
     int width = 0, height = 0;

@@ -1,20 +1,9 @@
 #include "LevelDocument.h"
 
 #include <cstddef>
+#include <span>
 
 LevelDocument::LevelDocument() { history_.Clear(true); }
-
-bool LevelDocument::Contains(int x, int y) const {
-    return x >= 0 && y >= 0 && x < level_.Width() && y < level_.Height();
-}
-
-int16_t LevelDocument::Tile(int x, int y) const {
-    return Contains(x, y) ? level_.Tile(int16_t(x), int16_t(y)) : int16_t{0};
-}
-
-int16_t LevelDocument::Info(int x, int y) const {
-    return Contains(x, y) ? level_.Info(int16_t(x), int16_t(y)) : int16_t{0};
-}
 
 void LevelDocument::BeginStep(const std::string& name) { history_.BeginStep(name); }
 
@@ -22,13 +11,12 @@ bool LevelDocument::EndStep() { return history_.EndStep(target_); }
 
 namespace {
 
-// Writes one plane's cell, noting its old values in the open step first.
-template <typename Write>
-bool WriteCell(Level& level, EditHistory& history, int x, int y, int16_t old, int16_t value, Write write) {
-    if (old == value) return false;
-    const std::size_t index = std::size_t(y) * std::size_t(level.Width()) + std::size_t(x);
-    history.NoteCell(index, level.Tile(int16_t(x), int16_t(y)), level.Info(int16_t(x), int16_t(y)));
-    write();
+// Writes cell `index` of `plane` (the level's tile or info plane), noting the cell's old
+// values in the open step first.
+bool WriteCell(const Level& level, EditHistory& history, std::span<int16_t> plane, std::size_t index, int16_t value) {
+    if (plane[index] == value) return false;
+    history.NoteCell(index, level.TilePlane()[index], level.InfoPlane()[index]);
+    plane[index] = value;
     return true;
 }
 
@@ -38,8 +26,7 @@ bool LevelDocument::SetTile(int x, int y, int16_t value) {
     if (!Contains(x, y)) return false;
     const bool ownStep = !history_.StepOpen();
     if (ownStep) history_.BeginStep("Edit");
-    const bool changed = WriteCell(level_, history_, x, y, Tile(x, y), value,
-                                   [&] { level_.SetTile(int16_t(x), int16_t(y), value); });
+    const bool changed = WriteCell(level_, history_, level_.TileCells(), IndexOf(x, y), value);
     if (ownStep) history_.EndStep(target_);
     if (changed) Changed();
     return changed;
@@ -49,8 +36,7 @@ bool LevelDocument::SetInfo(int x, int y, int16_t value) {
     if (!Contains(x, y)) return false;
     const bool ownStep = !history_.StepOpen();
     if (ownStep) history_.BeginStep("Edit");
-    const bool changed = WriteCell(level_, history_, x, y, Info(x, y), value,
-                                   [&] { level_.SetInfo(int16_t(x), int16_t(y), value); });
+    const bool changed = WriteCell(level_, history_, level_.InfoCells(), IndexOf(x, y), value);
     if (ownStep) history_.EndStep(target_);
     if (changed) Changed();
     return changed;

@@ -13,6 +13,7 @@
 #include "Level.h"
 #include "LevelFile.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -27,9 +28,10 @@ public:
     int16_t Width() const { return level_.Width(); }
     int16_t Height() const { return level_.Height(); }
     // Whether (x, y) is a cell of the level; cells outside it read as 0.
-    bool Contains(int x, int y) const;
-    int16_t Tile(int x, int y) const;
-    int16_t Info(int x, int y) const;
+    // Defined here, since the editors ask for every cell they draw.
+    bool Contains(int x, int y) const { return x >= 0 && y >= 0 && x < level_.Width() && y < level_.Height(); }
+    int16_t Tile(int x, int y) const { return Contains(x, y) ? level_.TilePlane()[IndexOf(x, y)] : int16_t{0}; }
+    int16_t Info(int x, int y) const { return Contains(x, y) ? level_.InfoPlane()[IndexOf(x, y)] : int16_t{0}; }
 
     // ---- Editing ----
     // Starts a step of the history under `name` ("Paint", "Properties"); a second call while
@@ -100,6 +102,8 @@ public:
     int16_t PlayNumber() const;
 
 private:
+    // Index of cell (x, y) of the level in its planes.
+    std::size_t IndexOf(int x, int y) const { return std::size_t(y) * std::size_t(level_.Width()) + std::size_t(x); }
     void Changed() { ++revision_; }
     void SetFile(const std::string& path, const std::string& name);
 

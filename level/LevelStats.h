@@ -13,8 +13,8 @@
 namespace levelstats {
 
 // A level as the counting and the check see it: planes in row order, cell (x, y) at
-// y * width + x. The planes may be longer than width * height (vortale keeps a spare
-// cell); cells past their end are taken as 0.
+// y * width + x. The planes may be longer than width * height; cells past their end are
+// taken as 0.
 struct LevelView {
     int episode = 1;
     int width = 0;

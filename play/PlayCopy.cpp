@@ -64,6 +64,53 @@ std::string OneSpelling(const std::string& folder) {
     return ec ? folder : canonical.string();
 }
 
+// The folders the copies live in, below the cache folder.
+constexpr char kPlayFolder[] = "tessarine/play";
+
+// Makes (0700) and checks the folders `below` ("a/b") inside base, one step at a time, each
+// opened without following a link and relative to the one above: the folders below the
+// cache are the program's own, and a link among them might lead into the game folder. Every
+// step must be a real folder of the user's; base itself is the user's choice and may be a
+// link. Returns the last folder open, or -1 with why, which names `folder` (base/below).
+int OpenOwnFolders(const std::string& base, const std::string& below, std::string& why) {
+    const std::string folder = base + "/" + below;
+    auto cannotMake = [&](const std::string& reason) {
+        why = folder + ": cannot make the folder: " + reason;
+        return -1;
+    };
+    std::error_code ec;
+    fs::create_directories(base, ec);
+    if (ec) return cannotMake(ec.message());
+    int fd = ::open(base.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return cannotMake(std::strerror(errno));
+    std::string path = base;
+    for (const std::string& step : Split(below, '/')) {
+        path += "/" + step;
+        if (::mkdirat(fd, step.c_str(), 0700) != 0 && errno != EEXIST) {
+            const int err = errno;
+            ::close(fd);
+            return cannotMake(std::strerror(err));
+        }
+        const int next = ::openat(fd, step.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        const int err = errno;
+        struct stat st {};
+        const bool isLink = next < 0 && ::fstatat(fd, step.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISLNK(st.st_mode);
+        ::close(fd);
+        fd = next;
+        if (isLink) {
+            why = path + " is a symbolic link; the play copy is kept only in real folders";
+            return -1;
+        }
+        if (fd < 0) return cannotMake(std::strerror(err));
+        if (::fstat(fd, &st) != 0 || st.st_uid != ::geteuid()) {
+            ::close(fd);
+            why = path + " belongs to another user; the play copy is kept only in folders of the user's own";
+            return -1;
+        }
+    }
+    return fd;
+}
+
 bool ParseNumber(const std::string& text, long long& out) {
     if (text.empty()) return false;
     char* end = nullptr;
@@ -108,17 +155,15 @@ struct PlayCopy::Record {
     }
 };
 
-std::string PlayRoot(std::string& why) {
+std::string PlayCache(std::string& why) {
     const std::string cache = fileio::UserFolder("XDG_CACHE_HOME", ".cache");
-    if (cache.empty()) {
-        why = "there is no home folder to keep the play copy in (HOME is not set)";
-        return "";
-    }
-    return cache + "/tessarine/play";
+    if (cache.empty()) why = "there is no home folder to keep the play copy in (HOME is not set)";
+    return cache;
 }
 
-PlayCopy::PlayCopy(std::string root, int episode) : root_(std::move(root)) {
+PlayCopy::PlayCopy(std::string cache, int episode) : cache_(std::move(cache)) {
     const std::string name = "keen" + std::to_string(episode);
+    root_ = cache_ + "/" + kPlayFolder;
     folder_ = root_ + "/" + name;
     lockPath_ = root_ + "/" + name + ".lock";
     recordPath_ = root_ + "/" + name + ".copied";
@@ -129,13 +174,11 @@ PlayCopy::~PlayCopy() {
 }
 
 PlayCopy::LockOutcome PlayCopy::Lock(std::string& why) {
-    std::error_code ec;
-    fs::create_directories(root_, ec);
-    if (ec) {
-        why = root_ + ": cannot make the folder: " + ec.message();
-        return LockOutcome::Failed;
-    }
-    const int fd = ::open(lockPath_.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+    const int rootFd = OpenOwnFolders(cache_, kPlayFolder, why);
+    if (rootFd < 0) return LockOutcome::Failed;
+    const std::string lockName = lockPath_.substr(root_.size() + 1);
+    const int fd = ::openat(rootFd, lockName.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+    ::close(rootFd);
     if (fd < 0) {
         why = lockPath_ + ": " + std::strerror(errno);
         return LockOutcome::Failed;
@@ -156,10 +199,7 @@ FileResult PlayCopy::PlaceFile(const std::string& dosName, std::span<const uint8
     const std::string path = folder_ + "/" + dosName;
     // A link in the copy is replaced, not written through: it might lead back into the
     // game folder.
-    std::error_code linkError;
-    if (fs::is_symlink(path, linkError) && !fs::remove(path, linkError))
-        return {false, path + ": cannot remove: " + linkError.message()};
-    FileResult written = fileio::WriteFileAtomic(path, bytes);
+    FileResult written = fileio::WriteFileAtomic(path, bytes, fileio::Links::Replace);
     if (!written) {
         written.message = path + ": " + written.message;
         return written;
@@ -182,9 +222,11 @@ FileResult PlayCopy::Prepare(const std::string& gameFolder, const std::vector<Ga
                              const std::string& levelName, std::span<const uint8_t> level) {
     if (lockFd_ < 0) return {false, "the play copy is not locked"};
     if (gameFolder.empty()) return {false, "no game folder"};
+    std::string why;
+    const int folderFd = OpenOwnFolders(cache_, folder_.substr(cache_.size() + 1), why);
+    if (folderFd < 0) return {false, why};
+    ::close(folderFd);
     std::error_code ec;
-    fs::create_directories(folder_, ec);
-    if (ec) return {false, folder_ + ": cannot make the folder: " + ec.message()};
 
     Record record;
     std::vector<uint8_t> bytes;
@@ -247,7 +289,7 @@ FileResult PlayCopy::Prepare(const std::string& gameFolder, const std::vector<Ga
     }
     const std::string text = record.Text();
     const FileResult noted = fileio::WriteFileAtomic(
-        recordPath_, std::span(reinterpret_cast<const uint8_t*>(text.data()), text.size()));
+        recordPath_, std::span(reinterpret_cast<const uint8_t*>(text.data()), text.size()), fileio::Links::Replace);
     if (!result) return result;
     if (!noted) return {false, recordPath_ + ": " + noted.message};
     return PlaceFile(levelName, level);

@@ -3,7 +3,10 @@
 // only ever read.
 //
 // One copy per episode, kept between plays, so that the high scores and saved games the
-// game writes there stay. Beside it lie two files of ours, outside the folder DOS sees:
+// game writes there stay. The folders from the cache folder down to the copy are the
+// program's own: each must be a real folder of the user's, never a link (which could lead
+// into the game folder), and no file of the copy is ever written through a link. Beside the
+// copy lie two files of ours, outside the folder DOS sees:
 //   keenN.lock    held by the running DOSBox, so that two plays never share one copy;
 //   keenN.copied  what was copied from where, so that a refresh copies again only what
 //                 changed in the game folder and never overwrites what the game wrote.
@@ -24,14 +27,16 @@ using fileio::FileResult;
 // Most bytes one game file may have; the game's largest is well under a megabyte.
 inline constexpr uint64_t kMaxGameFileBytes = 16u << 20;
 
-// The folder that holds the play copies: $XDG_CACHE_HOME/tessarine/play, or
-// ~/.cache/tessarine/play when that is unset or not an absolute path. "" (and why) when
-// there is no home folder either.
-std::string PlayRoot(std::string& why);
+// The user's cache folder, which holds the play copies in tessarine/play: $XDG_CACHE_HOME,
+// or ~/.cache when that is unset or not an absolute path. "" (and why) when there is no
+// home folder either.
+std::string PlayCache(std::string& why);
 
 class PlayCopy {
 public:
-    PlayCopy(std::string root, int episode);
+    // The episode's copy in cache/tessarine/play. The cache folder is the user's to place
+    // (it may be a link); what the program makes below it is checked as it is used.
+    PlayCopy(std::string cache, int episode);
     ~PlayCopy();
     PlayCopy(const PlayCopy&) = delete;
     PlayCopy& operator=(const PlayCopy&) = delete;
@@ -42,7 +47,8 @@ public:
     enum class LockOutcome { Locked, Busy, Failed };
     // Takes the copy for one play. Busy while a DOSBox started on it is still running (in
     // this program or another); the lock goes with the started DOSBox, which holds it until
-    // it ends. Failed, with why, when the lock file cannot be made.
+    // it ends. Failed, with why, when the lock file cannot be made, or when a folder on the
+    // way to it is a link or not the user's.
     LockOutcome Lock(std::string& why);
     // The open lock file, or -1; handed to DOSBox to keep.
     int LockDescriptor() const { return lockFd_; }
@@ -63,6 +69,7 @@ private:
     struct Record;
     FileResult PlaceFile(const std::string& dosName, std::span<const uint8_t> bytes);
 
+    std::string cache_;
     std::string root_;
     std::string folder_;
     std::string lockPath_;

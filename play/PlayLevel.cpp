@@ -34,9 +34,9 @@ PlayOutcome PlayLevel(const PlayRequest& request) {
                                         : "the DOSBox program " + request.dosbox + " was not found");
 
     std::string why;
-    const std::string root = PlayRoot(why);
-    if (root.empty()) return Outcome(S::CopyFailed, why);
-    PlayCopy copy(root, episode);
+    const std::string cache = PlayCache(why);
+    if (cache.empty()) return Outcome(S::CopyFailed, why);
+    PlayCopy copy(cache, episode);
     switch (copy.Lock(why)) {
         case PlayCopy::LockOutcome::Locked: break;
         case PlayCopy::LockOutcome::Busy:
@@ -61,8 +61,8 @@ PlayOutcome PlayLevel(const PlayRequest& request) {
 
 bool PlayRunning(int episode) {
     std::string why;
-    const std::string root = PlayRoot(why);
-    return !root.empty() && PlayCopy(root, episode).Running();
+    const std::string cache = PlayCache(why);
+    return !cache.empty() && PlayCopy(cache, episode).Running();
 }
 
 }  // namespace play

@@ -18,7 +18,9 @@ RecoveryCopy CopyOf(const LevelDocument& document) {
 double RecoveryKeeper::Tick(double now) {
     if (!store_.Enabled()) return kNever;
     if (!document_.IsModified()) {
-        Discard();
+        // Only a copy this keeper wrote needs removing: the program ticks on every key.
+        if (copied_) Discard();
+        due_ = kNever;
         return kNever;
     }
     if (copied_ == document_.Revision()) {

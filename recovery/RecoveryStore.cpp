@@ -70,10 +70,11 @@ std::vector<std::string> FolderNames(const std::string& folder) {
 
 // Takes the lock of an ended session; -1 when it is still running (or has just been
 // finished by another start). A session whose lock file is gone is ended: the file is
-// made again, so that two starts do not both take its copies.
+// made again, so that two starts do not both take its copies. A link in a lock's place is
+// never followed (nor made anew): its session is not taken.
 int ClaimLock(const std::string& path) {
-    int fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
-    if (fd < 0 && errno == ENOENT) fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    int fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC | O_NOFOLLOW);
+    if (fd < 0 && errno == ENOENT) fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
     if (fd < 0) return -1;
     if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
         ::close(fd);
@@ -129,7 +130,7 @@ bool Store::BeginSession(std::string& why) {
     // The lock is taken before the file gets its name, so that no other start ever sees
     // the name of a running session without its lock.
     const std::string temp = folder_ + "/." + session + kLockSuffix;
-    const int fd = ::open(temp.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    const int fd = ::open(temp.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
     if (fd < 0) {
         why = "cannot make a lock file in " + folder_ + ": " + std::strerror(errno);
         return false;
@@ -158,7 +159,8 @@ fileio::FileResult Store::Write(int slot, RecoveryCopy copy) {
         r.message = encoded.message;
         return r;
     }
-    return fileio::WriteFileAtomic(PathOf(slot), encoded.bytes);
+    // A link in the copy's place is replaced, never written through.
+    return fileio::WriteFileAtomic(PathOf(slot), encoded.bytes, fileio::Links::Replace);
 }
 
 void Store::Remove(int slot) {

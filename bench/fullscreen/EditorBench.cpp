@@ -59,18 +59,27 @@ void BM_ScreenFill(benchmark::State& state) {
     }
 }
 
-// The whole level is one region; every run fills it with the other of two tiles.
+// The whole level is one region of tile 4; every run fills it with tile 8 as the "f" key
+// does, in one step of the history, which is then undone outside the timing (so that the
+// history stays as short as in an editing session, not at its bound).
 void BM_FloodFillLargestLevel(benchmark::State& state) {
     Editor editor;
     vortale::CreateLevel(editor.program, 180, 182);
+    LevelDocument& document = editor.program.State().document;
     vortale::ResetEditingPosition(editor.program.State());
-    for (auto& t : editor.program.State().tilePlane) t = 4;
-    int16_t tile = 8;
+    document.BeginStep("Fill");
+    for (int y = 0; y < 182; ++y)
+        for (int x = 0; x < 180; ++x) document.SetTile(x, y, 4);
+    document.EndStep();
     for (auto _ : state) {
-        vortale::FloodFill(editor.program, 90, 90, tile);
-        tile = tile == 8 ? 4 : 8;
-        benchmark::DoNotOptimize(editor.program.State().tilePlane.data());
+        document.BeginStep("f");
+        vortale::FloodFill(editor.program, 90, 90, 8);
+        document.EndStep();
+        benchmark::DoNotOptimize(document.CurrentLevel().TilePlane().data());
         benchmark::ClobberMemory();
+        state.PauseTiming();
+        document.Undo();
+        state.ResumeTiming();
     }
     state.SetLabel("180 x 182 = 32760 cells");
 }
@@ -82,14 +91,15 @@ void BM_RedrawViewWithSprites(benchmark::State& state) {
     vortale::CreateLevel(editor.program, 40, 30);
     vortale::ProgramState& s = editor.program.State();
     vortale::ResetEditingPosition(s);
+    LevelDocument& document = s.document;
     for (int y = 0; y < 30; ++y)
         for (int x = 0; x < 40; ++x) {
-            vortale::SetTileValue(s, x, y, int16_t((x * 7 + y * 13) % 611));
-            if ((x + y) % 3 == 0) vortale::SetInfoValue(s, x, y, int16_t(1 + (x + 2 * y) % 18));
+            document.SetTile(x, y, int16_t((x * 7 + y * 13) % 611));
+            if ((x + y) % 3 == 0) document.SetInfo(x, y, int16_t(1 + (x + 2 * y) % 18));
         }
-    vortale::SetInfoValue(s, 4, 4, 255);
-    vortale::SetInfoValue(s, 6, 4, 300);
-    vortale::SetInfoValue(s, 8, 4, -2);
+    document.SetInfo(4, 4, 255);
+    document.SetInfo(6, 4, 300);
+    document.SetInfo(8, 4, -2);
     for (auto _ : state) {
         vortale::RedrawView(editor.program, -1, -1);
         benchmark::DoNotOptimize(editor.program.GetScreen().Pixels().data());

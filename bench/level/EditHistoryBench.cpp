@@ -48,22 +48,15 @@ void RecordFill(EditHistory& history, EditTarget& target, int16_t tile) {
     history.EndStep(target);
 }
 
-// Both editors' forms of the level, filled the same way: the windowed editor's Level, and
-// the full-screen editor's planes with their spare cell.
+// The level both editors edit, seen by the history.
 struct LevelForm {
     Level level = SampleLevel();
     LevelTarget target{level};
 };
-struct PlanesForm {
-    int16_t w = kWidth, h = kHeight;
-    std::vector<int16_t> tiles = std::vector<int16_t>(kCells + 1, 143), info = std::vector<int16_t>(kCells + 1, 0);
-    PlanesTarget target{w, h, tiles, info};
-};
 
 // Undo, then redo, of a fill of the whole level.
-template <class Form>
 void BM_UndoRedoFill(benchmark::State& state) {
-    Form form;
+    LevelForm form;
     EditHistory history;
     RecordFill(history, form.target, 200);
     for (auto _ : state) {
@@ -73,22 +66,20 @@ void BM_UndoRedoFill(benchmark::State& state) {
     }
     state.counters["history_bytes"] = static_cast<double>(history.Bytes());
 }
-BENCHMARK(BM_UndoRedoFill<LevelForm>)->Name("BM_UndoRedoFillLevel");
-BENCHMARK(BM_UndoRedoFill<PlanesForm>)->Name("BM_UndoRedoFillPlanes");
+BENCHMARK(BM_UndoRedoFill);
 
 // Recording the fill itself: the notes, and reading the new values at the step's end.
-void BM_RecordFillPlanes(benchmark::State& state) {
-    PlanesForm form;
+void BM_RecordFill(benchmark::State& state) {
+    LevelForm form;
     EditHistory history;
     int16_t tile = 0;
     for (auto _ : state) RecordFill(history, form.target, ++tile % 2 ? 200 : 201);
 }
-BENCHMARK(BM_RecordFillPlanes);
+BENCHMARK(BM_RecordFill);
 
 // 10 000 single-cell steps, then undoing all of them; each iteration starts a new history.
-template <class Form>
 void BM_TenThousandCellSteps(benchmark::State& state) {
-    Form form;
+    LevelForm form;
     std::size_t bytes = 0;
     for (auto _ : state) {
         EditHistory history;
@@ -107,8 +98,7 @@ void BM_TenThousandCellSteps(benchmark::State& state) {
     }
     state.counters["history_bytes"] = static_cast<double>(bytes);
 }
-BENCHMARK(BM_TenThousandCellSteps<LevelForm>)->Name("BM_TenThousandCellStepsLevel");
-BENCHMARK(BM_TenThousandCellSteps<PlanesForm>)->Name("BM_TenThousandCellStepsPlanes");
+BENCHMARK(BM_TenThousandCellSteps);
 
 void PrintRatios(const TimesReporter& t, std::ostream& out) {
     auto ratio = [&](const char* what, const std::string& run) {
@@ -116,11 +106,9 @@ void PrintRatios(const TimesReporter& t, std::ostream& out) {
         if (t.Has(run) && t.Has(base) && t.Time(base) > 0) out << what << ": " << t.Time(run) / t.Time(base) << "\n";
     };
     out << "Times as multiples of one copy of both planes of the level:\n";
-    ratio("Undo and redo of a whole-level fill, Level", "BM_UndoRedoFillLevel");
-    ratio("Undo and redo of a whole-level fill, planes", "BM_UndoRedoFillPlanes");
-    ratio("Recording a whole-level fill, planes", "BM_RecordFillPlanes");
-    ratio("10 000 one-cell steps and undoing them all, Level", "BM_TenThousandCellStepsLevel");
-    ratio("10 000 one-cell steps and undoing them all, planes", "BM_TenThousandCellStepsPlanes");
+    ratio("Undo and redo of a whole-level fill", "BM_UndoRedoFill");
+    ratio("Recording a whole-level fill", "BM_RecordFill");
+    ratio("10 000 one-cell steps and undoing them all", "BM_TenThousandCellSteps");
 }
 
 }  // namespace

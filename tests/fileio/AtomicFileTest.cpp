@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -12,8 +13,12 @@
 #include <string>
 #include <vector>
 
+#include <fcntl.h>
 #include <grp.h>
 #include <pwd.h>
+#include <sched.h>
+#include <sys/file.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -189,6 +194,9 @@ TEST_F(Folder, OnlyWhoMayWriteAFileReplacesItAndItsOwnerIsKept) {
         {"root's file, only root may write", 0, 0, 0644, 1},
         {"root's file, writable by all", 0, 0, 0666, 0},
         {"nobody's own file", uid, gid, 0644, 0},
+        // The group's write bit is the only one: it lets the group's members write, nobody else.
+        {"root's file, writable only by nobody's group", 0, gid, 0464, 0},
+        {"root's file, writable only by root's group", 0, 0, 0464, 1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -275,6 +283,98 @@ TEST_F(Folder, ALinkToAMissingFileCreatesItsTargetAndStaysALink) {
     const auto r = fileio::WriteFileAtomic(Path("loop1"), Bytes(4, 9));
     EXPECT_FALSE(r.ok);
     EXPECT_EQ(r.message, "cannot write: Too many levels of symbolic links");
+}
+
+// In a program's own folder a link is never the way to another file: a link there (left
+// by someone else, or pointing at the user's files) is replaced by the written file.
+TEST_F(Folder, ALinkWhereAProgramKeepsItsOwnFileIsReplacedNotFollowed) {
+    fs::create_directory(Path("elsewhere"));
+    Write(Path("elsewhere/users.ck1"), Bytes(300, 0x5A));
+    fs::create_symlink(Path("elsewhere/users.ck1"), Path("to-file.copied"));
+    fs::create_symlink(Path("elsewhere/made.ck1"), Path("dangling.copied"));
+    for (const char* name : {"to-file.copied", "dangling.copied"}) {
+        SCOPED_TRACE(name);
+        const auto r = fileio::WriteFileAtomic(Path(name), Bytes(10, 1), fileio::Links::Replace);
+        ASSERT_TRUE(r.ok) << r.message;
+        EXPECT_FALSE(fs::is_symlink(Path(name)));
+        EXPECT_EQ(Read(Path(name)), Bytes(10, 1));
+    }
+    EXPECT_EQ(Read(Path("elsewhere/users.ck1")), Bytes(300, 0x5A));
+    EXPECT_FALSE(fs::exists(Path("elsewhere/made.ck1")));
+    EXPECT_EQ(Names(), (std::set<std::string>{"dangling.copied", "elsewhere", "to-file.copied"}));
+}
+
+// A writer killed between making its temporary file and the rename leaves the temporary
+// behind; the next write of the same file removes it, and nothing else.
+TEST_F(Folder, TheNextWriteRemovesTheTemporariesAKilledWriterLeft) {
+    Write(Path("out.dat"), Bytes(3, 3));
+    for (const char* name : {"out.dat.tmpAb12Cd", "out.dat.tmp000000"}) Write(Path(name), Bytes(7, 7));
+    const std::set<std::string> kept{"out.dat.tmpAb12C",       // not the writer's pattern
+                                     "out.dat.tmpAb12Cd.keep", "out.dat.tmpAb-2Cd", "other.dat.tmpAb12Cd",
+                                     "out.dat.tmpInUse0"};     // another writer's, still at work
+    for (const std::string& name : kept) Write(Path(name), Bytes(7, 7));
+    fs::create_directory(Path("out.dat.tmpFolder"));
+    fs::create_symlink(Path("out.dat.tmpAb12C"), Path("out.dat.tmpLink00"));
+    const int inUse = ::open(Path("out.dat.tmpInUse0").c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(inUse, 0);
+    ASSERT_EQ(::flock(inUse, LOCK_EX), 0);
+
+    ASSERT_TRUE(fileio::WriteFileAtomic(Path("out.dat"), Bytes(8, 8)).ok);
+    ::close(inUse);
+    std::set<std::string> expected = kept;
+    expected.insert({"out.dat", "out.dat.tmpFolder", "out.dat.tmpLink00"});
+    EXPECT_EQ(Names(), expected);
+    EXPECT_EQ(Read(Path("out.dat")), Bytes(8, 8));
+    EXPECT_EQ(Read(Path("out.dat.tmpAb12C")), Bytes(7, 7)) << "what the link points at stays";
+}
+
+// Another user's leftover is theirs to remove.
+TEST_F(Folder, ALeftoverTemporaryOfAnotherUserStays) {
+    if (::geteuid() != 0) GTEST_SKIP() << "needs the superuser to give a file to another user";
+    const passwd* nobody = ::getpwnam("nobody");
+    if (!nobody) GTEST_SKIP() << "no user nobody";
+    Write(Path("out.dat.tmpAb12Cd"), Bytes(7, 7));
+    ASSERT_EQ(::chown(Path("out.dat.tmpAb12Cd").c_str(), nobody->pw_uid, nobody->pw_gid), 0);
+    ASSERT_TRUE(fileio::WriteFileAtomic(Path("out.dat"), Bytes(8, 8)).ok);
+    EXPECT_EQ(Names(), (std::set<std::string>{"out.dat", "out.dat.tmpAb12Cd"}));
+}
+
+// A file on a file system mounted read-only is refused as such, before any temporary file
+// is tried. The mount is made in a child process with a mount namespace of its own, so it
+// is gone with the child.
+TEST_F(Folder, AFileOnAReadOnlyFileSystemIsRefusedAsSuch) {
+    const std::string mountPoint = Path("ro");
+    fs::create_directory(mountPoint);
+    int answer[2];
+    ASSERT_EQ(::pipe(answer), 0);
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::close(answer[0]);
+        auto say = [&](const std::string& text, int code) {
+            if (::write(answer[1], text.data(), text.size()) < 0) ::_exit(5);
+            ::_exit(code);
+        };
+        if (::unshare(CLONE_NEWNS) != 0 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+            ::mount("tmpfs", mountPoint.c_str(), "tmpfs", 0, nullptr) != 0)
+            say(std::string("cannot mount a file system here: ") + std::strerror(errno), 4);
+        const std::string file = mountPoint + "/Level01.ck1";
+        Write(file, Bytes(300, 0x5A));
+        if (::mount(nullptr, mountPoint.c_str(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr) != 0)
+            say(std::string("cannot make the file system read-only: ") + std::strerror(errno), 4);
+        const auto r = fileio::WriteFileAtomic(file, Bytes(10, 1));
+        say(r.message, r.readOnly && !r.ok && Read(file) == Bytes(300, 0x5A) ? 0 : 1);
+    }
+    ::close(answer[1]);
+    std::string message;
+    char buf[256];
+    for (ssize_t n; (n = ::read(answer[0], buf, sizeof buf)) > 0;) message.append(buf, static_cast<std::size_t>(n));
+    ::close(answer[0]);
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    if (WEXITSTATUS(status) == 4) GTEST_SKIP() << message;
+    EXPECT_EQ(message, "on a read-only file system, left as it was");
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "refused as read-only, the file as it was";
 }
 
 TEST_F(Folder, ANameAtTheLengthLimitIsWritten) {

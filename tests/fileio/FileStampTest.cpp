@@ -8,6 +8,9 @@
 #include <fstream>
 #include <functional>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+
 #include "FileStamp.h"
 #include "ScratchFolder.h"
 
@@ -50,6 +53,24 @@ TEST(FileStamp, ChangesWhenAnotherProgramChangesTheFile) {
     }
     EXPECT_FALSE(fileio::StampOf(path).exists);
     EXPECT_FALSE(fileio::StampOf(dir.File("never")).exists);
+}
+
+// A rewrite with as many bytes within the same second differs from the first only in the
+// fraction of the second: that must show too.
+TEST(FileStamp, ChangesWhenOnlyTheNanosecondsOfTheTimeDiffer) {
+    ScratchFolder dir;
+    const std::string path = dir.File("Level01.ck1");
+    Write(path, "abcdef");
+    auto setTime = [&](long nanoseconds) {
+        const timespec times[2] = {{1700000000, nanoseconds}, {1700000000, nanoseconds}};
+        ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
+    };
+    setTime(100);
+    const fileio::FileStamp before = fileio::StampOf(path);
+    setTime(200);
+    const fileio::FileStamp after = fileio::StampOf(path);
+    EXPECT_EQ(after.modifiedSeconds, before.modifiedSeconds);
+    EXPECT_NE(after, before);
 }
 
 TEST(FileStamp, FollowsALinkToTheFileItNames) {

@@ -125,7 +125,7 @@ TEST_F(ChooserTest, SlotKeysSetSlotsAtOnceAndEnterTheCurrentTile) {
     Keys({Up(), "\r"});
     TileChooser(*program);
     EXPECT_EQ(234, State().currentTile);
-    EXPECT_FALSE(State().levelSaved) << "a new level stays unsaved";
+    EXPECT_FALSE(Document().IsModified()) << "choosing changes no cell";
 }
 
 TEST_F(ChooserTest, TileChooserPutsTheEditingScreenBack) {

@@ -2,8 +2,10 @@
 // tests share: what a 16x16 block of the screen shows and what a text cell holds.
 #pragma once
 
+#include "Directory.h"
 #include "Editor.h"
 #include "LevelData.h"
+#include "Menu.h"
 #include "Program.h"
 #include "ScratchFolder.h"
 #include "ScriptedPlatform.h"
@@ -15,10 +17,6 @@
 #include <sstream>
 #include <string>
 
-namespace vortale {
-// The name some of these tests still give the shared scratch folder.
-using TempFolder = ::ScratchFolder;
-} // namespace vortale
 
 namespace vortale::edittest {
 
@@ -67,6 +65,7 @@ public:
     }
 
     ProgramState& State() { return program->State(); }
+    LevelDocument& Document() { return State().document; }
     const Screen& Shown() { return program->GetScreen(); }
 
     // A new level (stored size) with the editing position of New Level.
@@ -74,11 +73,30 @@ public:
         CreateLevel(*program, w, h);
         ResetEditingPosition(State());
     }
-    // Gives every cell of the level a tile of its own: (x + 3y) mod 600.
+    // Gives every cell of the level a tile of its own: (x + 3y) mod 600, as one step.
     void Pattern() {
-        for (int y = 0; y < State().levelHeight; ++y)
-            for (int x = 0; x < State().levelWidth; ++x) SetTileValue(State(), x, y, int16_t((x + 3 * y) % 600));
+        Document().BeginStep("Pattern");
+        for (int y = 0; y < Document().Height(); ++y)
+            for (int x = 0; x < Document().Width(); ++x) Document().SetTile(x, y, int16_t((x + 3 * y) % 600));
+        Document().EndStep();
     }
+    // The level's cells, through the document as the editor reads and writes them.
+    int16_t TileAt(int x, int y) { return Document().Tile(x, y); }
+    int16_t InfoAt(int x, int y) { return Document().Info(x, y); }
+    void SetTile(int x, int y, int16_t value) { Document().SetTile(x, y, value); }
+    void SetInfo(int x, int y, int16_t value) { Document().SetInfo(x, y, value); }
+    // False while the unsaved-level prompt would ask about the level.
+    bool Saved() { return !LevelUnsaved(State()); }
+    // As after opening the level from `drivePath`: the document's file, unchanged since.
+    // The file itself is written to a folder apart from the drives, where no browser
+    // lists it.
+    void MarkSaved(const std::string& drivePath = "C:/opened.ck1") {
+        const std::string aside = opened.Path() + "/" + Directory::FileNamePart(drivePath);
+        ASSERT_TRUE(Document().SaveAs(aside, kLevelCoding, drivePath).ok);
+    }
+    // As after opening the level from `drivePath` and changing it: the document's file
+    // (which need not exist), not saved.
+    void NameLevel(const std::string& drivePath) { Document().Recover(Document().CurrentLevel(), drivePath); }
 
     // Keys a tenth of a second apart, so none arrives while a command runs.
     EditorFixture& Keys(std::initializer_list<std::string> keys) {
@@ -129,7 +147,7 @@ public:
         for (int r = 0; r < kViewRows; ++r)
             for (int c = 0; c < kViewColumns; ++c) {
                 if (c == s.cursorX && r == s.cursorY) continue;
-                EXPECT_TRUE(ShowsTile(16 * c, 16 * r, TileAt(s, s.viewX + c, s.viewY + r)))
+                EXPECT_TRUE(ShowsTile(16 * c, 16 * r, s.document.Tile(s.viewX + c, s.viewY + r)))
                     << "view cell " << c << "," << r;
             }
     }
@@ -141,6 +159,7 @@ public:
     }
 
     ScratchFolder folder;
+    ScratchFolder opened; // where MarkSaved writes
     ScriptedPlatform platform;
     std::ostringstream errors;
     dattest::DatContents contents;

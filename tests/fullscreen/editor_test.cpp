@@ -61,7 +61,7 @@ TEST_F(EditorTest, ScrollingMovesTheViewAndDrawsOnlyTheNewRowOrColumn) {
     platform.onPresent = nullptr;
     EXPECT_EQ(1, State().viewX);
     EXPECT_EQ(3, Shown().Pixel(16, 32)) << "the marked cell moved one tile left";
-    EXPECT_TRUE(ShowsTile(16 * 19, 16 * 3, TileAt(State(), 20, 3))) << "the new column";
+    EXPECT_TRUE(ShowsTile(16 * 19, 16 * 3, TileAt(20, 3))) << "the new column";
 }
 
 TEST_F(EditorTest, PlusAndMinusStopAtTheEpisodesTiles) {
@@ -78,7 +78,7 @@ TEST_F(EditorTest, PlusAndMinusStopAtTheEpisodesTiles) {
 
 TEST_F(EditorTest, SpaceAndSlotKeysPaintTheCellAndMarkTheLevelUnsaved) {
     NewLevel(24, 17);
-    State().levelSaved = true;
+    MarkSaved();
     State().slotZ = 10;
     State().slotX = 11;
     State().slotC = 12;
@@ -86,21 +86,21 @@ TEST_F(EditorTest, SpaceAndSlotKeysPaintTheCellAndMarkTheLevelUnsaved) {
     // cursor starts on level cell (2, 2)
     Keys({" ", Right(), "z", Right(), "x", Right(), "c", Right(), "Z"});
     RunLoop();
-    EXPECT_EQ(9, TileAt(State(), 2, 2));
-    EXPECT_EQ(10, TileAt(State(), 3, 2));
-    EXPECT_EQ(11, TileAt(State(), 4, 2));
-    EXPECT_EQ(12, TileAt(State(), 5, 2));
-    EXPECT_EQ(143, TileAt(State(), 6, 2)) << "keys compare exactly: Z is no command";
-    for (int x = 2; x <= 5; ++x) EXPECT_TRUE(ShowsTile(16 * x, 32, TileAt(State(), x, 2))) << x;
-    EXPECT_FALSE(State().levelSaved);
+    EXPECT_EQ(9, TileAt(2, 2));
+    EXPECT_EQ(10, TileAt(3, 2));
+    EXPECT_EQ(11, TileAt(4, 2));
+    EXPECT_EQ(12, TileAt(5, 2));
+    EXPECT_EQ(143, TileAt(6, 2)) << "keys compare exactly: Z is no command";
+    for (int x = 2; x <= 5; ++x) EXPECT_TRUE(ShowsTile(16 * x, 32, TileAt(x, 2))) << x;
+    EXPECT_FALSE(Saved());
 }
 
 TEST_F(EditorTest, PickingKeysTakeTheCellsTileAndInfo) {
     NewLevel(24, 17);
-    SetTileValue(State(), 2, 2, 77);
-    SetInfoValue(State(), 2, 2, 5);
-    SetTileValue(State(), 3, 2, 78);
-    State().levelSaved = true;
+    SetTile(2, 2, 77);
+    SetInfo(2, 2, 5);
+    SetTile(3, 2, 78);
+    MarkSaved();
     Keys({".", Right(), Ctrl('z'), Ctrl('x'), Ctrl('c'), Left(), Ctrl('a')});
     RunLoop();
     EXPECT_EQ(77, State().currentTile);
@@ -108,7 +108,7 @@ TEST_F(EditorTest, PickingKeysTakeTheCellsTileAndInfo) {
     EXPECT_EQ(78, State().slotX);
     EXPECT_EQ(78, State().slotC);
     EXPECT_EQ(5, State().currentSprite);
-    EXPECT_TRUE(State().levelSaved) << "picking changes no plane";
+    EXPECT_TRUE(Saved()) << "picking changes no plane";
     State().currentSprite = 0;
     Keys({Ctrl('s')});
     RunLoop();
@@ -142,7 +142,7 @@ TEST_F(EditorTest, RectangleKeysDrawFromTheAnchorToTheCursorInEitherDirection) {
         for (int y = 0; y < 17; ++y)
             for (int x = 0; x < 24; ++x)
                 EXPECT_EQ(c.cells.count({x, y}) ? 5 : (x >= 2 && x < 22 && y >= 2 && y < 15 ? 143 : 144),
-                          TileAt(State(), x, y))
+                          TileAt(x, y))
                     << x << "," << y;
     }
 }
@@ -156,7 +156,7 @@ TEST_F(EditorTest, LineKeyPaintsTheCellsOfTheLineFromTheAnchor) {
     std::set<std::pair<int, int>> painted;
     for (int y = 0; y < 17; ++y)
         for (int x = 0; x < 24; ++x)
-            if (TileAt(State(), x, y) == 6) painted.insert({x, y});
+            if (TileAt(x, y) == 6) painted.insert({x, y});
     EXPECT_EQ((std::set<std::pair<int, int>>{{8, 5}, {3, 3}, {4, 3}, {5, 4}, {6, 4}, {7, 4}}), painted);
 }
 
@@ -183,23 +183,23 @@ TEST_F(EditorTest, ShapeModesShowOnTheCursorAndEscClearsThemWithoutDrawing) {
     EXPECT_EQ(o.pixels[9], Shown().Pixel(53, 37));
     Keys({"\x1b", "\r"});
     RunLoop();
-    for (int x = 0; x < 24; ++x) EXPECT_NE(5, TileAt(State(), x, 2));
-    EXPECT_FALSE(State().levelSaved);
+    for (int x = 0; x < 24; ++x) EXPECT_NE(5, TileAt(x, 2));
+    EXPECT_FALSE(Saved());
 }
 
 TEST_F(EditorTest, FillChangesExactlyTheFourConnectedRegion) {
     NewLevel(24, 17);
     // A wall of tile 7 closes cells (3..5, 3..5) off, touching the rest only at corners.
     for (int i = 2; i <= 6; ++i) {
-        SetTileValue(State(), i, 2, 7);
-        SetTileValue(State(), i, 6, 7);
-        SetTileValue(State(), 2, i, 7);
-        SetTileValue(State(), 6, i, 7);
+        SetTile(i, 2, 7);
+        SetTile(i, 6, 7);
+        SetTile(2, i, 7);
+        SetTile(6, i, 7);
     }
-    SetTileValue(State(), 2, 2, 143); // a corner gap: diagonal, not connected
-    SetTileValue(State(), 6, 6, 143);
-    SetInfoValue(State(), 4, 4, 3);
-    State().levelSaved = true;
+    SetTile(2, 2, 143); // a corner gap: diagonal, not connected
+    SetTile(6, 6, 143);
+    SetInfo(4, 4, 3);
+    MarkSaved();
     State().currentTile = 9;
     Repeat(Right(), 2).Repeat(Down(), 2).Keys({"f", Right()});
     RunLoop();
@@ -210,73 +210,85 @@ TEST_F(EditorTest, FillChangesExactlyTheFourConnectedRegion) {
             if ((y == 2 || y == 6) && x >= 2 && x <= 6) expected = 7;
             if ((x == 2 && y == 2) || (x == 6 && y == 6)) expected = 143;
             if (x >= 3 && x <= 5 && y >= 3 && y <= 5) expected = 9;
-            EXPECT_EQ(expected, TileAt(State(), x, y)) << x << "," << y;
+            EXPECT_EQ(expected, TileAt(x, y)) << x << "," << y;
         }
-    EXPECT_FALSE(State().levelSaved);
+    EXPECT_FALSE(Saved());
     // The sprite on the filled cell is drawn again over its new tile.
     EXPECT_TRUE(ShowsSpriteOver(64, 64, contents.sprites[0][2], 9));
 }
 
 TEST_F(EditorTest, FillWithTheTileUnderTheCursorChangesNothing) {
     NewLevel(24, 17);
-    State().levelSaved = true;
-    const std::vector<int16_t> before = State().tilePlane;
+    MarkSaved();
+    const std::vector<int16_t> before = Document().CurrentLevel().TilePlane();
     Keys({"f"});
     RunLoop();
-    EXPECT_EQ(before, State().tilePlane);
-    EXPECT_TRUE(State().levelSaved);
+    EXPECT_EQ(before, Document().CurrentLevel().TilePlane());
+    EXPECT_TRUE(Saved());
 }
 
 TEST_F(EditorTest, FillCoversTheLargestLevelOfOneTile) {
     ASSERT_EQ(32760u, levelfile::kMaxCells);
     NewLevel(180, 182);
-    for (auto& t : State().tilePlane) t = 4;
-    FloodFill(*program, 100, 100, 8);
-    EXPECT_EQ(32760, std::count(State().tilePlane.begin(), State().tilePlane.end() - 1, 8));
+    const std::vector<int16_t>& tiles = Document().CurrentLevel().TilePlane();
+    // Each as one step, as a command is.
+    auto fill = [&](int x, int y) {
+        Document().BeginStep("f");
+        FloodFill(*program, x, y, 8);
+        Document().EndStep();
+    };
+    Document().BeginStep("Level");
+    for (int y = 0; y < 182; ++y)
+        for (int x = 0; x < 180; ++x) SetTile(x, y, 4);
+    Document().EndStep();
+    fill(100, 100);
+    EXPECT_EQ(32760, std::count(tiles.begin(), tiles.end(), 8));
     // A one-cell-wide snake through the whole level: the deepest fill there is.
+    Document().BeginStep("Snake");
     for (int y = 0; y < 182; ++y)
         for (int x = 0; x < 180; ++x) {
             const bool wall = (y % 2 == 1) && (y % 4 == 1 ? x != 179 : x != 0);
-            SetTileValue(State(), x, y, wall ? 1 : 4);
+            SetTile(x, y, wall ? 1 : 4);
         }
-    const auto snake = std::count(State().tilePlane.begin(), State().tilePlane.end() - 1, 4);
-    FloodFill(*program, 0, 0, 8);
-    EXPECT_EQ(snake, std::count(State().tilePlane.begin(), State().tilePlane.end() - 1, 8));
-    EXPECT_EQ(0, std::count(State().tilePlane.begin(), State().tilePlane.end() - 1, 4));
+    Document().EndStep();
+    const auto snake = std::count(tiles.begin(), tiles.end(), 4);
+    fill(0, 0);
+    EXPECT_EQ(snake, std::count(tiles.begin(), tiles.end(), 8));
+    EXPECT_EQ(0, std::count(tiles.begin(), tiles.end(), 4));
 }
 
 TEST_F(EditorTest, SpritesAndTheStartMarkerAreDrawnOverTheTiles) {
     NewLevel(24, 17);
     State().currentSprite = 2;
-    State().levelSaved = true;
+    MarkSaved();
     Keys({"a", Right(), "k"});
     RunLoop();
-    EXPECT_EQ(2, InfoAt(State(), 2, 2));
-    EXPECT_EQ(255, InfoAt(State(), 3, 2));
-    EXPECT_FALSE(State().levelSaved);
+    EXPECT_EQ(2, InfoAt(2, 2));
+    EXPECT_EQ(255, InfoAt(3, 2));
+    EXPECT_FALSE(Saved());
     EXPECT_TRUE(ShowsSpriteOver(32, 32, contents.sprites[0][1], 143));
 
     // "a" with sprite 0 clears the cell and redraws the whole view; "A" clears too.
     State().currentSprite = 0;
     Keys({Left(), "a", Right(), Right()});
     RunLoop();
-    EXPECT_EQ(0, InfoAt(State(), 2, 2));
+    EXPECT_EQ(0, InfoAt(2, 2));
     EXPECT_TRUE(ShowsTile(32, 32, 143));
     EXPECT_TRUE(ShowsSpriteOver(48, 32, contents.startMarker, 143));
     for (const char* key : {"A", "K", "S"}) {
-        SetInfoValue(State(), 4, 2, 255);
+        SetInfo(4, 2, 255);
         Keys({key});
         RunLoop();
-        EXPECT_EQ(0, InfoAt(State(), 4, 2)) << key;
+        EXPECT_EQ(0, InfoAt(4, 2)) << key;
     }
 }
 
 TEST_F(EditorTest, SpritesOnTheLastViewRowStopAtTheView) {
     NewLevel(24, 17);
-    SetInfoValue(State(), 5, 9, 1); // sprite picture 0 is 24 rows tall
-    SetInfoValue(State(), 5, 8, 2);
-    SetInfoValue(State(), 7, 3, 40); // no such sprite: its number
-    SetInfoValue(State(), 8, 3, -3);
+    SetInfo(5, 9, 1); // sprite picture 0 is 24 rows tall
+    SetInfo(5, 8, 2);
+    SetInfo(7, 3, 40); // no such sprite: its number
+    SetInfo(8, 3, -3);
     Keys({"g", "g"});
     RunLoop();
     const Picture& tall = contents.sprites[0][0];
@@ -291,8 +303,8 @@ TEST_F(EditorTest, SpritesOnTheLastViewRowStopAtTheView) {
 
 TEST_F(EditorTest, MapModeOutlinesObjectsAndShowsMarkedValuesWithAStar) {
     NewLevel(24, 17);
-    SetInfoValue(State(), 2, 2, int16_t(0x8005));
-    SetInfoValue(State(), 4, 3, 2);
+    SetInfo(2, 2, int16_t(0x8005));
+    SetInfo(4, 3, 2);
     Keys({"m"});
     RunLoop();
     EXPECT_TRUE(State().mapMode);
@@ -333,8 +345,8 @@ TEST_F(EditorTest, StatusAreaShowsTheStripSlotsNumbersAndPosition) {
     State().currentTile = 3;
     State().slotX = 650;
     State().currentSprite = 255;
-    SetTileValue(State(), 0, 0, 12);
-    SetInfoValue(State(), 0, 0, 7);
+    SetTile(0, 0, 12);
+    SetInfo(0, 0, 7);
     Keys({Left(), Left(), Up(), Up()});
     RunLoop();
     // Cursor on the border cell (0, 0): position -2, -2.
@@ -368,7 +380,7 @@ TEST_F(EditorTest, EscClearsAPendingShapeOrOpensTheMenu) {
     NewLevel(24, 17);
     Pattern();
     bool menuShown = false;
-    platform.onPresent = [&](const Screen&, double) { menuShown |= !ShowsTile(0, 0, TileAt(State(), 0, 0)); };
+    platform.onPresent = [&](const Screen&, double) { menuShown |= !ShowsTile(0, 0, TileAt(0, 0)); };
     Keys({"r", "\x1b"});
     RunLoop();
     EXPECT_EQ(0, State().lineOrRectangleMode);
@@ -429,12 +441,12 @@ TEST_F(EditorTest, CursorBlinksEveryQuarterSecondWhileWaiting) {
 TEST_F(EditorTest, ASmallLevelShowsBlackPastItsEdgesAndIgnoresEditsThere) {
     NewLevel(9, 6);
     State().currentTile = 5;
-    State().levelSaved = true;
+    MarkSaved();
     Repeat(Right(), 10).Keys({" ", "f", "a", "k", ".", Down()});
     RunLoop();
     EXPECT_EQ(12, State().cursorX);
     EXPECT_EQ(0, State().viewX) << "nothing to scroll";
-    EXPECT_TRUE(State().levelSaved);
+    EXPECT_TRUE(Saved());
     EXPECT_EQ(5, State().currentTile);
     EXPECT_EQ(0, Shown().Pixel(16 * 15, 16 * 7));
     EXPECT_EQ(std::string("\x09") + "   ", TextAt(21, 23, 4)) << "no tile shown for a cell outside";
@@ -447,7 +459,7 @@ namespace vortale {
 namespace {
 
 // Every command that changes a plane leaves the level not saved; one that changes
-// nothing leaves the flag alone.
+// nothing leaves it saved.
 TEST_F(EditorTest, EveryCommandThatChangesAPlaneMarksTheLevelUnsaved) {
     const struct {
         std::vector<std::string> keys;
@@ -463,16 +475,16 @@ TEST_F(EditorTest, EveryCommandThatChangesAPlaneMarksTheLevelUnsaved) {
         SCOPED_TRACE(c.keys.front());
         NewLevel(24, 17);
         // The cell under the cursor holds something else than every key would put there.
-        SetInfoValue(State(), 2, 2, 3);
-        SetInfoValue(State(), 2, 3, 3);
-        SetInfoValue(State(), 3, 2, 3);
+        SetInfo(2, 2, 3);
+        SetInfo(2, 3, 3);
+        SetInfo(3, 2, 3);
         State().currentTile = 9;
         State().slotZ = State().slotX = State().slotC = 10;
         State().currentSprite = 5;
-        State().levelSaved = true; // as after opening the level
+        MarkSaved();
         for (const auto& k : c.keys) Keys({k});
         RunLoop();
-        EXPECT_EQ(!c.changes, State().levelSaved);
+        EXPECT_EQ(!c.changes, Saved());
     }
 }
 

@@ -1,4 +1,5 @@
-// vortale's level in memory and its files: new levels, reading, writing and the saved flag.
+// vortale's level files around the level document: new levels, reading and writing with
+// vortale's rules and messages.
 #include "LevelFile.h"
 #include "editor_fixture.h"
 
@@ -24,27 +25,30 @@ protected:
     void SetUp() override { Start(); }
 };
 
-TEST_F(LevelDataTest, NewLevelHasTheEpisodesBorderAroundTile143) {
+// The level is the program's episode's, plays as level 1 and, never saved, is asked about
+// before it is dropped although nothing in it changed.
+TEST_F(LevelDataTest, NewLevelHasTheEpisodesBorderAroundTile143AndNoFile) {
     for (const int16_t episode : {1, 2, 3}) {
         SCOPED_TRACE(episode);
         State().episode = episode;
-        State().levelSaved = true;
         CreateLevel(*program, 24, 17);
-        ASSERT_EQ(24, State().levelWidth);
-        ASSERT_EQ(17, State().levelHeight);
-        ASSERT_EQ(24u * 17 + 1, State().tilePlane.size());
-        ASSERT_EQ(24u * 17 + 1, State().infoPlane.size());
+        ASSERT_EQ(24, Document().Width());
+        ASSERT_EQ(17, Document().Height());
         const int16_t border = episode == 3 ? 245 : 144;
         int interior = 0;
         for (int y = 0; y < 17; ++y)
             for (int x = 0; x < 24; ++x) {
                 const bool inside = x >= 2 && x <= 21 && y >= 2 && y <= 14;
                 interior += inside;
-                EXPECT_EQ(inside ? 143 : border, TileAt(State(), x, y)) << x << "," << y;
-                EXPECT_EQ(0, InfoAt(State(), x, y));
+                EXPECT_EQ(inside ? 143 : border, TileAt(x, y)) << x << "," << y;
+                EXPECT_EQ(0, InfoAt(x, y));
             }
         EXPECT_EQ(260, interior);
-        EXPECT_FALSE(State().levelSaved);
+        EXPECT_EQ(episode, Document().CurrentLevel().Episode());
+        EXPECT_EQ(1, Document().PlayNumber());
+        EXPECT_EQ("", Document().FileName());
+        EXPECT_FALSE(Document().IsModified()) << "nothing to keep a recovery copy of";
+        EXPECT_FALSE(Saved());
     }
 }
 
@@ -73,19 +77,18 @@ TEST_F(LevelDataTest, ALevelTheFileCannotDescribeIsTooBigAndBecomes24x17) {
             return text.find("Too big! Defaulting to 20x13") != std::string::npos;
         });
         EXPECT_EQ(c.tooBig, messageShown);
-        EXPECT_EQ(c.tooBig ? 24 : c.w, State().levelWidth);
-        EXPECT_EQ(c.tooBig ? 17 : c.h, State().levelHeight);
-        EXPECT_EQ(size_t(State().levelWidth) * State().levelHeight + 1, State().tilePlane.size());
-        EXPECT_EQ(TileAt(State(), 0, 0), 144);
-        EXPECT_EQ(TileAt(State(), 2, 2), 143);
+        EXPECT_EQ(c.tooBig ? 24 : c.w, Document().Width());
+        EXPECT_EQ(c.tooBig ? 17 : c.h, Document().Height());
+        EXPECT_EQ(TileAt(0, 0), 144);
+        EXPECT_EQ(TileAt(2, 2), 143);
     }
     platform.onPresent = nullptr;
 }
 
 TEST_F(LevelDataTest, WrittenLevelIsLiteralWordsInTheGamesLayout) {
     NewLevel(24, 17);
-    SetInfoValue(State(), 5, 6, 255);
-    SetTileValue(State(), 7, 3, int16_t(0xFEFE));
+    SetInfo(5, 6, 255);
+    SetTile(7, 3, int16_t(0xFEFE));
     // An existing file of that name in another case is the one written.
     const std::string real = folder.MakeFile("LEVEL05.CK1", "old contents");
     ASSERT_TRUE(WriteLevel(*program, "C:/level05.ck1"));
@@ -115,14 +118,14 @@ TEST_F(LevelDataTest, WrittenLevelIsLiteralWordsInTheGamesLayout) {
     EXPECT_TRUE(back.complete);
     for (int y = 0; y < 17; ++y)
         for (int x = 0; x < 24; ++x) {
-            EXPECT_EQ(uint16_t(TileAt(State(), x, y)), back.image.tiles[size_t(y) * 24 + x]);
-            EXPECT_EQ(uint16_t(InfoAt(State(), x, y)), back.image.info[size_t(y) * 24 + x]);
+            EXPECT_EQ(uint16_t(TileAt(x, y)), back.image.tiles[size_t(y) * 24 + x]);
+            EXPECT_EQ(uint16_t(InfoAt(x, y)), back.image.info[size_t(y) * 24 + x]);
         }
 }
 
 TEST_F(LevelDataTest, PlanesArePaddedToEightWordsWithLiteralZeros) {
     NewLevel(25, 17); // 425 cells, P = 432
-    SetInfoValue(State(), 0, 0, 7);
+    SetInfo(0, 0, 7);
     ASSERT_TRUE(WriteLevel(*program, "C:/level01.ck1"));
     const std::vector<uint8_t> bytes = ReadBytes(folder.Path() + "/level01.ck1");
     ASSERT_EQ(26u + 4 * 432, bytes.size());
@@ -135,51 +138,60 @@ TEST_F(LevelDataTest, PlanesArePaddedToEightWordsWithLiteralZeros) {
     EXPECT_EQ(0, Word(bytes, 26 + 864 + 2 * 50)) << "info cell 50";
 }
 
-TEST_F(LevelDataTest, ReadingAFileFindsItsNameInAnyCaseAndMarksTheLevelSaved) {
+// Read back under the name it was opened by, with the program's episode whatever the
+// name says, and unchanged since its file.
+TEST_F(LevelDataTest, ReadingAFileFindsItsNameInAnyCaseAndTheLevelCountsAsSaved) {
     NewLevel(30, 20);
     Pattern();
-    SetInfoValue(State(), 4, 4, 3);
-    SetInfoValue(State(), 29, 19, -5);
+    SetInfo(4, 4, 3);
+    SetInfo(29, 19, -5);
     ASSERT_FALSE(WriteLevel(*program, "C:/maps/level07.ck2")) << "no folder maps yet";
+    EXPECT_EQ("", Document().FileName());
     folder.MakeFolder("Maps");
     ASSERT_TRUE(WriteLevel(*program, "C:/maps/level07.ck2"));
-    const std::vector<int16_t> tiles = State().tilePlane, info = State().infoPlane;
+    EXPECT_EQ("C:/maps/level07.ck2", Document().FileName());
+    EXPECT_TRUE(Saved());
+    const std::vector<int16_t> tiles = Document().CurrentLevel().TilePlane(),
+                               info = Document().CurrentLevel().InfoPlane();
 
     NewLevel(24, 17);
     const LevelLoad load = LoadLevel(*program, "C:/MAPS/LEVEL07.CK2");
     ASSERT_EQ(LevelLoad::Loaded, load.outcome) << load.message;
-    EXPECT_EQ(30, State().levelWidth);
-    EXPECT_EQ(20, State().levelHeight);
-    EXPECT_EQ(tiles, State().tilePlane);
-    EXPECT_EQ(info, State().infoPlane);
-    EXPECT_TRUE(State().levelSaved);
+    EXPECT_EQ(30, Document().Width());
+    EXPECT_EQ(20, Document().Height());
+    EXPECT_EQ(tiles, Document().CurrentLevel().TilePlane());
+    EXPECT_EQ(info, Document().CurrentLevel().InfoPlane());
+    EXPECT_EQ("C:/MAPS/LEVEL07.CK2", Document().FileName());
+    EXPECT_EQ(1, Document().CurrentLevel().Episode()) << "shown with the program's graphics";
+    EXPECT_EQ(7, Document().PlayNumber());
+    EXPECT_TRUE(Saved());
 }
 
 TEST_F(LevelDataTest, TheLargestLevelIsWrittenAndReadBack) {
     NewLevel(180, 182); // 32760 cells: header word 7 is 65520
     Pattern();
-    SetTileValue(State(), 179, 181, 611);
-    const std::vector<int16_t> tiles = State().tilePlane;
+    SetTile(179, 181, 611);
+    const std::vector<int16_t> tiles = Document().CurrentLevel().TilePlane();
     ASSERT_TRUE(WriteLevel(*program, "C:/level09.ck1"));
     EXPECT_EQ(26u + 4 * 32760, std::filesystem::file_size(folder.Path() + "/level09.ck1"));
     NewLevel(24, 17);
     ASSERT_EQ(LevelLoad::Loaded, LoadLevel(*program, "C:/LEVEL09.CK1").outcome);
-    EXPECT_EQ(180, State().levelWidth);
-    EXPECT_EQ(182, State().levelHeight);
-    EXPECT_EQ(tiles, State().tilePlane);
+    EXPECT_EQ(180, Document().Width());
+    EXPECT_EQ(182, Document().Height());
+    EXPECT_EQ(tiles, Document().CurrentLevel().TilePlane());
 }
 
 TEST_F(LevelDataTest, AMissingFileOrADirectoryLeavesTheLevelAsItWas) {
     NewLevel(24, 17);
     Pattern();
-    const std::vector<int16_t> tiles = State().tilePlane;
+    const std::vector<int16_t> tiles = Document().CurrentLevel().TilePlane();
     folder.MakeFolder("level02.ck1");
     for (const char* path : {"C:/level01.ck1", "C:/level02.ck1", "Q:/level01.ck1"}) {
         SCOPED_TRACE(path);
         EXPECT_EQ(LevelLoad::Missing, LoadLevel(*program, path).outcome);
-        EXPECT_EQ(24, State().levelWidth);
-        EXPECT_EQ(tiles, State().tilePlane);
-        EXPECT_FALSE(State().levelSaved);
+        EXPECT_EQ(24, Document().Width());
+        EXPECT_EQ(tiles, Document().CurrentLevel().TilePlane());
+        EXPECT_TRUE(Document().IsModified());
     }
 }
 
@@ -195,7 +207,8 @@ std::string LevelBytes(std::initializer_list<uint16_t> words) {
 
 TEST_F(LevelDataTest, AFileDeclaringMoreCellsThanTheFormatHoldsIsRefused) {
     NewLevel(24, 17);
-    const std::vector<int16_t> tiles = State().tilePlane;
+    SetTile(3, 3, 9);
+    const std::vector<int16_t> tiles = Document().CurrentLevel().TilePlane();
     folder.MakeFile("big.ck1", LevelBytes({181, 181, 2, 0, 0, 0, 0, 0xFFF8, 0xFEFE, 8, 0}));
     folder.MakeFile("flat.ck1", LevelBytes({0, 13}));
     folder.MakeFile("stub.ck1", "abc");
@@ -209,14 +222,14 @@ TEST_F(LevelDataTest, AFileDeclaringMoreCellsThanTheFormatHoldsIsRefused) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.path);
-        State().levelSaved = false;
         const LevelLoad load = LoadLevel(*program, c.path);
         EXPECT_EQ(LevelLoad::Refused, load.outcome);
         EXPECT_EQ(c.message, load.message);
         EXPECT_LE(load.message.size(), 36u) << "must fit a message box";
-        EXPECT_EQ(24, State().levelWidth);
-        EXPECT_EQ(tiles, State().tilePlane);
-        EXPECT_FALSE(State().levelSaved);
+        EXPECT_EQ(24, Document().Width());
+        EXPECT_EQ(tiles, Document().CurrentLevel().TilePlane());
+        EXPECT_TRUE(Document().IsModified());
+        EXPECT_EQ("", Document().FileName());
     }
 }
 
@@ -224,10 +237,10 @@ TEST_F(LevelDataTest, AShortFileIsReadAsFarAsItGoes) {
     // 3 x 2 cells; the stream ends after two tile cells.
     folder.MakeFile("short.ck3", LevelBytes({3, 2, 2, 0, 0, 0, 0, 16, 0xFEFE, 8, 0, 7, 9}));
     ASSERT_EQ(LevelLoad::Loaded, LoadLevel(*program, "C:/short.ck3").outcome);
-    EXPECT_EQ(3, State().levelWidth);
-    EXPECT_EQ(2, State().levelHeight);
-    EXPECT_EQ((std::vector<int16_t>{7, 9, 0, 0, 0, 0, 0}), State().tilePlane);
-    EXPECT_EQ((std::vector<int16_t>(7, 0)), State().infoPlane);
+    EXPECT_EQ(3, Document().Width());
+    EXPECT_EQ(2, Document().Height());
+    EXPECT_EQ((std::vector<int16_t>{7, 9, 0, 0, 0, 0}), Document().CurrentLevel().TilePlane());
+    EXPECT_EQ((std::vector<int16_t>(6, 0)), Document().CurrentLevel().InfoPlane());
 }
 
 TEST_F(LevelDataTest, AFailedWriteReportsFalseAndKeepsTheFileOnDisk) {
@@ -235,34 +248,16 @@ TEST_F(LevelDataTest, AFailedWriteReportsFalseAndKeepsTheFileOnDisk) {
     ASSERT_TRUE(WriteLevel(*program, "C:/level03.ck1"));
     const std::vector<uint8_t> before = ReadBytes(folder.Path() + "/level03.ck1");
     // A level the format cannot describe is not written over the good file.
-    State().levelWidth = 200;
-    State().levelHeight = 200;
-    State().tilePlane.assign(40001, 1);
-    State().infoPlane.assign(40001, 0);
+    Document().New(200, 200, 1, 1);
     EXPECT_FALSE(WriteLevel(*program, "C:/level03.ck1"));
     EXPECT_EQ(before, ReadBytes(folder.Path() + "/level03.ck1"));
+    EXPECT_EQ("", Document().FileName());
     // Nor is anything written where a folder stands or on a drive that does not exist.
     folder.MakeFolder("level04.ck1");
     NewLevel(24, 17);
     EXPECT_FALSE(WriteLevel(*program, "C:/level04.ck1"));
     EXPECT_TRUE(std::filesystem::is_directory(folder.Path() + "/level04.ck1"));
     EXPECT_FALSE(WriteLevel(*program, "Q:/level04.ck1"));
-}
-
-TEST_F(LevelDataTest, CellsOutsideTheLevelReadZeroAndIgnoreWrites) {
-    NewLevel(24, 17);
-    State().levelSaved = true;
-    for (const auto& [x, y] : {std::pair{-1, 0}, {0, -1}, {24, 0}, {0, 17}, {23, 17}}) {
-        EXPECT_EQ(0, TileAt(State(), x, y));
-        SetTileValue(State(), x, y, 5);
-        SetInfoValue(State(), x, y, 5);
-    }
-    EXPECT_EQ(0, State().tilePlane.back()) << "the spare element";
-    EXPECT_TRUE(State().levelSaved);
-    SetTileValue(State(), 23, 16, 144); // the value it has
-    EXPECT_TRUE(State().levelSaved);
-    SetTileValue(State(), 23, 16, 3);
-    EXPECT_FALSE(State().levelSaved);
 }
 
 } // namespace

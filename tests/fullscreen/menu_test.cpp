@@ -186,24 +186,24 @@ TEST_F(MenuTest, NewLevelDialogTakesTheInnerSizeAndAddsTheBorder) {
 
 TEST_F(MenuTest, NewLevelStartsFromTheCurrentStoredSizeAndRefusesTooBigOnes) {
     HaveLevel(24, 17);
-    State().levelSaved = true;
+    MarkSaved();
     Item(0).Keys({"\r", "\r"});
     RunMainMenu(*program);
     EXPECT_TRUE(WasShown("24", 22, 12));
     EXPECT_TRUE(WasShown("17", 22, 13));
-    EXPECT_EQ(28, State().levelWidth);
-    EXPECT_EQ(21, State().levelHeight);
+    EXPECT_EQ(28, Document().Width());
+    EXPECT_EQ(21, Document().Height());
     EXPECT_EQ(143, State().currentTile);
     EXPECT_EQ(2, State().cursorX);
 
-    State().levelSaved = true;
+    MarkSaved();
     shadows.clear();
     Item(0).Name(2, "180").Name(2, "180").Keys({"x"});
     RunMainMenu(*program);
     EXPECT_EQ(1, TimesShown("Too big! Defaulting to 20x13"));
-    EXPECT_EQ(24, State().levelWidth);
-    EXPECT_EQ(17, State().levelHeight);
-    EXPECT_FALSE(State().levelSaved);
+    EXPECT_EQ(24, Document().Width());
+    EXPECT_EQ(17, Document().Height());
+    EXPECT_FALSE(Saved());
 }
 
 TEST_F(MenuTest, OpeningTheWorldMapTurnsMapModeOnAndAnOrdinaryLevelOff) {
@@ -211,27 +211,26 @@ TEST_F(MenuTest, OpeningTheWorldMapTurnsMapModeOnAndAnOrdinaryLevelOff) {
     ASSERT_TRUE(WriteLevel(*program, "C:/level80.ck1"));
     HaveLevel(26, 18);
     ASSERT_TRUE(WriteLevel(*program, "C:/LEVEL01.CK1"));
-    State().levelSaved = true;
     State().currentTile = 7;
     // C:/ holds no folder, so the field starts with the first file.
     Item(1).Name(7, "level80");
     RunMainMenu(*program);
     EXPECT_TRUE(State().mapMode);
-    EXPECT_EQ("C:/level80.ck1", State().currentFileName);
-    EXPECT_EQ(30, State().levelWidth);
+    EXPECT_EQ("C:/level80.ck1", Document().FileName());
+    EXPECT_EQ(30, Document().Width());
     EXPECT_EQ(143, State().currentTile);
-    EXPECT_TRUE(State().levelSaved);
+    EXPECT_TRUE(Saved());
 
     Item(1).Name(7, "level01");
     RunMainMenu(*program);
     EXPECT_FALSE(State().mapMode);
-    EXPECT_EQ("C:/LEVEL01.CK1", State().currentFileName) << "the file's real name";
-    EXPECT_EQ(26, State().levelWidth);
+    EXPECT_EQ("C:/LEVEL01.CK1", Document().FileName()) << "the file's real name";
+    EXPECT_EQ(26, Document().Width());
 }
 
 TEST_F(MenuTest, AFileThatCannotBeOpenedLeavesTheLevelAsItWas) {
     HaveLevel(26, 18);
-    State().levelSaved = true;
+    MarkSaved("C:/opened.ck1");
     std::vector<uint8_t> huge(20, 0);
     huge[4] = 200; // 200 x 200 cells: more than a level file can describe
     huge[6] = 200;
@@ -240,26 +239,27 @@ TEST_F(MenuTest, AFileThatCannotBeOpenedLeavesTheLevelAsItWas) {
     MenuUntilTheScriptEnds();
     EXPECT_EQ(1, TimesShown("Error loading level!"));
     EXPECT_EQ(1, TimesShown("Too big: 200x200!"));
-    EXPECT_EQ(26, State().levelWidth);
-    EXPECT_EQ(18, State().levelHeight);
-    EXPECT_EQ("", State().currentFileName);
+    EXPECT_EQ(26, Document().Width());
+    EXPECT_EQ(18, Document().Height());
+    EXPECT_EQ("C:/opened.ck1", Document().FileName());
+    EXPECT_TRUE(Saved());
 }
 
 TEST_F(MenuTest, SaveAsksForANameOnceAndShowsTheFileNamePart) {
     HaveLevel();
-    SetTileValue(State(), 5, 5, 7);
+    SetTile(5, 5, 7);
     Item(2).Name(4, "level05").Keys({"x"}); // the field starts as "[C:]"
     RunMainMenu(*program);
     EXPECT_EQ(1, TimesShown("Level saved: level05.ck1"));
-    EXPECT_EQ("C:/level05.ck1", State().currentFileName);
-    EXPECT_TRUE(State().levelSaved);
+    EXPECT_EQ("C:/level05.ck1", Document().FileName());
+    EXPECT_TRUE(Saved());
     levelfile::DecodeResult read = levelfile::DecodeFile(Real("level05.ck1"));
     ASSERT_TRUE(read.ok);
     EXPECT_EQ(24, read.image.width);
     EXPECT_EQ(7, read.image.tiles[5 * 24 + 5]);
 
     // Save Level again goes to the same file without the browser.
-    SetTileValue(State(), 6, 5, 8);
+    SetTile(6, 5, 8);
     shadows.clear();
     Item(2).Keys({"x"});
     RunMainMenu(*program);
@@ -276,7 +276,7 @@ TEST_F(MenuTest, ALongFileNameShowsItsEndInTheMessagesAboutTheFile) {
     RunMainMenu(*program);
     ASSERT_TRUE(fs::exists(Real("a_rather_long_level_name_here.ck1")));
     ASSERT_EQ(::chmod(Real("a_rather_long_level_name_here.ck1").c_str(), 0444), 0);
-    SetTileValue(State(), 3, 3, 9);
+    SetTile(3, 3, 9);
     Item(2).Keys({"x"});
     MenuUntilTheScriptEnds();
     ::chmod(Real("a_rather_long_level_name_here.ck1").c_str(), 0644);
@@ -295,7 +295,7 @@ TEST_F(MenuTest, ALongFileNameShowsItsEndInTheMessagesAboutTheFile) {
 // write it over the level that was open before.
 TEST_F(MenuTest, ANewLevelIsNamedInTheBrowserBeforeItsFirstSave) {
     HaveLevel();
-    SetTileValue(State(), 5, 5, 7);
+    SetTile(5, 5, 7);
     Item(2).Name(4, "level05").Keys({"x"});
     RunMainMenu(*program);
     const auto before = levelfile::DecodeFile(Real("level05.ck1")).image;
@@ -303,7 +303,7 @@ TEST_F(MenuTest, ANewLevelIsNamedInTheBrowserBeforeItsFirstSave) {
 
     Item(0).Keys({"\r", "\r"}); // New Level, 24 x 17 inside
     RunMainMenu(*program);
-    EXPECT_EQ("", State().currentFileName);
+    EXPECT_EQ("", Document().FileName());
     shadows.clear();
     Item(2).Name(7, "level06").Keys({"x"}); // the field starts as "level05"
     RunMainMenu(*program);
@@ -315,13 +315,13 @@ TEST_F(MenuTest, ANewLevelIsNamedInTheBrowserBeforeItsFirstSave) {
     // in the browser cancels the New Level that asked.
     Item(0).Keys({"\r", "\r"});
     RunMainMenu(*program);
-    SetTileValue(State(), 3, 3, 9);
+    SetTile(3, 3, 9);
     shadows.clear();
     Item(0).Keys({"y", "\x1b"});
     MenuUntilTheScriptEnds();
     EXPECT_TRUE(WasShown("OPEN FILE:", 5, 23));
     EXPECT_FALSE(WasShown("  NEW LEVEL", 13, 10));
-    EXPECT_FALSE(State().levelSaved);
+    EXPECT_FALSE(Saved());
     EXPECT_EQ(before.tiles, levelfile::DecodeFile(Real("level05.ck1")).image.tiles);
     EXPECT_EQ(28, levelfile::DecodeFile(Real("level06.ck1")).image.width);
 }
@@ -331,7 +331,7 @@ TEST_F(MenuTest, SaveAsOverwritesAnExistingFileOfAnyCaseInsteadOfMakingASecond) 
     HaveLevel();
     Item(3).Name(7, "level05").Keys({"x"});
     RunMainMenu(*program);
-    EXPECT_EQ("C:/LEVEL05.CK1", State().currentFileName);
+    EXPECT_EQ("C:/LEVEL05.CK1", Document().FileName());
     EXPECT_EQ(1, TimesShown("Level saved: LEVEL05.CK1"));
     EXPECT_TRUE(levelfile::DecodeFile(Real("LEVEL05.CK1")).ok);
     EXPECT_FALSE(fs::exists(Real("level05.ck1")));
@@ -339,18 +339,18 @@ TEST_F(MenuTest, SaveAsOverwritesAnExistingFileOfAnyCaseInsteadOfMakingASecond) 
 
 TEST_F(MenuTest, AFailedSaveSaysSoAndTheLevelStaysUnsaved) {
     HaveLevel();
-    State().currentFileName = "C:/keep.ck1";
+    NameLevel("C:/keep.ck1");
     folder.MakeFolder("bad.ck1"); // a folder where the file would go
     Item(3).Name(8, "bad").Keys({"x"}); // the field starts as "BAD.CK1/"
     MenuUntilTheScriptEnds();
     EXPECT_EQ(1, TimesShown("Error saving level!"));
     EXPECT_FALSE(WasShown("Level saved: "));
-    EXPECT_FALSE(State().levelSaved);
-    EXPECT_EQ("C:/keep.ck1", State().currentFileName);
+    EXPECT_FALSE(Saved());
+    EXPECT_EQ("C:/keep.ck1", Document().FileName());
     EXPECT_TRUE(fs::is_directory(Real("bad.ck1")));
 
     // And the unsaved-level prompt, answered y, does not go on when its save fails.
-    State().currentFileName = "C:/bad.ck1";
+    NameLevel("C:/bad.ck1");
     shadows.clear();
     Item(0).Keys({"y", "x"});
     MenuUntilTheScriptEnds();
@@ -360,14 +360,14 @@ TEST_F(MenuTest, AFailedSaveSaysSoAndTheLevelStaysUnsaved) {
 
 TEST_F(MenuTest, AReadOnlyFileIsRefusedByNameAndLeftAsItWas) {
     HaveLevel();
-    State().currentFileName = "C:/level03.ck1";
+    NameLevel("C:/level03.ck1");
     dattest::WriteFile(Real("level03.ck1"), std::vector<uint8_t>(40, 7));
     ASSERT_EQ(::chmod(Real("level03.ck1").c_str(), 0444), 0); // no write bit: refused even for root
     Item(2).Keys({"x"});
     MenuUntilTheScriptEnds();
     EXPECT_EQ(1, TimesShown("level03.ck1 is read-only!"));
     EXPECT_FALSE(WasShown("Level saved: "));
-    EXPECT_FALSE(State().levelSaved);
+    EXPECT_FALSE(Saved());
     std::ifstream in(Real("level03.ck1"), std::ios::binary);
     EXPECT_EQ(std::string(40, '\7'), std::string(std::istreambuf_iterator<char>(in), {}));
     ::chmod(Real("level03.ck1").c_str(), 0644);
@@ -377,8 +377,8 @@ TEST_F(MenuTest, AReadOnlyFileIsRefusedByNameAndLeftAsItWas) {
 // warning, and quitting then asks nothing more about the level.
 TEST_F(MenuTest, AFolderFlushThatFailsAfterTheSaveWarnsAndCountsTheLevelSaved) {
     HaveLevel();
-    SetTileValue(State(), 3, 3, 9);
-    State().currentFileName = "C:/level04.ck1";
+    SetTile(3, 3, 9);
+    NameLevel("C:/level04.ck1");
     fileio::WriterCalls calls = fileio::SystemWriterCalls();
     calls.syncFolder = [](const char*) { errno = EIO; return -1; };
     fileio::SetWriterCalls(calls);
@@ -387,7 +387,7 @@ TEST_F(MenuTest, AFolderFlushThatFailsAfterTheSaveWarnsAndCountsTheLevelSaved) {
     fileio::SetWriterCalls(fileio::SystemWriterCalls());
     EXPECT_EQ(1, TimesShown("Level saved: level04.ck1"));
     EXPECT_EQ(1, TimesShown("Warning: the disk did not confirm!"));
-    EXPECT_TRUE(State().levelSaved);
+    EXPECT_TRUE(Saved());
     EXPECT_EQ(9, levelfile::DecodeFile(Real("level04.ck1")).image.tiles[3 * 24 + 3]);
 
     shadows.clear();
@@ -418,8 +418,8 @@ TEST_F(MenuTest, TheUnsavedPromptSavesOnYCancelsOnEscGoesOnOnNAndIgnoresOtherKey
         SCOPED_TRACE(testing::PrintToString(c.keys));
         fs::remove(Real("keep.ck1"));
         HaveLevel();
-        SetTileValue(State(), 3, 3, 9);
-        State().currentFileName = "C:/keep.ck1";
+        SetTile(3, 3, 9);
+        NameLevel("C:/keep.ck1");
         shadows.clear();
         Item(0);
         for (const std::string& k : c.keys) Keys({k});
@@ -427,11 +427,11 @@ TEST_F(MenuTest, TheUnsavedPromptSavesOnYCancelsOnEscGoesOnOnNAndIgnoresOtherKey
         MenuUntilTheScriptEnds();
         EXPECT_EQ(1, TimesShown("Level not saved! Save (Y/N)?"));
         EXPECT_EQ(c.saved, fs::exists(Real("keep.ck1")));
-        EXPECT_EQ(c.saved, State().levelSaved);
+        EXPECT_EQ(c.saved, Saved());
         EXPECT_EQ(c.goesOn, WasShown("  NEW LEVEL", 13, 10));
     }
     // A saved level is not asked about.
-    State().levelSaved = true;
+    MarkSaved();
     shadows.clear();
     Item(0);
     MenuUntilTheScriptEnds();
@@ -441,7 +441,7 @@ TEST_F(MenuTest, TheUnsavedPromptSavesOnYCancelsOnEscGoesOnOnNAndIgnoresOtherKey
 
 TEST_F(MenuTest, QuitAsksAboutAnUnsavedLevelAndEscThereGoesBackToTheMenu) {
     HaveLevel();
-    SetTileValue(State(), 3, 3, 9);
+    SetTile(3, 3, 9);
     Item(10).Keys({"y", "\x1b", "\x1b"});
     RunMainMenu(*program); // back in the menu, then Esc leaves it
     EXPECT_EQ(1, TimesShown("Quit (Y/N?)"));
@@ -463,12 +463,23 @@ TEST_F(MenuTest, QuitAsksAboutAnUnsavedLevelAndEscThereGoesBackToTheMenu) {
     }());
 }
 
+// The menu opened by Esc while editing sees a saved level as saved.
+TEST_F(MenuTest, QuitFromTheEditorsMenuAsksNothingAboutASavedLevel) {
+    HaveLevel();
+    MarkSaved();
+    Keys({"\x1b"}).Item(10).Keys({"y"});
+    EXPECT_ANY_THROW(RunEditingLoop(*program)); // the exit ends the program
+    EXPECT_EQ(1, TimesShown("Quit (Y/N?)"));
+    EXPECT_EQ(0, TimesShown("Level not saved! Save (Y/N)?"));
+    EXPECT_TRUE(platform.ExitCells().has_value());
+}
+
 TEST_F(MenuTest, ChangeTilesetLoadsTheChosenEpisodeAndResetsTileAndSprite) {
     HaveLevel();
     State().currentSprite = 5;
     State().currentTile = 9;
     State().slotZ = 12;
-    const std::vector<int16_t> tiles = State().tilePlane;
+    const std::vector<int16_t> tiles = Document().CurrentLevel().TilePlane();
     Item(6).Keys({Down(), "\r"});
     MenuUntilTheScriptEnds();
     EXPECT_TRUE(WasShown("SELECT TILE SET:", 9, 10));
@@ -477,7 +488,8 @@ TEST_F(MenuTest, ChangeTilesetLoadsTheChosenEpisodeAndResetsTileAndSprite) {
     EXPECT_EQ(143, State().currentTile);
     EXPECT_EQ(0, State().currentSprite);
     EXPECT_EQ(12, State().slotZ);
-    EXPECT_EQ(tiles, State().tilePlane) << "the level stays";
+    EXPECT_EQ(tiles, Document().CurrentLevel().TilePlane()) << "the level stays";
+    EXPECT_EQ(2, Document().CurrentLevel().Episode()) << "saved as the episode shown";
     dattest::ExpectSame(contents.tiles[1][0], State().tiles[0]);
     EXPECT_TRUE(WasShown("Please Wait"));
 

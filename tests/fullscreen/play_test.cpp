@@ -28,9 +28,7 @@ protected:
     static std::string F5() { return ExtendedKey(kScanF5); }
     // The level in memory as vortale writes its files.
     Bytes AsWritten() {
-        levelfile::LevelImage image;
-        EXPECT_TRUE(LevelImageOf(State(), image));
-        return levelfile::Encode(image, kLevelCoding).bytes;
+        return levelfile::Encode(Document().CurrentLevel().Image(), kLevelCoding).bytes;
     }
     std::string Played() const { return scratch.CopyFolder(1) + "/PLAYED.CK1"; }
     // The text of the message box's line, row 12.
@@ -46,7 +44,6 @@ TEST_F(PlayKeyTest, TheGameGetsTheLevelAsItStandsAndTheLevelStaysUnsaved) {
     NewLevel(30, 20);
     ASSERT_TRUE(WriteLevel(*program, "C:/level05.ck1"));
     ASSERT_EQ(LoadLevel(*program, "C:/level05.ck1").outcome, LevelLoad::Loaded);
-    State().currentFileName = "C:/level05.ck1";
     const Bytes onDisk = ReadBytes(folder.Path() + "/level05.ck1");
     Keys({"+", " ", F5()});
     RunLoop();
@@ -54,8 +51,8 @@ TEST_F(PlayKeyTest, TheGameGetsTheLevelAsItStandsAndTheLevelStaysUnsaved) {
     ASSERT_TRUE(WaitUntil([&] { return fs::exists(Played()) && ReadBytes(Played()) == AsWritten(); }));
     EXPECT_NE(AsWritten(), onDisk);  // the painted cell is in what the game got
     EXPECT_EQ(ReadBytes(folder.Path() + "/level05.ck1"), onDisk);
-    EXPECT_FALSE(State().levelSaved);
-    EXPECT_EQ(State().currentFileName, "C:/level05.ck1");
+    EXPECT_FALSE(Saved());
+    EXPECT_EQ(Document().FileName(), "C:/level05.ck1");
     EXPECT_EQ(BoxLine().find("No game"), std::string::npos);
     EXPECT_EQ(errors.str(), "");
     EXPECT_TRUE(WaitUntil([] { return !play::PlayRunning(1); }));
@@ -88,15 +85,15 @@ TEST_F(PlayKeyTest, AMessageBoxSaysWhyThereIsNoPlay) {
         {"no level number",
          [&] {
              folder.MakeFile("KEEN1.EXE", "the game");
-             State().currentFileName = "C:/mylevel.ck1";
+             NameLevel("C:/mylevel.ck1");
          },
          "Name it LEVELnn to play it!",
          "the level has no number from 1 to 99 (its name is not LevelNN.ck1), so the game could not load it"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        c.arrange();
         NewLevel(24, 17);
+        c.arrange();
         errors.str("");
         Keys({F5()});
         RunLoop();  // the script ends while the box waits for its key
@@ -107,7 +104,6 @@ TEST_F(PlayKeyTest, AMessageBoxSaysWhyThereIsNoPlay) {
         fs::remove(folder.Path() + "/KEEN1.EXE", ec);
         fs::remove(folder.Path() + "/KEEN2.EXE", ec);
         State().dosboxProgram = tools.Dosbox();
-        State().currentFileName.clear();
     }
 }
 

@@ -92,9 +92,8 @@ TEST_F(ProgramTest, StartUpReadsTheFontAndTheGraphicsOfEpisodeOne) {
     ExpectSame(contents.title, s.titlePicture);
 
     EXPECT_EQ(1, s.episode);
-    EXPECT_EQ(20, s.levelWidth);
-    EXPECT_EQ(13, s.levelHeight);
-    EXPECT_TRUE(s.levelSaved);
+    EXPECT_EQ(0, s.document.Width()) << "no level yet";
+    EXPECT_FALSE(s.document.IsModified());
     EXPECT_FALSE(s.levelPresent);
     EXPECT_EQ(std::string(1000, ' '), program->Text().Shadow());
     EXPECT_EQ("", errors.str());

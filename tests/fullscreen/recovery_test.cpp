@@ -5,6 +5,7 @@
 #include "InputFile.h"
 #include "LevelFile.h"
 #include "Recovery.h"
+#include "RecoveryKeeper.h"
 #include "RecoveryStore.h"
 #include "editor_fixture.h"
 
@@ -78,7 +79,7 @@ public:
         return false;
     }
 
-    TempFolder state;
+    ScratchFolder state;
     std::vector<std::string> shadows;
     double firstCopyAt = -1, lastCopyAt = -1;
 };
@@ -103,8 +104,8 @@ TEST_F(RecoveryTest, AnEditIsCopiedTwoSecondsLaterAndTheCopyGoesWhenTheLevelIsSa
     EXPECT_EQ(0, program->Run());
 
     // The new level as New Level made it had nothing to lose; the paint is copied.
-    EXPECT_GE(firstCopyAt, 5.1 + LevelRecovery::kDelay - 0.05);
-    EXPECT_LE(firstCopyAt, 5.1 + LevelRecovery::kDelay + 0.3);
+    EXPECT_GE(firstCopyAt, 5.1 + recovery::RecoveryKeeper::kDelay - 0.05);
+    EXPECT_LE(firstCopyAt, 5.1 + recovery::RecoveryKeeper::kDelay + 0.3);
     ASSERT_EQ(1u, beforeSave.size());
     const recovery::RecoveryCopy& copy = beforeSave[0];
     EXPECT_EQ("", copy.fileName);
@@ -125,6 +126,19 @@ TEST_F(RecoveryTest, QuittingWithoutSavingGivesTheCopyUp) {
     EXPECT_EQ(0, program->Run());
     EXPECT_GT(firstCopyAt, 0) << "there was a copy until the level was given up";
     EXPECT_TRUE(Copies().empty());
+}
+
+// The menu, the tile chooser and the sprite chooser, opened from the editing loop, change
+// nothing: the level stays one with nothing to lose while they wait for keys.
+TEST_F(RecoveryTest, AnUntouchedLevelKeepsNoCopyWhileAScreenOpenedFromTheEditorWaits) {
+    NewLevelFromTheMenu();
+    platform.At(2).Esc().At(6).Esc();        // the menu, four seconds; Esc goes back
+    platform.At(7).Key("t").At(11).Esc();    // the tile chooser
+    platform.At(12).Key("s").At(16).Esc();   // the sprite chooser
+    platform.RunOnUntil(19);
+    EXPECT_THROW(program->Run(), ScriptExhausted);
+    EXPECT_TRUE(WasShown("THE VORTALE", 6));
+    EXPECT_LT(firstCopyAt, 0) << "a copy was written at " << firstCopyAt << " s";
 }
 
 TEST_F(RecoveryTest, ATerminationSignalWritesTheCopyAtOnceAndEndsTheProgram) {
@@ -180,10 +194,11 @@ TEST_F(RecoveryTest, TheNextStartOffersACopyAndYTakesItAsAnUnsavedLevel) {
     const ProgramState& s = State();
     EXPECT_TRUE(s.levelPresent);
     EXPECT_EQ(2, s.episode);
-    EXPECT_EQ("C:/level07.ck2", s.currentFileName);
-    EXPECT_EQ(30, s.levelWidth);
-    EXPECT_EQ(300, TileAt(s, 4, 4));
-    EXPECT_TRUE(s.levelSaved) << "saved at once, to the file it had";
+    EXPECT_EQ("C:/level07.ck2", s.document.FileName());
+    EXPECT_EQ(30, s.document.Width());
+    EXPECT_EQ(300, s.document.Tile(4, 4));
+    EXPECT_EQ(2, s.document.CurrentLevel().Episode());
+    EXPECT_TRUE(Saved()) << "saved at once, to the file it had";
     const levelfile::DecodeResult saved = levelfile::DecodeFile(folder.Path() + "/level07.ck2");
     ASSERT_TRUE(saved.ok);
     EXPECT_EQ(300, saved.image.tiles[4 * 30 + 4]);

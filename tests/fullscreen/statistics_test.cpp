@@ -60,8 +60,8 @@ protected:
         }
         CreateLevel(*program, width, height);
     }
-    void Tile(int x, int y, int16_t v) { SetTileValue(program->State(), x, y, v); }
-    void Info(int x, int y, int16_t v) { SetInfoValue(program->State(), x, y, v); }
+    void Tile(int x, int y, int16_t v) { program->State().document.SetTile(x, y, v); }
+    void Info(int x, int y, int16_t v) { program->State().document.SetInfo(x, y, v); }
 
     // Shows the screen and returns once the scripted key has closed it.
     const Screen& Show() {

@@ -1,6 +1,7 @@
 // Undo ("u") and redo (ctrl-R) in vortale's editing loop, driven by scripted keys:
 // the screen and the planes after each move, one step per command, the cursor kept,
-// "level saved" following the saved step, and random commands against a timeline.
+// the unsaved-level prompt following the saved step, and random commands against a
+// timeline.
 #include "editor_fixture.h"
 
 #include "Menu.h"
@@ -32,7 +33,7 @@ protected:
     // Screens presented, each with the planes at that moment, from the next run on.
     void Record() {
         platform.onPresent = [this](const Screen& screen, double now) {
-            moments.push_back({now, {screen, State().tilePlane, State().infoPlane}});
+            moments.push_back({now, {screen, Tiles(), Info()}});
         };
     }
     // The last moment presented before the clock reached `t`.
@@ -54,6 +55,9 @@ protected:
         return true;
     }
 
+    std::vector<int16_t> Tiles() { return Document().CurrentLevel().TilePlane(); }
+    std::vector<int16_t> Info() { return Document().CurrentLevel().InfoPlane(); }
+
     std::vector<std::pair<double, Moment>> moments;
 };
 
@@ -61,10 +65,10 @@ protected:
 // before it, then as after it again.
 TEST_F(UndoTest, FillThenUndoThenRedoShowsEachStateOnScreenAndInThePlanes) {
     NewLevel(30, 20);
-    SetInfoValue(State(), 5, 5, 3);   // a sprite in the filled region
-    SetTileValue(State(), 4, 2, 7);   // and a tile the fill goes around
+    SetInfo(5, 5, 3);  // a sprite in the filled region
+    SetTile(4, 2, 7);  // and a tile the fill goes around
     State().currentTile = 9;
-    const std::vector<int16_t> beforeTiles = State().tilePlane, beforeInfo = State().infoPlane;
+    const std::vector<int16_t> beforeTiles = Tiles(), beforeInfo = Info();
     Record();
     platform.At(1).Key("f").At(2).Key("u").At(3).Key(kRedo);
     platform.RunOnUntil(3.9);
@@ -79,7 +83,7 @@ TEST_F(UndoTest, FillThenUndoThenRedoShowsEachStateOnScreenAndInThePlanes) {
     EXPECT_EQ(144, filled.tiles[0]);
     EXPECT_EQ(beforeTiles, undone.tiles);
     EXPECT_EQ(beforeInfo, undone.info);
-    EXPECT_EQ(filled.tiles, State().tilePlane);
+    EXPECT_EQ(filled.tiles, Tiles());
 
     EXPECT_FALSE(SameBesidesCursor(before.screen, filled.screen, 2, 2)) << "the fill was never shown";
     EXPECT_TRUE(SameBesidesCursor(before.screen, undone.screen, 2, 2)) << "undo left the view as filled";
@@ -98,53 +102,52 @@ TEST_F(UndoTest, EachCommandIsOneStepAndOneThatChangesNothingAddsNone) {
     // A rectangle of 3 x 2, a sprite, a line, a pick, a fill with the tile already there.
     Keys({"r", Right(), Right(), Down(), "\r", "a", "l", Right(), "\r", ".", "f", Ctrl('a'), "k"});
     RunLoop();
-    EXPECT_EQ(4u, State().history.UndoCount());
-    EXPECT_EQ(255, InfoAt(State(), 5, 3));
+    EXPECT_EQ(4u, Document().History().UndoCount());
+    EXPECT_EQ(255, InfoAt(5, 3));
     Keys({"u"});
     RunLoop();
-    EXPECT_EQ(0, InfoAt(State(), 5, 3));
-    EXPECT_EQ(9, TileAt(State(), 5, 3));  // the line is still there
+    EXPECT_EQ(0, InfoAt(5, 3));
+    EXPECT_EQ(9, TileAt(5, 3));  // the line is still there
     Keys({"u", "u"});
     RunLoop();
-    EXPECT_EQ(143, TileAt(State(), 5, 3));
-    EXPECT_EQ(0, InfoAt(State(), 4, 3));
-    EXPECT_EQ(9, TileAt(State(), 4, 3));  // the rectangle is still there
+    EXPECT_EQ(143, TileAt(5, 3));
+    EXPECT_EQ(0, InfoAt(4, 3));
+    EXPECT_EQ(9, TileAt(4, 3));  // the rectangle is still there
     Keys({"u", "u"});                     // one more than there are steps
     RunLoop();
-    EXPECT_EQ(143, TileAt(State(), 4, 3));
-    EXPECT_EQ(143, TileAt(State(), 2, 2));
-    EXPECT_FALSE(State().history.CanUndo());
-    EXPECT_EQ(4u, State().history.RedoCount());
+    EXPECT_EQ(143, TileAt(4, 3));
+    EXPECT_EQ(143, TileAt(2, 2));
+    EXPECT_FALSE(Document().History().CanUndo());
+    EXPECT_EQ(4u, Document().History().RedoCount());
 }
 
-TEST_F(UndoTest, LevelSavedFollowsTheSavedStepBothWays) {
+TEST_F(UndoTest, TheLevelCountsAsSavedAtTheSavedStepBothWays) {
     NewLevel(30, 20);
     SaveAndOpen();
-    EXPECT_TRUE(State().levelSaved);
+    EXPECT_TRUE(Saved());
     State().currentTile = 9;
     Keys({" "});
     RunLoop();
-    EXPECT_FALSE(State().levelSaved);
+    EXPECT_FALSE(Saved());
     Keys({"u"});
     RunLoop();
-    EXPECT_TRUE(State().levelSaved);
+    EXPECT_TRUE(Saved());
     Keys({kRedo});
     RunLoop();
-    EXPECT_FALSE(State().levelSaved);
+    EXPECT_FALSE(Saved());
 
     // Saved by the menu's Save Level after a second step: back from there it is unsaved.
     Keys({Right(), "z"});
     RunLoop();
-    State().currentFileName = "C:/level01.ck1";
     Keys({" "});  // closes "Level saved"
     ASSERT_TRUE(SaveLevelAction(*program));
-    EXPECT_TRUE(State().levelSaved);
+    EXPECT_TRUE(Saved());
     Keys({"u"});
     RunLoop();
-    EXPECT_FALSE(State().levelSaved);
+    EXPECT_FALSE(Saved());
     Keys({kRedo});
     RunLoop();
-    EXPECT_TRUE(State().levelSaved);
+    EXPECT_TRUE(Saved());
 }
 
 TEST_F(UndoTest, ANewLevelNeverSavedStaysUnsavedWhenUndone) {
@@ -152,16 +155,16 @@ TEST_F(UndoTest, ANewLevelNeverSavedStaysUnsavedWhenUndone) {
     State().currentTile = 9;
     Keys({" ", "u"});
     RunLoop();
-    EXPECT_EQ(143, TileAt(State(), 2, 2));
-    EXPECT_FALSE(State().levelSaved);
+    EXPECT_EQ(143, TileAt(2, 2));
+    EXPECT_FALSE(Saved());
     // Making another level starts an empty history.
     Keys({" "});
     RunLoop();
     NewLevel(24, 17);
     Keys({"u"});
     RunLoop();
-    EXPECT_FALSE(State().history.CanUndo());
-    EXPECT_EQ(143, TileAt(State(), 2, 2));
+    EXPECT_FALSE(Document().History().CanUndo());
+    EXPECT_EQ(143, TileAt(2, 2));
 }
 
 TEST_F(UndoTest, TheCursorAndViewStayWhereTheyWere) {
@@ -170,7 +173,7 @@ TEST_F(UndoTest, TheCursorAndViewStayWhereTheyWere) {
     Repeat(Right(), 30).Repeat(Down(), 15).Keys({" "});
     Repeat(Left(), 3).Keys({"u"});
     RunLoop();
-    EXPECT_EQ(143, TileAt(State(), 32, 17));
+    EXPECT_EQ(143, TileAt(32, 17));
     EXPECT_EQ(13, State().viewX);
     EXPECT_EQ(8, State().viewY);
     EXPECT_EQ(16, State().cursorX);
@@ -182,17 +185,11 @@ TEST_F(UndoTest, TheCursorAndViewStayWhereTheyWere) {
 // redoing it onto a smaller level brings the view and the cursor back inside.
 TEST_F(UndoTest, AMoveToASmallerLevelKeepsTheCursorInsideIt) {
     NewLevel(60, 40);
-    PlanesTarget target = HistoryTarget(State());
-    State().history.BeginStep("size");
-    State().history.NoteWholeLevel(target);
-    State().levelWidth = 24;
-    State().levelHeight = 17;
-    State().tilePlane.assign(24 * 17 + 1, 5);
-    State().infoPlane.assign(24 * 17 + 1, 0);
-    ASSERT_TRUE(State().history.EndStep(target));
+    Pattern();
+    ASSERT_TRUE(Document().SetProperties(24, 17, 1, 1, "size"));
     Keys({"u"}).Repeat(Right(), 40).Repeat(Down(), 20).Keys({kRedo});
     RunLoop();
-    EXPECT_EQ(24, State().levelWidth);
+    EXPECT_EQ(24, Document().Width());
     EXPECT_EQ(4, State().viewX);
     EXPECT_EQ(7, State().viewY);
     EXPECT_EQ(19, State().cursorX);
@@ -216,7 +213,7 @@ TEST_F(UndoTest, RandomCommandsUndosAndRedosKeepThePlanesOnTheirTimeline) {
     auto pick = [&rng](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
     const std::string edits[] = {" ", "z", "x", "c", "f", "a", "A", "k", "r", "l", "\r", ".", "+", "-",
                                  Ctrl('z'), Ctrl('a'), Up(), Down(), Left(), Right()};
-    std::vector<std::pair<std::vector<int16_t>, std::vector<int16_t>>> timeline{{State().tilePlane, State().infoPlane}};
+    std::vector<std::pair<std::vector<int16_t>, std::vector<int16_t>>> timeline{{Tiles(), Info()}};
     size_t pos = 0;
     int undos = 0;
     for (int action = 0; action < 2000; ++action) {
@@ -225,9 +222,9 @@ TEST_F(UndoTest, RandomCommandsUndosAndRedosKeepThePlanesOnTheirTimeline) {
         State().currentSprite = int16_t(pick(0, 3));
         if (kind < 6) {
             RunEditingCommand(*program, edits[pick(0, int(std::size(edits)) - 1)]);
-            if (std::make_pair(State().tilePlane, State().infoPlane) != timeline[pos]) {
+            if (std::make_pair(Tiles(), Info()) != timeline[pos]) {
                 timeline.resize(pos + 1);
-                timeline.emplace_back(State().tilePlane, State().infoPlane);
+                timeline.emplace_back(Tiles(), Info());
                 ++pos;
             }
         } else if (kind < 8) {
@@ -237,9 +234,9 @@ TEST_F(UndoTest, RandomCommandsUndosAndRedosKeepThePlanesOnTheirTimeline) {
             RunEditingCommand(*program, kRedo);
             if (pos + 1 < timeline.size()) ++pos;
         }
-        ASSERT_EQ(timeline[pos].first, State().tilePlane) << "action " << action;
-        ASSERT_EQ(timeline[pos].second, State().infoPlane) << "action " << action;
-        ASSERT_EQ(pos, State().history.UndoCount()) << "action " << action;
+        ASSERT_EQ(timeline[pos].first, Tiles()) << "action " << action;
+        ASSERT_EQ(timeline[pos].second, Info()) << "action " << action;
+        ASSERT_EQ(pos, Document().History().UndoCount()) << "action " << action;
     }
     EXPECT_GT(timeline.size(), 100u);
     EXPECT_GT(undos, 100);

@@ -1,10 +1,11 @@
-// The edit history on both editors' level forms: random edits, undos and redos against a
+// The edit history on a level: random edits, undos and redos against a
 // timeline of snapshots, steps that change the size, the bounds, and the saved step.
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <memory>
 #include <random>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -13,35 +14,21 @@
 
 namespace {
 
-// One of the editors' level forms behind the edits the random test makes.
-class Form {
-public:
-    virtual ~Form() = default;
-    virtual EditTarget& Target() = 0;
-    virtual int Width() const = 0;
-    virtual int Height() const = 0;
-    virtual void Write(int x, int y, int16_t tile, int16_t info) = 0;
-    virtual void Resize(int16_t width, int16_t height) = 0;
-    // Episode and number, where the form has them; false when it has none.
-    virtual bool SetEpisodeAndNumber(int16_t episode, int16_t number) = 0;
-};
-
-// The windowed editor's Level.
-class LevelForm final : public Form {
+// The level behind the edits the random test makes.
+class LevelForm {
 public:
     LevelForm() { level_.Create(30, 20, 1, 5); }
-    EditTarget& Target() override { return target_; }
-    int Width() const override { return level_.Width(); }
-    int Height() const override { return level_.Height(); }
-    void Write(int x, int y, int16_t tile, int16_t info) override {
+    EditTarget& Target() { return target_; }
+    int Width() const { return level_.Width(); }
+    int Height() const { return level_.Height(); }
+    void Write(int x, int y, int16_t tile, int16_t info) {
         level_.SetTile(static_cast<int16_t>(x), static_cast<int16_t>(y), tile);
         level_.SetInfo(static_cast<int16_t>(x), static_cast<int16_t>(y), info);
     }
-    void Resize(int16_t width, int16_t height) override { level_.Resize(width, height); }
-    bool SetEpisodeAndNumber(int16_t episode, int16_t number) override {
+    void Resize(int16_t width, int16_t height) { level_.Resize(width, height); }
+    void SetEpisodeAndNumber(int16_t episode, int16_t number) {
         level_.SetEpisode(episode);
         level_.SetNumber(number);
-        return true;
     }
 
 private:
@@ -49,39 +36,8 @@ private:
     LevelTarget target_{level_};
 };
 
-// The full-screen editor's planes: width * height cells and one spare cell at the end.
-class PlanesForm final : public Form {
-public:
-    PlanesForm() { Resize(24, 17); }
-    EditTarget& Target() override { return target_; }
-    int Width() const override { return width_; }
-    int Height() const override { return height_; }
-    void Write(int x, int y, int16_t tile, int16_t info) override {
-        tiles_[static_cast<std::size_t>(y * width_ + x)] = tile;
-        info_[static_cast<std::size_t>(y * width_ + x)] = info;
-    }
-    void Resize(int16_t width, int16_t height) override {
-        std::vector<int16_t> tiles(static_cast<std::size_t>(width * height + 1), 143), info(tiles.size(), 0);
-        for (int y = 0; y < std::min<int>(height, height_); ++y)
-            for (int x = 0; x < std::min<int>(width, width_); ++x) {
-                tiles[static_cast<std::size_t>(y * width + x)] = tiles_[static_cast<std::size_t>(y * width_ + x)];
-                info[static_cast<std::size_t>(y * width + x)] = info_[static_cast<std::size_t>(y * width_ + x)];
-            }
-        tiles_ = std::move(tiles);
-        info_ = std::move(info);
-        width_ = width;
-        height_ = height;
-    }
-    bool SetEpisodeAndNumber(int16_t, int16_t) override { return false; }
-
-private:
-    int16_t width_ = 0, height_ = 0;
-    std::vector<int16_t> tiles_, info_;
-    PlanesTarget target_{width_, height_, tiles_, info_};
-};
-
 // Writes one cell the way an editor does: the history hears of it first.
-void Paint(Form& form, EditHistory& history, int x, int y, int16_t tile, int16_t info) {
+void Paint(LevelForm& form, EditHistory& history, int x, int y, int16_t tile, int16_t info) {
     const std::size_t index = static_cast<std::size_t>(y * form.Width() + x);
     const EditTarget::Cells cells = form.Target().Planes();
     history.NoteCell(index, cells.tiles[index], cells.info[index]);
@@ -90,7 +46,6 @@ void Paint(Form& form, EditHistory& history, int x, int y, int16_t tile, int16_t
 
 struct RandomCase {
     const char* name;
-    bool planes;
     std::size_t maxSteps;  // small bounds make the history drop steps during the run
 };
 
@@ -101,9 +56,7 @@ class RandomEdits : public ::testing::TestWithParam<RandomCase> {};
 // redo and whether it is at the saved step.
 TEST_P(RandomEdits, LevelAlwaysEqualsTheTimelineSnapshot) {
     const RandomCase& param = GetParam();
-    std::unique_ptr<Form> form;
-    if (param.planes) form = std::make_unique<PlanesForm>();
-    else form = std::make_unique<LevelForm>();
+    auto form = std::make_unique<LevelForm>();
     EditHistory history(EditHistory::kDefaultMaxBytes, param.maxSteps);
     history.Clear(true);
 
@@ -150,7 +103,7 @@ TEST_P(RandomEdits, LevelAlwaysEqualsTheTimelineSnapshot) {
                     form->Resize(static_cast<int16_t>(pick(1, 40)), static_cast<int16_t>(pick(1, 30)));
                 }
             } else {
-                // Level/Properties: size, and where the form has them, episode and number.
+                // Level/Properties: size, episode and number.
                 history.BeginStep("Properties");
                 history.NoteWholeLevel(form->Target());
                 if (pick(0, 2) != 0) form->Resize(static_cast<int16_t>(pick(1, 40)), static_cast<int16_t>(pick(1, 30)));
@@ -201,11 +154,9 @@ TEST_P(RandomEdits, LevelAlwaysEqualsTheTimelineSnapshot) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(BothForms, RandomEdits,
-                         ::testing::Values(RandomCase{"Level", false, EditHistory::kDefaultMaxSteps},
-                                           RandomCase{"Planes", true, EditHistory::kDefaultMaxSteps},
-                                           RandomCase{"LevelTwelveSteps", false, 12},
-                                           RandomCase{"PlanesTwelveSteps", true, 12}),
+INSTANTIATE_TEST_SUITE_P(Bounds, RandomEdits,
+                         ::testing::Values(RandomCase{"Level", EditHistory::kDefaultMaxSteps},
+                                           RandomCase{"LevelTwelveSteps", 12}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // A level 30 x 20 whose every cell differs, so a lost or moved cell shows.
@@ -270,25 +221,6 @@ TEST(EditHistoryWholeLevel, PaintingThenResizingInOneStepUndoesToTheStart) {
     EXPECT_EQ(level.Tile(3, 3), 1001);
 }
 
-TEST(EditHistoryWholeLevel, PlanesKeepTheirSpareCellAcrossAResize) {
-    int16_t w = 3, h = 2;
-    std::vector<int16_t> tiles{1, 2, 3, 4, 5, 6, 77}, info{0, 0, 9, 0, 0, 0, 0};
-    PlanesTarget target(w, h, tiles, info);
-    EditHistory history;
-    history.BeginStep("Size");
-    history.NoteWholeLevel(target);
-    w = 2;
-    h = 1;
-    tiles = {1, 2, 0};
-    info = {0, 0, 0};
-    ASSERT_TRUE(history.EndStep(target));
-    ASSERT_TRUE(history.Undo(target));
-    EXPECT_EQ(w, 3);
-    EXPECT_EQ(h, 2);
-    EXPECT_EQ(tiles, (std::vector<int16_t>{1, 2, 3, 4, 5, 6, 77}));
-    EXPECT_EQ(info, (std::vector<int16_t>{0, 0, 9, 0, 0, 0, 0}));
-}
-
 TEST(EditHistoryWholeLevel, PropertiesThatChangeNothingAddNoStep) {
     Level level = NumberedLevel();
     LevelTarget target(level);
@@ -301,11 +233,23 @@ TEST(EditHistoryWholeLevel, PropertiesThatChangeNothingAddNoStep) {
     EXPECT_FALSE(history.CanUndo());
 }
 
-// Paints cell `index` of a 10 x 10 planes level from `from` to `to` as one step.
-struct SmallPlanes {
-    int16_t w = 10, h = 10;
-    std::vector<int16_t> tiles = std::vector<int16_t>(101, 0), info = std::vector<int16_t>(101, 0);
-    PlanesTarget target{w, h, tiles, info};
+// A level of `width` x `height` cells, every tile and info value 0.
+Level ZeroLevel(int16_t width, int16_t height) {
+    levelfile::LevelImage image;
+    image.width = width;
+    image.height = height;
+    image.tiles.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), 0);
+    image.info = image.tiles;
+    Level level;
+    level.Assign(image, 1, 1);
+    return level;
+}
+
+// A 10 x 10 level of zeros; Step paints cell `index` with `tile` as one step.
+struct SmallLevel {
+    Level level = ZeroLevel(10, 10);
+    LevelTarget target{level};
+    std::span<int16_t> tiles = level.TileCells(), info = level.InfoCells();
     bool Step(EditHistory& history, std::size_t index, int16_t tile, const std::string& name = "Paint") {
         history.BeginStep(name);
         history.NoteCell(index, tiles[index], info[index]);
@@ -315,7 +259,7 @@ struct SmallPlanes {
 };
 
 TEST(EditHistorySteps, ADragIsOneStepAndUndoesToTheValuesBeforeIt) {
-    SmallPlanes p;
+    SmallLevel p;
     EditHistory history;
     p.tiles[5] = 7;
     history.BeginStep("Paint");
@@ -337,7 +281,7 @@ TEST(EditHistorySteps, ADragIsOneStepAndUndoesToTheValuesBeforeIt) {
 }
 
 TEST(EditHistorySteps, ANewStepAfterUndoDiscardsWhatCouldBeRedone) {
-    SmallPlanes p;
+    SmallLevel p;
     EditHistory history;
     ASSERT_TRUE(p.Step(history, 1, 11));
     ASSERT_TRUE(p.Step(history, 2, 22));
@@ -350,11 +294,11 @@ TEST(EditHistorySteps, ANewStepAfterUndoDiscardsWhatCouldBeRedone) {
     ASSERT_TRUE(history.Undo(p.target));
     ASSERT_TRUE(history.Undo(p.target));
     EXPECT_FALSE(history.Undo(p.target));
-    EXPECT_EQ(p.tiles, std::vector<int16_t>(101, 0));
+    EXPECT_EQ(p.level.TilePlane(), std::vector<int16_t>(100, 0));
 }
 
 TEST(EditHistorySteps, NamesTellWhatUndoAndRedoWouldDo) {
-    SmallPlanes p;
+    SmallLevel p;
     EditHistory history;
     EXPECT_EQ(history.UndoName(), "");
     EXPECT_EQ(history.RedoName(), "");
@@ -369,7 +313,7 @@ TEST(EditHistorySteps, NamesTellWhatUndoAndRedoWouldDo) {
 }
 
 TEST(EditHistorySteps, NotesOutsideAStepAndClearDropWhatIsOpen) {
-    SmallPlanes p;
+    SmallLevel p;
     EditHistory history;
     history.NoteCell(1, 0, 0);  // no step open: a new level being made, say
     p.tiles[1] = 5;
@@ -403,7 +347,7 @@ TEST(EditHistorySteps, UndoOrRedoWithAStepOpenEndsAndAddsThatStepFirst) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        SmallPlanes p;
+        SmallLevel p;
         EditHistory history;
         ASSERT_TRUE(p.Step(history, 1, 11, "First"));
         if (c.undoFirstStep) {
@@ -434,7 +378,7 @@ TEST(EditHistorySteps, UndoOrRedoWithAStepOpenEndsAndAddsThatStepFirst) {
 }
 
 TEST(EditHistoryBounds, TheStepLimitDropsTheOldestSteps) {
-    SmallPlanes p;
+    SmallLevel p;
     EditHistory history(EditHistory::kDefaultMaxBytes, 3);
     for (std::size_t i = 0; i < 5; ++i) ASSERT_TRUE(p.Step(history, i, static_cast<int16_t>(i + 1)));
     EXPECT_EQ(history.UndoCount(), 3u);
@@ -445,16 +389,16 @@ TEST(EditHistoryBounds, TheStepLimitDropsTheOldestSteps) {
 }
 
 TEST(EditHistoryBounds, TheDefaultLimitKeepsTenThousandSteps) {
-    SmallPlanes p;
+    SmallLevel p;
     EditHistory history;
     for (int i = 0; i < 10001; ++i) ASSERT_TRUE(p.Step(history, static_cast<std::size_t>(i % 100), static_cast<int16_t>(i + 1)));
     EXPECT_EQ(history.UndoCount(), 10000u);
 }
 
 TEST(EditHistoryBounds, TheByteLimitDropsTheOldestStepsButKeepsTheNewest) {
-    int16_t w = 100, h = 100;
-    std::vector<int16_t> tiles(10001, 0), info(10001, 0);
-    PlanesTarget target(w, h, tiles, info);
+    Level level = ZeroLevel(100, 100);
+    LevelTarget target(level);
+    const std::span<int16_t> tiles = level.TileCells(), info = level.InfoCells();
     auto fill = [&](EditHistory& history, int16_t t) {
         history.BeginStep("Fill");
         for (std::size_t i = 0; i < 10000; ++i) {
@@ -467,9 +411,9 @@ TEST(EditHistoryBounds, TheByteLimitDropsTheOldestStepsButKeepsTheNewest) {
     ASSERT_TRUE(fill(measure, 1));
     const std::size_t oneFill = measure.Bytes();
     // Old and new tile and info of every cell, and not much more: the whole level before
-    // and after, each of 10 001 cells of two planes.
+    // and after, each of 10 000 cells of two planes.
     EXPECT_GE(oneFill, 10000u * 8u);
-    EXPECT_LE(oneFill, 2u * 2u * 10001u * sizeof(int16_t) + 512u);
+    EXPECT_LE(oneFill, 2u * 2u * 10000u * sizeof(int16_t) + 512u);
 
     EditHistory history(oneFill * 5 / 2, EditHistory::kDefaultMaxSteps);
     for (int16_t t = 2; t <= 6; ++t) ASSERT_TRUE(fill(history, t));
@@ -489,7 +433,7 @@ TEST(EditHistoryBounds, TheByteLimitDropsTheOldestStepsButKeepsTheNewest) {
 
 // Where the history stands against the saved step, both ways.
 TEST(EditHistorySaved, FollowsTheSavedStepBothWays) {
-    SmallPlanes p;
+    SmallLevel p;
     EditHistory history;
     history.Clear(true);  // opened from a file
     EXPECT_TRUE(history.AtSaved());
@@ -523,7 +467,7 @@ TEST(EditHistorySaved, FollowsTheSavedStepBothWays) {
 }
 
 TEST(EditHistorySaved, ANewLevelNeverSavedHasNoSavedStep) {
-    SmallPlanes p;
+    SmallLevel p;
     EditHistory history;
     history.Clear(false);
     EXPECT_FALSE(history.AtSaved());
@@ -535,7 +479,7 @@ TEST(EditHistorySaved, ANewLevelNeverSavedHasNoSavedStep) {
 }
 
 TEST(EditHistorySaved, DroppingTheSavedStepMakesItUnreachable) {
-    SmallPlanes p;
+    SmallLevel p;
     EditHistory history(EditHistory::kDefaultMaxBytes, 2);
     history.Clear(true);
     p.Step(history, 1, 1);

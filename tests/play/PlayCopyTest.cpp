@@ -89,7 +89,7 @@ protected:
     }
     // One play: lock, refresh, write the level, let go.
     ::testing::AssertionResult Play(const std::string& folder, const std::string& levelName, const std::string& level) {
-        PlayCopy copy(Path("cache/tessarine/play"), 1);
+        PlayCopy copy(Path("cache"), 1);
         std::string why;
         if (copy.Lock(why) != PlayCopy::LockOutcome::Locked) return ::testing::AssertionFailure() << "lock: " << why;
         const GameFolderScan scan = play::ScanGameFolder(folder, 1);
@@ -201,8 +201,8 @@ TEST_F(PlayCopyTest, NamesInADamagedRecordNeverReachOutsideTheCopy) {
 }
 
 TEST_F(PlayCopyTest, OnePlayAtATimePerEpisode) {
-    const std::string root = Path("cache/tessarine/play");
-    PlayCopy first(root, 1), second(root, 1), otherEpisode(root, 2);
+    const std::string cache = Path("cache");
+    PlayCopy first(cache, 1), second(cache, 1), otherEpisode(cache, 2);
     std::string why;
     EXPECT_FALSE(first.Running());
     ASSERT_EQ(first.Lock(why), PlayCopy::LockOutcome::Locked) << why;
@@ -210,7 +210,7 @@ TEST_F(PlayCopyTest, OnePlayAtATimePerEpisode) {
     EXPECT_EQ(second.Lock(why), PlayCopy::LockOutcome::Busy);
     EXPECT_EQ(otherEpisode.Lock(why), PlayCopy::LockOutcome::Locked) << why;
     // Prepare without the lock writes nothing.
-    EXPECT_FALSE(PlayCopy(root, 3).Prepare(game, play::ScanGameFolder(game, 1).files, "LEVEL01.CK1", Text("x")));
+    EXPECT_FALSE(PlayCopy(cache, 3).Prepare(game, play::ScanGameFolder(game, 1).files, "LEVEL01.CK1", Text("x")));
     EXPECT_FALSE(fs::exists(CopyFolder(3)));
 }
 
@@ -220,10 +220,10 @@ TEST_F(PlayCopyTest, TheCacheFolderComesFromXdgOrHome) {
         const char* home;
         std::string root;
     } cases[] = {
-        {"/var/tmp/c", "/home/u", "/var/tmp/c/tessarine/play"},
-        {nullptr, "/home/u", "/home/u/.cache/tessarine/play"},
-        {"", "/home/u", "/home/u/.cache/tessarine/play"},
-        {"relative/cache", "/home/u", "/home/u/.cache/tessarine/play"},  // only an absolute path counts
+        {"/var/tmp/c", "/home/u", "/var/tmp/c"},
+        {nullptr, "/home/u", "/home/u/.cache"},
+        {"", "/home/u", "/home/u/.cache"},
+        {"relative/cache", "/home/u", "/home/u/.cache"},  // only an absolute path counts
     };
     for (const Case& c : cases) {
         if (c.cache)
@@ -232,8 +232,84 @@ TEST_F(PlayCopyTest, TheCacheFolderComesFromXdgOrHome) {
             ::unsetenv("XDG_CACHE_HOME");
         ::setenv("HOME", c.home, 1);
         std::string why;
-        EXPECT_EQ(play::PlayRoot(why), c.root) << (c.cache ? c.cache : "(unset)");
+        const std::string cache = play::PlayCache(why);
+        EXPECT_EQ(cache, c.root) << (c.cache ? c.cache : "(unset)");
+        EXPECT_EQ(PlayCopy(cache, 2).Folder(), c.root + "/tessarine/play/keen2");
     }
+}
+
+// The folders from the cache down to the copy are the program's own: a link among them,
+// which could lead into the game folder itself, is refused before anything is written.
+TEST_F(PlayCopyTest, AFolderOfTheCopyThatIsALinkIsRefusedAndNothingIsWrittenThroughIt) {
+    struct Case {
+        std::string link;    // below the cache folder, a link to the game folder
+        std::string failed;  // the step named
+        bool atLock;         // refused already when the lock is taken
+    } cases[] = {
+        {"tessarine/play/keen1", "tessarine/play/keen1", false},
+        {"tessarine/play", "tessarine/play", true},
+        {"tessarine", "tessarine", true},
+    };
+    const auto before = Snapshot(game);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.link);
+        fs::remove_all(Path("cache"));
+        fs::create_directories(fs::path(Path("cache/" + c.link)).parent_path());
+        fs::create_symlink(game, Path("cache/" + c.link));
+        PlayCopy copy(Path("cache"), 1);
+        std::string why;
+        const std::string refusal = Path("cache/" + c.failed) + " is a symbolic link; the play copy is kept only in real folders";
+        if (c.atLock) {
+            EXPECT_EQ(copy.Lock(why), PlayCopy::LockOutcome::Failed);
+            EXPECT_EQ(why, refusal);
+        } else {
+            ASSERT_EQ(copy.Lock(why), PlayCopy::LockOutcome::Locked) << why;
+            const play::FileResult r = copy.Prepare(game, play::ScanGameFolder(game, 1).files, "LEVEL05.CK1", Text("x"));
+            EXPECT_FALSE(r.ok);
+            EXPECT_EQ(r.message, refusal);
+        }
+        EXPECT_EQ(Snapshot(game), before);
+    }
+    // The cache folder itself is the user's to place, through a link too.
+    fs::remove_all(Path("cache"));
+    const std::string elsewhere = Folder("elsewhere");
+    fs::create_symlink(elsewhere, Path("cache"));
+    ASSERT_TRUE(Play(game, "LEVEL05.CK1", "played"));
+    EXPECT_EQ(ReadText(elsewhere + "/tessarine/play/keen1/LEVEL05.CK1"), "played");
+    EXPECT_EQ(Snapshot(game), before);
+}
+
+// A folder of the copy that another user owns (made for them, or left by them) is not
+// taken either.
+TEST_F(PlayCopyTest, AFolderOfTheCopyOwnedByAnotherUserIsRefused) {
+    if (::geteuid() != 0) GTEST_SKIP() << "needs the superuser to give a folder to another user";
+    fs::create_directories(CopyFolder(1));
+    ASSERT_EQ(::chown(CopyFolder(1).c_str(), 65534, 65534), 0);
+    PlayCopy copy(Path("cache"), 1);
+    std::string why;
+    ASSERT_EQ(copy.Lock(why), PlayCopy::LockOutcome::Locked) << why;
+    const play::FileResult r = copy.Prepare(game, play::ScanGameFolder(game, 1).files, "LEVEL05.CK1", Text("x"));
+    EXPECT_FALSE(r.ok);
+    EXPECT_EQ(r.message, CopyFolder(1) + " belongs to another user; the play copy is kept only in folders of the user's own");
+    EXPECT_TRUE(Names(CopyFolder(1)).empty());
+}
+
+// The record and the lock beside the copy are never written through a link either.
+TEST_F(PlayCopyTest, ALinkInPlaceOfTheRecordIsReplacedAndWhatItLedToIsKept) {
+    const std::string users = Path("users.txt");
+    WriteText(users, "the user's");
+    fs::create_directories(Path("cache/tessarine/play"));
+    fs::create_symlink(users, Path("cache/tessarine/play/keen1.copied"));
+    ASSERT_TRUE(Play(game, "LEVEL05.CK1", "played"));
+    EXPECT_EQ(ReadText(users), "the user's");
+    EXPECT_FALSE(fs::is_symlink(Path("cache/tessarine/play/keen1.copied")));
+    EXPECT_NE(ReadText(Path("cache/tessarine/play/keen1.copied")).find("played\tLEVEL05.CK1"), std::string::npos);
+
+    fs::create_symlink(Path("made-by-lock"), Path("cache/tessarine/play/keen2.lock"));
+    PlayCopy copy(Path("cache"), 2);
+    std::string why;
+    EXPECT_EQ(copy.Lock(why), PlayCopy::LockOutcome::Failed);
+    EXPECT_FALSE(fs::exists(Path("made-by-lock")));
 }
 
 }  // namespace

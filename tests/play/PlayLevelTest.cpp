@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "Level.h"
+#include "GameFolder.h"
 #include "PlayLevel.h"
 #include "PlayTestSupport.h"
 
@@ -58,6 +59,25 @@ TEST_F(PlayLevelTest, APlayRunsBesideTheEditorAndASecondWaitsUntilItHasEnded) {
     ASSERT_TRUE(WaitUntil([&] { return ReadBytes(played) == Saved(level); }));
     WriteText(CopyFolder(2) + "/RELEASE", "");
     EXPECT_TRUE(WaitUntil([] { return !play::PlayRunning(2); }));
+}
+
+// The first and the last number the game reads both play (0 and 100 are refused below).
+TEST_F(PlayLevelTest, LevelsOneAndNinetyNinePlay) {
+    const std::string game = Folder("game");
+    for (const int number : {1, 99}) {
+        SCOPED_TRACE(number);
+        const std::string name = play::GameLevelName(1, number);
+        StandIn(game, "KEEN1.EXE", name, "PLAYED.CK1");
+        Level level;
+        level.Create(24, 17, 1, number);
+        level.SetTile(3, 3, 5);
+        play::PlayRequest request = Request(game, level);
+        request.waitForEnd = true;
+        const play::PlayOutcome outcome = play::PlayLevel(request);
+        ASSERT_EQ(outcome.status, play::PlayOutcome::Ended) << outcome.message;
+        EXPECT_EQ(ReadBytes(CopyFolder(1) + "/PLAYED.CK1"), Saved(level)) << "the game read " << name;
+        fs::remove(CopyFolder(1) + "/PLAYED.CK1");
+    }
 }
 
 TEST_F(PlayLevelTest, WhatIsCheckedBeforeAnythingIsCopied) {

@@ -213,6 +213,29 @@ TEST_F(RecoveryStoreTest, FilesThatAreNoCopiesAreNotTouched) {
     EXPECT_EQ(5u, Names(folder).size());
 }
 
+// Links in the folder (left by someone else, or by a damaged tool) never lead a write out
+// of it: not a lock's, not a copy's.
+TEST_F(RecoveryStoreTest, ALinkInTheFolderIsNeverFollowed) {
+    const std::string outside = scratch.MakeFolder("outside");
+    fs::create_directories(folder);
+    fs::create_symlink(outside + "/made-by-lock", folder + "/x.lock");
+    const std::string users = scratch.MakeFile("outside/users.ck1", "the user's");
+
+    Store store(folder);
+    store.FindLeftovers();
+    store.ReleaseLeftovers();
+    const int slot = store.NewSlot();
+    ASSERT_TRUE(store.Write(slot, CopyOf("a.ck1", 1)).ok);
+    fs::remove(store.PathOf(slot));
+    fs::create_symlink(users, store.PathOf(slot));
+    ASSERT_TRUE(store.Write(slot, CopyOf("a.ck1", 2)).ok);
+
+    EXPECT_FALSE(fs::is_symlink(store.PathOf(slot)));
+    std::ifstream in(users);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "the user's");
+    EXPECT_EQ(Names(outside), std::vector<std::string>{"users.ck1"});
+}
+
 TEST(RecoveryFolder, IsTheXdgStateFolderElseTheOneInHome) {
     struct Saved {
         const char* name;

@@ -372,6 +372,8 @@ TEST_F(VortaleDat, FileEndsWithTheExitScreenRightAfterTheFont) {
 
 TEST_F(VortaleDat, ReplacesAnExistingFileAndLeavesNoTemporaries) {
     WriteText(out_, "old");
+    // What a run killed while writing leaves beside the file: the next run removes it.
+    WriteText(out_.string() + ".tmpK1ll3d", "half a data file");
     BuildOrFail();
     EXPECT_GT(fs::file_size(out_), 3680u);
     size_t entries = 0;
