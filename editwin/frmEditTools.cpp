@@ -145,21 +145,7 @@ void frmEdit::mnuEditPaste_Click() {
 }
 
 void frmEdit::PlaceBlock(const CellBlock& block, levelcells::Cell at) {
-    const Level& level = CurrentLevel();
-    const levelcells::CellRect inside =
-        levelcells::CellRect{at.x, at.y, block.width, block.height}.Intersected({0, 0, level.Width(), level.Height()});
-    const std::vector<int16_t>& tiles = level.TilePlane();
-    const std::vector<int16_t>& info = level.InfoPlane();
-    const std::size_t w = static_cast<std::size_t>(level.Width());
-    // Only the cells that differ are written: a stamp mostly lands on cells without objects.
-    for (int y = inside.top; y <= inside.Bottom() && !inside.Empty(); ++y)
-        for (int x = inside.left; x <= inside.Right(); ++x) {
-            const std::size_t to = static_cast<std::size_t>(y) * w + static_cast<std::size_t>(x);
-            const std::size_t from = static_cast<std::size_t>(y - at.y) * static_cast<std::size_t>(block.width) +
-                                     static_cast<std::size_t>(x - at.x);
-            if (tiles[to] != block.tiles[from]) document_.SetTile(x, y, block.tiles[from]);
-            if (info[to] != block.info[from]) document_.SetInfo(x, y, block.info[from]);
-        }
+    document_.SetBlock(at.x, at.y, block.width, block.height, block.tiles, block.info);
     view_->RedrawLevel();
 }
 

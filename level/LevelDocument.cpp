@@ -1,5 +1,6 @@
 #include "LevelDocument.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <span>
 
@@ -37,6 +38,34 @@ bool LevelDocument::SetInfo(int x, int y, int16_t value) {
     const bool ownStep = !history_.StepOpen();
     if (ownStep) history_.BeginStep("Edit");
     const bool changed = WriteCell(level_, history_, level_.InfoCells(), IndexOf(x, y), value);
+    if (ownStep) history_.EndStep(target_);
+    if (changed) Changed();
+    return changed;
+}
+
+std::size_t LevelDocument::SetBlock(int left, int top, int width, int height, std::span<const int16_t> tiles,
+                                    std::span<const int16_t> info) {
+    const std::size_t cells = std::size_t(std::max(width, 0)) * std::size_t(std::max(height, 0));
+    if (tiles.size() < cells || info.size() < cells) return 0;
+    const int x0 = std::max(left, 0), y0 = std::max(top, 0);
+    const int x1 = std::min(left + width, int(level_.Width())), y1 = std::min(top + height, int(level_.Height()));
+    if (x0 >= x1 || y0 >= y1) return 0;
+    const bool ownStep = !history_.StepOpen();
+    if (ownStep) history_.BeginStep("Edit");
+    const std::span<int16_t> tilePlane = level_.TileCells(), infoPlane = level_.InfoCells();
+    std::size_t changed = 0;
+    for (int y = y0; y < y1; ++y) {
+        for (int x = x0; x < x1; ++x) {
+            const std::size_t from = std::size_t(y - top) * std::size_t(width) + std::size_t(x - left);
+            const std::size_t to = IndexOf(x, y);
+            const int16_t tile = tiles[from], value = info[from];
+            if (tilePlane[to] == tile && infoPlane[to] == value) continue;
+            history_.NoteCell(to, tilePlane[to], infoPlane[to]);
+            tilePlane[to] = tile;
+            infoPlane[to] = value;
+            ++changed;
+        }
+    }
     if (ownStep) history_.EndStep(target_);
     if (changed) Changed();
     return changed;

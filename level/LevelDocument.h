@@ -15,6 +15,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string>
 
 class LevelDocument {
@@ -44,6 +45,11 @@ public:
     // value changed.
     bool SetTile(int x, int y, int16_t value);
     bool SetInfo(int x, int y, int16_t value);
+    // Writes a block of width x height cells of both planes, given in row order, with its
+    // top-left cell at (left, top); what falls outside the level is left out. The number of
+    // cells that changed.
+    std::size_t SetBlock(int left, int top, int width, int height, std::span<const int16_t> tiles,
+                         std::span<const int16_t> info);
     // Gives the level a new size, episode and number as one step (the cells a shrink drops
     // come back on undo). New cells take the border and interior tiles of the episode.
     // True when anything changed.

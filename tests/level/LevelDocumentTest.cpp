@@ -125,6 +125,43 @@ TEST(LevelDocument, AWriteOutsideAStepIsAStepOfItsOwn) {
     EXPECT_FALSE(doc.IsModified());
 }
 
+TEST(LevelDocument, ABlockIsWrittenWhereItFallsInsideTheLevelAsOneStep) {
+    LevelDocument doc;
+    doc.New(6, 5, 1, 1);
+    // 3 x 2 cells: tiles 1..6 and an object under the last one.
+    const std::vector<int16_t> tiles = {1, 2, 3, 4, 5, 6}, info = {0, 0, 0, 0, 0, 9};
+    struct Case {
+        int left, top;
+        std::size_t changed;
+        std::vector<std::pair<int, int>> at;  // level cells that take block cells 0.., in order
+    };
+    const Case cases[] = {
+        {1, 1, 6, {{1, 1}, {2, 1}, {3, 1}, {1, 2}, {2, 2}, {3, 2}}},
+        {-1, -1, 2, {{-2, -2}, {-2, -2}, {-2, -2}, {-2, -2}, {0, 0}, {1, 0}}},
+        {4, 4, 2, {{4, 4}, {5, 4}, {-2, -2}, {-2, -2}, {-2, -2}, {-2, -2}}},
+        {6, 0, 0, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.left << ", " << c.top);
+        doc.New(6, 5, 1, 1);
+        EXPECT_EQ(c.changed, doc.SetBlock(c.left, c.top, 3, 2, tiles, info));
+        for (std::size_t i = 0; i < c.at.size(); ++i) {
+            const auto [x, y] = c.at[i];
+            if (x == -2) continue;
+            EXPECT_EQ(tiles[i], doc.Tile(x, y)) << i;
+            EXPECT_EQ(info[i], doc.Info(x, y)) << i;
+        }
+        EXPECT_EQ(c.changed != 0, doc.CanUndo());
+    }
+    doc.New(6, 5, 1, 1);
+    doc.SetBlock(1, 1, 3, 2, tiles, info);
+    EXPECT_EQ(0u, doc.SetBlock(1, 1, 3, 2, tiles, info)) << "cells that hold the block already do not change";
+    ASSERT_TRUE(doc.Undo());
+    EXPECT_FALSE(doc.CanUndo());
+    EXPECT_EQ(143, doc.Tile(3, 2));
+    EXPECT_EQ(0, doc.Info(3, 2));
+}
+
 TEST(LevelDocument, PropertiesAreOneStepAndUndoBringsTheDroppedCellsBack) {
     LevelDocument doc;
     doc.New(8, 8, 1, 1);
