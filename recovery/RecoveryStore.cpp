@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstring>
 #include <ctime>
+#include <map>
 #include <random>
 #include <set>
 
@@ -178,6 +179,17 @@ bool Store::SessionHasCopies(const std::string& session) const {
 std::vector<Leftover> Store::FindLeftovers() {
     std::vector<Leftover> readable, damaged;
     if (!Enabled()) return readable;
+    if (folderFd_ < 0) {
+        const int fd = ::open(folder_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (fd < 0) return readable;  // no folder, no copies
+        // Another start is deciding about the leftovers: they are its to offer. Where the
+        // file system cannot lock a folder, starts are not kept apart while they decide.
+        if (::flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK) {
+            ::close(fd);
+            return readable;
+        }
+        folderFd_ = fd;
+    }
     const std::vector<std::string> names = FolderNames(folder_);
     std::map<std::string, std::vector<std::string>> copies;
     std::set<std::string> sessions;
@@ -192,23 +204,30 @@ std::vector<Leftover> Store::FindLeftovers() {
     }
     for (const std::string& session : sessions) {
         if (session == session_) continue;
-        if (!claimed_.count(session)) {
-            const int fd = ClaimLock(LockPath(session));
-            if (fd < 0) continue;  // still running
-            claimed_[session] = fd;
-        }
+        // The session's lock is held only while its copies are read: once it is known to
+        // have ended, the folder's lock keeps other starts away.
+        const int fd = ClaimLock(LockPath(session));
+        if (fd < 0) continue;  // still running
+        struct CloseLock {
+            int fd;
+            ~CloseLock() { ::close(fd); }
+        } closeLock{fd};
         // What an atomic write of the ended session did not finish.
         for (const std::string& name : names)
             if (name.rfind(session + "-", 0) == 0 && name.find(kTempInfix) != std::string::npos)
                 ::unlink((folder_ + "/" + name).c_str());
         if (!copies.count(session)) {
-            Unclaim(session);  // a session that ended with nothing unsaved
+            // A session that ended with nothing unsaved; its lock file goes while held.
+            ::unlink(LockPath(session).c_str());
             continue;
         }
+        bool found = false;
         for (const std::string& name : copies[session]) {
             Leftover leftover;
             leftover.path = folder_ + "/" + name;
             leftover.session = session;
+            if (::access(leftover.path.c_str(), F_OK) != 0) continue;  // taken meanwhile
+            found = true;
             std::vector<uint8_t> bytes;
             const fileio::FileResult read = fileio::ReadWholeFile(leftover.path, bytes, kMaxCopyBytes);
             if (!read.ok) {
@@ -227,7 +246,9 @@ std::vector<Leftover> Store::FindLeftovers() {
                 damaged.push_back(std::move(leftover));
             }
         }
+        if (found) pending_.insert(session);
     }
+    ReleaseFolderIfDone();
     std::stable_sort(readable.begin(), readable.end(),
                      [](const Leftover& a, const Leftover& b) { return a.copy.writtenAt > b.copy.writtenAt; });
     readable.insert(readable.end(), std::make_move_iterator(damaged.begin()), std::make_move_iterator(damaged.end()));
@@ -236,7 +257,7 @@ std::vector<Leftover> Store::FindLeftovers() {
 
 void Store::Discard(const Leftover& leftover) {
     ::unlink(leftover.path.c_str());
-    if (claimed_.count(leftover.session) && !SessionHasCopies(leftover.session)) Unclaim(leftover.session);
+    if (pending_.count(leftover.session) && !SessionHasCopies(leftover.session)) Finished(leftover.session);
 }
 
 fileio::FileResult Store::SetAside(const Leftover& leftover, std::string& asidePath) {
@@ -246,22 +267,31 @@ fileio::FileResult Store::SetAside(const Leftover& leftover, std::string& asideP
         r.message = "cannot rename it: " + std::string(std::strerror(errno));
         return r;
     }
-    if (claimed_.count(leftover.session) && !SessionHasCopies(leftover.session)) Unclaim(leftover.session);
+    if (pending_.count(leftover.session) && !SessionHasCopies(leftover.session)) Finished(leftover.session);
     r.ok = true;
     return r;
 }
 
-void Store::Unclaim(const std::string& session) {
-    const auto it = claimed_.find(session);
-    if (it == claimed_.end()) return;
-    // The lock file goes while it is still held, so no other start takes it up meanwhile.
-    if (!SessionHasCopies(session)) ::unlink(LockPath(session).c_str());
-    ::close(it->second);
-    claimed_.erase(it);
+void Store::Finished(const std::string& session) {
+    pending_.erase(session);
+    // The lock file goes while it is held again, so that no other start takes it up meanwhile.
+    const int fd = ClaimLock(LockPath(session));
+    if (fd >= 0) {
+        if (!SessionHasCopies(session)) ::unlink(LockPath(session).c_str());
+        ::close(fd);
+    }
+    ReleaseFolderIfDone();
+}
+
+void Store::ReleaseFolderIfDone() {
+    if (!pending_.empty() || folderFd_ < 0) return;
+    ::close(folderFd_);
+    folderFd_ = -1;
 }
 
 void Store::ReleaseLeftovers() {
-    while (!claimed_.empty()) Unclaim(claimed_.begin()->first);
+    pending_.clear();
+    ReleaseFolderIfDone();
 }
 
 }  // namespace recovery

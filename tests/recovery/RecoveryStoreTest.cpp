@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
@@ -16,6 +17,7 @@
 #include <optional>
 #include <set>
 
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -211,6 +213,44 @@ TEST_F(RecoveryStoreTest, FilesThatAreNoCopiesAreNotTouched) {
     Store store(folder);
     EXPECT_TRUE(store.FindLeftovers().empty());
     EXPECT_EQ(5u, Names(folder).size());
+}
+
+// Each ended session's lock is let go once its copies are read: a search that kept them
+// all would run out of open files long before a thousand, and then take sound copies
+// for damaged ones or miss them.
+TEST_F(RecoveryStoreTest, AThousandEndedSessionsAreAllFoundWithinTheOpenFileLimit) {
+    constexpr int kSessions = 1100;
+    ASSERT_EQ(0, ::mkdir(scratch.File("state").c_str(), 0700));
+    ASSERT_EQ(0, ::mkdir(folder.c_str(), 0700));
+    const std::vector<uint8_t> bytes = EncodeCopy(CopyOf("/k/Level01.ck1", 3)).bytes;
+    for (int i = 0; i < kSessions; ++i) {
+        const std::string session = folder + "/" + std::to_string(1000 + i) + "-ended";
+        std::ofstream(session + ".lock");
+        std::ofstream(session + "-1.recovery", std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    }
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        const rlimit limit{1024, 1024};
+        if (::setrlimit(RLIMIT_NOFILE, &limit) != 0) ::_exit(10);
+        const auto start = std::chrono::steady_clock::now();
+        Store store(folder);
+        const std::vector<Leftover> found = store.FindLeftovers();
+        const auto took = std::chrono::steady_clock::now() - start;
+        if (found.size() != kSessions) ::_exit(11);
+        for (const Leftover& l : found)
+            if (!l.readable) ::_exit(12);
+        if (took > std::chrono::seconds(2)) ::_exit(13);
+        Store third(folder);
+        if (!third.FindLeftovers().empty()) ::_exit(14);  // they are being decided about
+        ::_exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(child, ::waitpid(child, &status, 0));
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(0, WEXITSTATUS(status)) << "10 no limit set, 11 not all found, 12 some taken for damaged, 13 too slow, "
+                                         "14 offered twice";
 }
 
 TEST(RecoveryFolder, IsTheXdgStateFolderElseTheOneInHome) {
