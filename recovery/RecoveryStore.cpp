@@ -91,6 +91,17 @@ int ClaimLock(const std::string& path) {
     return fd;
 }
 
+// Why the copies in a folder are not to be trusted, or "" when they are: the folder must be
+// the user's, and no one else may write in it.
+std::string FolderDistrust(int folderFd, const std::string& folder) {
+    struct stat st {};
+    if (::fstat(folderFd, &st) != 0) return "not offered: the folder " + folder + " cannot be examined";
+    if (st.st_uid != ::geteuid()) return "not offered: the folder " + folder + " belongs to another user";
+    if ((st.st_mode & (S_IWGRP | S_IWOTH)) != 0)
+        return "not offered: other users may write in the folder " + folder;
+    return "";
+}
+
 std::string NewSessionName() {
     std::random_device random;
     static const char kHex[] = "0123456789abcdef";
@@ -100,6 +111,15 @@ std::string NewSessionName() {
 }
 
 }  // namespace
+
+bool IsLevelFileName(const std::string& path) {
+    const std::size_t slash = path.rfind('/');
+    const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+    if (name.size() <= 4) return false;
+    const std::string end = name.substr(name.size() - 4);
+    return end[0] == '.' && (end[1] == 'c' || end[1] == 'C') && (end[2] == 'k' || end[2] == 'K') &&
+           (end[3] == '1' || end[3] == '2' || end[3] == '3');
+}
 
 std::string DefaultFolder(const std::string& program) {
     const std::string state = fileio::UserFolder("XDG_STATE_HOME", ".local/state");
@@ -190,6 +210,7 @@ std::vector<Leftover> Store::FindLeftovers() {
         }
         folderFd_ = fd;
     }
+    const std::string distrust = FolderDistrust(folderFd_, folder_);
     const std::vector<std::string> names = FolderNames(folder_);
     std::map<std::string, std::vector<std::string>> copies;
     std::set<std::string> sessions;
@@ -213,12 +234,13 @@ std::vector<Leftover> Store::FindLeftovers() {
             ~CloseLock() { ::close(fd); }
         } closeLock{fd};
         // What an atomic write of the ended session did not finish.
-        for (const std::string& name : names)
-            if (name.rfind(session + "-", 0) == 0 && name.find(kTempInfix) != std::string::npos)
-                ::unlink((folder_ + "/" + name).c_str());
+        if (distrust.empty())
+            for (const std::string& name : names)
+                if (name.rfind(session + "-", 0) == 0 && name.find(kTempInfix) != std::string::npos)
+                    ::unlink((folder_ + "/" + name).c_str());
         if (!copies.count(session)) {
             // A session that ended with nothing unsaved; its lock file goes while held.
-            ::unlink(LockPath(session).c_str());
+            if (distrust.empty()) ::unlink(LockPath(session).c_str());
             continue;
         }
         bool found = false;
@@ -226,8 +248,19 @@ std::vector<Leftover> Store::FindLeftovers() {
             Leftover leftover;
             leftover.path = folder_ + "/" + name;
             leftover.session = session;
-            if (::access(leftover.path.c_str(), F_OK) != 0) continue;  // taken meanwhile
+            struct stat st {};
+            if (::lstat(leftover.path.c_str(), &st) != 0) continue;  // taken meanwhile
             found = true;
+            if (!distrust.empty()) {
+                leftover.problem = distrust;
+                damaged.push_back(std::move(leftover));
+                continue;
+            }
+            if (st.st_uid != ::geteuid()) {
+                leftover.problem = "not offered: it belongs to another user";
+                damaged.push_back(std::move(leftover));
+                continue;
+            }
             std::vector<uint8_t> bytes;
             const fileio::FileResult read = fileio::ReadWholeFile(leftover.path, bytes, kMaxCopyBytes);
             if (!read.ok) {
@@ -240,6 +273,14 @@ std::vector<Leftover> Store::FindLeftovers() {
             if (decoded.ok) {
                 leftover.readable = true;
                 leftover.copy = std::move(decoded.copy);
+                if (!leftover.copy.fileName.empty() && !IsLevelFileName(leftover.copy.fileName)) {
+                    // Saving would write a level over whatever the name is: the level is
+                    // kept, the name is not.
+                    leftover.note = "its file name " + leftover.copy.fileName +
+                                    " is not a level file's name, so it opens as a level never saved";
+                    leftover.copy.fileName.clear();
+                    leftover.copy.fileStamp = fileio::FileStamp{};
+                }
                 readable.push_back(std::move(leftover));
             } else {
                 leftover.problem = decoded.message;

@@ -11,6 +11,12 @@
 // must not use up the open files); while it decides about what it found it holds one lock
 // on the folder itself, so that a third run offers nothing meanwhile.
 //
+// Only a folder the user owns and no one else may write in is trusted: another user who
+// could put a copy there could name any file of the victim's in it, for the next save to
+// overwrite. The copies of any other folder, and a copy the user does not own, are
+// reported as damaged (and so set aside) rather than offered. A copy whose file name is
+// not one a level file may have is offered as a level never saved, its name dropped.
+//
 // Standard library and POSIX only.
 #pragma once
 
@@ -34,7 +40,14 @@ struct Leftover {
     bool readable = false;
     std::string problem;  // why it cannot be read, when !readable
     RecoveryCopy copy;    // when readable
+    // When readable: what the start-up may tell about it, or "" (its file name was not a
+    // level file's, so copy.fileName was cleared and the level opens as never saved).
+    std::string note;
 };
+
+// True for a name File/Open takes as a level file: the part after the last '/' ends in
+// ".ck1", ".ck2" or ".ck3", in any letter case, with something before it.
+bool IsLevelFileName(const std::string& path);
 
 class Store {
 public:

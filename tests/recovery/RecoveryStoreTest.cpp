@@ -17,6 +17,7 @@
 #include <optional>
 #include <set>
 
+#include <pwd.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -213,6 +214,103 @@ TEST_F(RecoveryStoreTest, FilesThatAreNoCopiesAreNotTouched) {
     Store store(folder);
     EXPECT_TRUE(store.FindLeftovers().empty());
     EXPECT_EQ(5u, Names(folder).size());
+}
+
+// A copy's name is whatever its bytes say; saving the level it opens writes over that
+// file. Only a name File/Open would take as a level file's is kept.
+TEST_F(RecoveryStoreTest, ACopyWhoseNameIsNoLevelFileOpensAsALevelNeverSaved) {
+    const struct {
+        const char* name;
+        bool kept;
+    } cases[] = {
+        {"/home/me/docs/notes.txt", false}, {"/home/me/keen/Level01.ck1", true}, {"/k/LEVEL80.CK3", true},
+        {"/k/a.Ck2", true},                 {"/k/level01.ck4", false},            {"/k/.ck1", false},
+        {"/k/notes.ck1.txt", false},        {"/k.ck1/notes", false},              {"", true},
+    };
+    InACrashingRun([&] {
+        Store store(folder);
+        uint16_t tile = 0;
+        for (const auto& c : cases) {
+            RecoveryCopy copy = CopyOf(c.name, tile++);
+            copy.fileStamp.exists = !copy.fileName.empty();
+            copy.fileStamp.inode = copy.fileStamp.exists ? 5 : 0;
+            store.Write(store.NewSlot(), copy);
+        }
+    });
+    Store later(folder);
+    const std::vector<Leftover> found = later.FindLeftovers();
+    ASSERT_EQ(std::size(cases), found.size());
+    for (const Leftover& l : found) {
+        ASSERT_TRUE(l.readable) << l.problem;
+        const auto& c = cases[l.copy.image.tiles[0]];
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(c.kept ? c.name : "", l.copy.fileName);
+        EXPECT_EQ(c.kept, l.note.empty()) << l.note;
+        if (!c.kept) {
+            EXPECT_NE(std::string::npos, l.note.find(c.name)) << "the note names the file";
+            EXPECT_FALSE(l.copy.fileStamp.exists) << "no stamp of a file it no longer names";
+        }
+    }
+}
+
+// In a folder someone else may write in, anyone could plant a copy naming a file of the
+// user's, for the next save to overwrite: such copies are not offered but reported.
+TEST_F(RecoveryStoreTest, CopiesInAFolderOthersMayWriteInAreReportedNotOffered) {
+    for (const mode_t mode : {0777, 0770, 0702, 0720, 0755, 0700}) {
+        SCOPED_TRACE(mode);
+        InACrashingRun([&] {
+            Store store(folder);
+            store.Write(store.NewSlot(), CopyOf("/k/Level01.ck1", 1));
+        });
+        ASSERT_EQ(0, ::chmod(folder.c_str(), mode));
+        const bool trusted = (mode & 022) == 0;
+        {
+            Store later(folder);
+            const std::vector<Leftover> found = later.FindLeftovers();
+            ASSERT_EQ(1u, found.size());
+            EXPECT_EQ(trusted, found[0].readable);
+            if (!trusted) {
+                EXPECT_NE(std::string::npos, found[0].problem.find("other users may write")) << found[0].problem;
+            }
+            later.Discard(found[0]);
+        }
+        ASSERT_EQ(0, ::chmod(folder.c_str(), 0700));
+    }
+}
+
+TEST_F(RecoveryStoreTest, ACopyOrAFolderOfAnotherUserIsReportedNotOffered) {
+    if (::geteuid() != 0) GTEST_SKIP() << "only the superuser can give a file to another user";
+    const passwd* nobody = ::getpwnam("nobody");
+    if (!nobody) GTEST_SKIP() << "no user nobody";
+    for (const bool folderToo : {false, true}) {
+        SCOPED_TRACE(folderToo ? "the folder is nobody's" : "one copy is nobody's");
+        InACrashingRun([&] {
+            Store store(folder);
+            store.Write(store.NewSlot(), CopyOf("/k/Level01.ck1", 1));
+            store.Write(store.NewSlot(), CopyOf("/k/Level02.ck1", 2));
+        });
+        std::string planted;
+        for (const std::string& name : Names(folder))
+            if (name.find("-2.recovery") != std::string::npos) planted = folder + "/" + name;
+        ASSERT_EQ(0, ::chown(planted.c_str(), nobody->pw_uid, nobody->pw_gid));
+        if (folderToo) {
+            ASSERT_EQ(0, ::chown(folder.c_str(), nobody->pw_uid, nobody->pw_gid));
+        }
+        {
+            Store later(folder);
+            const std::vector<Leftover> found = later.FindLeftovers();
+            ASSERT_EQ(2u, found.size());
+            for (const Leftover& l : found) {
+                const bool theirs = folderToo || l.path == planted;
+                EXPECT_EQ(!theirs, l.readable) << l.path;
+                if (theirs) {
+                    EXPECT_NE(std::string::npos, l.problem.find("another user")) << l.problem;
+                }
+                later.Discard(l);
+            }
+        }
+        ASSERT_EQ(0, ::chown(folder.c_str(), 0, 0));
+    }
 }
 
 // Each ended session's lock is let go once its copies are read: a search that kept them
