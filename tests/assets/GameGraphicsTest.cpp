@@ -279,6 +279,7 @@ TEST(GameGraphics, DamagedFilesAreRefusedWithOneMessageNamingTheFile) {
          "its table of 100 bitmaps at byte 48 runs past its end"},
         {"tiles past the plane", [](TinyEpisode& e) { PutU16(e.head, 28, 15); }, Header, "EGAHEAD.CK1",
          "its 15 tiles from byte 0 of a latch plane run past the plane's 448 bytes"},
+        {"no tiles", [](TinyEpisode& e) { PutU16(e.head, 28, 0); }, Header, "EGAHEAD.CK1", "it declares no tiles"},
         {"tile start past the plane", [](TinyEpisode& e) { PutU32(e.head, 30, 0xFFFFFFFF); }, Header, "EGAHEAD.CK1",
          "its 14 tiles from byte 4294967295"},
         {"sprite past the plane", [](TinyEpisode& e) { PutU16(e.head, 48 + 2 * 128 + 6, 100); }, Sprites,
