@@ -5,12 +5,14 @@
 #include <QString>
 
 #include <cstdlib>
+#include <vector>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
 
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include "FileNames.h"
@@ -180,6 +182,31 @@ TEST_F(StateFileTest, AnUnreadableFileIsLeftAloneWithAWarning) {
         fs::permissions(path, fs::perms::owner_read | fs::perms::owner_write);
         EXPECT_EQ(ReadText(path), R"({"recentFiles": ["/a/Level01.ck1"]})");
     }
+}
+
+// Two programs changing the file at the same moment: neither change is lost.
+TEST_F(StateFileTest, ChangesMadeAtTheSameTimeAreAllKept) {
+    constexpr int kEach = StateFile::kZoomLimit / 2;
+    std::vector<pid_t> children;
+    for (const char* program : {"a", "b"}) {
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            for (int i = 0; i < kEach; ++i) StateFile(File()).SetZoom(QStringLiteral("/%1/%2.ck1").arg(program).arg(i), 1);
+            ::_exit(0);
+        }
+        children.push_back(child);
+    }
+    for (const pid_t child : children) {
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    }
+    const StateFile state(File());
+    int kept = 0;
+    for (const char* program : {"a", "b"})
+        for (int i = 0; i < kEach; ++i) kept += state.Zoom(QStringLiteral("/%1/%2.ck1").arg(program).arg(i)).has_value();
+    EXPECT_EQ(kept, 2 * kEach);
 }
 
 TEST_F(StateFileTest, AFolderThatCannotBeMadeIsReportedAndNothingIsWritten) {
