@@ -1,8 +1,10 @@
-// The set-paths and level properties dialogs, the file dialog filters and the pointer
-// placement, driven through their real widgets.
+// The set-paths and level properties dialogs, the file dialog filters, the recent files
+// menu and the pointer placement, driven through their real widgets.
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCursor>
+#include <QKeySequence>
+#include <QMenu>
 #include <QLineEdit>
 #include <QTest>
 
@@ -12,6 +14,8 @@
 
 #include "GuiTestSupport.h"
 #include "PlaceCursor.h"
+#include "RecentFilesMenu.h"
+#include "StateFile.h"
 #include "cCommonDialog.h"
 #include "frmProperties.h"
 #include "frmSetPaths.h"
@@ -281,4 +285,33 @@ TEST(PlaceCursor, MeasuresFromTheOuterCornerOfAWindowOrControl) {
     EXPECT_EQ(QCursor::pos(), top.frameGeometry().topLeft() + QPoint(10, 20));
     PlaceCursor(child, 5, 6);
     EXPECT_EQ(QCursor::pos(), top.mapToGlobal(QPoint(35, 46)));
+}
+
+// What a menu shows of an item's text: "&&" is one '&', a lone '&' marks the next letter.
+QString Shown(const QString& text) {
+    QString shown;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i] == QLatin1Char('&') && i + 1 < text.size()) ++i;
+        shown += text[i];
+    }
+    return shown;
+}
+
+TEST(RecentFilesMenu, EachItemShowsItsWholePathAndOnlyItsNumberIsAMnemonic) {
+    const QStringList files = {QStringLiteral("/keen/Tom & Jerry/Level01.ck1"), QStringLiteral("/k&k/&Level02.ck1"),
+                               QStringLiteral("/keen/Level03.ck1")};
+    StateFile().ClearRecentFiles();
+    for (auto it = files.rbegin(); it != files.rend(); ++it) StateFile().RememberLevel(*it);
+    QMenu file;
+    QAction* open = file.addAction(QStringLiteral("&Open"));
+    RecentFilesMenu recent(&file, open, nullptr);
+    QStringList shown;
+    for (QAction* item : recent.actions()) {
+        if (item->isSeparator() || item == recent.mnuFileRecentClear) continue;
+        EXPECT_EQ(QKeySequence::mnemonic(item->text()), QKeySequence(Qt::ALT | static_cast<Qt::Key>(Qt::Key_1 + shown.size())))
+            << item->text().toStdString();
+        shown << Shown(item->text());
+    }
+    EXPECT_EQ(shown, (QStringList{"1 " + files[0], "2 " + files[1], "3 " + files[2]}));
+    StateFile().ClearRecentFiles();
 }
