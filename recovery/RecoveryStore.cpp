@@ -214,8 +214,10 @@ std::vector<Leftover> Store::FindLeftovers() {
     const std::vector<std::string> names = FolderNames(folder_);
     std::map<std::string, std::vector<std::string>> copies;
     std::set<std::string> sessions;
+    std::vector<std::string> temps;  // few: checked against every session
     for (const std::string& name : names) {
         std::string session;
+        if (name.find(kTempInfix) != std::string::npos) temps.push_back(name);
         if (ParseCopyName(name, session)) {
             copies[session].push_back(name);
             sessions.insert(session);
@@ -235,9 +237,8 @@ std::vector<Leftover> Store::FindLeftovers() {
         } closeLock{fd};
         // What an atomic write of the ended session did not finish.
         if (distrust.empty())
-            for (const std::string& name : names)
-                if (name.rfind(session + "-", 0) == 0 && name.find(kTempInfix) != std::string::npos)
-                    ::unlink((folder_ + "/" + name).c_str());
+            for (const std::string& name : temps)
+                if (name.rfind(session + "-", 0) == 0) ::unlink((folder_ + "/" + name).c_str());
         if (!copies.count(session)) {
             // A session that ended with nothing unsaved; its lock file goes while held.
             if (distrust.empty()) ::unlink(LockPath(session).c_str());

@@ -207,6 +207,32 @@ TEST_F(RecoveryStoreTest, TheNewestCopyComesFirst) {
     EXPECT_EQ(100, found[2].copy.writtenAt);
 }
 
+// What an atomic write that a crash cut short leaves goes with the ended session; that of a
+// session still running stays, its write may be under way.
+TEST_F(RecoveryStoreTest, TheUnfinishedWritesOfEndedSessionsGo) {
+    Store running(folder);
+    ASSERT_TRUE(running.Write(running.NewSlot(), CopyOf("/k/Level01.ck1", 1)).ok);
+    const std::vector<uint8_t> bytes = EncodeCopy(CopyOf("/k/Level02.ck1", 2)).bytes;
+    std::ofstream(folder + "/5-ended.lock");
+    std::ofstream(folder + "/5-ended-1.recovery", std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    std::ofstream(folder + "/5-ended-2.recovery.tmpAb12Cd") << "half";
+    std::ofstream(folder + "/6-empty.lock");
+    std::ofstream(folder + "/6-empty-1.recovery.tmpXy34Zw") << "half";
+    const std::string runningTemp = running.PathOf(1) + ".tmpQq56Rr";
+    std::ofstream(runningTemp) << "half";
+
+    Store later(folder);
+    const std::vector<Leftover> found = later.FindLeftovers();
+    ASSERT_EQ(1u, found.size());
+    EXPECT_EQ("/k/Level02.ck1", found[0].copy.fileName);
+    EXPECT_FALSE(fs::exists(folder + "/5-ended-2.recovery.tmpAb12Cd"));
+    EXPECT_FALSE(fs::exists(folder + "/6-empty-1.recovery.tmpXy34Zw"));
+    EXPECT_FALSE(fs::exists(folder + "/6-empty.lock")) << "a session that left nothing leaves no lock";
+    EXPECT_TRUE(fs::exists(runningTemp));
+    EXPECT_TRUE(fs::exists(running.PathOf(1)));
+}
+
 TEST_F(RecoveryStoreTest, FilesThatAreNoCopiesAreNotTouched) {
     fs::create_directories(folder);
     for (const char* name : {"notes.txt", "x.recovery", "-1.recovery", "a-b.recovery", ".hidden-1.recovery"})
