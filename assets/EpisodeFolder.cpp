@@ -50,6 +50,7 @@ AssetResult EpisodeFolder::LoadTileSheet(QImage& sheet, int& count, PictureBudge
     switch (kind) {
     case Kind::Bitmaps: {
         if (AssetResult r = LoadPicture(TileBitmap(), sheet, budget); !r) return r;
+        if (AssetResult r = SheetHoldsATile(sheet, GameGraphics::kTileSize, GameGraphics::kTileSize, TileBitmap()); !r) return r;
         count = (sheet.width() / GameGraphics::kTileSize) * (sheet.height() / GameGraphics::kTileSize);
         return AssetResult::Success();
     }

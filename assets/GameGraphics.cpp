@@ -111,6 +111,8 @@ AssetResult GameGraphics::ReadHeader(std::span<const uint8_t> b, const std::stri
     if (uint64_t{h.spriteTable} + uint64_t{h.spriteCount} * EgaHeader::kSpriteRecordBytes > b.size())
         return Damaged(name, "its table of " + Num(h.spriteCount) + " sprites at byte " + Num(h.spriteTable) +
                                  " runs past its end at " + Num(b.size()) + " bytes");
+    // A palette of no tiles has nothing to offer, and what was picked from it would be tile -1.
+    if (h.tileCount == 0) return Damaged(name, "it declares no tiles");
     if (uint64_t{h.tileStart} + uint64_t{h.tileCount} * 32 > h.latchPlaneSize)
         return Damaged(name, "its " + Num(h.tileCount) + " tiles from byte " + Num(h.tileStart) +
                                  " of a latch plane run past the plane's " + Num(h.latchPlaneSize) + " bytes");

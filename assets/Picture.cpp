@@ -49,6 +49,13 @@ AssetResult LoadPicture(const std::string& path, QImage& picture, PictureBudget&
                          found, picture, budget);
 }
 
+AssetResult SheetHoldsATile(const QImage& sheet, int width, int height, const std::string& name) {
+    if (sheet.width() >= width && sheet.height() >= height) return AssetResult::Success();
+    return AssetResult::Failure("The bitmap " + name + " has " + std::to_string(sheet.width()) + " x " +
+                                std::to_string(sheet.height()) + " pixels, too few for one " + std::to_string(width) +
+                                " x " + std::to_string(height) + " tile.");
+}
+
 AssetResult DecodePicture(const QByteArray& bytes, const std::string& name, QImage& picture, PictureBudget& budget) {
     QBuffer buffer;
     buffer.setData(bytes);

@@ -52,6 +52,11 @@ AssetResult LoadPicture(const std::string& path, QImage& picture, PictureBudget&
 AssetResult DecodePicture(const QByteArray& bytes, const std::string& name, QImage& picture);
 AssetResult DecodePicture(const QByteArray& bytes, const std::string& name, QImage& picture, PictureBudget& budget);
 
+// Success when a tile sheet holds at least one tile of width x height pixels; else says that
+// the bitmap (name) is too small for one. A sheet of no tiles would leave a palette
+// offering none, and whatever picked from it a tile number that does not exist.
+AssetResult SheetHoldsATile(const QImage& sheet, int width, int height, const std::string& name);
+
 // Far beyond any episode bitmap (the largest is a few hundred kilobytes), small enough
 // that a picture of that many pixels, at 4 bytes a pixel, is a modest allocation.
 inline constexpr qint64 kMaxBitmapBytes = qint64{64} << 20;

@@ -54,6 +54,7 @@ AssetResult TileSet::LoadFromBitmap(const std::string& Filename, PictureBudget& 
     QImage picture;
     AssetResult r = LoadPicture(Filename, picture, budget);
     if (!r) return r;
+    if (r = SheetHoldsATile(picture, width_, height_, Filename); !r) return r;
     LoadFromPicture(picture);
     return r;
 }

@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstring>
 #include <ctime>
+#include <map>
 #include <random>
 #include <set>
 
@@ -91,6 +92,17 @@ int ClaimLock(const std::string& path) {
     return fd;
 }
 
+// Why the copies in a folder are not to be trusted, or "" when they are: the folder must be
+// the user's, and no one else may write in it.
+std::string FolderDistrust(int folderFd, const std::string& folder) {
+    struct stat st {};
+    if (::fstat(folderFd, &st) != 0) return "not offered: the folder " + folder + " cannot be examined";
+    if (st.st_uid != ::geteuid()) return "not offered: the folder " + folder + " belongs to another user";
+    if ((st.st_mode & (S_IWGRP | S_IWOTH)) != 0)
+        return "not offered: other users may write in the folder " + folder;
+    return "";
+}
+
 std::string NewSessionName() {
     std::random_device random;
     static const char kHex[] = "0123456789abcdef";
@@ -100,6 +112,15 @@ std::string NewSessionName() {
 }
 
 }  // namespace
+
+bool IsLevelFileName(const std::string& path) {
+    const std::size_t slash = path.rfind('/');
+    const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+    if (name.size() <= 4) return false;
+    const std::string end = name.substr(name.size() - 4);
+    return end[0] == '.' && (end[1] == 'c' || end[1] == 'C') && (end[2] == 'k' || end[2] == 'K') &&
+           (end[3] == '1' || end[3] == '2' || end[3] == '3');
+}
 
 std::string DefaultFolder(const std::string& program) {
     const std::string state = fileio::UserFolder("XDG_STATE_HOME", ".local/state");
@@ -180,11 +201,25 @@ bool Store::SessionHasCopies(const std::string& session) const {
 std::vector<Leftover> Store::FindLeftovers() {
     std::vector<Leftover> readable, damaged;
     if (!Enabled()) return readable;
+    if (folderFd_ < 0) {
+        const int fd = ::open(folder_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (fd < 0) return readable;  // no folder, no copies
+        // Another start is deciding about the leftovers: they are its to offer. Where the
+        // file system cannot lock a folder, starts are not kept apart while they decide.
+        if (::flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK) {
+            ::close(fd);
+            return readable;
+        }
+        folderFd_ = fd;
+    }
+    const std::string distrust = FolderDistrust(folderFd_, folder_);
     const std::vector<std::string> names = FolderNames(folder_);
     std::map<std::string, std::vector<std::string>> copies;
     std::set<std::string> sessions;
+    std::vector<std::string> temps;  // few: checked against every session
     for (const std::string& name : names) {
         std::string session;
+        if (name.find(kTempInfix) != std::string::npos) temps.push_back(name);
         if (ParseCopyName(name, session)) {
             copies[session].push_back(name);
             sessions.insert(session);
@@ -194,23 +229,41 @@ std::vector<Leftover> Store::FindLeftovers() {
     }
     for (const std::string& session : sessions) {
         if (session == session_) continue;
-        if (!claimed_.count(session)) {
-            const int fd = ClaimLock(LockPath(session));
-            if (fd < 0) continue;  // still running
-            claimed_[session] = fd;
-        }
+        // The session's lock is held only while its copies are read: once it is known to
+        // have ended, the folder's lock keeps other starts away.
+        const int fd = ClaimLock(LockPath(session));
+        if (fd < 0) continue;  // still running
+        struct CloseLock {
+            int fd;
+            ~CloseLock() { ::close(fd); }
+        } closeLock{fd};
         // What an atomic write of the ended session did not finish.
-        for (const std::string& name : names)
-            if (name.rfind(session + "-", 0) == 0 && name.find(kTempInfix) != std::string::npos)
-                ::unlink((folder_ + "/" + name).c_str());
+        if (distrust.empty())
+            for (const std::string& name : temps)
+                if (name.rfind(session + "-", 0) == 0) ::unlink((folder_ + "/" + name).c_str());
         if (!copies.count(session)) {
-            Unclaim(session);  // a session that ended with nothing unsaved
+            // A session that ended with nothing unsaved; its lock file goes while held.
+            if (distrust.empty()) ::unlink(LockPath(session).c_str());
             continue;
         }
+        bool found = false;
         for (const std::string& name : copies[session]) {
             Leftover leftover;
             leftover.path = folder_ + "/" + name;
             leftover.session = session;
+            struct stat st {};
+            if (::lstat(leftover.path.c_str(), &st) != 0) continue;  // taken meanwhile
+            found = true;
+            if (!distrust.empty()) {
+                leftover.problem = distrust;
+                damaged.push_back(std::move(leftover));
+                continue;
+            }
+            if (st.st_uid != ::geteuid()) {
+                leftover.problem = "not offered: it belongs to another user";
+                damaged.push_back(std::move(leftover));
+                continue;
+            }
             std::vector<uint8_t> bytes;
             const fileio::FileResult read = fileio::ReadWholeFile(leftover.path, bytes, kMaxCopyBytes);
             if (!read.ok) {
@@ -223,13 +276,23 @@ std::vector<Leftover> Store::FindLeftovers() {
             if (decoded.ok) {
                 leftover.readable = true;
                 leftover.copy = std::move(decoded.copy);
+                if (!leftover.copy.fileName.empty() && !IsLevelFileName(leftover.copy.fileName)) {
+                    // Saving would write a level over whatever the name is: the level is
+                    // kept, the name is not.
+                    leftover.note = "its file name " + leftover.copy.fileName +
+                                    " is not a level file's name, so it opens as a level never saved";
+                    leftover.copy.fileName.clear();
+                    leftover.copy.fileStamp = fileio::FileStamp{};
+                }
                 readable.push_back(std::move(leftover));
             } else {
                 leftover.problem = decoded.message;
                 damaged.push_back(std::move(leftover));
             }
         }
+        if (found) pending_.insert(session);
     }
+    ReleaseFolderIfDone();
     std::stable_sort(readable.begin(), readable.end(),
                      [](const Leftover& a, const Leftover& b) { return a.copy.writtenAt > b.copy.writtenAt; });
     readable.insert(readable.end(), std::make_move_iterator(damaged.begin()), std::make_move_iterator(damaged.end()));
@@ -238,7 +301,7 @@ std::vector<Leftover> Store::FindLeftovers() {
 
 void Store::Discard(const Leftover& leftover) {
     ::unlink(leftover.path.c_str());
-    if (claimed_.count(leftover.session) && !SessionHasCopies(leftover.session)) Unclaim(leftover.session);
+    if (pending_.count(leftover.session) && !SessionHasCopies(leftover.session)) Finished(leftover.session);
 }
 
 fileio::FileResult Store::SetAside(const Leftover& leftover, std::string& asidePath) {
@@ -248,22 +311,31 @@ fileio::FileResult Store::SetAside(const Leftover& leftover, std::string& asideP
         r.message = "cannot rename it: " + std::string(std::strerror(errno));
         return r;
     }
-    if (claimed_.count(leftover.session) && !SessionHasCopies(leftover.session)) Unclaim(leftover.session);
+    if (pending_.count(leftover.session) && !SessionHasCopies(leftover.session)) Finished(leftover.session);
     r.ok = true;
     return r;
 }
 
-void Store::Unclaim(const std::string& session) {
-    const auto it = claimed_.find(session);
-    if (it == claimed_.end()) return;
-    // The lock file goes while it is still held, so no other start takes it up meanwhile.
-    if (!SessionHasCopies(session)) ::unlink(LockPath(session).c_str());
-    ::close(it->second);
-    claimed_.erase(it);
+void Store::Finished(const std::string& session) {
+    pending_.erase(session);
+    // The lock file goes while it is held again, so that no other start takes it up meanwhile.
+    const int fd = ClaimLock(LockPath(session));
+    if (fd >= 0) {
+        if (!SessionHasCopies(session)) ::unlink(LockPath(session).c_str());
+        ::close(fd);
+    }
+    ReleaseFolderIfDone();
+}
+
+void Store::ReleaseFolderIfDone() {
+    if (!pending_.empty() || folderFd_ < 0) return;
+    ::close(folderFd_);
+    folderFd_ = -1;
 }
 
 void Store::ReleaseLeftovers() {
-    while (!claimed_.empty()) Unclaim(claimed_.begin()->first);
+    pending_.clear();
+    ReleaseFolderIfDone();
 }
 
 }  // namespace recovery

@@ -6,8 +6,16 @@
 // being edited, and it holds a lock on "<session>.lock" for as long as it runs. The
 // system drops that lock when the process ends in any way, so a later run tells the
 // copies of a session that ended (take them) from those of one still running (leave
-// them alone: two editors may run at once). A later run that takes a session's copies
-// holds its lock while it decides, so that a third run does not offer them too.
+// them alone: two editors may run at once). A later run that looks for leftovers takes
+// each session's lock only while it reads that session's copies (a thousand ended sessions
+// must not use up the open files); while it decides about what it found it holds one lock
+// on the folder itself, so that a third run offers nothing meanwhile.
+//
+// Only a folder the user owns and no one else may write in is trusted: another user who
+// could put a copy there could name any file of the victim's in it, for the next save to
+// overwrite. The copies of any other folder, and a copy the user does not own, are
+// reported as damaged (and so set aside) rather than offered. A copy whose file name is
+// not one a level file may have is offered as a level never saved, its name dropped.
 //
 // Standard library and POSIX only.
 #pragma once
@@ -15,7 +23,7 @@
 #include "AtomicFile.h"
 #include "RecoveryCopy.h"
 
-#include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -32,7 +40,14 @@ struct Leftover {
     bool readable = false;
     std::string problem;  // why it cannot be read, when !readable
     RecoveryCopy copy;    // when readable
+    // When readable: what the start-up may tell about it, or "" (its file name was not a
+    // level file's, so copy.fileName was cleared and the level opens as never saved).
+    std::string note;
 };
+
+// True for a name File/Open takes as a level file: the part after the last '/' ends in
+// ".ck1", ".ck2" or ".ck3", in any letter case, with something before it.
+bool IsLevelFileName(const std::string& path);
 
 class Store {
 public:
@@ -59,8 +74,9 @@ public:
     std::string PathOf(int slot) const;
 
     // The copies of every session that has ended, readable ones newest first, then the
-    // damaged ones. Their sessions stay claimed by this store until each copy is
-    // discarded or set aside, or ReleaseLeftovers lets the rest go.
+    // damaged ones. The folder stays claimed by this store (no other start finds any of
+    // them) until each copy is discarded or set aside, or ReleaseLeftovers lets the rest
+    // go; nothing is found while another start holds it. No session lock stays open.
     std::vector<Leftover> FindLeftovers();
     // Deletes a leftover (declined, or taken into a slot of this session).
     void Discard(const Leftover& leftover);
@@ -73,15 +89,18 @@ public:
 private:
     bool BeginSession(std::string& why);
     bool SessionHasCopies(const std::string& session) const;
-    // Lets a claimed session go; its lock file goes with it once no copy of it is left.
-    void Unclaim(const std::string& session);
+    // A session found whose copies are all gone: its lock file goes too.
+    void Finished(const std::string& session);
+    // Lets the folder go once no session found is left.
+    void ReleaseFolderIfDone();
     std::string LockPath(const std::string& session) const;
 
     std::string folder_;
     std::string session_;  // empty until the first write
     int lockFd_ = -1;
     int nextSlot_ = 1;
-    std::map<std::string, int> claimed_;  // ended sessions whose lock this store holds
+    int folderFd_ = -1;              // the folder, locked while leftovers are decided
+    std::set<std::string> pending_;  // ended sessions found whose copies are not all gone
 };
 
 }  // namespace recovery

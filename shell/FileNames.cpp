@@ -3,6 +3,7 @@
 #include <QDir>
 
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 
 namespace {
@@ -122,8 +123,25 @@ QString FileNameForDisplay(const QString& name) {
 }
 
 QString AbsoluteFileName(const QString& name) {
-    if (name.isEmpty() || name.startsWith(QLatin1Char('/'))) return QDir::cleanPath(name);
-    std::error_code error;
-    const std::filesystem::path folder = std::filesystem::current_path(error);
-    return QDir::cleanPath(FileNameFromBytes(folder.native()) + QLatin1Char('/') + name);
+    QString full = name;
+    if (!name.isEmpty() && !name.startsWith(QLatin1Char('/'))) {
+        std::error_code error;
+        const std::filesystem::path folder = std::filesystem::current_path(error);
+        full = FileNameFromBytes(folder.native()) + QLatin1Char('/') + name;
+    }
+    // The system takes ".." from wherever the part before it leads, through any link:
+    // with link -> other/dir, "link/../x" is other/x, not ./x. So the name up to its last
+    // ".." is resolved as the system resolves it; what follows, the file itself among it
+    // (which need not exist yet), is kept as written. A name whose ".." leads nowhere
+    // names no file, and is only cleaned.
+    const QStringList parts = full.split(QLatin1Char('/'));
+    const qsizetype up = parts.lastIndexOf(QStringLiteral(".."));
+    if (up >= 0) {
+        const std::string through = FileNameBytes(parts.mid(0, up + 1).join(QLatin1Char('/')));
+        if (char* real = ::realpath(through.c_str(), nullptr)) {
+            full = FileNameFromBytes(real) + QLatin1Char('/') + parts.mid(up + 1).join(QLatin1Char('/'));
+            std::free(real);
+        }
+    }
+    return QDir::cleanPath(full);
 }

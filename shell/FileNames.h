@@ -22,5 +22,7 @@ QString FileNameForDisplay(const QString& name);
 
 // name made absolute against the current folder and cleaned of "." and ".." parts, as
 // QFileInfo::absoluteFilePath does, but without the trip through Qt's conversion that a
-// relative name takes there.
+// relative name takes there, and with ".." meaning what the system makes of it: the part
+// up to the last ".." is resolved through its links (link/../x, with link -> other/dir,
+// is other/x), the rest is kept as written.
 QString AbsoluteFileName(const QString& name);

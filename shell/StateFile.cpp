@@ -13,7 +13,10 @@
 #include <span>
 #include <vector>
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "AtomicFile.h"
 #include "FileNames.h"
@@ -90,15 +93,28 @@ StateFile::Loaded StateFile::Load() {
 }
 
 void StateFile::Update(const std::function<void(QJsonObject&)>& change) {
-    // What another running program wrote since this object was made is kept.
-    if (Load() == Loaded::Unreadable) return;
-    change(root_);
-    const QByteArray text = QJsonDocument(root_).toJson(QJsonDocument::Indented);
+    if (path_.isEmpty()) return;
     const QString folder = QFileInfo(path_).absolutePath();
     if (!QDir().mkpath(folder)) {
         Warn(QStringLiteral("cannot create the folder %1; nothing is remembered").arg(folder));
         return;
     }
+    // What another running program wrote since this object was made is kept: the file is
+    // read again and written back under a lock that every program changing it takes, so
+    // that two changes at once do not each write over the other. Where no lock file can be
+    // made the change is made all the same.
+    struct Lock {
+        int fd;
+        ~Lock() {
+            if (fd >= 0) ::close(fd);
+        }
+    } lock{::open((Native(path_) + ".lock").c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600)};
+    if (lock.fd >= 0)
+        while (::flock(lock.fd, LOCK_EX) != 0 && errno == EINTR) {
+        }
+    if (Load() == Loaded::Unreadable) return;
+    change(root_);
+    const QByteArray text = QJsonDocument(root_).toJson(QJsonDocument::Indented);
     const auto* data = reinterpret_cast<const uint8_t*>(text.constData());
     const fileio::FileResult written =
         fileio::WriteFileAtomic(Native(path_), std::span<const uint8_t>(data, static_cast<std::size_t>(text.size())));

@@ -3,8 +3,9 @@
 // in its own small JSON file in the user's config folder, apart from Tessarine.ini.
 //
 // Each StateFile reads the file when it is made; each change reads it again, applies
-// itself and writes the whole file back in one step, so that two running programs add to
-// each other's lists instead of undoing them. Nothing here is vital: a damaged file is
+// itself and writes the whole file back in one step, under a lock on "state.json.lock"
+// beside it, so that two running programs add to each other's lists instead of undoing
+// them, also when they change it at the same moment. Nothing here is vital: a damaged file is
 // ignored (and replaced by the next change) and a file that cannot be read is left alone,
 // each with one warning on stderr; the program goes on with what it would know on a
 // first start.

@@ -1,11 +1,36 @@
 #include "frmRecover.h"
 
+#include <algorithm>
+
 #include <QDialogButtonBox>
 #include <QHeaderView>
 #include <QLabel>
+#include <QListWidget>
 #include <QPushButton>
+#include <QScreen>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+
+#include "MessageBox.h"
+
+namespace {
+
+const QString kDamagedIntro = QStringLiteral(
+    "These recovery copies are damaged and cannot be opened; they were set aside and will not be offered again:");
+
+// A dialog of width x height, made smaller where the screen it opens on is smaller.
+void FitToScreen(QDialog* dialog, int width, int height) {
+    const QScreen* screen = dialog->parentWidget() ? dialog->parentWidget()->screen() : dialog->screen();
+    if (screen) {
+        const QRect room = screen->availableGeometry();
+        dialog->setMaximumSize(room.size());
+        width = std::min(width, room.width());
+        height = std::min(height, room.height());
+    }
+    dialog->resize(width, height);
+}
+
+}  // namespace
 
 frmRecover::frmRecover(const QList<Entry>& entries, QWidget* parent) : QDialog(parent) {
     setWindowTitle(QStringLiteral("Recover Levels"));
@@ -15,6 +40,8 @@ frmRecover::frmRecover(const QList<Entry>& entries, QWidget* parent) : QDialog(p
                        "deleted.\nLater keeps them all until the next start."),
         this);
     lblExplanation->setWordWrap(true);
+    lblCount = new QLabel(QStringLiteral("%1 levels").arg(entries.size()), this);
+    lblCount->setVisible(entries.size() > kListedWithoutCount);
 
     lstLevels = new QTreeWidget(this);
     lstLevels->setHeaderLabels({QStringLiteral("Level"), QStringLiteral("Episode"), QStringLiteral("Changed")});
@@ -46,9 +73,10 @@ frmRecover::frmRecover(const QList<Entry>& entries, QWidget* parent) : QDialog(p
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(lblExplanation);
+    layout->addWidget(lblCount);
     layout->addWidget(lstLevels, 1);
     layout->addWidget(buttons);
-    resize(620, 320);
+    FitToScreen(this, 620, 320);
 }
 
 bool frmRecover::Chosen(int index) const {
@@ -58,4 +86,34 @@ bool frmRecover::Chosen(int index) const {
 
 QString frmRecover::TimeText(const QDateTime& written) {
     return written.toLocalTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+}
+
+frmDamagedCopies::frmDamagedCopies(const QStringList& copies, QWidget* parent) : QDialog(parent) {
+    setWindowTitle(ProgramTitle());
+    lblExplanation = new QLabel(kDamagedIntro, this);
+    lblExplanation->setWordWrap(true);
+    lblCount = new QLabel(QStringLiteral("%1 copies").arg(copies.size()), this);
+    lstCopies = new QListWidget(this);
+    lstCopies->addItems(copies);
+    lstCopies->setSelectionMode(QAbstractItemView::NoSelection);
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok, this);
+    cmdOK = buttons->button(QDialogButtonBox::Ok);
+    connect(buttons, &QDialogButtonBox::accepted, this, [this] { accept(); });
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(lblExplanation);
+    layout->addWidget(lblCount);
+    layout->addWidget(lstCopies, 1);
+    layout->addWidget(buttons);
+    FitToScreen(this, 620, 420);
+}
+
+void TellDamagedCopies(QWidget* owner, const QStringList& copies) {
+    if (copies.isEmpty()) return;
+    if (copies.size() <= kListedInABox) {
+        ShowMessage(owner, MsgIcon::Exclamation, ProgramTitle(),
+                    kDamagedIntro + QStringLiteral("\n\n") + copies.join(QLatin1Char('\n')), MsgButtons::OK);
+        return;
+    }
+    frmDamagedCopies dialog(copies, owner);
+    dialog.exec();
 }

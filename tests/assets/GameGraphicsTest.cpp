@@ -279,10 +279,24 @@ TEST(GameGraphics, DamagedFilesAreRefusedWithOneMessageNamingTheFile) {
          "its table of 100 bitmaps at byte 48 runs past its end"},
         {"tiles past the plane", [](TinyEpisode& e) { PutU16(e.head, 28, 15); }, Header, "EGAHEAD.CK1",
          "its 15 tiles from byte 0 of a latch plane run past the plane's 448 bytes"},
+        {"no tiles", [](TinyEpisode& e) { PutU16(e.head, 28, 0); }, Header, "EGAHEAD.CK1", "it declares no tiles"},
         {"tile start past the plane", [](TinyEpisode& e) { PutU32(e.head, 30, 0xFFFFFFFF); }, Header, "EGAHEAD.CK1",
          "its 14 tiles from byte 4294967295"},
         {"sprite past the plane", [](TinyEpisode& e) { PutU16(e.head, 48 + 2 * 128 + 6, 100); }, Sprites,
          "EGAHEAD.CK1", "its sprite 2 (1 x 3 bytes from byte 1606 of a sprite plane) runs past the plane's 48 bytes"},
+        // Three panels of 8 pixels a byte: 683 bytes make a bitmap wider than can be drawn.
+        {"sprite 683 bytes wide",
+         [](TinyEpisode& e) {
+             PutU32(e.head, 4, 4096);
+             e.Sprite(0, 683, 1, 0);
+         },
+         Sprites, "EGAHEAD.CK1", "its sprite 0 of 5464 x 1 pixels is larger than can be used"},
+        {"sprite 2048 bytes wide",
+         [](TinyEpisode& e) {
+             PutU32(e.head, 4, 4096);
+             e.Sprite(0, 2048, 1, 0);
+         },
+         Sprites, "EGAHEAD.CK1", "its sprite 0 of 16384 x 1 pixels is larger than can be used"},
         {"latch cut", [](TinyEpisode& e) { e.latch.pop_back(); }, Tiles, "EGALATCH.CK1",
          "it has 1791 bytes, but its 4 planes of 448 bytes need 1792"},
         {"sprites cut", [](TinyEpisode& e) { e.sprites.resize(200); }, Sprites, "EGASPRIT.CK1",

@@ -56,8 +56,7 @@ TEST_P(TileSheetGeometry, CountsWholeTilesOnly) {
 
 INSTANTIATE_TEST_SUITE_P(Sheets, TileSheetGeometry,
                          ::testing::Values(SheetCase{208, 400, 13, 325}, SheetCase{210, 400, 13, 325},
-                                           SheetCase{208, 415, 13, 325}, SheetCase{15, 400, 0, 0},
-                                           SheetCase{16, 16, 1, 1}));
+                                           SheetCase{208, 415, 13, 325}, SheetCase{16, 16, 1, 1}));
 
 TEST(TileSet, DrawsTileFourteenFromItsPlaceInTheSheet) {
     ScratchFolder dir;
@@ -179,10 +178,14 @@ TEST(TileSet, FailedLoadReportsAndKeepsTheOldSheet) {
     for (const std::size_t cut : {std::size_t{0}, std::size_t{10}, std::size_t{30}, whole.size() / 2}) {
         std::ofstream(dir.File("cut" + std::to_string(cut) + ".bmp"), std::ios::binary) << whole.substr(0, cut);
     }
+    // Too small for one tile: a palette of none would offer tile -1.
+    ASSERT_TRUE(SaveBmp(NumberedSheet(15, 400), dir.File("narrow.bmp")));
+    ASSERT_TRUE(SaveBmp(NumberedSheet(32, 15), dir.File("short.bmp")));
     ASSERT_EQ(::mkfifo(dir.File("fifo.bmp").c_str(), 0644), 0);
     std::filesystem::create_directory(dir.File("folder.bmp"));
     for (const std::string name :
-         {"3til0000.bmp", "2til0000.bmp", "cut0.bmp", "cut10.bmp", "cut30.bmp", "fifo.bmp", "folder.bmp"}) {
+         {"3til0000.bmp", "2til0000.bmp", "cut0.bmp", "cut10.bmp", "cut30.bmp", "fifo.bmp", "folder.bmp", "narrow.bmp",
+          "short.bmp"}) {
         AssetResult r = tiles.LoadFromBitmap(dir.File(name));
         EXPECT_FALSE(r.ok) << name;
         EXPECT_NE(r.message.find(name), std::string::npos) << r.message;
@@ -190,6 +193,13 @@ TEST(TileSet, FailedLoadReportsAndKeepsTheOldSheet) {
         EXPECT_EQ(tiles.Count(), 325);
         EXPECT_EQ(tiles.Tiles().size(), QSize(208, 400));
     }
+    // The same from an episode folder of bitmaps.
+    ASSERT_TRUE(SaveBmp(NumberedSheet(8, 8), dir.MakeFolder("tiny") + "/1til0000.bmp"));
+    const AssetResult tiny = tiles.LoadFromFolder(dir.File("tiny"), 1);
+    EXPECT_FALSE(tiny.ok);
+    EXPECT_NE(tiny.message.find("1til0000.bmp has 8 x 8 pixels, too few for one 16 x 16 tile"), std::string::npos)
+        << tiny.message;
+    EXPECT_EQ(tiles.Count(), 325);
     // Cut inside its pixels, a sheet still loads at the size its header gives (the
     // picture reader's own rule), so its tiles can be cut and drawn.
     ASSERT_TRUE(tiles.LoadFromBitmap(dir.File("cut" + std::to_string(whole.size() / 2) + ".bmp")).ok);

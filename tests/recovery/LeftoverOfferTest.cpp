@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -61,9 +62,13 @@ struct Scripted final : LeftoverQuestions {
     std::function<void()> onAsk;
     std::vector<std::string> events;
     std::vector<DamagedCopy> damaged;
+    std::vector<std::string> problems;  // of the damaged copies, read while they are told
     std::string folder;
 
-    void TellDamaged(const std::vector<DamagedCopy>& copies) override { damaged = copies; }
+    void TellDamaged(const std::vector<DamagedCopy>& copies) override {
+        damaged = copies;
+        for (const DamagedCopy& copy : copies) problems.push_back(copy.leftover->problem);
+    }
     Answer Ask(std::span<const Leftover* const> readable, std::size_t index) override {
         if (onAsk) onAsk();
         events.push_back("ask " + readable[index]->copy.fileName + " of " + std::to_string(readable.size()));
@@ -135,6 +140,34 @@ TEST(LeftoverOffer, DamagedCopiesAreSetAsideAndToldAboutBeforeAnyQuestion) {
     EXPECT_TRUE(fs::exists(bad + ".damaged"));
     const std::vector<std::string> expected = {"ask good.ck1 of 1", "answered good.ck1 (on disk)"};
     EXPECT_EQ(expected, questions.events);
+}
+
+// What a copy could do to another file never reaches the program: a name no level file
+// has is dropped before the copy is asked about, and a folder that others may write in
+// offers nothing at all, its copies told about and set aside.
+TEST(LeftoverOffer, NoCopyIsOfferedThatWouldSaveOverAnotherFile) {
+    ScratchFolder scratch;
+    const std::string folder = scratch.File("state");
+    LeaveCopies(folder, {"/home/me/docs/notes.txt", "/home/me/Level01.ck1"});
+    {
+        Scripted questions;
+        questions.answers = {Answer::Take, Answer::Keep};
+        Store store(folder);
+        EXPECT_EQ(1, OfferLeftovers(store, questions));
+        const std::vector<std::string> expected = {
+            "ask /home/me/Level01.ck1 of 2", "take /home/me/Level01.ck1", "answered /home/me/Level01.ck1",
+            "ask  of 2", "answered  (on disk)",  // the level of notes.txt, never saved
+        };
+        EXPECT_EQ(expected, questions.events);
+    }
+    ASSERT_EQ(0, ::chmod(folder.c_str(), 0777));
+    Scripted questions;
+    Store store(folder);
+    EXPECT_EQ(0, OfferLeftovers(store, questions));
+    EXPECT_TRUE(questions.events.empty()) << "nothing asked";
+    ASSERT_EQ(1u, questions.damaged.size());
+    EXPECT_TRUE(questions.damaged[0].setAside);
+    EXPECT_NE(std::string::npos, questions.problems.at(0).find("other users may write")) << questions.problems.at(0);
 }
 
 TEST(LeftoverOffer, AQuestionEndedByAnExceptionLeavesTheCopiesForALaterStart) {

@@ -102,6 +102,12 @@ TEST(RecoveryCopy, ACopyWithAnythingAmissIsRefusedWhole) {
         {"a flag this version does not know", [](auto& b) { PutWord(b, 14, 3, 2); Reseal(b); }, "format"},
         {"a file's stamp said to be unknown", [](auto& b) { PutWord(b, 14, 0, 2); Reseal(b); }, "unknown"},
         {"a level length past the end", [&](auto& b) { PutWord(b, levelAt - 4, 5000, 4); Reseal(b); }, "cut off"},
+        {"bytes between its level and its checksum",
+         [](auto& b) {
+             b.insert(b.end() - 4, 3, uint8_t{0});
+             Reseal(b);
+         },
+         "followed by other bytes"},
         {"a zero byte in the name", [&](auto& b) { b[nameAt + 2] = 0; Reseal(b); }, "zero byte"},
         {"a level without a usable size", [&](auto& b) { PutWord(b, levelAt + 4, 0, 2); Reseal(b); }, "cannot be read"},
         {"a level that ends before its last cell",

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
@@ -16,6 +17,8 @@
 #include <optional>
 #include <set>
 
+#include <pwd.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -204,6 +207,32 @@ TEST_F(RecoveryStoreTest, TheNewestCopyComesFirst) {
     EXPECT_EQ(100, found[2].copy.writtenAt);
 }
 
+// What an atomic write that a crash cut short leaves goes with the ended session; that of a
+// session still running stays, its write may be under way.
+TEST_F(RecoveryStoreTest, TheUnfinishedWritesOfEndedSessionsGo) {
+    Store running(folder);
+    ASSERT_TRUE(running.Write(running.NewSlot(), CopyOf("/k/Level01.ck1", 1)).ok);
+    const std::vector<uint8_t> bytes = EncodeCopy(CopyOf("/k/Level02.ck1", 2)).bytes;
+    std::ofstream(folder + "/5-ended.lock");
+    std::ofstream(folder + "/5-ended-1.recovery", std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    std::ofstream(folder + "/5-ended-2.recovery.tmpAb12Cd") << "half";
+    std::ofstream(folder + "/6-empty.lock");
+    std::ofstream(folder + "/6-empty-1.recovery.tmpXy34Zw") << "half";
+    const std::string runningTemp = running.PathOf(1) + ".tmpQq56Rr";
+    std::ofstream(runningTemp) << "half";
+
+    Store later(folder);
+    const std::vector<Leftover> found = later.FindLeftovers();
+    ASSERT_EQ(1u, found.size());
+    EXPECT_EQ("/k/Level02.ck1", found[0].copy.fileName);
+    EXPECT_FALSE(fs::exists(folder + "/5-ended-2.recovery.tmpAb12Cd"));
+    EXPECT_FALSE(fs::exists(folder + "/6-empty-1.recovery.tmpXy34Zw"));
+    EXPECT_FALSE(fs::exists(folder + "/6-empty.lock")) << "a session that left nothing leaves no lock";
+    EXPECT_TRUE(fs::exists(runningTemp));
+    EXPECT_TRUE(fs::exists(running.PathOf(1)));
+}
+
 TEST_F(RecoveryStoreTest, FilesThatAreNoCopiesAreNotTouched) {
     fs::create_directories(folder);
     for (const char* name : {"notes.txt", "x.recovery", "-1.recovery", "a-b.recovery", ".hidden-1.recovery"})
@@ -234,6 +263,141 @@ TEST_F(RecoveryStoreTest, ALinkInTheFolderIsNeverFollowed) {
     std::ifstream in(users);
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "the user's");
     EXPECT_EQ(Names(outside), std::vector<std::string>{"users.ck1"});
+}
+
+// A copy's name is whatever its bytes say; saving the level it opens writes over that
+// file. Only a name File/Open would take as a level file's is kept.
+TEST_F(RecoveryStoreTest, ACopyWhoseNameIsNoLevelFileOpensAsALevelNeverSaved) {
+    const struct {
+        const char* name;
+        bool kept;
+    } cases[] = {
+        {"/home/me/docs/notes.txt", false}, {"/home/me/keen/Level01.ck1", true}, {"/k/LEVEL80.CK3", true},
+        {"/k/a.Ck2", true},                 {"/k/level01.ck4", false},            {"/k/.ck1", false},
+        {"/k/notes.ck1.txt", false},        {"/k.ck1/notes", false},              {"", true},
+    };
+    InACrashingRun([&] {
+        Store store(folder);
+        uint16_t tile = 0;
+        for (const auto& c : cases) {
+            RecoveryCopy copy = CopyOf(c.name, tile++);
+            copy.fileStamp.exists = !copy.fileName.empty();
+            copy.fileStamp.inode = copy.fileStamp.exists ? 5 : 0;
+            store.Write(store.NewSlot(), copy);
+        }
+    });
+    Store later(folder);
+    const std::vector<Leftover> found = later.FindLeftovers();
+    ASSERT_EQ(std::size(cases), found.size());
+    for (const Leftover& l : found) {
+        ASSERT_TRUE(l.readable) << l.problem;
+        const auto& c = cases[l.copy.image.tiles[0]];
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(c.kept ? c.name : "", l.copy.fileName);
+        EXPECT_EQ(c.kept, l.note.empty()) << l.note;
+        if (!c.kept) {
+            EXPECT_NE(std::string::npos, l.note.find(c.name)) << "the note names the file";
+            EXPECT_FALSE(l.copy.fileStamp.exists) << "no stamp of a file it no longer names";
+        }
+    }
+}
+
+// In a folder someone else may write in, anyone could plant a copy naming a file of the
+// user's, for the next save to overwrite: such copies are not offered but reported.
+TEST_F(RecoveryStoreTest, CopiesInAFolderOthersMayWriteInAreReportedNotOffered) {
+    for (const mode_t mode : {0777, 0770, 0702, 0720, 0755, 0700}) {
+        SCOPED_TRACE(mode);
+        InACrashingRun([&] {
+            Store store(folder);
+            store.Write(store.NewSlot(), CopyOf("/k/Level01.ck1", 1));
+        });
+        ASSERT_EQ(0, ::chmod(folder.c_str(), mode));
+        const bool trusted = (mode & 022) == 0;
+        {
+            Store later(folder);
+            const std::vector<Leftover> found = later.FindLeftovers();
+            ASSERT_EQ(1u, found.size());
+            EXPECT_EQ(trusted, found[0].readable);
+            if (!trusted) {
+                EXPECT_NE(std::string::npos, found[0].problem.find("other users may write")) << found[0].problem;
+            }
+            later.Discard(found[0]);
+        }
+        ASSERT_EQ(0, ::chmod(folder.c_str(), 0700));
+    }
+}
+
+TEST_F(RecoveryStoreTest, ACopyOrAFolderOfAnotherUserIsReportedNotOffered) {
+    if (::geteuid() != 0) GTEST_SKIP() << "only the superuser can give a file to another user";
+    const passwd* nobody = ::getpwnam("nobody");
+    if (!nobody) GTEST_SKIP() << "no user nobody";
+    for (const bool folderToo : {false, true}) {
+        SCOPED_TRACE(folderToo ? "the folder is nobody's" : "one copy is nobody's");
+        InACrashingRun([&] {
+            Store store(folder);
+            store.Write(store.NewSlot(), CopyOf("/k/Level01.ck1", 1));
+            store.Write(store.NewSlot(), CopyOf("/k/Level02.ck1", 2));
+        });
+        std::string planted;
+        for (const std::string& name : Names(folder))
+            if (name.find("-2.recovery") != std::string::npos) planted = folder + "/" + name;
+        ASSERT_EQ(0, ::chown(planted.c_str(), nobody->pw_uid, nobody->pw_gid));
+        if (folderToo) {
+            ASSERT_EQ(0, ::chown(folder.c_str(), nobody->pw_uid, nobody->pw_gid));
+        }
+        {
+            Store later(folder);
+            const std::vector<Leftover> found = later.FindLeftovers();
+            ASSERT_EQ(2u, found.size());
+            for (const Leftover& l : found) {
+                const bool theirs = folderToo || l.path == planted;
+                EXPECT_EQ(!theirs, l.readable) << l.path;
+                if (theirs) {
+                    EXPECT_NE(std::string::npos, l.problem.find("another user")) << l.problem;
+                }
+                later.Discard(l);
+            }
+        }
+        ASSERT_EQ(0, ::chown(folder.c_str(), 0, 0));
+    }
+}
+
+// Each ended session's lock is let go once its copies are read: a search that kept them
+// all would run out of open files long before a thousand, and then take sound copies
+// for damaged ones or miss them.
+TEST_F(RecoveryStoreTest, AThousandEndedSessionsAreAllFoundWithinTheOpenFileLimit) {
+    constexpr int kSessions = 1100;
+    ASSERT_EQ(0, ::mkdir(scratch.File("state").c_str(), 0700));
+    ASSERT_EQ(0, ::mkdir(folder.c_str(), 0700));
+    const std::vector<uint8_t> bytes = EncodeCopy(CopyOf("/k/Level01.ck1", 3)).bytes;
+    for (int i = 0; i < kSessions; ++i) {
+        const std::string session = folder + "/" + std::to_string(1000 + i) + "-ended";
+        std::ofstream(session + ".lock");
+        std::ofstream(session + "-1.recovery", std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    }
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        const rlimit limit{1024, 1024};
+        if (::setrlimit(RLIMIT_NOFILE, &limit) != 0) ::_exit(10);
+        const auto start = std::chrono::steady_clock::now();
+        Store store(folder);
+        const std::vector<Leftover> found = store.FindLeftovers();
+        const auto took = std::chrono::steady_clock::now() - start;
+        if (found.size() != kSessions) ::_exit(11);
+        for (const Leftover& l : found)
+            if (!l.readable) ::_exit(12);
+        if (took > std::chrono::seconds(2)) ::_exit(13);
+        Store third(folder);
+        if (!third.FindLeftovers().empty()) ::_exit(14);  // they are being decided about
+        ::_exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(child, ::waitpid(child, &status, 0));
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(0, WEXITSTATUS(status)) << "10 no limit set, 11 not all found, 12 some taken for damaged, 13 too slow, "
+                                         "14 offered twice";
 }
 
 TEST(RecoveryFolder, IsTheXdgStateFolderElseTheOneInHome) {

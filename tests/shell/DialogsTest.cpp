@@ -1,9 +1,16 @@
-// The set-paths and level properties dialogs, the file dialog filters and the pointer
-// placement, driven through their real widgets.
+// The set-paths, level properties and recovery dialogs, the file dialog filters, the
+// recent files menu and the pointer placement, driven through their real widgets.
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCursor>
+#include <QKeySequence>
+#include <QMenu>
+#include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
+#include <QScreen>
+#include <QScrollBar>
+#include <QTreeWidget>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -12,8 +19,11 @@
 
 #include "GuiTestSupport.h"
 #include "PlaceCursor.h"
+#include "RecentFilesMenu.h"
+#include "StateFile.h"
 #include "cCommonDialog.h"
 #include "frmProperties.h"
+#include "frmRecover.h"
 #include "frmSetPaths.h"
 
 using guitest::ModalDriver;
@@ -281,4 +291,96 @@ TEST(PlaceCursor, MeasuresFromTheOuterCornerOfAWindowOrControl) {
     EXPECT_EQ(QCursor::pos(), top.frameGeometry().topLeft() + QPoint(10, 20));
     PlaceCursor(child, 5, 6);
     EXPECT_EQ(QCursor::pos(), top.mapToGlobal(QPoint(35, 46)));
+}
+
+// What a menu shows of an item's text: "&&" is one '&', a lone '&' marks the next letter.
+QString Shown(const QString& text) {
+    QString shown;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i] == QLatin1Char('&') && i + 1 < text.size()) ++i;
+        shown += text[i];
+    }
+    return shown;
+}
+
+TEST(RecentFilesMenu, EachItemShowsItsWholePathAndOnlyItsNumberIsAMnemonic) {
+    const QStringList files = {QStringLiteral("/keen/Tom & Jerry/Level01.ck1"), QStringLiteral("/k&k/&Level02.ck1"),
+                               QStringLiteral("/keen/Level03.ck1")};
+    StateFile().ClearRecentFiles();
+    for (auto it = files.rbegin(); it != files.rend(); ++it) StateFile().RememberLevel(*it);
+    QMenu file;
+    QAction* open = file.addAction(QStringLiteral("&Open"));
+    RecentFilesMenu recent(&file, open, nullptr);
+    QStringList shown;
+    for (QAction* item : recent.actions()) {
+        if (item->isSeparator() || item == recent.mnuFileRecentClear) continue;
+        EXPECT_EQ(QKeySequence::mnemonic(item->text()), QKeySequence(Qt::ALT | static_cast<Qt::Key>(Qt::Key_1 + shown.size())))
+            << item->text().toStdString();
+        shown << Shown(item->text());
+    }
+    EXPECT_EQ(shown, (QStringList{"1 " + files[0], "2 " + files[1], "3 " + files[2]}));
+    StateFile().ClearRecentFiles();
+}
+
+// However many copies a crash left, the dialog fits the screen: the list scrolls, and a
+// long one is counted.
+TEST(RecoverDialog, ALongListScrollsWithItsCountInADialogNoTallerThanTheScreen) {
+    for (const int count : {3, 300}) {
+        SCOPED_TRACE(count);
+        QList<frmRecover::Entry> entries;
+        for (int i = 0; i < count; ++i)
+            entries.push_back({QStringLiteral("/keen/Level%1.ck1").arg(i), 1, QDateTime::fromSecsSinceEpoch(i)});
+        frmRecover dialog(entries);
+        dialog.show();
+        QCoreApplication::processEvents();
+        const QRect room = dialog.screen()->availableGeometry();
+        EXPECT_LE(dialog.frameGeometry().height(), room.height());
+        EXPECT_EQ(dialog.lstLevels->topLevelItemCount(), count);
+        const bool longList = count > frmRecover::kListedWithoutCount;
+        EXPECT_EQ(dialog.lblCount->isVisible(), longList);
+        if (longList) {
+            EXPECT_EQ(dialog.lblCount->text(), QStringLiteral("%1 levels").arg(count));
+            EXPECT_GT(dialog.lstLevels->verticalScrollBar()->maximum(), 0) << "the list scrolls";
+        }
+    }
+}
+
+// A few damaged copies are the message box they always were; hundreds are the same words
+// over a scrolling list with their count, not a box taller than the screen.
+TEST(RecoverDialog, ManyDamagedCopiesAreAScrollingListWithTheirCount) {
+    const QString intro = QStringLiteral(
+        "These recovery copies are damaged and cannot be opened; they were set aside and will not be offered again:");
+    for (const int count : {2, 300}) {
+        SCOPED_TRACE(count);
+        QStringList copies;
+        for (int i = 0; i < count; ++i)
+            copies << QStringLiteral("/state/tessarine/1-a-%1.recovery.damaged\n    damaged (its checksum does not match)")
+                          .arg(i);
+        ModalDriver modals;
+        QString text;
+        bool listed = false;
+        if (count <= kListedInABox) {
+            modals.Then(ModalDriver::Press(QMessageBox::Ok, &text));
+        } else {
+            modals.Then(ModalDriver::On<frmDamagedCopies>([&](frmDamagedCopies* d) {
+                listed = true;
+                QCoreApplication::processEvents();
+                EXPECT_LE(d->frameGeometry().height(), d->screen()->availableGeometry().height());
+                EXPECT_EQ(d->lblExplanation->text(), intro);
+                EXPECT_EQ(d->lblCount->text(), QStringLiteral("%1 copies").arg(count));
+                EXPECT_EQ(d->lstCopies->count(), count);
+                EXPECT_EQ(d->lstCopies->item(count - 1)->text(), copies.last());
+                EXPECT_GT(d->lstCopies->verticalScrollBar()->maximum(), 0) << "the list scrolls";
+                d->cmdOK->click();
+            }));
+        }
+        TellDamagedCopies(nullptr, copies);
+        if (count <= kListedInABox) {
+            EXPECT_EQ(text, intro + "\n\n" + copies.join(QLatin1Char('\n')));
+        } else {
+            EXPECT_TRUE(listed) << "no list dialog";
+        }
+        EXPECT_EQ(modals.Pending(), 0u);
+        EXPECT_TRUE(modals.Unexpected().empty());
+    }
 }

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "FileNames.h"
+#include "ScratchFolder.h"
 
 TEST(FileNames, BytesComeBackExactlyAndValidUtf8ReadsAsText) {
     struct Case {
@@ -80,4 +81,28 @@ TEST(FileNames, ARelativeNameIsMadeAbsoluteWithItsBytes) {
     };
     for (const Case& c : cases)
         EXPECT_EQ(FileNameBytes(AbsoluteFileName(FileNameFromBytes(c.given))), c.absolute) << c.given;
+}
+
+// ".." goes up from where a link leads, as the system takes it, not from the link's own
+// folder; a name without ".." keeps its links.
+TEST(FileNames, DotDotAfterALinkGoesUpFromWhereTheLinkLeads) {
+    ScratchFolder scratch;
+    const std::string root = scratch.Path();
+    std::filesystem::create_directories(root + "/caf\xe9/dir");
+    std::filesystem::create_directory_symlink("caf\xe9/dir", root + "/link");
+    const std::filesystem::path keep = std::filesystem::current_path();
+    std::filesystem::current_path(root);
+    struct Case {
+        std::string given, absolute;
+    } cases[] = {
+        {"link/../Level01.ck1", root + "/caf\xe9/Level01.ck1"},
+        {root + "/link/../Level01.ck1", root + "/caf\xe9/Level01.ck1"},
+        {"link/../new/./Level01.ck1", root + "/caf\xe9/new/Level01.ck1"},  // need not exist yet
+        {"link/./../../Level01.ck1", root + "/Level01.ck1"},
+        {"link/Level01.ck1", root + "/link/Level01.ck1"},
+        {"missing/../Level01.ck1", root + "/Level01.ck1"},  // names no file; only cleaned
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(FileNameBytes(AbsoluteFileName(FileNameFromBytes(c.given))), c.absolute) << c.given;
+    std::filesystem::current_path(keep);
 }

@@ -5,12 +5,17 @@
 #include <QString>
 
 #include <cstdlib>
+#include <functional>
+#include <vector>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
 
+#include <grp.h>
+#include <pwd.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include "FileNames.h"
@@ -155,31 +160,121 @@ TEST_F(StateFileTest, ADamagedFileIsIgnoredWithAWarningAndReplacedByTheNextChang
     }
 }
 
-// A file that cannot be read is not ours to replace: it stays as it is.
+// Runs body in a child process, as the user nobody when the tests run as the superuser
+// (who reads files whatever their mode); its exit code, or -1 when it did not end by itself.
+int InAChild(const std::function<int()>& body) {
+    const pid_t child = ::fork();
+    if (child == 0) {
+        if (::geteuid() == 0) {
+            const passwd* nobody = ::getpwnam("nobody");
+            if (!nobody || ::setgroups(0, nullptr) != 0 || ::setgid(nobody->pw_gid) != 0 ||
+                ::setuid(nobody->pw_uid) != 0)
+                ::_exit(100);
+        }
+        ::_exit(body());
+    }
+    int status = 0;
+    if (child < 0 || ::waitpid(child, &status, 0) != child || !WIFEXITED(status)) return -1;
+    return WEXITSTATUS(status);
+}
+
+// A file that cannot be read is not ours to replace: it stays as it is, with what it
+// remembers, through every kind of change.
 TEST_F(StateFileTest, AnUnreadableFileIsLeftAloneWithAWarning) {
-    if (::geteuid() == 0) {
-        // root reads every file; a FIFO is refused whoever reads it.
-        fs::create_directories(fs::path(path).parent_path());
+    const std::string sound = R"({"recentFiles": ["/a/Level01.ck1"], "zoom": [{"file": "/a/Level01.ck1", "zoom": 2}]})";
+    const std::string large = sound + std::string(std::size_t{1} << 20, ' ');  // sound, but past 1 MB
+    const auto changeAll = [](const QString& file) {
+        StateFile state(file);
+        const bool nothingUsed = state.RecentFiles().isEmpty();
+        state.RememberLevel(QStringLiteral("/b/Level02.ck2"));
+        state.RemoveRecentFile(QStringLiteral("/a/Level01.ck1"));
+        state.SetZoom(QStringLiteral("/b/Level02.ck2"), 1);
+        state.SetMainWindowGeometry(QByteArray("g"));
+        state.SetText(QStringLiteral("helper"), QStringLiteral("x"));
+        state.ClearRecentFiles();
+        return nothingUsed;
+    };
+    fs::create_directories(fs::path(path).parent_path());
+    {
+        SCOPED_TRACE("a FIFO");
         ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
-    } else {
-        fs::create_directories(fs::path(path).parent_path());
-        WriteText(path, R"({"recentFiles": ["/a/Level01.ck1"]})");
-        fs::permissions(path, fs::perms::none);
-    }
-    testing::internal::CaptureStderr();
-    StateFile state(File());
-    EXPECT_TRUE(state.RecentFiles().isEmpty());
-    state.RememberLevel(QStringLiteral("/b/Level02.ck2"));
-    const std::string said = testing::internal::GetCapturedStderr();
-    EXPECT_NE(said.find("cannot read"), std::string::npos) << said;
-    struct stat st {};
-    ASSERT_EQ(::lstat(path.c_str(), &st), 0);
-    if (::geteuid() == 0) {
+        testing::internal::CaptureStderr();
+        EXPECT_TRUE(changeAll(File()));
+        const std::string said = testing::internal::GetCapturedStderr();
+        EXPECT_NE(said.find("cannot read"), std::string::npos) << said;
+        struct stat st {};
+        ASSERT_EQ(::lstat(path.c_str(), &st), 0);
         EXPECT_TRUE(S_ISFIFO(st.st_mode));
-    } else {
-        fs::permissions(path, fs::perms::owner_read | fs::perms::owner_write);
-        EXPECT_EQ(ReadText(path), R"({"recentFiles": ["/a/Level01.ck1"]})");
+        fs::remove(path);
     }
+    {
+        SCOPED_TRACE("over 1 MB");
+        WriteText(path, large);
+        testing::internal::CaptureStderr();
+        EXPECT_TRUE(changeAll(File()));
+        const std::string said = testing::internal::GetCapturedStderr();
+        EXPECT_NE(said.find("too large"), std::string::npos) << said;
+        EXPECT_TRUE(ReadText(path) == large) << "the file was replaced";
+        fs::remove(path);
+    }
+    {
+        SCOPED_TRACE("write-only, mode 0200");
+        // The user the child runs as owns the folder and the file, and may reach them.
+        const passwd* nobody = ::getpwnam("nobody");
+        if (::geteuid() == 0) {
+            ASSERT_NE(nobody, nullptr) << "no user nobody";
+            for (std::string up = fs::path(path).parent_path(); up.size() > dir.Path().size();
+                 up = fs::path(up).parent_path())
+                ASSERT_EQ(::chown(up.c_str(), nobody->pw_uid, nobody->pw_gid), 0);
+            ASSERT_EQ(::chmod(dir.Path().c_str(), 0711), 0);
+        }
+        const std::string file = path;
+        EXPECT_EQ(0, InAChild([&] {
+            WriteText(file, sound);
+            if (::chmod(file.c_str(), 0200) != 0) return 1;
+            if (!changeAll(QString::fromStdString(file))) return 2;
+            if (::chmod(file.c_str(), 0600) != 0) return 3;
+            return ReadText(file) == sound ? 0 : 4;
+        })) << "1, 3 no chmod, 2 the file was read, 4 the file was replaced";
+        ::chmod(dir.Path().c_str(), 0700);
+    }
+}
+
+// Two programs changing the file at the same moment: neither change is lost.
+TEST_F(StateFileTest, ChangesMadeAtTheSameTimeAreAllKept) {
+    constexpr int kEach = StateFile::kZoomLimit / 2;
+    std::vector<pid_t> children;
+    for (const char* program : {"a", "b"}) {
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            for (int i = 0; i < kEach; ++i) StateFile(File()).SetZoom(QStringLiteral("/%1/%2.ck1").arg(program).arg(i), 1);
+            ::_exit(0);
+        }
+        children.push_back(child);
+    }
+    for (const pid_t child : children) {
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    }
+    const StateFile state(File());
+    int kept = 0;
+    for (const char* program : {"a", "b"})
+        for (int i = 0; i < kEach; ++i) kept += state.Zoom(QStringLiteral("/%1/%2.ck1").arg(program).arg(i)).has_value();
+    EXPECT_EQ(kept, 2 * kEach);
+}
+
+// The list on disk is held to its limit too: taking a file off never brings back an older one.
+TEST_F(StateFileTest, TheRecentListOnDiskHoldsEightAndTakingOneOffBringsNoOlderBack) {
+    for (int i = 1; i <= StateFile::kRecentLimit + 2; ++i)
+        StateFile(File()).RememberLevel(QStringLiteral("/l/Level%1.ck1").arg(i, 2, 10, QLatin1Char('0')));
+    StateFile(File()).RemoveRecentFile(QStringLiteral("/l/Level10.ck1"));  // vanished
+    const QStringList recent = StateFile(File()).RecentFiles();
+    EXPECT_EQ(recent.size(), StateFile::kRecentLimit - 1);
+    EXPECT_EQ(recent.value(0), "/l/Level09.ck1");
+    EXPECT_FALSE(recent.contains(QStringLiteral("/l/Level02.ck1"))) << "an older one came back";
+    EXPECT_EQ(ReadText(path).find("Level02"), std::string::npos);
 }
 
 TEST_F(StateFileTest, AFolderThatCannotBeMadeIsReportedAndNothingIsWritten) {
