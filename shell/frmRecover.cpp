@@ -50,7 +50,7 @@ frmRecover::frmRecover(const QList<Entry>& entries, QWidget* parent) : QDialog(p
     for (const Entry& e : entries) {
         auto* item = new QTreeWidgetItem(lstLevels);
         item->setText(0, e.FileName.isEmpty() ? QStringLiteral("Untitled") : e.FileName);
-        item->setToolTip(0, item->text(0));
+        item->setToolTip(0, e.Note.isEmpty() ? item->text(0) : item->text(0) + QStringLiteral(": ") + e.Note);
         item->setText(1, QString::number(e.Episode));
         item->setText(2, TimeText(e.Written));
         item->setFlags(item->flags() | Qt::ItemIsUserCheckable);

@@ -28,6 +28,7 @@ public:
         QString FileName;  // empty for a level never saved
         int Episode = 1;
         QDateTime Written;
+        QString Note;  // why the level opens under no name, when the copy's name was refused
     };
 
     // Up to this many entries the list is shown without a count.

@@ -348,11 +348,8 @@ public:
                               QString::fromStdString(d.leftover->problem),
                               d.setAside ? QString() : QStringLiteral("; it could not be set aside: ") +
                                                            QString::fromStdString(d.error));
-        ShowMessage(owner_, MsgIcon::Exclamation, ProgramTitle(),
-                    QStringLiteral("These recovery copies are damaged and cannot be opened; they were set aside "
-                                   "and will not be offered again:\n\n") +
-                        lines.join(QLatin1Char('\n')),
-                    MsgButtons::OK);
+        // However many there are, the message fits on the screen.
+        TellDamagedCopies(owner_, lines);
     }
 
     Answer Ask(std::span<const recovery::Leftover* const> readable, std::size_t index) override {
@@ -360,7 +357,8 @@ public:
             QList<frmRecover::Entry> entries;
             for (const recovery::Leftover* leftover : readable)
                 entries.push_back({FileNameForDisplay(FileNameFromBytes(leftover->copy.fileName)), leftover->copy.episode,
-                                   QDateTime::fromSecsSinceEpoch(leftover->copy.writtenAt)});
+                                   QDateTime::fromSecsSinceEpoch(leftover->copy.writtenAt),
+                                   FileNameForDisplay(FileNameFromBytes(leftover->note))});
             frmRecover dialog(entries, owner_);
             dialog.exec();
             cancelled_ = dialog.Cancelled;

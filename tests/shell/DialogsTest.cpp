@@ -345,6 +345,17 @@ TEST(RecoverDialog, ALongListScrollsWithItsCountInADialogNoTallerThanTheScreen) 
     }
 }
 
+// A copy whose name was refused opens untitled; the list says why where its name would be.
+TEST(RecoverDialog, ACopyWhoseNameWasRefusedShowsWhyItIsUntitled) {
+    const QString note = QStringLiteral("its file name /home/me/notes.txt is not a level file's name");
+    frmRecover dialog({{QString(), 1, QDateTime::fromSecsSinceEpoch(0), note},
+                       {QStringLiteral("/keen/Level01.ck1"), 1, QDateTime::fromSecsSinceEpoch(0)}});
+    const QTreeWidgetItem* refused = dialog.lstLevels->topLevelItem(0);
+    EXPECT_EQ(refused->text(0), QStringLiteral("Untitled"));
+    EXPECT_EQ(refused->toolTip(0), QStringLiteral("Untitled: ") + note);
+    EXPECT_EQ(dialog.lstLevels->topLevelItem(1)->toolTip(0), QStringLiteral("/keen/Level01.ck1"));
+}
+
 // A few damaged copies are the message box they always were; hundreds are the same words
 // over a scrolling list with their count, not a box taller than the screen.
 TEST(RecoverDialog, ManyDamagedCopiesAreAScrollingListWithTheirCount) {
