@@ -10,65 +10,57 @@ void LevelDocument::BeginStep(const std::string& name) { history_.BeginStep(name
 
 bool LevelDocument::EndStep() { return history_.EndStep(target_); }
 
-namespace {
+// Runs `write` inside the open step, or as a step of its own under `name` when none is
+// open; what it returns tells whether the level changed.
+template <typename Write>
+auto LevelDocument::AsStep(const std::string& name, Write write) {
+    const bool ownStep = !history_.StepOpen();
+    if (ownStep) history_.BeginStep(name);
+    const auto changed = write();
+    if (ownStep) history_.EndStep(target_);
+    if (changed) Changed();
+    return changed;
+}
 
-// Writes cell `index` of `plane` (the level's tile or info plane), noting the cell's old
-// values in the open step first.
-bool WriteCell(const Level& level, EditHistory& history, std::span<int16_t> plane, std::size_t index, int16_t value) {
+bool LevelDocument::SetCell(std::span<int16_t> plane, int x, int y, int16_t value) {
+    if (!Contains(x, y)) return false;
+    const std::size_t index = IndexOf(x, y);
     if (plane[index] == value) return false;
-    history.NoteCell(index, level.TilePlane()[index], level.InfoPlane()[index]);
-    plane[index] = value;
-    return true;
+    return AsStep("Edit", [&] {
+        history_.NoteCell(index, level_.TilePlane()[index], level_.InfoPlane()[index]);
+        plane[index] = value;
+        return true;
+    });
 }
 
-}  // namespace
+bool LevelDocument::SetTile(int x, int y, int16_t value) { return SetCell(level_.TileCells(), x, y, value); }
 
-bool LevelDocument::SetTile(int x, int y, int16_t value) {
-    if (!Contains(x, y)) return false;
-    const bool ownStep = !history_.StepOpen();
-    if (ownStep) history_.BeginStep("Edit");
-    const bool changed = WriteCell(level_, history_, level_.TileCells(), IndexOf(x, y), value);
-    if (ownStep) history_.EndStep(target_);
-    if (changed) Changed();
-    return changed;
-}
-
-bool LevelDocument::SetInfo(int x, int y, int16_t value) {
-    if (!Contains(x, y)) return false;
-    const bool ownStep = !history_.StepOpen();
-    if (ownStep) history_.BeginStep("Edit");
-    const bool changed = WriteCell(level_, history_, level_.InfoCells(), IndexOf(x, y), value);
-    if (ownStep) history_.EndStep(target_);
-    if (changed) Changed();
-    return changed;
-}
+bool LevelDocument::SetInfo(int x, int y, int16_t value) { return SetCell(level_.InfoCells(), x, y, value); }
 
 std::size_t LevelDocument::SetBlock(int left, int top, int width, int height, std::span<const int16_t> tiles,
                                     std::span<const int16_t> info) {
     const std::size_t cells = std::size_t(std::max(width, 0)) * std::size_t(std::max(height, 0));
-    if (tiles.size() < cells || info.size() < cells) return 0;
+    if (tiles.size() < cells || info.size() < cells) return std::size_t{0};
     const int x0 = std::max(left, 0), y0 = std::max(top, 0);
     const int x1 = std::min(left + width, int(level_.Width())), y1 = std::min(top + height, int(level_.Height()));
-    if (x0 >= x1 || y0 >= y1) return 0;
-    const bool ownStep = !history_.StepOpen();
-    if (ownStep) history_.BeginStep("Edit");
-    const std::span<int16_t> tilePlane = level_.TileCells(), infoPlane = level_.InfoCells();
-    std::size_t changed = 0;
-    for (int y = y0; y < y1; ++y) {
-        for (int x = x0; x < x1; ++x) {
-            const std::size_t from = std::size_t(y - top) * std::size_t(width) + std::size_t(x - left);
-            const std::size_t to = IndexOf(x, y);
-            const int16_t tile = tiles[from], value = info[from];
-            if (tilePlane[to] == tile && infoPlane[to] == value) continue;
-            history_.NoteCell(to, tilePlane[to], infoPlane[to]);
-            tilePlane[to] = tile;
-            infoPlane[to] = value;
-            ++changed;
+    if (x0 >= x1 || y0 >= y1) return std::size_t{0};
+    return AsStep("Edit", [&] {
+        const std::span<int16_t> tilePlane = level_.TileCells(), infoPlane = level_.InfoCells();
+        std::size_t changed = 0;
+        for (int y = y0; y < y1; ++y) {
+            for (int x = x0; x < x1; ++x) {
+                const std::size_t from = std::size_t(y - top) * std::size_t(width) + std::size_t(x - left);
+                const std::size_t to = IndexOf(x, y);
+                const int16_t tile = tiles[from], value = info[from];
+                if (tilePlane[to] == tile && infoPlane[to] == value) continue;
+                history_.NoteCell(to, tilePlane[to], infoPlane[to]);
+                tilePlane[to] = tile;
+                infoPlane[to] = value;
+                ++changed;
+            }
         }
-    }
-    if (ownStep) history_.EndStep(target_);
-    if (changed) Changed();
-    return changed;
+        return changed;
+    });
 }
 
 bool LevelDocument::SetProperties(int16_t width, int16_t height, int16_t episode, int16_t number,
@@ -76,15 +68,13 @@ bool LevelDocument::SetProperties(int16_t width, int16_t height, int16_t episode
     if (width == level_.Width() && height == level_.Height() && episode == level_.Episode() &&
         number == level_.Number())
         return false;
-    const bool ownStep = !history_.StepOpen();
-    if (ownStep) history_.BeginStep(stepName);
-    history_.NoteWholeLevel(target_);
-    level_.Resize(width, height);
-    level_.SetEpisode(episode);
-    level_.SetNumber(number);
-    if (ownStep) history_.EndStep(target_);
-    Changed();
-    return true;
+    return AsStep(stepName, [&] {
+        history_.NoteWholeLevel(target_);
+        level_.Resize(width, height);
+        level_.SetEpisode(episode);
+        level_.SetNumber(number);
+        return true;
+    });
 }
 
 void LevelDocument::SetEpisode(int16_t episode) {

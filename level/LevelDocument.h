@@ -111,6 +111,9 @@ private:
     // Index of cell (x, y) of the level in its planes.
     std::size_t IndexOf(int x, int y) const { return std::size_t(y) * std::size_t(level_.Width()) + std::size_t(x); }
     void Changed() { ++revision_; }
+    template <typename Write>
+    auto AsStep(const std::string& name, Write write);
+    bool SetCell(std::span<int16_t> plane, int x, int y, int16_t value);
     void SetFile(const std::string& path, const std::string& name);
 
     Level level_;
