@@ -40,6 +40,7 @@ LevelView::LevelView(QWidget* window, const ToolCanvas& canvas) : QObject(window
     picEdit_ = new PictureBox(picEditHolder_);
     picEdit_->SetBackColor(qRgb(192, 192, 192));
     picEdit_->onPaint = [this](QImage& surface) { picEdit_Paint(surface); };
+    picEdit_->onPaintPart = [this](QPainter& painter, const QRect& part) { PaintPart(painter, part); };
     picEdit_->installEventFilter(this);
     scrEditX_ = new QScrollBar(Qt::Horizontal, picEditHolder_);
     scrEditX_->resize(scrEditX_->width(), kBarThickness);
@@ -61,9 +62,15 @@ LevelView::~LevelView() = default;
 
 // ---- Graphics and zoom ------------------------------------------------------------
 
-void LevelView::SetTiles(const TileSet& tiles) { tiles_ = tiles.Clone(); }
+void LevelView::SetTiles(const TileSet& tiles) {
+    tiles_ = tiles.Clone();
+    ++graphics_;
+}
 
-void LevelView::SetSprites(const SpriteSet& sprites) { sprites_ = sprites.Clone(); }
+void LevelView::SetSprites(const SpriteSet& sprites) {
+    sprites_ = sprites.Clone();
+    ++graphics_;
+}
 
 void LevelView::SetViewZoom(int zoom) {
     // Upwards one step at a time, as Zoom In goes, so that no stored or asked-for zoom
@@ -73,6 +80,7 @@ void LevelView::SetViewZoom(int zoom) {
     while (tiles_.Zoom() < zoom && tiles_.RenderWidth() < kLargestCell && tiles_.RenderHeight() < kLargestCell)
         tiles_.SetZoom(static_cast<int16_t>(tiles_.Zoom() + 1));
     sprites_.SetZoom(tiles_.Zoom());
+    ++graphics_;
 }
 
 void LevelView::ZoomBy(int steps) {
@@ -132,9 +140,117 @@ void LevelView::picEditHolder_Resize() {
     picEdit_->setGeometry(0, 0, w - by, h - bx);
 }
 
-void LevelView::RedrawLevel() { picEdit_->repaint(); }
+void LevelView::RedrawLevel() {
+    shownValid_ = false;
+    picEdit_->repaint();
+}
 
-void LevelView::UpdateLater() { picEdit_->update(); }
+void LevelView::UpdateLater() {
+    shownValid_ = false;
+    picEdit_->update();
+}
+
+LevelView::ShownFrom LevelView::ShownNow() const {
+    const Level& level = canvas_.CanvasLevel();
+    const EditTool* tool = tools_ ? tools_->CurrentTool() : nullptr;
+    return {picEdit_->size(),
+            scrEditX_->value(),
+            scrEditY_->value(),
+            tiles_.Zoom(),
+            graphics_,
+            gridShown_,
+            canvas_.Selection(),
+            tool ? tool->Outline() : levelcells::CellRect{},
+            level.Width(),
+            level.Height(),
+            level.Number(),
+            ButtonShadowColour()};
+}
+
+bool LevelView::ShownStillFits() const {
+    // A tool's cells shown over the level are drawn from a copy: never kept.
+    const EditTool* shownTool = tools_ ? tools_->ShownTool() : nullptr;
+    if (shownTool && shownTool->Previewing()) return false;
+    return shownValid_ && !shown_.isNull() && ShownNow() == shownFrom_;
+}
+
+bool LevelView::ShownCellsFit() const {
+    const Level& level = canvas_.CanvasLevel();
+    return shownTiles_ == level.TilePlane() && shownInfo_ == level.InfoPlane();
+}
+
+void LevelView::DrawShown() {
+    const Level& level = canvas_.CanvasLevel();
+    const QSize size = picEdit_->size();
+    if (shown_.size() != size) shown_ = QImage(size, QImage::Format_RGB32);
+    shownValid_ = false;
+    if (shown_.isNull()) return;
+    // As PictureBox::Render draws it.
+    shown_.fill(picEdit_->BackColor());
+    picEdit_Paint(shown_);
+    shownFrom_ = ShownNow();
+    shownTiles_ = level.TilePlane();
+    shownInfo_ = level.InfoPlane();
+    shownValid_ = true;
+}
+
+void LevelView::PaintPart(QPainter& painter, const QRect& part) {
+    if (!ShownStillFits() || !ShownCellsFit()) DrawShown();
+    if (!shown_.isNull()) painter.drawImage(part.topLeft(), shown_, part);
+}
+
+void LevelView::RedrawCells(const levelcells::CellRect& changed) {
+    const Level& level = canvas_.CanvasLevel();
+    const levelcells::CellRect cells = changed.Intersected({0, 0, level.Width(), level.Height()});
+    if (cells.Empty()) return;
+    if (!ShownStillFits()) {
+        RedrawLevel();
+        return;
+    }
+    // The kept cells take the changed ones; if any other cell differs, it was written
+    // without being told, and the whole area is drawn again.
+    const std::size_t width = static_cast<std::size_t>(level.Width());
+    for (int y = cells.top; y <= cells.Bottom(); ++y) {
+        const std::size_t row = static_cast<std::size_t>(y) * width;
+        std::copy_n(level.TilePlane().begin() + row + cells.left, cells.width, shownTiles_.begin() + row + cells.left);
+        std::copy_n(level.InfoPlane().begin() + row + cells.left, cells.width, shownInfo_.begin() + row + cells.left);
+    }
+    if (!ShownCellsFit()) {
+        RedrawLevel();
+        return;
+    }
+    // An object reaches right and down from its cell by up to the largest picture, so
+    // the cells after a changed one that it may have covered, or now covers, are drawn too.
+    const int rw = DrawnPixels(tiles_.RenderWidth()), rh = DrawnPixels(tiles_.RenderHeight());
+    const int reachX = std::max(CellsCovering(sprites_.MaxRenderWidth() + 1, rw), 1);
+    const int reachY = std::max(CellsCovering(sprites_.MaxRenderHeight() + 1, rh), 1);
+    const int sx = scrEditX_->value(), sy = scrEditY_->value();
+    const int left = std::max(cells.left, sx), top = std::max(cells.top, sy);
+    const int right = std::min(cells.Right() + reachX, sx + tiles_.PixelWToTiles(shown_.width()));
+    const int bottom = std::min(cells.Bottom() + reachY, sy + tiles_.PixelHToTiles(shown_.height()));
+    if (left >= right || top >= bottom) return;  // out of view
+    // Those cells' pixels, as far as the area reaches.
+    const QRect pixels = QRect((left - sx) * rw, (top - sy) * rh, (right - left) * rw, (bottom - top) * rh)
+                             .intersected(shown_.rect());
+    if (pixels.isEmpty()) return;
+    BlitTarget target;
+    if (!BlitTargetOf(shown_, target)) {
+        RedrawLevel();
+        return;
+    }
+    // Drawn onto just those pixels, so that the objects that reach out of them leave the
+    // pixels outside as they are.
+    BlitTarget part = target;
+    part.bits = target.bits + pixels.top() * target.stride + pixels.left() * qsizetype{4};
+    part.width = pixels.width();
+    part.height = pixels.height();
+    // The objects that can reach those cells, but none the whole area leaves out.
+    const int spriteX = std::max(sx - Level::kSpriteReach, left - reachX);
+    const int spriteY = std::max(sy - Level::kSpriteReach, top - reachY);
+    level.DisplayCells(part, left, top, right - left, bottom - top, spriteX, spriteY, tiles_, sprites_, 0, 0);
+    DrawOverlays(shown_, pixels);
+    picEdit_->repaint(pixels);
+}
 
 void LevelView::picEdit_Paint(QImage& surface) {
     const Level& level = canvas_.CanvasLevel();
@@ -151,11 +267,12 @@ void LevelView::picEdit_Paint(QImage& surface) {
     DrawOverlays(surface);
 }
 
-void LevelView::DrawOverlays(QImage& surface) const {
+void LevelView::DrawOverlays(QImage& surface, const QRect& clip) const {
     const Level& level = canvas_.CanvasLevel();
     const int rw = DrawnPixels(tiles_.RenderWidth()), rh = DrawnPixels(tiles_.RenderHeight());
     const int sx = scrEditX_->value(), sy = scrEditY_->value();
     QPainter painter(&surface);
+    if (!clip.isNull()) painter.setClipRect(clip);
     // Cell lines over the level, half-see-through grey so that they show on dark tiles and
     // light ones; at the smallest zooms they would cover it.
     if (gridShown_ && rw >= 4 && rh >= 4) {

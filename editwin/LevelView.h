@@ -5,12 +5,17 @@
 // how the pickers and the preview draw the same pictures at theirs).
 #pragma once
 
+#include <QImage>
 #include <QObject>
 #include <QPoint>
 #include <QPointF>
+#include <QRect>
+#include <QRgb>
+#include <QSize>
 
 #include <cstdint>
 #include <functional>
+#include <vector>
 
 #include "LevelCells.h"
 #include "SpriteSet.h"
@@ -19,6 +24,7 @@
 class PictureBox;
 class PressButton;
 class QImage;
+class QPainter;
 class QScrollBar;
 class QWidget;
 class ToolCanvas;
@@ -63,6 +69,11 @@ public:
     void RedrawLevel();
     // Draws it on the next paint.
     void UpdateLater();
+    // The level's cells in `changed` were written: draws them again now, with every
+    // cell that an object's picture, old or new, of one of them may cover, and leaves the
+    // rest of the area as it is shown. Anything else that changed since the area was last
+    // drawn (the view, the graphics, other cells) makes it a whole redraw.
+    void RedrawCells(const levelcells::CellRect& changed);
     void picEdit_Paint(QImage& surface);
     // The level cell under a pixel of the edit area.
     levelcells::Cell CellAt(double X, double Y) const;
@@ -81,8 +92,32 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    // Draws the grid, the selection and the tool's outline over the level.
-    void DrawOverlays(QImage& surface) const;
+    // Draws the grid, the selection and the tool's outline over the level; with a clip,
+    // only the pixels inside it.
+    void DrawOverlays(QImage& surface, const QRect& clip = QRect()) const;
+
+    // The edit area keeps the picture it shows, so that a change of a few cells draws
+    // only those. This is what that picture was drawn from, besides the cells.
+    struct ShownFrom {
+        QSize size;
+        int sx = 0, sy = 0;
+        int16_t zoom = 0;
+        uint64_t graphics = 0;
+        bool grid = false;
+        levelcells::CellRect selection, outline;
+        int16_t width = 0, height = 0, number = 0;
+        QRgb filler = 0;
+        bool operator==(const ShownFrom&) const = default;
+    };
+    ShownFrom ShownNow() const;
+    // Whether the kept picture is what a whole redraw would draw now (cells aside).
+    bool ShownStillFits() const;
+    // Whether the cells it was drawn from are the level's.
+    bool ShownCellsFit() const;
+    // Draws the whole kept picture again.
+    void DrawShown();
+    // A paint of part of the edit area: shows that part of the kept picture.
+    void PaintPart(QPainter& painter, const QRect& part);
 
     const ToolCanvas& canvas_;
     const ToolHost* tools_ = nullptr;
@@ -96,5 +131,10 @@ private:
     PressButton* cmdLevelPreview_;
     // Wheel delta not yet turned into whole cells of scrolling.
     QPoint wheelRemainder_;
+    QImage shown_;
+    bool shownValid_ = false;
+    ShownFrom shownFrom_;
+    std::vector<int16_t> shownTiles_, shownInfo_;
+    uint64_t graphics_ = 0;  // counts changes of the tile and sprite sets and their zoom
     int wheelZoom_ = 0;  // Ctrl+wheel angle not yet turned into a zoom step
 };

@@ -1,6 +1,7 @@
 #include "PictureBox.h"
 
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPainter>
 
 #include "Picture.h"
@@ -43,11 +44,22 @@ QImage PictureBox::Render() const {
     return image;
 }
 
-void PictureBox::paintEvent(QPaintEvent*) {
+void PictureBox::paintEvent(QPaintEvent* event) {
     ++paints_;
     QPainter painter(this);
-    const QImage image = Render();
-    if (!image.isNull()) painter.drawImage(contentsRect().topLeft(), image);
+    const QRect client = contentsRect();
+    if (onPaintPart) {
+        const QRect part = event->rect().intersected(client);
+        if (!part.isEmpty()) {
+            painter.save();
+            painter.translate(client.topLeft());
+            onPaintPart(painter, part.translated(-client.topLeft()));
+            painter.restore();
+        }
+    } else {
+        const QImage image = Render();
+        if (!image.isNull()) painter.drawImage(client.topLeft(), image);
+    }
     drawFrame(&painter);
 }
 

@@ -12,6 +12,8 @@
 
 #include <functional>
 
+class QPainter;
+
 // The buttons the handlers heed: left, right and middle; others are dropped.
 Qt::MouseButtons HandledButtons(Qt::MouseButtons buttons);
 // The modifiers the handlers heed: Shift, Ctrl and Alt (so that Ctrl on the keypad or
@@ -28,6 +30,10 @@ public:
     // Called on every paint with an RGB32 image of the client size, pre-filled with
     // BackColor(); what it draws there is shown.
     std::function<void(QImage&)> onPaint;
+    // When set, a paint shows only the part Qt asks for (client pixels), drawn by this
+    // with the painter's origin at the client area's top-left, from a picture the owner
+    // keeps; onPaint then serves Render alone, and must draw what this shows.
+    std::function<void(QPainter&, const QRect&)> onPaintPart;
     // Button: for a press or release the button that changed; for a move every button
     // that is down. X, Y: client pixels. A press keeps sending moves and the release
     // here, even outside the surface, until the button goes up.

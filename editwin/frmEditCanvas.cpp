@@ -5,6 +5,9 @@
 #include <QLabel>
 #include <QScrollBar>
 
+#include <algorithm>
+#include <climits>
+
 #include "CommandTrace.h"
 #include "LevelStats.h"
 #include "LevelView.h"
@@ -35,12 +38,16 @@ std::optional<int16_t> frmEdit::PaintValue(Qt::MouseButtons Button) const {
 }
 
 void frmEdit::PaintCells(std::span<const levelcells::Cell> cells, int16_t value) {
-    // The document leaves the cells outside the level alone.
-    if (EditsInfo())
-        for (const levelcells::Cell& c : cells) document_.SetInfo(c.x, c.y, value);
-    else
-        for (const levelcells::Cell& c : cells) document_.SetTile(c.x, c.y, value);
-    view_->RedrawLevel();
+    // The document leaves the cells outside the level alone; the area draws again the
+    // cells that changed.
+    int left = INT_MAX, top = INT_MAX, right = INT_MIN, bottom = INT_MIN;
+    for (const levelcells::Cell& c : cells) {
+        const bool changed = EditsInfo() ? document_.SetInfo(c.x, c.y, value) : document_.SetTile(c.x, c.y, value);
+        if (!changed) continue;
+        left = std::min(left, c.x), top = std::min(top, c.y);
+        right = std::max(right, c.x), bottom = std::max(bottom, c.y);
+    }
+    if (left <= right) view_->RedrawCells({left, top, right - left + 1, bottom - top + 1});
 }
 
 void frmEdit::PickAt(Qt::MouseButtons Button, levelcells::Cell cell) {

@@ -13,6 +13,7 @@
 class QImage;
 class TileSet;
 class SpriteSet;
+struct BlitTarget;
 
 // Outcome of a file operation: ok, or a one-line reason the GUI can show.
 struct LevelResult {
@@ -74,9 +75,19 @@ public:
     // file the user may not write is refused (readOnly set).
     LevelResult Save(const std::string& path) const;
 
+    // Objects are anchored at their top-left cell and reach right and down; Display starts
+    // this many cells before its window to show the parts of those anchored above or left.
+    static constexpr int kSpriteReach = 3;
     // Draws a window of the map onto Dest (defined in the level_display target).
     void Display(QImage& Dest, int16_t sx, int16_t sy, const TileSet& Tiles, const SpriteSet& Sprites,
                  int16_t odx = 0, int16_t ody = 0, int16_t w = -1, int16_t h = -1) const;
+    // Draws the cells sx .. sx + across - 1, sy .. sy + down - 1 onto pixels taken once,
+    // cell (sx, sy) at (odx, ody), clipped to Dest: their tiles, then the objects anchored
+    // from (spriteX, spriteY) up to the window's right and bottom edge. Display starts the
+    // objects three cells early; a caller redrawing part of such a window passes where
+    // that window's objects start, so that each pixel comes out as the whole window has it.
+    void DisplayCells(const BlitTarget& Dest, int sx, int sy, int across, int down, int spriteX, int spriteY,
+                      const TileSet& Tiles, const SpriteSet& Sprites, int odx, int ody) const;
 
 private:
     int16_t width_ = 0;

@@ -11,10 +11,6 @@
 #include "TileSet.h"
 
 namespace {
-// Objects are anchored at their top-left cell and reach right and down; starting this
-// many cells early shows the parts of those anchored above or left of the window.
-constexpr int kSpriteReach = 3;
-
 // A pixel position of cell offset n (cells from the window's first) at drawn size
 // size. Worked out in 64 bits, then kept within +-2^30: a far-off position draws
 // nothing either way, and the draws can add a size of up to 2^30 without overflow.
@@ -23,28 +19,37 @@ int CellPixel(int origin, int64_t n, int size) {
     return static_cast<int>(std::clamp<int64_t>(p, -(int64_t{1} << 30), int64_t{1} << 30));
 }
 
-// Walks the window: every cell's tile, then the objects from three cells early.
-// drawTile(index, xd, yd) and drawSprite(slot, xd, yd) do the drawing.
-template <typename DrawTile, typename DrawSprite>
-void Walk(const Level& level, int sx, int sy, int across, int down, int rw, int rh, int odx, int ody,
-          int16_t spriteCount, DrawTile drawTile, DrawSprite drawSprite) {
+// Walks the window: the tiles of its cells inside the map, then the objects anchored from
+// (spriteX, spriteY). drawTile(index, xd, yd) and drawSprite(slot, xd, yd) do the drawing;
+// fill(x0, y0, x1, y1) fills the filler's pixels right of and below the map, one call for
+// each of those two parts, as each of their cells would have been filled on its own.
+template <typename DrawTile, typename DrawSprite, typename Fill>
+void Walk(const Level& level, int sx, int sy, int across, int down, int spriteX, int spriteY, int rw, int rh,
+          int odx, int ody, int16_t spriteCount, DrawTile drawTile, DrawSprite drawSprite, Fill fill) {
     const std::vector<int16_t>& tiles = level.TilePlane();
     const std::vector<int16_t>& info = level.InfoPlane();
     const int width = level.Width(), height = level.Height();
-    for (int y = sy; y < sy + down; ++y) {
+    const int right = std::min(sx + across, width), bottom = std::min(sy + down, height);
+    for (int y = sy; y < bottom; ++y) {
         const int yd = CellPixel(ody, y - sy, rh);
-        for (int x = sx; x < sx + across; ++x) {
-            // -1 (the filler) right of and below the map; Tile gives 0 left of and above it.
-            int16_t tile = -1;
-            if (x < width && y < height)
-                tile = (x < 0 || y < 0) ? int16_t{0} : tiles[static_cast<std::size_t>(y) * width + x];
+        for (int x = sx; x < right; ++x) {
+            // Tile gives 0 left of and above the map.
+            const int16_t tile = (x < 0 || y < 0) ? int16_t{0} : tiles[static_cast<std::size_t>(y) * width + x];
             drawTile(tile, CellPixel(odx, x - sx, rw), yd);
         }
     }
+    // The filler beside the map, down to its last row, and the rows below it.
+    const int beside = std::max(right, sx), below = std::max(bottom, sy);
+    if (beside < sx + across && bottom > sy)
+        fill(CellPixel(odx, beside - sx, rw), CellPixel(ody, 0, rh), CellPixel(odx, across, rw),
+             CellPixel(ody, bottom - sy, rh));
+    if (below < sy + down)
+        fill(CellPixel(odx, 0, rw), CellPixel(ody, below - sy, rh), CellPixel(odx, across, rw),
+             CellPixel(ody, down, rh));
     const bool mapLevel = level.Number() == levelstats::kMapLevelNumber;
-    for (int y = std::max(sy - kSpriteReach, 0); y < std::min(sy + down, height); ++y) {
+    for (int y = std::max(spriteY, 0); y < bottom; ++y) {
         const int yd = CellPixel(ody, y - sy, rh);
-        for (int x = std::max(sx - kSpriteReach, 0); x < std::min(sx + across, width); ++x) {
+        for (int x = std::max(spriteX, 0); x < right; ++x) {
             const int v = info[static_cast<std::size_t>(y) * width + x];
             if (v == levelstats::kStartValue)
                 drawSprite(mapLevel ? int16_t{-1} : int16_t{0}, CellPixel(odx, x - sx, rw), yd);
@@ -58,8 +63,6 @@ void Walk(const Level& level, int sx, int sy, int across, int down, int rw, int 
 
 void Level::Display(QImage& Dest, int16_t sx, int16_t sy, const TileSet& Tiles, const SpriteSet& Sprites,
                     int16_t odx, int16_t ody, int16_t w, int16_t h) const {
-    const int rw = DrawnPixels(Tiles.RenderWidth());
-    const int rh = DrawnPixels(Tiles.RenderHeight());
     const int across = w == -1 ? Tiles.PixelWToTiles(Dest.width()) : w;
     const int down = h == -1 ? Tiles.PixelHToTiles(Dest.height()) : h;
 
@@ -72,10 +75,23 @@ void Level::Display(QImage& Dest, int16_t sx, int16_t sy, const TileSet& Tiles, 
         Dest = work.convertToFormat(Dest.format());
         return;
     }
-    // The surface's pixels and the filler colour are taken once for the whole window.
+    DisplayCells(target, sx, sy, across, down, sx - kSpriteReach, sy - kSpriteReach, Tiles, Sprites, odx, ody);
+}
+
+void Level::DisplayCells(const BlitTarget& Dest, int sx, int sy, int across, int down, int spriteX, int spriteY,
+                         const TileSet& Tiles, const SpriteSet& Sprites, int odx, int ody) const {
+    const int rw = DrawnPixels(Tiles.RenderWidth());
+    const int rh = DrawnPixels(Tiles.RenderHeight());
+    // The filler colour is taken once for the whole window.
     const QRgb filler = ButtonShadowColour();
     Walk(
-        *this, sx, sy, across, down, rw, rh, odx, ody, Sprites.Count(),
-        [&](int16_t tile, int xd, int yd) { Tiles.DrawOn(target, tile, xd, yd, filler); },
-        [&](int16_t slot, int xd, int yd) { Sprites.DrawOn(target, slot, xd, yd, false, 0); });
+        *this, sx, sy, across, down, spriteX, spriteY, rw, rh, odx, ody, Sprites.Count(),
+        [&](int16_t tile, int xd, int yd) { Tiles.DrawOn(Dest, tile, xd, yd, filler); },
+        [&](int16_t slot, int xd, int yd) { Sprites.DrawOn(Dest, slot, xd, yd, false, 0); },
+        [&](int x0, int y0, int x1, int y1) {
+            // Kept inside the surface, so that the size cannot overflow.
+            x0 = std::clamp(x0, 0, Dest.width), x1 = std::clamp(x1, 0, Dest.width);
+            y0 = std::clamp(y0, 0, Dest.height), y1 = std::clamp(y1, 0, Dest.height);
+            if (x1 > x0 && y1 > y0) FillBox(Dest, x0, y0, x1 - x0, y1 - y0, filler);
+        });
 }
