@@ -1,0 +1,192 @@
+// A brush step draws again only the part of the edit area it changed: after many small
+// edits, what the area shows is what a whole redraw of the level draws, pixel for pixel,
+// with objects larger than a cell overlapping the changed cells, the grid and a selection
+// over them, and the empty area beside and below the level.
+#include <QAction>
+#include <QPaintEvent>
+#include <QToolButton>
+
+#include <random>
+#include <string>
+#include <vector>
+
+#include "EditFixture.h"
+
+using edittest::EditWindowTest;
+
+namespace {
+
+// A three-panel sprite bitmap: a w x h ellipse (or the whole box) of colours varying
+// with seed, black outside it; the mask black inside, white outside.
+QImage Sprite(int w, int h, int seed, bool box = false) {
+    QImage bmp(w * 3, h, QImage::Format_RGB32);
+    bmp.fill(qRgb(0, 0, 0));
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const double dx = (x + 0.5) / w - 0.5, dy = (y + 0.5) / h - 0.5;
+            const bool in = box || dx * dx + dy * dy <= 0.25;
+            bmp.setPixel(x, y, in ? qRgb((seed * 71 + x * 9) & 0xff, (seed * 29 + y * 13) & 0xff, 40 + seed * 30) : 0);
+            bmp.setPixel(w + x, y, in ? qRgb(0, 0, 0) : qRgb(255, 255, 255));
+        }
+    return bmp;
+}
+
+// Slots -1 .. 6: besides cell-sized ones, one smaller than a cell and two (1 and 3) that reach more
+// cells right and down than the area starts its objects early.
+SpriteSet TestSprites() {
+    SpriteSet sprites;
+    sprites.LoadFromPictures({Sprite(16, 16, 0), Sprite(16, 32, 1), Sprite(80, 56, 2, true), Sprite(8, 6, 3),
+                              Sprite(24, 72, 4, true), Sprite(48, 16, 5), Sprite(32, 32, 6), Sprite(70, 70, 7)});
+    return sprites;
+}
+
+// Records the rectangles the edit area is painted in.
+class PaintRects : public QObject {
+public:
+    std::vector<QRect> rects;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Paint) rects.push_back(static_cast<QPaintEvent*>(event)->rect());
+        return false;
+    }
+};
+
+class PartialRedrawTest : public EditWindowTest {
+protected:
+    // A 30 x 20 level of random tiles with objects on a tenth of its cells, in a 400 x 300
+    // holder at zoom, scrolled as far right and down as the bars go.
+    void OpenAt(int zoom) {
+        Open(30, 20);
+        if (HasFatalFailure()) return;
+        window->SetSprites(TestSprites());
+        SetHolderSize(400, 300);
+        if (HasFatalFailure()) return;
+        Level& level = Probe(window).LevelToSetUp();
+        const int tiles = Probe(window).Tiles().Count();
+        for (int16_t y = 0; y < level.Height(); ++y)
+            for (int16_t x = 0; x < level.Width(); ++x) {
+                level.SetTile(x, y, static_cast<int16_t>(random() % tiles));
+                if (random() % 10 == 0) level.SetInfo(x, y, static_cast<int16_t>(1 + random() % 7));
+            }
+        Probe(window).SetZoom(zoom);
+        Probe(window).scrEditX()->setValue(Probe(window).scrEditX()->maximum());
+        Probe(window).scrEditY()->setValue(Probe(window).scrEditY()->maximum());
+        // Objects anchored more cells left of and above the view than it starts its objects
+        // early, large enough to reach into it: a whole redraw leaves them out.
+        const int sx = Probe(window).scrEditX()->value(), sy = Probe(window).scrEditY()->value();
+        if (sx >= 4) level.SetInfo(static_cast<int16_t>(sx - 4), static_cast<int16_t>(sy + 1), 1);
+        if (sy >= 4) level.SetInfo(static_cast<int16_t>(sx + 1), static_cast<int16_t>(sy - 4), 3);
+        QApplication::processEvents();
+        rw = DrawnPixels(Probe(window).Tiles().RenderWidth());
+        rh = DrawnPixels(Probe(window).Tiles().RenderHeight());
+    }
+    // Edit-area pixel of the middle of cell (cx, cy).
+    int PixelX(int cx) const { return (cx - Probe(window).scrEditX()->value()) * rw + rw / 2; }
+    int PixelY(int cy) const { return (cy - Probe(window).scrEditY()->value()) * rh + rh / 2; }
+    // A drag from cell `from` through the cells of `path`, with button b.
+    void Drag(Qt::MouseButton b, levelcells::Cell from, const std::vector<levelcells::Cell>& path) {
+        Press(b, PixelX(from.x), PixelY(from.y));
+        levelcells::Cell last = from;
+        for (const levelcells::Cell& c : path) {
+            QMouseEvent move(QEvent::MouseMove, QPointF(PixelX(c.x), PixelY(c.y)), QPointF(), QPointF(), Qt::NoButton, b,
+                             Qt::NoModifier);
+            QApplication::sendEvent(Probe(window).picEdit(), &move);
+            last = c;
+        }
+        Release(b, PixelX(last.x), PixelY(last.y));
+    }
+    // The first visible cell and one past the last visible cell of the level.
+    levelcells::Cell First() const { return {Probe(window).scrEditX()->value(), Probe(window).scrEditY()->value()}; }
+    levelcells::Cell End() const {
+        const QSize area = Probe(window).picEdit()->size();
+        return {std::min(First().x + area.width() / rw, 30), std::min(First().y + area.height() / rh, 20)};
+    }
+    QImage Shown() const { return Probe(window).picEdit()->grab().toImage().convertToFormat(QImage::Format_RGB32); }
+
+    std::minstd_rand random{12345};
+    int rw = 16, rh = 16;
+};
+
+TEST_F(PartialRedrawTest, ManySmallEditsShowWhatAWholeRedrawDraws) {
+    const struct {
+        int zoom;
+        bool grid;
+    } cases[] = {{1, true}, {0, true}, {0, false}, {-4, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE("zoom " + std::to_string(c.zoom) + (c.grid ? ", grid" : ""));
+        OpenAt(c.zoom);
+        if (HasFatalFailure()) return;
+        if (c.grid) Probe(window).mnuViewGrid()->trigger();
+        ASSERT_EQ(Probe(window).GridShown(), c.grid);
+        const levelcells::Cell first = First(), end = End();
+        Probe(window).SetSelection({first.x + 1, first.y + 1, 4, 3});
+        const QSize area = Probe(window).picEdit()->size();
+        QApplication::processEvents();
+        (void)Shown();
+
+        PaintRects paints;
+        Probe(window).picEdit()->installEventFilter(&paints);
+        // Edits at the level's last column and row, beside the empty area, and next to
+        // the largest objects, then random short drags in both modes.
+        std::vector<std::vector<levelcells::Cell>> drags = {
+            {{29, end.y - 1}, {29, end.y - 2}},
+            {{end.x - 1, 19}, {end.x - 2, 19}},
+            {{29, 19}},
+            {{first.x, first.y + 1}, {first.x, first.y + 2}},
+            {{first.x + 1, first.y}, {first.x + 2, first.y}},
+        };
+        for (int i = 0; i < 60; ++i) {
+            std::vector<levelcells::Cell> d;
+            levelcells::Cell at{first.x + int(random() % (end.x - first.x)), first.y + int(random() % (end.y - first.y))};
+            d.push_back(at);
+            for (int steps = int(random() % 4); steps > 0; --steps) {
+                at.x = std::clamp(at.x + int(random() % 3) - 1, first.x, end.x - 1);
+                at.y = std::clamp(at.y + int(random() % 3) - 1, first.y, end.y - 1);
+                d.push_back(at);
+            }
+            drags.push_back(d);
+        }
+        for (std::size_t i = 0; i < drags.size(); ++i) {
+            const bool sprites = i % 3 != 0;
+            Probe(window).optMode(sprites ? 1 : 0)->click();
+            if (sprites)
+                window->SetSelectedSprite(static_cast<int16_t>(random() % 8));  // 0 places the start
+            else
+                window->SetSelectedTile(0, static_cast<int16_t>(random() % Probe(window).Tiles().Count()));
+            const Qt::MouseButton b = sprites && i % 4 == 1 ? Qt::RightButton : Qt::LeftButton;
+            const std::vector<levelcells::Cell> path(drags[i].begin() + 1, drags[i].end());
+            Drag(b, drags[i].front(), path);
+        }
+        QApplication::processEvents();
+        Probe(window).picEdit()->removeEventFilter(&paints);
+
+        // The steps painted parts of the area, never the whole of it (which would have
+        // drawn every pixel again and hidden what the parts left wrong).
+        ASSERT_GT(paints.rects.size(), drags.size());
+        for (const QRect& r : paints.rects) ASSERT_NE(r.size(), area) << "a whole paint during the edits";
+        const QImage shown = Shown();
+        const QImage whole = Probe(window).picEdit()->Render();
+        ASSERT_EQ(shown.size(), whole.size());
+        int wrong = 0;
+        for (int y = 0; y < whole.height(); ++y)
+            for (int x = 0; x < whole.width(); ++x)
+                if (shown.pixel(x, y) != whole.pixel(x, y) && wrong++ < 5) ADD_FAILURE() << "pixel " << x << "," << y;
+        EXPECT_EQ(wrong, 0);
+        window.reset();
+    }
+}
+
+TEST_F(PartialRedrawTest, AChangeTheAreaIsNotToldOfIsShownByTheNextStep) {
+    OpenAt(0);
+    if (HasFatalFailure()) return;
+    (void)Shown();
+    // Written behind the window's back, then a brush click elsewhere.
+    Probe(window).LevelToSetUp().SetTile(First().x, First().y, 5);
+    Probe(window).LevelToSetUp().SetInfo(First().x + 1, First().y, 2);
+    window->SetSelectedTile(0, 9);
+    Drag(Qt::LeftButton, {29, 19}, {});
+    EXPECT_EQ(Shown(), Probe(window).picEdit()->Render());
+}
+
+}  // namespace
