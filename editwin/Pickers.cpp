@@ -106,6 +106,7 @@ void Pickers::CreateControls(QWidget* toolStrip) {
     picLevelPreview_->resize(kPreviewSide, kPreviewSide);
     picLevelPreview_->hide();
     picLevelPreview_->onPaint = [this](QImage& surface) { picLevelPreview_Paint(surface); };
+    picLevelPreview_->onPaintPart = [this](QPainter& painter, const QRect& part) { PaintPreviewPart(painter, part); };
     PressButton* preview = view_.cmdLevelPreview();
     preview->onMouseDown = [this](Qt::MouseButtons b, Qt::KeyboardModifiers s, double x, double y) {
         cmdLevelPreview_MouseDown(b, s, x, y);
@@ -175,6 +176,7 @@ void Pickers::TilesChanged() {
 }
 
 void Pickers::LevelChanged() {
+    previewShown_ = QImage();
     if (picLevelPreview_->isVisible()) picLevelPreview_->update();
 }
 
@@ -310,6 +312,7 @@ void Pickers::cmdLevelPreview_MouseDown(Qt::MouseButtons, Qt::KeyboardModifiers,
     if (left + w > window_->width()) left = window_->width() - w;
     if (top + h > window_->height()) top = window_->height() - h;
     picLevelPreview_->move(left, top);
+    previewShown_ = QImage();  // drawn afresh for each hold
     picLevelPreview_->raise();
     picLevelPreview_->show();
     previewActive_ = true;
@@ -331,10 +334,16 @@ void Pickers::cmdLevelPreview_MouseMove(Qt::MouseButtons Button, Qt::KeyboardMod
     // this is the one redraw of the move.
     QScrollBar* sx = view_.scrEditX();
     QScrollBar* sy = view_.scrEditY();
+    const QRect before = PreviewOutline();
     sx->setValue(std::clamp(vx, sx->minimum(), sx->maximum()));
     sy->setValue(std::clamp(vy, sy->minimum(), sy->maximum()));
     view_.RedrawLevel();
-    picLevelPreview_->update();  // its outline of the part on view moves along
+    // Its outline of the part on view moves along: the pixels of the old one and the new.
+    const QRect after = PreviewOutline();
+    if (after != before) {
+        const QPoint client = picLevelPreview_->contentsRect().topLeft();
+        picLevelPreview_->update(QRegion(before.translated(client)) + QRegion(after.translated(client)));
+    }
 }
 
 void Pickers::cmdLevelPreview_MouseUp(Qt::MouseButtons, Qt::KeyboardModifiers, double, double) {
@@ -346,18 +355,56 @@ void Pickers::picLevelPreview_Paint(QImage& surface) {
     const Level& level = canvas_.CanvasLevel();
     const TileSet tiles = TilesAtZoom(view_.Tiles(), kPreviewZoom);
     level.Display(surface, 0, 0, tiles, SpritesAtZoom(view_.Sprites(), kPreviewZoom), 0, 0, -1, -1);
+    DrawPreviewOutline(surface);
+}
+
+QRect Pickers::PreviewOutline() const {
     // The part of the level that the edit area shows, as far as the level reaches.
+    const Level& level = canvas_.CanvasLevel();
+    const QSize cell = TileSizeAtZoom(view_.Tiles(), kPreviewZoom);
     const TileSet& viewTiles = view_.Tiles();
-    const int pw = DrawnPixels(tiles.RenderWidth()), ph = DrawnPixels(tiles.RenderHeight());
+    const int pw = cell.width(), ph = cell.height();
     const int columns = CellsCovering(view_.picEdit()->width(), DrawnPixels(viewTiles.RenderWidth()));
     const int rows = CellsCovering(view_.picEdit()->height(), DrawnPixels(viewTiles.RenderHeight()));
     const int left = view_.scrEditX()->value(), top = view_.scrEditY()->value();
     const int right = std::min(left + columns, int(level.Width())), bottom = std::min(top + rows, int(level.Height()));
-    if (right <= left || bottom <= top) return;
+    if (right <= left || bottom <= top) return {};
+    // The white line lies just inside the cells, the black one around it.
+    return QRect(left * pw - 1, top * ph - 1, (right - left) * pw + 2, (bottom - top) * ph + 2);
+}
+
+void Pickers::DrawPreviewOutline(QImage& surface, QPoint origin) const {
+    const QRect outline = PreviewOutline();
+    if (outline.isEmpty()) return;
     QPainter painter(&surface);
-    const QRect box(left * pw, top * ph, (right - left) * pw - 1, (bottom - top) * ph - 1);
+    painter.translate(-origin);
+    const QRect box = outline.adjusted(1, 1, -2, -2);
     painter.setPen(QPen(Qt::black, 1));
     painter.drawRect(box.adjusted(-1, -1, 1, 1));
     painter.setPen(QPen(Qt::white, 1));
     painter.drawRect(box);
+}
+
+void Pickers::PaintPreviewPart(QPainter& painter, const QRect& part) {
+    const Level& level = canvas_.CanvasLevel();
+    const QSize size(picLevelPreview_->ClientWidth(), picLevelPreview_->ClientHeight());
+    // The level is drawn once a hold, and again if it or the graphics changed meanwhile.
+    const bool fits = !previewShown_.isNull() && previewShown_.size() == size &&
+                      previewTiles_ == view_.Tiles().Tiles().cacheKey() && previewSprites_ == view_.Sprites().Count() &&
+                      previewTileCells_ == level.TilePlane() && previewInfoCells_ == level.InfoPlane();
+    if (!fits) {
+        previewShown_ = QImage(size, QImage::Format_RGB32);
+        if (previewShown_.isNull()) return;
+        previewShown_.fill(picLevelPreview_->BackColor());
+        level.Display(previewShown_, 0, 0, TilesAtZoom(view_.Tiles(), kPreviewZoom),
+                      SpritesAtZoom(view_.Sprites(), kPreviewZoom), 0, 0, -1, -1);
+        previewTiles_ = view_.Tiles().Tiles().cacheKey();
+        previewSprites_ = view_.Sprites().Count();
+        previewTileCells_ = level.TilePlane();
+        previewInfoCells_ = level.InfoPlane();
+    }
+    // The part with the outline over it, as a whole paint draws it.
+    QImage shown = previewShown_.copy(part);
+    DrawPreviewOutline(shown, part.topLeft());
+    painter.drawImage(part.topLeft(), shown);
 }

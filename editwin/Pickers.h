@@ -4,12 +4,15 @@
 // while it is held. They draw the view's pictures at their own zoom (ZoomedGraphics.h).
 #pragma once
 
+#include <QImage>
 #include <QObject>
+#include <QRect>
 #include <QString>
 
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <vector>
 
 class LevelView;
 class PictureBox;
@@ -17,6 +20,7 @@ class PopupPalette;
 class PressButton;
 class QImage;
 class QLabel;
+class QPainter;
 class QScrollBar;
 class QWidget;
 class ToolCanvas;
@@ -82,6 +86,15 @@ private:
     int StripTileAt(double X) const;
     int HeldMarks(int tile) const;
     QString SpriteText(int16_t sprite) const;
+    // The preview's outline of the view: the pixels its two lines cover (none when the
+    // view shows no cell of the level).
+    QRect PreviewOutline() const;
+    // Draws it on surface, whose top-left pixel is the preview's pixel origin.
+    void DrawPreviewOutline(QImage& surface, QPoint origin = QPoint()) const;
+    // A paint of part of the preview: the level from the picture kept of it while the
+    // preview is held, drawn again whenever the level or its graphics differ, and the
+    // outline over it.
+    void PaintPreviewPart(QPainter& painter, const QRect& part);
 
     QWidget* window_;
     LevelView& view_;
@@ -104,4 +117,8 @@ private:
     QScrollBar* scrSpriteSelector_;
     PictureBox* picLevelPreview_;
     std::unique_ptr<PopupPalette> tilePalette_, spritePalette_;
+    QImage previewShown_;  // the level at the preview's zoom, without the outline
+    qint64 previewTiles_ = 0;
+    int previewSprites_ = -1;
+    std::vector<int16_t> previewTileCells_, previewInfoCells_;
 };

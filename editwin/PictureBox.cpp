@@ -49,13 +49,13 @@ void PictureBox::paintEvent(QPaintEvent* event) {
     QPainter painter(this);
     const QRect client = contentsRect();
     if (onPaintPart) {
-        const QRect part = event->rect().intersected(client);
-        if (!part.isEmpty()) {
-            painter.save();
-            painter.translate(client.topLeft());
-            onPaintPart(painter, part.translated(-client.topLeft()));
-            painter.restore();
+        painter.save();
+        painter.translate(client.topLeft());
+        for (const QRect& r : event->region()) {
+            const QRect part = r.intersected(client);
+            if (!part.isEmpty()) onPaintPart(painter, part.translated(-client.topLeft()));
         }
+        painter.restore();
     } else {
         const QImage image = Render();
         if (!image.isNull()) painter.drawImage(client.topLeft(), image);

@@ -1,5 +1,7 @@
 // The level preview held open on cmdLevelPreview: its size and place, what it shows,
 // and how a drag over it scrolls the edit area (one redraw a move).
+#include <QScreen>
+
 #include "PickerFixture.h"
 
 using pickertest::PickerTest;
@@ -133,4 +135,51 @@ TEST_F(PickerTest, PreviewOutlinesThePartOfTheLevelTheEditAreaShows) {
     expectOutline(Probe(window).scrEditX()->value(), Probe(window).scrEditY()->value(), 25, 22);
     EXPECT_EQ(Probe(window).scrEditX()->value(), 100 - 13);
     ReleaseAt(Qt::LeftButton, inner + QPoint(200, 200));
+}
+
+TEST_F(PickerTest, PreviewDrawsOnlyTheOldAndNewOutlineAndShowsWhatAWholePaintDraws) {
+    // The smallest window: most of the preview lies beyond the edit area, whose redraw at
+    // each move would repaint whatever of the preview is over it.
+    OpenFlat(170, 170, 13, 20);
+    SetHolderSize(363, 205);
+    for (int16_t i = 0; i < 170; ++i) Probe(window).LevelToSetUp().SetInfo(i, int16_t(169 - i), int16_t(1 + i % 5));
+    PressOn(Probe(window).cmdLevelPreview(), Qt::LeftButton);
+    PictureBox* preview = Probe(window).picLevelPreview();
+    const QPoint inner = preview->pos() + preview->contentsRect().topLeft();
+    QApplication::processEvents();
+    (void)preview->grab();
+
+    struct PaintRegions : QObject {
+        std::vector<QRegion> regions;
+        bool eventFilter(QObject*, QEvent* event) override {
+            if (event->type() == QEvent::Paint) regions.push_back(static_cast<QPaintEvent*>(event)->region());
+            return false;
+        }
+    } paints;
+    preview->installEventFilter(&paints);
+    const QPoint moves[] = {{200, 250}, {203, 249}, {40, 300}, {320, 200}, {2000, 2000}, {60, 330}, {170, 271}};
+    for (QPoint m : moves) {
+        MoveTo(inner + m);
+        QApplication::processEvents();
+    }
+    preview->removeEventFilter(&paints);
+    ASSERT_FALSE(paints.regions.empty());
+    // Each paint covers the old and the new outline with their insides, never the whole.
+    const QRect whole = preview->contentsRect();
+    for (const QRegion& r : paints.regions) {
+        long area = 0;
+        for (const QRect& part : r) area += long(part.width()) * part.height();
+        EXPECT_LT(area, long(whole.width()) * whole.height());
+    }
+    // What the window shows, as its paints left it (a grab of the preview would paint it anew).
+    // The part inside the window: the preview of a level this large is cut off above it.
+    const QRect client(preview->mapTo(window.get(), preview->contentsRect().topLeft()), preview->contentsRect().size());
+    const QRect visible = client.intersected(window->rect());
+    ASSERT_GT(visible.height(), 200);
+    const QImage onScreen = window->screen()
+                                ->grabWindow(window->winId(), visible.x(), visible.y(), visible.width(), visible.height())
+                                .toImage()
+                                .convertToFormat(QImage::Format_RGB32);
+    EXPECT_EQ(onScreen, preview->Render().copy(visible.translated(-client.topLeft())));
+    ReleaseAt(Qt::LeftButton, inner + moves[6]);
 }

@@ -4,6 +4,7 @@
 // over them, and the empty area beside and below the level.
 #include <QAction>
 #include <QPaintEvent>
+#include <QScreen>
 #include <QToolButton>
 
 #include <random>
@@ -102,7 +103,14 @@ protected:
         const QSize area = Probe(window).picEdit()->size();
         return {std::min(First().x + area.width() / rw, 30), std::min(First().y + area.height() / rh, 20)};
     }
-    QImage Shown() const { return Probe(window).picEdit()->grab().toImage().convertToFormat(QImage::Format_RGB32); }
+    // What the window shows of the edit area, as its paints left it.
+    QImage Shown() const {
+        const QRect area(Probe(window).picEdit()->mapTo(window.get(), QPoint(0, 0)), Probe(window).picEdit()->size());
+        return window->screen()
+            ->grabWindow(window->winId(), area.x(), area.y(), area.width(), area.height())
+            .toImage()
+            .convertToFormat(QImage::Format_RGB32);
+    }
 
     std::minstd_rand random{12345};
     int rw = 16, rh = 16;
