@@ -191,7 +191,9 @@ void LevelView::DrawShown() {
     shownFrom_ = ShownNow();
     shownTiles_ = level.TilePlane();
     shownInfo_ = level.InfoPlane();
-    shownValid_ = true;
+    // A tool's cells drawn over the level are not the level's: such a picture is not kept.
+    const EditTool* shownTool = tools_ ? tools_->ShownTool() : nullptr;
+    shownValid_ = !(shownTool && shownTool->Previewing());
 }
 
 void LevelView::PaintPart(QPainter& painter, const QRect& part) {

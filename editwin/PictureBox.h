@@ -1,7 +1,8 @@
 // A picture surface of the edit window and the dialogs: a frame (optionally with a
 // sunken border 2 pixels thick) that keeps no picture of its own. Every paint hands its
 // owner a fresh image of the client area, filled with the background colour, through
-// onPaint, and shows what the owner drew. Mouse events arrive with Qt's buttons and
+// onPaint, and shows what the owner drew; an owner that keeps a picture itself shows the
+// part being painted through onPaintPart instead. Mouse events arrive with Qt's buttons and
 // modifiers, as far as the handlers heed them (HandledButtons, HandledModifiers), in
 // client pixels.
 #pragma once
