@@ -13,6 +13,7 @@
 #include <set>
 
 #include "EditFixture.h"
+#include "LevelJson.h"
 #include "StampTool.h"
 #include "frmReplace.h"
 
@@ -470,6 +471,56 @@ TEST_F(ToolsTest, TheClipboardsTextIsCklevelDumpJsonAndPastesBack) {
     Key(Qt::Key_V, Qt::ControlModifier);
     EXPECT_EQ(Probe(window).Stamp(), nullptr);
     EXPECT_EQ(Probe(window).staEdit()->currentMessage(), "The clipboard holds no cells to paste.");
+}
+
+namespace {
+
+// Clipboard data that notes what the status bar said when the window asked for it.
+class WatchedMimeData : public QMimeData {
+public:
+    explicit WatchedMimeData(QStatusBar* bar) : bar_(bar) {}
+    mutable QString shownWhileRead;
+
+protected:
+    QVariant retrieveData(const QString& type, QMetaType meta) const override {
+        shownWhileRead = bar_->currentMessage();
+        return QMimeData::retrieveData(type, meta);
+    }
+
+private:
+    QStatusBar* bar_;
+};
+
+}  // namespace
+
+// The clipboard's owner may be slow to hand its data over: the status bar says what the
+// window waits for. Cells larger than the JSON cklevel builds levels from are not pasted,
+// however well formed.
+TEST_F(ToolsTest, PasteSaysItReadsTheClipboardAndTakesNoMoreThanCklevelBuilds) {
+    OpenPainted();
+    const std::string cell = R"({"width": 1, "height": 1, "tiles": [77], "info": [0]})";
+    const struct {
+        std::size_t size;  // the JSON, padded with spaces before its closing brace
+        bool pasted;
+    } cases[] = {{cell.size(), true}, {leveljson::kMaxJsonBytes, true}, {leveljson::kMaxJsonBytes + 1, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.size);
+        QByteArray json = QByteArray::fromStdString(cell);
+        json.insert(json.size() - 1, QByteArray(qsizetype(c.size - cell.size()), ' '));
+        ASSERT_EQ(std::size_t(json.size()), c.size);
+        auto* data = new WatchedMimeData(Probe(window).staEdit());
+        data->setData("application/x-tessarine-cells", json);
+        json.clear();
+        QApplication::clipboard()->setMimeData(data);
+        Key(Qt::Key_V, Qt::ControlModifier);
+        EXPECT_EQ(data->shownWhileRead, "Reading the clipboard...");
+        EXPECT_EQ(Probe(window).Stamp() != nullptr, c.pasted);
+        if (!c.pasted)
+            EXPECT_EQ(Probe(window).staEdit()->currentMessage(),
+                      "The clipboard's text is larger than 64 MB: it is not pasted.");
+        Key(Qt::Key_Escape);
+        QApplication::clipboard()->clear();
+    }
 }
 
 // ---- Replace ----------------------------------------------------------------------------
