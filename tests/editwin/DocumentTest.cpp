@@ -313,8 +313,14 @@ TEST_F(DocumentTest, AMenuOrDialogThatTakesTheReleaseEndsTheGesture) {
             QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_Escape);
             ASSERT_TRUE(QTest::qWaitFor([] { return QApplication::activePopupWidget() == nullptr; }, 10000));
         } else {
-            modals.Then(ModalDriver::Press(QMessageBox::Ok));
+            // The kept Save waits until the box is gone, rather than write under it.
+            bool writtenUnderTheBox = false;
+            modals.Then([&](QWidget* box) {
+                writtenUnderTheBox = TileOnDisk(path, 3, 5) == 61;
+                ModalDriver::Press(QMessageBox::Ok)(box);
+            });
             QMessageBox::information(window.get(), QStringLiteral("Notice"), QStringLiteral("A message of its own"));
+            EXPECT_FALSE(writtenUnderTheBox);
         }
         EXPECT_FALSE(Probe(window).Painting()) << interruption;
         EXPECT_TRUE(QTest::qWaitFor([&] { return TileOnDisk(path, 3, 5) == 61; }, 10000)) << interruption;
