@@ -23,7 +23,6 @@ public:
     void Pressed();
     void Released(Qt::MouseButtons stillDown);
     void Moved(Qt::MouseButtons down);
-    bool Holding() const { return holding_; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
