@@ -26,7 +26,8 @@ void PressButton::mousePressEvent(QMouseEvent* event) {
 
 void PressButton::mouseMoveEvent(QMouseEvent* event) {
     event->accept();
-    watch_->Moved(HandledButtons(event->buttons()));
+    // No move is taken as the end of the hold here: the palettes put the pointer on their
+    // item themselves, and that move need not come with the buttons held.
     if (onMouseMove)
         onMouseMove(HandledButtons(event->buttons()), HandledModifiers(event->modifiers()), event->position().x(),
                     event->position().y());

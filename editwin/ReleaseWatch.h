@@ -19,7 +19,8 @@ public:
     ReleaseWatch(QWidget* surface, std::function<void()> lost);
 
     // What the surface saw: a press, a release with the buttons still down after it, a
-    // move with the buttons down during it.
+    // move with the buttons down during it (a surface that moves the pointer itself may
+    // leave its moves out).
     void Pressed();
     void Released(Qt::MouseButtons stillDown);
     void Moved(Qt::MouseButtons down);
