@@ -12,6 +12,8 @@
 
 #include <functional>
 
+class ReleaseWatch;
+
 // The buttons the handlers heed: left, right and middle; others are dropped.
 Qt::MouseButtons HandledButtons(Qt::MouseButtons buttons);
 // The modifiers the handlers heed: Shift, Ctrl and Alt (so that Ctrl on the keypad or
@@ -32,6 +34,9 @@ public:
     // that is down. X, Y: client pixels. A press keeps sending moves and the release
     // here, even outside the surface, until the button goes up.
     MouseHandler onMouseDown, onMouseMove, onMouseUp;
+    // A hold that ended without its release coming here (a menu or dialog took it): called
+    // instead of onMouseUp, once (ReleaseWatch).
+    std::function<void()> onReleaseLost;
     std::function<void()> onResize;
 
     void SetBackColor(QRgb colour);
@@ -59,4 +64,5 @@ private:
 
     QRgb back_;
     long paints_ = 0;
+    ReleaseWatch* watch_;
 };

@@ -81,6 +81,9 @@ protected:
     void OpenWithMenuBar(int16_t w, int16_t h, int16_t episode = 1) {
         Open(w, h, episode);
         if (HasFatalFailure()) return;
+        AddMenuBar();
+    }
+    void AddMenuBar() {
         auto* bar = new QMenuBar(window.get());
         for (QMenu* menu : window->Menus()) bar->addMenu(menu);
         bar->show();

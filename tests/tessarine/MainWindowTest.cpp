@@ -393,6 +393,56 @@ TEST_F(MainWindowTest, ExitDuringAGestureWaitsForTheRelease) {
     EXPECT_EQ(saved.Tile(4, 3), 9);
 }
 
+// File/New's dialog, File/Open's dialog or the File menu opened from the keyboard in the
+// middle of a drag take its release: the gesture ends there, and Ctrl+S afterwards saves
+// the level with the stroke in it.
+TEST_F(MainWindowTest, AMenuOrDialogOpenedFromTheKeyboardDuringADragEndsIt) {
+    const struct {
+        const char* what;
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+    } cases[] = {
+        {"File/New", Qt::Key_N, Qt::ControlModifier},
+        {"File/Open", Qt::Key_O, Qt::ControlModifier},
+        {"the File menu", Qt::Key_F, Qt::AltModifier},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Start();
+        const std::string path = SaveLevel("Level01.ck1");
+        ASSERT_TRUE(main->OpenLevelFile(QString::fromStdString(path)));
+        frmEdit* e = Edit(0);
+        e->SetSelectedTile(0, 9);
+        const auto at = [&](int x, int y) { return Probe(e).picEdit()->mapTo(main.get(), QPoint(x, y)); };
+        QTest::mousePress(main->windowHandle(), Qt::LeftButton, {}, at(50, 50));
+        QTest::mouseMove(main->windowHandle(), at(66, 50));
+        ASSERT_TRUE(Probe(e).Painting());
+        if (c.key == Qt::Key_N)
+            modals.Then(ModalDriver::On<frmProperties>([](frmProperties* d) { d->CancelButton->click(); }));
+        else if (c.key == Qt::Key_O)
+            modals.Then(ModalDriver::Choose(QString()));
+        QTest::keyClick(main.get(), c.key, c.modifiers);
+        if (c.key == Qt::Key_F) {
+            ASSERT_TRUE(QTest::qWaitFor([] { return QApplication::activePopupWidget() != nullptr; }, 10000));
+            QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_Escape);
+        }
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !QApplication::activePopupWidget() && modals.Pending() == 0; }, 10000));
+        EXPECT_FALSE(Probe(e).Painting());
+        // A closed dialog may leave no window active here; the window system gives the
+        // activation back in the real program.
+        main->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(main.get()));
+        QTest::keyClick(main.get(), Qt::Key_S, Qt::ControlModifier);
+        Level saved;
+        ASSERT_TRUE(saved.Load(path).ok);
+        EXPECT_EQ(saved.Tile(3, 3), 9);
+        EXPECT_EQ(saved.Tile(4, 3), 9);
+        EXPECT_FALSE(Probe(e).Changed());
+        TearDown();
+        SetUp();
+    }
+}
+
 TEST_F(MainWindowTest, ExitAsksOncePerChangedWindowAndCancelStopsIt) {
     Start();
     ASSERT_TRUE(main->OpenLevelFile(QString::fromStdString(SaveLevel("Level01.ck1"))));
