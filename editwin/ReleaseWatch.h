@@ -24,12 +24,14 @@ public:
     void Pressed();
     void Released(Qt::MouseButtons stillDown);
     void Moved(Qt::MouseButtons down);
+    // Watches no more, without calling `lost`: for a window being destroyed, whose hold
+    // ends with it.
+    void Stop();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void Stop();
     void Lost();
 
     QWidget* surface_;

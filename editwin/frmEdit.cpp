@@ -1,4 +1,5 @@
 #include "frmEdit.h"
+#include "ReleaseWatch.h"
 
 #include <QAction>
 #include <QApplication>
@@ -64,7 +65,13 @@ frmEdit::frmEdit(EditHost* host, QWidget* parent) : QWidget(parent), host_(host)
     CreateStatusBar();
 }
 
-frmEdit::~frmEdit() = default;
+frmEdit::~frmEdit() {
+    // A hold under way ends with the window: the hiding of the controls that follows must
+    // not end a gesture on a level that is already gone.
+    // (ReleaseWatch has no meta-object of its own, so findChildren cannot pick it out.)
+    for (QObject* child : findChildren<QObject*>())
+        if (auto* watch = dynamic_cast<ReleaseWatch*>(child)) watch->Stop();
+}
 
 QString frmEdit::FileName() const { return FileNameFromBytes(document_.FileName()); }
 

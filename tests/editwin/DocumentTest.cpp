@@ -336,6 +336,21 @@ TEST_F(DocumentTest, AMenuOrDialogThatTakesTheReleaseEndsTheGesture) {
     }
 }
 
+// A window destroyed while a button is still held on its edit area (the program ending
+// under a drag) takes the hold with it: hiding its controls on the way out must not end a
+// gesture on a level already gone.
+TEST_F(DocumentTest, AWindowDestroyedDuringAHoldEndsWithoutTouchingItsLevel) {
+    OpenSaved();
+    if (HasFatalFailure()) return;
+    window->SetSelectedTile(0, 61);
+    Press(Qt::LeftButton, 2 * 16 + 4, 5 * 16 + 4);
+    Move(3 * 16 + 4, 5 * 16 + 4);
+    ASSERT_TRUE(Probe(window).Painting());
+    window.reset();
+    QCoreApplication::processEvents();
+    EXPECT_NE(TileOnDisk(path, 3, 5), 61) << "nothing is saved by the window going";
+}
+
 // What another program did to the file since this window read or wrote it, and whether
 // Save asks before writing over it.
 TEST_F(DocumentTest, SaveAsksBeforeWritingOverAFileChangedByAnotherProgram) {
