@@ -4,9 +4,9 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
-#include <random>
 #include <vector>
 
+#include "../BenchLevels.h"
 #include "../BenchTimes.h"
 #include "LevelFile.h"
 #include "RecoveryCopy.h"
@@ -17,37 +17,15 @@ namespace {
 constexpr int kWidth = 182, kHeight = 180;
 static_assert(static_cast<std::size_t>(kWidth) * kHeight == levelfile::kMaxCells);
 
-// A level like a real one: sky and ground in long runs, platforms, busy areas of mixed
-// tiles that the run-length coding cannot shorten, objects over the info plane.
 const recovery::RecoveryCopy& SampleCopy() {
     static const recovery::RecoveryCopy copy = [] {
-        std::mt19937 rng(182180);
         recovery::RecoveryCopy c;
         c.fileName = "/home/someone/keen/levels/Level16.ck1";
         c.episode = 1;
         c.number = 16;
         c.writtenAt = 1700000000;
         c.fileStamp = {true, 2049, 1234567, 20000, 1699990000, 123456789};
-        levelfile::LevelImage& im = c.image;
-        im.width = kWidth;
-        im.height = kHeight;
-        im.tiles.assign(static_cast<std::size_t>(kWidth) * kHeight, 143);
-        im.info.assign(im.tiles.size(), 0);
-        auto at = [](int x, int y) { return static_cast<std::size_t>(y) * kWidth + x; };
-        for (int y = 0; y < kHeight; ++y)
-            for (int x = 0; x < kWidth; ++x) {
-                if (x < 2 || y < 2 || x >= kWidth - 2 || y >= kHeight - 2) im.tiles[at(x, y)] = 144;
-                else if (y > 150) im.tiles[at(x, y)] = static_cast<uint16_t>(160 + y % 3);
-                else if (y % 12 == 0 && (x / 20) % 2 == 0) im.tiles[at(x, y)] = 170;
-            }
-        for (int area = 0; area < 14; ++area) {
-            const int ax = static_cast<int>(rng() % 150) + 5, ay = static_cast<int>(rng() % 140) + 5;
-            for (int y = ay; y < ay + 15 && y < kHeight - 2; ++y)
-                for (int x = ax; x < ax + 25 && x < kWidth - 2; ++x)
-                    im.tiles[at(x, y)] = static_cast<uint16_t>(rng() % 300);
-        }
-        for (int i = 0; i < 160; ++i) im.info[rng() % im.info.size()] = static_cast<uint16_t>(rng() % 12 + 1);
-        im.info[at(4, 149)] = 255;
+        c.image = RealisticLevel(kWidth, kHeight, 182180);
         return c;
     }();
     return copy;
