@@ -189,11 +189,8 @@ QString frmMain::EpisodeFolder(int16_t episode) const {
 // Read at each play, so that a program named in the state file since start-up counts.
 QString frmMain::DosboxProgram() const { return StateFile().DosboxProgram(); }
 
-bool frmMain::GraphicsLoaded(int16_t episode) const {
-    // The edit windows ask through the const host when a level of the episode is needed;
-    // the window itself is never const.
-    return const_cast<frmMain*>(this)->LoadEpisodeGraphics(episode);
-}
+// The edit windows ask when a level of the episode is needed: that is when it is read.
+bool frmMain::GraphicsLoaded(int16_t episode) { return LoadEpisodeGraphics(episode); }
 
 bool frmMain::CheckEpisode(int16_t episode) {
     if (GraphicsLoaded(episode)) return true;

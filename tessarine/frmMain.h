@@ -61,7 +61,7 @@ public:
     const SpriteSet& SpriteSets(int16_t index) const override { return spriteSets_[index]; }
     // Asked when a level of the episode is needed: loads its graphics the first time, as
     // LoadEpisodeGraphics does.
-    bool GraphicsLoaded(int16_t episode) const override;
+    bool GraphicsLoaded(int16_t episode) override;
     // Loads the graphics of episode 1..3 unless that was done or tried since the paths were
     // last set; true when they are loaded. A folder without them is told with a stop
     // message, then Set Paths is offered again; new paths there are tried at once. An

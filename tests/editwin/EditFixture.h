@@ -43,7 +43,7 @@ class FakeHost : public EditHost {
 public:
     const TileSet& TileSets(int16_t index) const override { return Graphics::Demo().tiles[index]; }
     const SpriteSet& SpriteSets(int16_t index) const override { return Graphics::Demo().sprites[index]; }
-    bool GraphicsLoaded(int16_t episode) const override { return episode != missingEpisode; }
+    bool GraphicsLoaded(int16_t episode) override { return episode != missingEpisode; }
     void mnuFileNew_Click() override { ++newCalls; }
     void mnuFileOpen_Click() override { ++openCalls; }
     void mnuFileSetPaths_Click() override { ++setPathsCalls; }
