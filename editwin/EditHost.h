@@ -25,8 +25,9 @@ public:
     // Graphics of episode index + 1 (index 0..2).
     virtual const TileSet& TileSets(int16_t index) const = 0;
     virtual const SpriteSet& SpriteSets(int16_t index) const = 0;
-    // False when the graphics of episode 1..3 did not load.
-    virtual bool GraphicsLoaded(int16_t episode) const = 0;
+    // False when the graphics of episode 1..3 cannot be had; a host may read them only now,
+    // when a level of the episode first needs them.
+    virtual bool GraphicsLoaded(int16_t episode) = 0;
 
     virtual void mnuFileNew_Click() = 0;
     virtual void mnuFileOpen_Click() = 0;

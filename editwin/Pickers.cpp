@@ -117,6 +117,8 @@ void Pickers::CreateControls(QWidget* toolStrip) {
     preview->onMouseUp = [this](Qt::MouseButtons b, Qt::KeyboardModifiers s, double x, double y) {
         cmdLevelPreview_MouseUp(b, s, x, y);
     };
+    // A hold whose release a menu or dialog took closes the preview as the release does.
+    preview->onReleaseLost = [this] { cmdLevelPreview_MouseUp(Qt::NoButton, Qt::NoModifier, 0, 0); };
 }
 
 void Pickers::CreatePalettes() {

@@ -5,6 +5,7 @@
 #include <QPainter>
 
 #include "Picture.h"
+#include "ReleaseWatch.h"
 
 Qt::MouseButtons HandledButtons(Qt::MouseButtons buttons) {
     return buttons & (Qt::LeftButton | Qt::RightButton | Qt::MiddleButton);
@@ -14,7 +15,10 @@ Qt::KeyboardModifiers HandledModifiers(Qt::KeyboardModifiers modifiers) {
     return modifiers & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
 }
 
-PictureBox::PictureBox(QWidget* parent) : QFrame(parent), back_(SurfaceBackgroundColour()) {
+PictureBox::PictureBox(QWidget* parent)
+    : QFrame(parent), back_(SurfaceBackgroundColour()), watch_(new ReleaseWatch(this, [this] {
+          if (onReleaseLost) onReleaseLost();
+      })) {
     setMouseTracking(true);
     // Everything is drawn in paintEvent over the whole client area.
     setAttribute(Qt::WA_OpaquePaintEvent);
@@ -75,6 +79,17 @@ void PictureBox::Send(const MouseHandler& handler, Qt::MouseButtons buttons, QMo
     handler(HandledButtons(buttons), HandledModifiers(event->modifiers()), p.x(), p.y());
 }
 
-void PictureBox::mousePressEvent(QMouseEvent* event) { Send(onMouseDown, event->button(), event); }
-void PictureBox::mouseMoveEvent(QMouseEvent* event) { Send(onMouseMove, event->buttons(), event); }
-void PictureBox::mouseReleaseEvent(QMouseEvent* event) { Send(onMouseUp, event->button(), event); }
+void PictureBox::mousePressEvent(QMouseEvent* event) {
+    if (onReleaseLost) watch_->Pressed();
+    Send(onMouseDown, event->button(), event);
+}
+
+void PictureBox::mouseMoveEvent(QMouseEvent* event) {
+    watch_->Moved(HandledButtons(event->buttons()));
+    Send(onMouseMove, event->buttons(), event);
+}
+
+void PictureBox::mouseReleaseEvent(QMouseEvent* event) {
+    watch_->Released(HandledButtons(event->buttons()));
+    Send(onMouseUp, event->button(), event);
+}

@@ -14,6 +14,7 @@
 #include <functional>
 
 class QPainter;
+class ReleaseWatch;
 
 // The buttons the handlers heed: left, right and middle; others are dropped.
 Qt::MouseButtons HandledButtons(Qt::MouseButtons buttons);
@@ -39,6 +40,9 @@ public:
     // that is down. X, Y: client pixels. A press keeps sending moves and the release
     // here, even outside the surface, until the button goes up.
     MouseHandler onMouseDown, onMouseMove, onMouseUp;
+    // A hold that ended without its release coming here (a menu or dialog took it): called
+    // instead of onMouseUp, once (ReleaseWatch).
+    std::function<void()> onReleaseLost;
     std::function<void()> onResize;
 
     void SetBackColor(QRgb colour);
@@ -66,4 +70,5 @@ private:
 
     QRgb back_;
     long paints_ = 0;
+    ReleaseWatch* watch_;
 };

@@ -18,6 +18,7 @@ PopupPalette::PopupPalette(QWidget* window, PressButton* button, PictureBox* sur
     button_->onMouseDown = [this](Qt::MouseButtons Button, Qt::KeyboardModifiers, double X, double Y) { ButtonDown(Button, X, Y); };
     button_->onMouseMove = [this](Qt::MouseButtons Button, Qt::KeyboardModifiers, double X, double Y) { ButtonMove(Button, X, Y); };
     button_->onMouseUp = [this](Qt::MouseButtons Button, Qt::KeyboardModifiers, double X, double Y) { ButtonUp(Button, X, Y); };
+    button_->onReleaseLost = [this] { ReleaseLost(); };
     surface_->onPaint = [this](QImage& image) { Paint(image); };
     surface_->onResize = [this] { Resized(); };
 }
@@ -110,6 +111,13 @@ void PopupPalette::ButtonUp(Qt::MouseButtons Button, double X, double Y) {
     surface_->hide();
     open_ = false;
     PlaceCursor(button_, button_->width() / 2, button_->height() / 2);
+}
+
+void PopupPalette::ReleaseLost() {
+    if (!open_) return;
+    QToolTip::hideText();
+    surface_->hide();
+    open_ = false;
 }
 
 bool PopupPalette::ItemAt(int16_t X, int16_t Y, int16_t& item) const {

@@ -59,6 +59,9 @@ public:
     void ButtonDown(Qt::MouseButtons Button, double X, double Y);
     void ButtonMove(Qt::MouseButtons Button, double X, double Y);
     void ButtonUp(Qt::MouseButtons Button, double X, double Y);
+    // The hold ended without a release on the button (a menu or dialog took it): the
+    // surface goes away, picking nothing more.
+    void ReleaseLost();
     void Paint(QImage& surface);
     void Resized();
 

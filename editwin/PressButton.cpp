@@ -2,7 +2,13 @@
 
 #include <QMouseEvent>
 
-PressButton::PressButton(QWidget* parent) : QPushButton(parent) {
+#include "ReleaseWatch.h"
+
+PressButton::PressButton(QWidget* parent)
+    : QPushButton(parent), watch_(new ReleaseWatch(this, [this] {
+          setDown(false);
+          if (onReleaseLost) onReleaseLost();
+      })) {
     setFocusPolicy(Qt::NoFocus);
     setMouseTracking(true);
 }
@@ -12,6 +18,7 @@ PressButton::PressButton(QWidget* parent) : QPushButton(parent) {
 void PressButton::mousePressEvent(QMouseEvent* event) {
     event->accept();
     setDown(true);
+    watch_->Pressed();
     if (onMouseDown)
         onMouseDown(HandledButtons(event->button()), HandledModifiers(event->modifiers()), event->position().x(),
                     event->position().y());
@@ -19,6 +26,8 @@ void PressButton::mousePressEvent(QMouseEvent* event) {
 
 void PressButton::mouseMoveEvent(QMouseEvent* event) {
     event->accept();
+    // No move is taken as the end of the hold here: the palettes put the pointer on their
+    // item themselves, and that move need not come with the buttons held.
     if (onMouseMove)
         onMouseMove(HandledButtons(event->buttons()), HandledModifiers(event->modifiers()), event->position().x(),
                     event->position().y());
@@ -26,6 +35,7 @@ void PressButton::mouseMoveEvent(QMouseEvent* event) {
 
 void PressButton::mouseReleaseEvent(QMouseEvent* event) {
     event->accept();
+    watch_->Released(HandledButtons(event->buttons()));
     if (event->buttons() == Qt::NoButton) setDown(false);
     if (onMouseUp)
         onMouseUp(HandledButtons(event->button()), HandledModifiers(event->modifiers()), event->position().x(),

@@ -8,14 +8,22 @@
 
 #include "PictureBox.h"
 
+class ReleaseWatch;
+
 class PressButton : public QPushButton {
 public:
     explicit PressButton(QWidget* parent = nullptr);
 
     MouseHandler onMouseDown, onMouseMove, onMouseUp;
+    // A hold that ended without its release coming here (a menu or dialog took it): the
+    // button shows released and this is called instead of onMouseUp, once (ReleaseWatch).
+    std::function<void()> onReleaseLost;
 
 protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+
+private:
+    ReleaseWatch* watch_;
 };

@@ -1,6 +1,8 @@
 #include "frmEdit.h"
+#include "ReleaseWatch.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
@@ -15,6 +17,7 @@
 #include <QTimer>
 #include <QToolButton>
 
+#include <algorithm>
 #include <functional>
 
 #include "CommandTrace.h"
@@ -62,7 +65,13 @@ frmEdit::frmEdit(EditHost* host, QWidget* parent) : QWidget(parent), host_(host)
     CreateStatusBar();
 }
 
-frmEdit::~frmEdit() = default;
+frmEdit::~frmEdit() {
+    // A hold under way ends with the window: the hiding of the controls that follows must
+    // not end a gesture on a level that is already gone.
+    // (ReleaseWatch has no meta-object of its own, so findChildren cannot pick it out.)
+    for (QObject* child : findChildren<QObject*>())
+        if (auto* watch = dynamic_cast<ReleaseWatch*>(child)) watch->Stop();
+}
 
 QString frmEdit::FileName() const { return FileNameFromBytes(document_.FileName()); }
 
@@ -95,6 +104,9 @@ void frmEdit::CreateControls() {
     edit->onMouseUp = [this](Qt::MouseButtons b, Qt::KeyboardModifiers s, double x, double y) {
         tools_->picEdit_MouseUp(b, s, x, y);
     };
+    // A menu or dialog that took the release ends the gesture as a tool change does: the
+    // commands kept during it then run.
+    edit->onReleaseLost = [this] { tools_->EndGesture(true); };
 
     modeGroup_ = new QButtonGroup(this);
     const QImage modePictures[2] = {TileModePicture(), SpriteModePicture()};
@@ -277,6 +289,13 @@ bool frmEdit::DeferUntilGestureEnds(DeferredCommand command) {
 void frmEdit::RunDeferredCommands(bool queued) {
     if (queued) {
         QMetaObject::invokeMethod(this, [this] { RunDeferredCommands(false); }, Qt::QueuedConnection);
+        return;
+    }
+    // A gesture ended by a menu or dialog that took its release: the kept commands wait
+    // until it is gone, rather than run under it.
+    if (std::any_of(std::begin(deferred_), std::end(deferred_), [](const Deferred& d) { return d.kept; }) &&
+        (QApplication::activeModalWidget() || QApplication::activePopupWidget())) {
+        QTimer::singleShot(50, this, [this] { RunDeferredCommands(false); });
         return;
     }
     Deferred run[4];

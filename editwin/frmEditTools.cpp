@@ -12,6 +12,7 @@
 
 #include "CommandTrace.h"
 #include "EditHost.h"
+#include "LevelJson.h"
 #include "LevelStats.h"
 #include "Picture.h"
 #include "PickerMath.h"
@@ -113,12 +114,22 @@ void frmEdit::ClearArea(const levelcells::CellRect& area, const std::string& ste
 }
 
 void frmEdit::mnuEditPaste_Click() {
+    // Another program holds the clipboard and may be slow to answer (X waits for it for
+    // seconds): the status bar says what the window is waiting for.
+    staEdit->showMessage(QStringLiteral("Reading the clipboard..."));
+    staEdit->repaint();
     const QMimeData* data = QApplication::clipboard()->mimeData();
     QByteArray text;
     if (data && data->hasFormat(QString::fromLatin1(kCellsMimeType)))
         text = data->data(QString::fromLatin1(kCellsMimeType));
     else if (data && data->hasText())
         text = data->text().toUtf8();
+    // The same limit as for a JSON file cklevel builds a level from.
+    if (static_cast<std::size_t>(text.size()) > leveljson::kMaxJsonBytes) {
+        StatusMessage(QStringLiteral("The clipboard's text is larger than %1 MB: it is not pasted.")
+                          .arg(leveljson::kMaxJsonBytes >> 20));
+        return;
+    }
     CellBlock block;
     std::string why;
     if (text.isEmpty() || !CellBlock::FromJson(std::string_view(text.constData(), size_t(text.size())), block, why)) {

@@ -23,18 +23,27 @@ uint64_t GetBytes(const uint8_t* p, int count) {
     return value;
 }
 
-const std::array<uint32_t, 256>& CrcTable() {
-    static const std::array<uint32_t, 256> table = [] {
-        std::array<uint32_t, 256> t{};
-        for (uint32_t n = 0; n < 256; ++n) {
-            uint32_t c = n;
-            for (int k = 0; k < 8; ++k) c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
-            t[n] = c;
-        }
-        return t;
-    }();
-    return table;
+// The CRC tables, made by the compiler. Table 0 is the usual byte-at-a-time table: the CRC
+// of one byte b (with no pre- or post-inversion) is table[0][b]. Table k takes a byte
+// through k more zero bytes, so that sixteen bytes can be folded in at once, each looked
+// up in its own table, instead of one after another.
+constexpr int kSlices = 16;
+using CrcTables = std::array<std::array<uint32_t, 256>, kSlices>;
+
+constexpr CrcTables MakeCrcTables() {
+    CrcTables t{};
+    for (uint32_t n = 0; n < 256; ++n) {
+        uint32_t c = n;
+        for (int k = 0; k < 8; ++k) c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
+        t[0][n] = c;
+    }
+    for (int k = 1; k < kSlices; ++k)
+        for (uint32_t n = 0; n < 256; ++n) t[k][n] = t[0][t[k - 1][n] & 0xFF] ^ (t[k - 1][n] >> 8);
+    return t;
 }
+
+constexpr CrcTables kCrcTables = MakeCrcTables();
+static_assert(kCrcTables[0][1] == 0x77073096u && kCrcTables[0][255] == 0x2D02EF8Du);
 
 DecodedCopy Refused(std::string why) {
     DecodedCopy d;
@@ -45,8 +54,22 @@ DecodedCopy Refused(std::string why) {
 }  // namespace
 
 uint32_t Crc32(std::span<const uint8_t> bytes) {
+    const CrcTables& t = kCrcTables;
     uint32_t c = 0xFFFFFFFFu;
-    for (uint8_t b : bytes) c = CrcTable()[(c ^ b) & 0xFF] ^ (c >> 8);
+    const uint8_t* p = bytes.data();
+    std::size_t left = bytes.size();
+    // Sixteen bytes a step: the CRC so far is folded into the first four, and each byte
+    // goes through the table of how many bytes follow it in the step.
+    for (; left >= kSlices; p += kSlices, left -= kSlices) {
+        const uint32_t a = c ^ static_cast<uint32_t>(GetBytes(p, 4));
+        const auto b = static_cast<uint32_t>(GetBytes(p + 4, 4)), d = static_cast<uint32_t>(GetBytes(p + 8, 4)),
+                   e = static_cast<uint32_t>(GetBytes(p + 12, 4));
+        c = t[15][a & 0xFF] ^ t[14][(a >> 8) & 0xFF] ^ t[13][(a >> 16) & 0xFF] ^ t[12][a >> 24] ^
+            t[11][b & 0xFF] ^ t[10][(b >> 8) & 0xFF] ^ t[9][(b >> 16) & 0xFF] ^ t[8][b >> 24] ^
+            t[7][d & 0xFF] ^ t[6][(d >> 8) & 0xFF] ^ t[5][(d >> 16) & 0xFF] ^ t[4][d >> 24] ^
+            t[3][e & 0xFF] ^ t[2][(e >> 8) & 0xFF] ^ t[1][(e >> 16) & 0xFF] ^ t[0][e >> 24];
+    }
+    for (; left > 0; ++p, --left) c = t[0][(c ^ *p) & 0xFF] ^ (c >> 8);
     return c ^ 0xFFFFFFFFu;
 }
 

@@ -112,11 +112,9 @@ void frmMain::UpdateMenus() {
 
 // ---- Start-up ---------------------------------------------------------------------
 
-bool frmMain::MDIForm_Load() {
-    if (!LoadPaths()) return false;
-    LoadGraphics();
-    return true;
-}
+// The graphics wait for the first level of their episode, so that the window shows
+// without reading every episode's pictures first.
+bool frmMain::MDIForm_Load() { return LoadPaths(); }
 
 bool frmMain::LoadPaths() {
     for (int i = 0; i < 3; ++i) Paths[i] = QString::fromStdString(ReadSetting("Paths", kPathKeys[i]));
@@ -142,34 +140,46 @@ bool frmMain::AskForPaths() {
                     MsgButtons::OK);
         break;
     }
-    LoadGraphics();
+    ForgetGraphics();
     return true;
 }
 
-void frmMain::LoadGraphics() {
+void frmMain::ForgetGraphics() {
     for (int i = 0; i < 3; ++i) {
         tileSets_[i] = TileSet();
         spriteSets_[i] = SpriteSet();
-        tilesLoaded_[i] = spritesLoaded_[i] = false;
+        graphics_[i] = Graphics::NotTried;
     }
-    // Each episode's pictures share one bound, its tiles and its sprites together.
-    PictureBudget budgets[3];
-    AssetResult result;
-    // Episodes without a folder are left out: their levels cannot be edited.
-    for (int i = 0; i < 3 && result; ++i)
-        if (!Paths[i].isEmpty())
-            tilesLoaded_[i] = (result = tileSets_[i].LoadFromFolder(Paths[i].toStdString(), i + 1, budgets[i])).ok;
-    for (int i = 0; i < 3 && result; ++i)
-        if (!Paths[i].isEmpty())
-            spritesLoaded_[i] =
-                (result = spriteSets_[i].LoadFromFolder(Paths[i].toStdString(), i + 1, budgets[i])).ok;
-    if (result) return;
+}
+
+bool frmMain::LoadEpisodeGraphics(int16_t episode) {
+    if (episode < 1 || episode > 3) return false;
+    const int i = episode - 1;
+    if (graphics_[i] != Graphics::NotTried) return graphics_[i] == Graphics::Loaded;
+    // An episode without a folder is left out: its levels cannot be edited.
+    if (Paths[i].isEmpty()) return false;
+    // The episode's pictures share one bound, its tiles and its sprites together.
+    PictureBudget budget;
+    TileSet tiles;
+    SpriteSet sprites;
+    AssetResult result = tiles.LoadFromFolder(Paths[i].toStdString(), episode, budget);
+    if (result) result = sprites.LoadFromFolder(Paths[i].toStdString(), episode, budget);
+    if (result) {
+        tileSets_[i] = std::move(tiles);
+        spriteSets_[i] = std::move(sprites);
+        graphics_[i] = Graphics::Loaded;
+        return true;
+    }
+    // Told once: until the paths are set again the episode counts as one without graphics.
+    graphics_[i] = Graphics::Failed;
     ShowMessage(isVisible() ? this : nullptr, MsgIcon::Stop, ProgramTitle(),
                 QStringLiteral("One or more of the image paths did not contain the required images!\n"
                                "Please re-enter the paths.\n\n%1")
                     .arg(QString::fromStdString(result.message)),
                 MsgButtons::OK);
     mnuFileSetPaths_Click();
+    // Paths given there are tried for the level that is waiting.
+    return graphics_[i] == Graphics::NotTried && LoadEpisodeGraphics(episode);
 }
 
 QString frmMain::EpisodeFolder(int16_t episode) const {
@@ -179,9 +189,8 @@ QString frmMain::EpisodeFolder(int16_t episode) const {
 // Read at each play, so that a program named in the state file since start-up counts.
 QString frmMain::DosboxProgram() const { return StateFile().DosboxProgram(); }
 
-bool frmMain::GraphicsLoaded(int16_t episode) const {
-    return episode >= 1 && episode <= 3 && tilesLoaded_[episode - 1] && spritesLoaded_[episode - 1];
-}
+// The edit windows ask when a level of the episode is needed: that is when it is read.
+bool frmMain::GraphicsLoaded(int16_t episode) { return LoadEpisodeGraphics(episode); }
 
 bool frmMain::CheckEpisode(int16_t episode) {
     if (GraphicsLoaded(episode)) return true;

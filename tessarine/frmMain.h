@@ -1,7 +1,7 @@
 // The main window: the frame every level is edited in. It finds the episodes' folders,
 // game folders or exported bitmaps (asking for them when the settings name none), loads
-// the tile and sprite graphics of every episode that has a folder and lends them to the
-// edit windows, and carries the File commands that create edit windows. While an edit window is active its menu bar
+// the tile and sprite graphics of an episode when a level of it is first needed and lends
+// them to the edit windows, and carries the File commands that create edit windows. While an edit window is active its menu bar
 // takes the place of this window's own.
 #pragma once
 
@@ -33,7 +33,6 @@ public:
     bool MDIForm_Load();
     bool LoadPaths();
     bool AskForPaths();
-    void LoadGraphics();
 
     // Opens a level file in a new edit window, as File/Open does once a file is chosen;
     // File/Open Recent, dropped files and the command line come this way too. A file that
@@ -57,9 +56,17 @@ public:
     void WatchTerminationSignals();
 
     // ---- EditHost ----
+    // Empty until the episode's graphics are loaded.
     const TileSet& TileSets(int16_t index) const override { return tileSets_[index]; }
     const SpriteSet& SpriteSets(int16_t index) const override { return spriteSets_[index]; }
-    bool GraphicsLoaded(int16_t episode) const override;
+    // Asked when a level of the episode is needed: loads its graphics the first time, as
+    // LoadEpisodeGraphics does.
+    bool GraphicsLoaded(int16_t episode) override;
+    // Loads the graphics of episode 1..3 unless that was done or tried since the paths were
+    // last set; true when they are loaded. A folder without them is told with a stop
+    // message, then Set Paths is offered again; new paths there are tried at once. An
+    // episode without a folder is false with nothing said.
+    bool LoadEpisodeGraphics(int16_t episode);
     void mnuFileNew_Click() override;
     void mnuFileOpen_Click() override;
     void mnuFileExit_Click() override;
@@ -100,9 +107,12 @@ private:
     // Opens a leftover copy as a changed window; false when it stays where it is.
     bool RecoverWindow(const recovery::Leftover& leftover);
 
+    // Every episode back to untried, for paths just set.
+    void ForgetGraphics();
+
+    enum class Graphics { NotTried, Loaded, Failed };
     TileSet tileSets_[3];
     SpriteSet spriteSets_[3];
-    bool tilesLoaded_[3] = {false, false, false};
-    bool spritesLoaded_[3] = {false, false, false};
+    Graphics graphics_[3] = {Graphics::NotTried, Graphics::NotTried, Graphics::NotTried};
     recovery::Store recoveryStore_;
 };

@@ -3,9 +3,9 @@
 #include <benchmark/benchmark.h>
 
 #include <cstring>
-#include <random>
 #include <vector>
 
+#include "../BenchLevels.h"
 #include "LevelFile.h"
 
 namespace {
@@ -18,34 +18,8 @@ constexpr int kSide = 170;
 // Image bytes the decoder produces and the encoder consumes: header and both padded planes.
 constexpr std::size_t kImageBytes = 32 + 4 * levelfile::PlaneWords(kSide * kSide);
 
-// A level that looks like a real one: open sky and solid ground in long runs, platforms and
-// ledges, a few busy areas of mixed tiles, and objects scattered over the info plane.
 const LevelImage& SampleLevel() {
-    static const LevelImage image = [] {
-        std::mt19937 rng(170170);
-        LevelImage im;
-        im.width = kSide;
-        im.height = kSide;
-        im.tiles.assign(kSide * kSide, 143);
-        im.info.assign(kSide * kSide, 0);
-        auto at = [](int x, int y) { return static_cast<std::size_t>(y) * kSide + x; };
-        for (int y = 0; y < kSide; ++y)
-            for (int x = 0; x < kSide; ++x) {
-                if (x < 2 || y < 2 || x >= kSide - 2 || y >= kSide - 2) im.tiles[at(x, y)] = 144;
-                else if (y > 140) im.tiles[at(x, y)] = 160 + (y % 3);           // ground strata
-                else if (y % 12 == 0 && (x / 20) % 2 == 0) im.tiles[at(x, y)] = 170;  // platforms
-            }
-        // Busy areas: machinery, decorations, caves.
-        for (int area = 0; area < 12; ++area) {
-            const int ax = static_cast<int>(rng() % 140) + 5, ay = static_cast<int>(rng() % 130) + 5;
-            for (int y = ay; y < ay + 15 && y < kSide - 2; ++y)
-                for (int x = ax; x < ax + 25 && x < kSide - 2; ++x)
-                    im.tiles[at(x, y)] = static_cast<uint16_t>(rng() % 300);
-        }
-        for (int i = 0; i < 150; ++i) im.info[rng() % im.info.size()] = static_cast<uint16_t>(rng() % 12 + 1);
-        im.info[at(4, 139)] = 255;
-        return im;
-    }();
+    static const LevelImage image = RealisticLevel(kSide, kSide, 170170);
     return image;
 }
 

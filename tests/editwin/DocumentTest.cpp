@@ -5,6 +5,7 @@
 #include <QCoreApplication>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMessageBox>
 
 #include <cerrno>
 #include <filesystem>
@@ -290,6 +291,64 @@ TEST_F(DocumentTest, ASaveKeptDuringAGestureRunsWhenAToolChangeEndsIt) {
     Release(Qt::LeftButton, 4 * 16 + 4, 7 * 16 + 4);
     EXPECT_FALSE(Probe(window).Changed());
     ExpectNoStrayModals();
+}
+
+// A menu opened from the keyboard or a dialog that appears in the middle of a drag takes
+// the release. The gesture ends there all the same: a Save kept during the drag writes the
+// file once the menu or dialog is gone, and Ctrl+S afterwards writes it again.
+TEST_F(DocumentTest, AMenuOrDialogThatTakesTheReleaseEndsTheGesture) {
+    enum Interruption { kFileMenuByKey, kMessageBox };
+    for (Interruption interruption : {kFileMenuByKey, kMessageBox}) {
+        OpenSaved();
+        AddMenuBar();
+        if (HasFatalFailure()) return;
+        window->SetSelectedTile(0, 61);
+        Press(Qt::LeftButton, 2 * 16 + 4, 5 * 16 + 4);
+        Move(3 * 16 + 4, 5 * 16 + 4);
+        Key(Qt::Key_S, Qt::ControlModifier);  // kept: the button is still down
+        EXPECT_NE(TileOnDisk(path, 3, 5), 61) << interruption;
+        if (interruption == kFileMenuByKey) {
+            Key(Qt::Key_F, Qt::AltModifier);
+            ASSERT_TRUE(QTest::qWaitFor([] { return QApplication::activePopupWidget() != nullptr; }, 10000));
+            QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_Escape);
+            ASSERT_TRUE(QTest::qWaitFor([] { return QApplication::activePopupWidget() == nullptr; }, 10000));
+        } else {
+            // The kept Save waits until the box is gone, rather than write under it.
+            bool writtenUnderTheBox = false;
+            modals.Then([&](QWidget* box) {
+                writtenUnderTheBox = TileOnDisk(path, 3, 5) == 61;
+                ModalDriver::Press(QMessageBox::Ok)(box);
+            });
+            QMessageBox::information(window.get(), QStringLiteral("Notice"), QStringLiteral("A message of its own"));
+            EXPECT_FALSE(writtenUnderTheBox);
+        }
+        EXPECT_FALSE(Probe(window).Painting()) << interruption;
+        EXPECT_TRUE(QTest::qWaitFor([&] { return TileOnDisk(path, 3, 5) == 61; }, 10000)) << interruption;
+        EXPECT_FALSE(Probe(window).Changed()) << interruption;
+
+        PaintAt(6, 5, 62);
+        EXPECT_TRUE(Probe(window).Changed()) << interruption;
+        Key(Qt::Key_S, Qt::ControlModifier);
+        EXPECT_EQ(TileOnDisk(path, 6, 5), 62) << interruption;
+        EXPECT_FALSE(Probe(window).Changed()) << interruption;
+        ExpectNoStrayModals();
+        TearDown();
+    }
+}
+
+// A window destroyed while a button is still held on its edit area (the program ending
+// under a drag) takes the hold with it: hiding its controls on the way out must not end a
+// gesture on a level already gone.
+TEST_F(DocumentTest, AWindowDestroyedDuringAHoldEndsWithoutTouchingItsLevel) {
+    OpenSaved();
+    if (HasFatalFailure()) return;
+    window->SetSelectedTile(0, 61);
+    Press(Qt::LeftButton, 2 * 16 + 4, 5 * 16 + 4);
+    Move(3 * 16 + 4, 5 * 16 + 4);
+    ASSERT_TRUE(Probe(window).Painting());
+    window.reset();
+    QCoreApplication::processEvents();
+    EXPECT_NE(TileOnDisk(path, 3, 5), 61) << "nothing is saved by the window going";
 }
 
 // What another program did to the file since this window read or wrote it, and whether

@@ -43,7 +43,7 @@ class FakeHost : public EditHost {
 public:
     const TileSet& TileSets(int16_t index) const override { return Graphics::Demo().tiles[index]; }
     const SpriteSet& SpriteSets(int16_t index) const override { return Graphics::Demo().sprites[index]; }
-    bool GraphicsLoaded(int16_t episode) const override { return episode != missingEpisode; }
+    bool GraphicsLoaded(int16_t episode) override { return episode != missingEpisode; }
     void mnuFileNew_Click() override { ++newCalls; }
     void mnuFileOpen_Click() override { ++openCalls; }
     void mnuFileSetPaths_Click() override { ++setPathsCalls; }
@@ -81,6 +81,9 @@ protected:
     void OpenWithMenuBar(int16_t w, int16_t h, int16_t episode = 1) {
         Open(w, h, episode);
         if (HasFatalFailure()) return;
+        AddMenuBar();
+    }
+    void AddMenuBar() {
         auto* bar = new QMenuBar(window.get());
         for (QMenu* menu : window->Menus()) bar->addMenu(menu);
         bar->show();

@@ -1,5 +1,6 @@
 // The level preview held open on cmdLevelPreview: its size and place, what it shows,
-// and how a drag over it scrolls the edit area (one redraw a move).
+// how a drag over it scrolls the edit area (one redraw a move), and how it and the
+// palettes close when a message box takes their release.
 #include <QScreen>
 
 #include "PickerFixture.h"
@@ -182,4 +183,34 @@ TEST_F(PickerTest, PreviewDrawsOnlyTheOldAndNewOutlineAndShowsWhatAWholePaintDra
                                 .convertToFormat(QImage::Format_RGB32);
     EXPECT_EQ(onScreen, preview->Render().copy(visible.translated(-client.topLeft())));
     ReleaseAt(Qt::LeftButton, inner + moves[6]);
+}
+
+// A message box that appears by itself while a palette or the preview is held (the warning
+// that no recovery copy could be written) takes the release: what was held open closes all
+// the same and the button shows released.
+TEST_F(PickerTest, AMessageThatTakesTheReleaseClosesThePaletteOrPreviewHeldOpen) {
+    const struct {
+        const char* what;
+        PressButton* (EditWindowProbe::*button)() const;
+        PictureBox* (EditWindowProbe::*surface)() const;
+    } cases[] = {
+        {"tile palette", &EditWindowProbe::cmdTiles, &EditWindowProbe::picTileSelector},
+        {"sprite palette", &EditWindowProbe::cmdSprites, &EditWindowProbe::picSpriteSelector},
+        {"level preview", &EditWindowProbe::cmdLevelPreview, &EditWindowProbe::picLevelPreview},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        OpenFlat(40, 30, 13, 20);
+        PressButton* button = (Probe(window).*c.button)();
+        PictureBox* surface = (Probe(window).*c.surface)();
+        PressOn(button, Qt::LeftButton);
+        ASSERT_TRUE(surface->isVisible());
+        modals.Then(guitest::ModalDriver::Press(QMessageBox::Ok));
+        QMessageBox::warning(window.get(), QStringLiteral("Notice"), QStringLiteral("A message of its own"));
+        EXPECT_EQ(modals.Pending(), 0u);
+        EXPECT_FALSE(surface->isVisible());
+        EXPECT_FALSE(button->isDown());
+        EXPECT_FALSE(Probe(window).PreviewActive());
+        TearDown();
+    }
 }

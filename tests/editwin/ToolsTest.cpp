@@ -13,6 +13,7 @@
 #include <set>
 
 #include "EditFixture.h"
+#include "LevelJson.h"
 #include "StampTool.h"
 #include "frmReplace.h"
 
@@ -189,14 +190,19 @@ TEST_F(ToolsTest, LineAndRectanglesAreShownWhileDraggedAndWrittenOnRelease) {
     const struct {
         Qt::Key key;
         Qt::KeyboardModifiers atRelease;
+        // A button pressed and released at the end of the drag, before the left one goes up:
+        // the shape stays the left button's from its first cell, written at that release.
+        Qt::MouseButton second;
         std::vector<std::string> picture;  // rows 3..7, columns 3..8 after the drag (3,3)-(8,7)
     } cases[] = {
-        {Qt::Key_L, {}, {"#.....", ".##...", "...#..", "....#.", ".....#"}},
-        {Qt::Key_P, {}, {"######", "#....#", "#....#", "#....#", "######"}},
-        {Qt::Key_P, Qt::ShiftModifier, {"######", "######", "######", "######", "######"}},
+        {Qt::Key_L, {}, Qt::NoButton, {"#.....", ".##...", "...#..", "....#.", ".....#"}},
+        {Qt::Key_P, {}, Qt::NoButton, {"######", "#....#", "#....#", "#....#", "######"}},
+        {Qt::Key_P, Qt::ShiftModifier, Qt::NoButton, {"######", "######", "######", "######", "######"}},
+        {Qt::Key_L, {}, Qt::RightButton, {"#.....", ".##...", "...#..", "....#.", ".....#"}},
+        {Qt::Key_P, {}, Qt::RightButton, {"######", "#....#", "#....#", "#....#", "######"}},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(int(c.key) * 10 + int(c.atRelease != Qt::NoModifier));
+        SCOPED_TRACE(int(c.key) * 100 + int(c.atRelease != Qt::NoModifier) * 10 + int(c.second));
         OpenPainted();
         Key(c.key);
         const std::vector<int16_t> before = Probe(window).CurrentLevel().TilePlane();
@@ -207,12 +213,20 @@ TEST_F(ToolsTest, LineAndRectanglesAreShownWhileDraggedAndWrittenOnRelease) {
         const QImage during = Shown();
         EXPECT_TRUE(ShowsTile(during, 8, 7, 11));
         EXPECT_TRUE(ShowsTile(during, 3, 3, 11));
+        if (c.second != Qt::NoButton) {
+            PressCell(c.second, 8, 7);
+            EXPECT_EQ(Probe(window).CurrentLevel().TilePlane(), before);
+            EXPECT_TRUE(ShowsTile(Shown(), 3, 3, 11));
+            ReleaseCell(c.second, 8, 7, c.atRelease);
+        }
         ReleaseCell(Qt::LeftButton, 8, 7, c.atRelease);
         Cells expected;
         for (int r = 0; r < 5; ++r)
             for (int col = 0; col < 6; ++col)
                 if (c.picture[size_t(r)][size_t(col)] == '#') expected.insert({3 + col, 3 + r});
         EXPECT_EQ(Changed(before), expected);
+        for (const auto& [x, y] : expected) EXPECT_EQ(Probe(window).CurrentLevel().Tile(x, y), 11) << x << "," << y;
+        EXPECT_EQ(Probe(window).History().UndoCount(), 1u);
     }
 }
 
@@ -363,6 +377,76 @@ TEST_F(ToolsTest, SelectCopyAndPasteAsAStampThatStaysForMoreClicks) {
     EXPECT_FALSE(Probe(window).mnuEditCopy()->isEnabled());
 }
 
+// Only a plain left click places the stamp; with Shift or Alt, or with another button, the
+// click writes nothing and makes no step, and the stamp stays.
+TEST_F(ToolsTest, OnlyAPlainLeftClickPlacesTheStamp) {
+    const struct {
+        Qt::MouseButton button;
+        Qt::KeyboardModifiers modifiers;
+        bool placed;
+    } cases[] = {
+        {Qt::LeftButton, Qt::NoModifier, true},
+        {Qt::LeftButton, Qt::ShiftModifier, false},
+        {Qt::LeftButton, Qt::AltModifier, false},
+        {Qt::LeftButton, Qt::ShiftModifier | Qt::AltModifier, false},
+        {Qt::RightButton, Qt::NoModifier, false},
+        {Qt::MiddleButton, Qt::NoModifier, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(int(c.button) * 1000 + int(c.modifiers >> 24));
+        OpenPainted();
+        Probe(window).SetSelection({3, 2, 2, 2});
+        Key(Qt::Key_C, Qt::ControlModifier);
+        MoveCell(20, 10);
+        Key(Qt::Key_V, Qt::ControlModifier);
+        ASSERT_NE(Probe(window).Stamp(), nullptr);
+        const Level before = Probe(window).CurrentLevel();
+        PressCell(c.button, 20, 10, c.modifiers);
+        ReleaseCell(c.button, 20, 10, c.modifiers);
+        const Level& level = Probe(window).CurrentLevel();
+        EXPECT_EQ(level.Tile(21, 11) == before.Tile(4, 3) && level.Tile(20, 10) == before.Tile(3, 2), c.placed);
+        if (!c.placed) EXPECT_EQ(level.TilePlane(), before.TilePlane());
+        EXPECT_EQ(Probe(window).History().UndoCount(), c.placed ? 1u : 0u);
+        EXPECT_NE(Probe(window).Stamp(), nullptr);
+    }
+}
+
+// A stamp held partly above or left of the level shows, inside the level, the rows and
+// columns of the block that would land there: its lower and right ones.
+TEST_F(ToolsTest, AStampPastTheTopOrLeftEdgeShowsThePartThatLandsInTheLevel) {
+    const struct {
+        QPoint pointer;  // edit area pixels the stamp's top-left cell follows
+        levelcells::Cell at;
+    } cases[] = {
+        {{10 * 16 + 8, -20}, {10, -1}},   // one row above the top
+        {{10 * 16 + 8, -40}, {10, -2}},   // two rows above
+        {{-20, 6 * 16 + 8}, {-1, 6}},     // one column left of the level
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.at.x * 100 + c.at.y);
+        OpenPainted();
+        Probe(window).SetSelection({3, 2, 3, 3});
+        Key(Qt::Key_C, Qt::ControlModifier);
+        const Level copied = Probe(window).CurrentLevel();
+        MoveCell(12, 8);
+        Key(Qt::Key_V, Qt::ControlModifier);
+        ASSERT_NE(Probe(window).Stamp(), nullptr);
+        // The right button places nothing: held, it carries the stamp out of the edit area.
+        PressCell(Qt::RightButton, 12, 8);
+        Move(c.pointer.x(), c.pointer.y());
+        ASSERT_EQ(Probe(window).Stamp()->At(), c.at);
+        const QImage shown = Shown();
+        for (int r = 0; r < 3; ++r)
+            for (int col = 0; col < 3; ++col) {
+                const int x = c.at.x + col, y = c.at.y + r;
+                if (x < 0 || y < 0) continue;
+                EXPECT_TRUE(ShowsTile(shown, x, y, copied.Tile(3 + col, 2 + r))) << x << "," << y;
+            }
+        ReleaseCell(Qt::RightButton, 12, 8);
+        EXPECT_EQ(Probe(window).CurrentLevel().TilePlane(), copied.TilePlane());
+    }
+}
+
 TEST_F(ToolsTest, CutAndDeleteLeaveTheRightButtonsTileAndNoObjects) {
     for (bool cut : {true, false}) {
         SCOPED_TRACE(cut);
@@ -472,6 +556,56 @@ TEST_F(ToolsTest, TheClipboardsTextIsCklevelDumpJsonAndPastesBack) {
     EXPECT_EQ(Probe(window).staEdit()->currentMessage(), "The clipboard holds no cells to paste.");
 }
 
+namespace {
+
+// Clipboard data that notes what the status bar said when the window asked for it.
+class WatchedMimeData : public QMimeData {
+public:
+    explicit WatchedMimeData(QStatusBar* bar) : bar_(bar) {}
+    mutable QString shownWhileRead;
+
+protected:
+    QVariant retrieveData(const QString& type, QMetaType meta) const override {
+        shownWhileRead = bar_->currentMessage();
+        return QMimeData::retrieveData(type, meta);
+    }
+
+private:
+    QStatusBar* bar_;
+};
+
+}  // namespace
+
+// The clipboard's owner may be slow to hand its data over: the status bar says what the
+// window waits for. Cells larger than the JSON cklevel builds levels from are not pasted,
+// however well formed.
+TEST_F(ToolsTest, PasteSaysItReadsTheClipboardAndTakesNoMoreThanCklevelBuilds) {
+    OpenPainted();
+    const std::string cell = R"({"width": 1, "height": 1, "tiles": [77], "info": [0]})";
+    const struct {
+        std::size_t size;  // the JSON, padded with spaces before its closing brace
+        bool pasted;
+    } cases[] = {{cell.size(), true}, {leveljson::kMaxJsonBytes, true}, {leveljson::kMaxJsonBytes + 1, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.size);
+        QByteArray json = QByteArray::fromStdString(cell);
+        json.insert(json.size() - 1, QByteArray(qsizetype(c.size - cell.size()), ' '));
+        ASSERT_EQ(std::size_t(json.size()), c.size);
+        auto* data = new WatchedMimeData(Probe(window).staEdit());
+        data->setData("application/x-tessarine-cells", json);
+        json.clear();
+        QApplication::clipboard()->setMimeData(data);
+        Key(Qt::Key_V, Qt::ControlModifier);
+        EXPECT_EQ(data->shownWhileRead, "Reading the clipboard...");
+        EXPECT_EQ(Probe(window).Stamp() != nullptr, c.pasted);
+        if (!c.pasted)
+            EXPECT_EQ(Probe(window).staEdit()->currentMessage(),
+                      "The clipboard's text is larger than 64 MB: it is not pasted.");
+        Key(Qt::Key_Escape);
+        QApplication::clipboard()->clear();
+    }
+}
+
 // ---- Replace ----------------------------------------------------------------------------
 
 TEST_F(ToolsTest, ReplaceWorksInTheSelectionOrTheWholeLevelAsOneStep) {
@@ -515,6 +649,14 @@ TEST_F(ToolsTest, ReplaceWorksInTheSelectionOrTheWholeLevelAsOneStep) {
     EXPECT_EQ(Probe(window).History().UndoCount(), 2u);
     Key(Qt::Key_Z, Qt::ControlModifier);
     EXPECT_EQ(std::count(level.TilePlane().begin(), level.TilePlane().end(), 50), 0);
+
+    // A tile replaced by itself changes no cell and makes no step: the step undone above
+    // can still be redone.
+    answer(&inSelection, 144, 144);
+    Key(Qt::Key_H, Qt::ControlModifier);
+    EXPECT_EQ(Probe(window).staEdit()->currentMessage(), "0 cells changed.");
+    EXPECT_EQ(Probe(window).History().UndoCount(), 1u);
+    EXPECT_TRUE(Probe(window).History().CanRedo());
     EXPECT_EQ(modals.Pending(), 0u);
 }
 

@@ -30,6 +30,10 @@ TEST(ChangedBands, EachRunOfChangedRowsIsOneBandAsWideAsItsChanges) {
         {"a glyph beside a status number",
          {{80, 64}, {87, 71}, {84, 66}, {200, 70}},
          {{64, 64, 80, 80}, {66, 66, 84, 84}, {70, 71, 87, 200}}},
+        // A stroke down and to the right: each lower row reaches further right, and the band
+        // takes the right end of its lowest row; down and to the left, the left end.
+        {"a diagonal stroke down to the right", {{100, 20}, {101, 21}, {102, 22}, {103, 23}}, {{20, 23, 100, 103}}},
+        {"a diagonal stroke down to the left", {{103, 40}, {102, 41}, {101, 42}, {100, 43}}, {{40, 43, 100, 103}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

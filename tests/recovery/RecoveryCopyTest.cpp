@@ -5,6 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <span>
+#include <string>
+#include <vector>
 
 namespace recovery {
 namespace {
@@ -76,9 +79,48 @@ TEST(RecoveryCopy, EveryFieldComesBackAsItWent) {
     }
 }
 
+uint32_t Crc32Of(const std::string& text) {
+    return Crc32(std::span(reinterpret_cast<const uint8_t*>(text.data()), text.size()));
+}
+
 TEST(RecoveryCopy, TheChecksumIsTheZipOne) {
-    const std::string text = "123456789";
-    EXPECT_EQ(0xCBF43926u, Crc32(std::span(reinterpret_cast<const uint8_t*>(text.data()), text.size())));
+    std::string ramp;  // long enough for many steps of several bytes, and an odd tail
+    for (int i = 0; i < 1000; ++i) ramp.push_back(static_cast<char>((i * i + 7 * i) % 256));
+    const struct {
+        std::string bytes;
+        uint32_t crc;
+    } cases[] = {
+        {"", 0},
+        {"a", 0xE8B7BE43u},
+        {"abc", 0x352441C2u},
+        {"123456789", 0xCBF43926u},
+        {"The quick brown fox jumps over the lazy dog", 0x414FA339u},
+        {std::string(32, '\0'), 0x190A55ADu},
+        {std::string(32, '\xFF'), 0xFF6CAB0Bu},
+        {ramp, 0xE7057BDDu},
+    };
+    for (const auto& c : cases) EXPECT_EQ(c.crc, Crc32Of(c.bytes)) << c.bytes.size() << " bytes";
+}
+
+// However the bytes are taken in, several at a time or one by one at the end, the CRC is
+// the one a bit at a time gives, for every length and every start in memory.
+TEST(RecoveryCopy, TheChecksumOfEveryLengthAndStartIsTheBitwiseOne) {
+    std::vector<uint8_t> bytes(200);
+    uint32_t seed = 12345;
+    for (uint8_t& b : bytes) b = static_cast<uint8_t>((seed = seed * 1103515245u + 12345u) >> 16);
+    auto bitwise = [](std::span<const uint8_t> part) {
+        uint32_t c = 0xFFFFFFFFu;
+        for (uint8_t b : part) {
+            c ^= b;
+            for (int k = 0; k < 8; ++k) c = (c >> 1) ^ (0xEDB88320u & (0u - (c & 1)));
+        }
+        return ~c;
+    };
+    for (std::size_t start = 0; start < 16; ++start)
+        for (std::size_t length = 0; start + length <= bytes.size(); ++length) {
+            const auto part = std::span<const uint8_t>(bytes).subspan(start, length);
+            ASSERT_EQ(bitwise(part), Crc32(part)) << "start " << start << ", length " << length;
+        }
 }
 
 TEST(RecoveryCopy, ACopyWithAnythingAmissIsRefusedWhole) {

@@ -74,11 +74,53 @@ TEST_F(MainWindowTest, PathsAreAskedForOnlyWhenNoneIsKnownAndOkStoresAllThree) {
     EXPECT_TRUE(main->GraphicsLoaded(3));
 }
 
-TEST_F(MainWindowTest, FolderWithoutTheTilesStopsTheLoadingAndOffersTheDialogAgain) {
+// The window shows without reading any episode's pictures: each episode's are read when
+// a level of it is first needed, by File/Open, File/New, Level/Properties or a recovery.
+TEST_F(MainWindowTest, AnEpisodesGraphicsWaitForItsFirstLevel) {
+    Start();
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(main->TileSets(i).Count(), 0) << i;
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(main->SpriteSets(i).Count(), 0) << i;
+
+    ASSERT_TRUE(main->OpenLevelFile(QString::fromStdString(SaveLevel("Level01.ck2"))));
+    EXPECT_GT(main->TileSets(1).Count(), 0);
+    EXPECT_GT(main->SpriteSets(1).Count(), 0);
+    EXPECT_EQ(Probe(Edit(0)).Tiles().Tiles().cacheKey(), main->TileSets(1).Tiles().cacheKey());
+    EXPECT_EQ(main->TileSets(0).Count(), 0);
+    EXPECT_EQ(main->TileSets(2).Count(), 0);
+    // A second level of the episode takes the pictures already read.
+    const qint64 two = main->TileSets(1).Tiles().cacheKey();
+    ASSERT_TRUE(main->OpenLevelFile(QString::fromStdString(SaveLevel("Level02.ck2"))));
+    EXPECT_EQ(main->TileSets(1).Tiles().cacheKey(), two);
+
+    modals.Then(NewLevelAnswer("40", "30", 2));
+    main->mnuFileNew_Click();
+    EXPECT_GT(main->TileSets(2).Count(), 0);
+    EXPECT_EQ(main->TileSets(0).Count(), 0);
+
+    modals.Then(ModalDriver::On<frmProperties>([](frmProperties* d) {
+        d->lstEpisode->setCurrentIndex(0);
+        d->OKButton->click();
+    }));
+    Probe(Edit(0)).mnuLevelProperties()->trigger();
+    EXPECT_EQ(Probe(Edit(0)).CurrentLevel().Episode(), 1);
+    EXPECT_GT(main->TileSets(0).Count(), 0);
+    EXPECT_EQ(Probe(Edit(0)).Tiles().Tiles().cacheKey(), main->TileSets(0).Tiles().cacheKey());
+}
+
+// A folder that lacks a picture is told when its episode is first needed, with the stock
+// text and the file, and Set Paths is offered again; the other episodes are not touched.
+TEST_F(MainWindowTest, AFolderWithoutTheTilesIsToldAtItsEpisodesFirstLevelAndOffersTheDialogAgain) {
     const std::string k1 = CopyDemo(1), k2 = CopyDemo(2), k3 = CopyDemo(3);
     fs::remove(k2 + "/2til0000.bmp");
     WritePaths(k1, k2, k3);
-    QString text, title;
+    main = std::make_unique<frmMain>();
+    ASSERT_TRUE(main->MDIForm_Load());  // nothing said yet: the modal driver would record it
+    main->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(main.get()));
+    ASSERT_TRUE(main->OpenLevelFile(QString::fromStdString(SaveLevel("Level01.ck1"))));
+    EXPECT_TRUE(modals.Unexpected().empty());
+
+    QString text, title, said;
     QMessageBox::Icon icon = QMessageBox::NoIcon;
     QString offered;
     modals.Then(ModalDriver::Press(QMessageBox::Ok, &text, &title, &icon));
@@ -86,8 +128,8 @@ TEST_F(MainWindowTest, FolderWithoutTheTilesStopsTheLoadingAndOffersTheDialogAga
         offered = d->txtPath[1]->text();
         d->cmdCancel->click();
     }));
-    main = std::make_unique<frmMain>();
-    EXPECT_TRUE(main->MDIForm_Load());  // Cancel there keeps the program running
+    modals.Then(ModalDriver::Press(QMessageBox::Ok, &said));
+    EXPECT_FALSE(main->OpenLevelFile(QString::fromStdString(SaveLevel("Level01.ck2"))));
     // The stock text, then what was wrong with which file.
     EXPECT_TRUE(text.startsWith(
         "One or more of the image paths did not contain the required images!\nPlease re-enter the paths.\n\n"))
@@ -96,31 +138,68 @@ TEST_F(MainWindowTest, FolderWithoutTheTilesStopsTheLoadingAndOffersTheDialogAga
     EXPECT_EQ(title, "Tessarine");
     EXPECT_EQ(icon, QMessageBox::Critical);
     EXPECT_EQ(offered.toStdString(), k2);
-    // Episode 1's tiles loaded; episode 3's tiles and every sprite set were not tried.
-    EXPECT_GT(main->TileSets(0).Count(), 0);
+    EXPECT_EQ(said, EpisodeMissingText(2));  // Cancel there: the level is refused as for no folder
+    EXPECT_EQ(main->mdiArea->subWindowList().size(), 1);
+    EXPECT_EQ(main->TileSets(1).Count(), 0);
     EXPECT_EQ(main->TileSets(2).Count(), 0);
-    for (int i = 0; i < 3; ++i) EXPECT_EQ(main->SpriteSets(i).Count(), 0) << i;
-    for (int e = 1; e <= 3; ++e) EXPECT_FALSE(main->GraphicsLoaded(e)) << e;
 
-    // File/New for such an episode says so and opens nothing.
-    QString said;
+    // Told once: File/New for the episode now refuses it as one without graphics.
     modals.Then(NewLevelAnswer("40", "30", 1));
     modals.Then(ModalDriver::Press(QMessageBox::Ok, &said));
     main->mnuFileNew->trigger();
-    EXPECT_TRUE(said.contains("Keen 2")) << said.toStdString();
-    EXPECT_TRUE(main->mdiArea->subWindowList().isEmpty());
-    modals.Then(ModalDriver::Press(QMessageBox::Ok, &said));
-    EXPECT_FALSE(main->OpenLevelFile(QString::fromStdString(SaveLevel("Level01.ck3"))));
-    EXPECT_TRUE(said.contains("Keen 3")) << said.toStdString();
+    EXPECT_EQ(said, EpisodeMissingText(2));
+    EXPECT_EQ(main->mdiArea->subWindowList().size(), 1);
+    EXPECT_FALSE(main->GraphicsLoaded(2));
 
-    // The second chance: a good folder and OK load everything.
+    // The other episodes load as ever.
+    EXPECT_TRUE(main->GraphicsLoaded(3));
+    EXPECT_TRUE(main->GraphicsLoaded(1));
+}
+
+// The second chance: a good folder given in the offered Set Paths serves the level that
+// was waiting for it.
+TEST_F(MainWindowTest, APathGivenAfterTheStopMessageOpensTheWaitingLevel) {
+    const std::string k2 = CopyDemo(2);
+    fs::remove(k2 + "/2til0000.bmp");
+    WritePaths(guitest::DemoFolder(1), k2, guitest::DemoFolder(3));
+    main = std::make_unique<frmMain>();
+    ASSERT_TRUE(main->MDIForm_Load());
+    main->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(main.get()));
+    QString text;
+    modals.Then(ModalDriver::Press(QMessageBox::Ok, &text));
     modals.Then(ModalDriver::On<frmSetPaths>([&](frmSetPaths* d) {
         d->txtPath[1]->setText(QString::fromStdString(guitest::DemoFolder(2)));
         d->cmdOK->click();
     }));
-    main->mnuFileSetPaths->trigger();
-    for (int e = 1; e <= 3; ++e) EXPECT_TRUE(main->GraphicsLoaded(e)) << e;
+    ASSERT_TRUE(main->OpenLevelFile(QString::fromStdString(SaveLevel("Level01.ck2"))));
+    EXPECT_TRUE(text.contains("2til0000.bmp")) << text.toStdString();
+    ASSERT_EQ(main->mdiArea->subWindowList().size(), 1);
+    EXPECT_GT(Probe(Edit(0)).Tiles().Count(), 0);
+    EXPECT_EQ(Probe(Edit(0)).Tiles().Tiles().cacheKey(), main->TileSets(1).Tiles().cacheKey());
     EXPECT_EQ(ReadProfileString(ini, "Paths", "Keen 2"), guitest::DemoFolder(2));
+    for (int e = 1; e <= 3; ++e) EXPECT_TRUE(main->GraphicsLoaded(e)) << e;
+}
+
+// Set Paths' OK still looks at every filled box at once: a folder with no pictures at all
+// is refused there, before any level asks for it, and the dialog stays.
+TEST_F(MainWindowTest, SetPathsRefusesAFolderWithoutPicturesAtOnce) {
+    Start();
+    fs::create_directories(dir.File("empty"));
+    QString said;
+    bool stayed = false;
+    modals.Then(ModalDriver::On<frmSetPaths>([&](frmSetPaths* d) {
+        d->txtPath[2]->setText(QString::fromStdString(dir.File("empty")));
+        d->cmdOK->click();
+        stayed = d->isVisible();
+        d->cmdCancel->click();
+    }));
+    modals.Then(ModalDriver::Press(QMessageBox::Ok, &said));
+    main->mnuFileSetPaths->trigger();
+    EXPECT_EQ(said, "All paths must be valid!");
+    EXPECT_TRUE(stayed);
+    EXPECT_EQ(ReadProfileString(ini, "Paths", "Keen 3"), guitest::DemoFolder(3));
+    EXPECT_TRUE(main->GraphicsLoaded(3));
 }
 
 TEST_F(MainWindowTest, FileNewMakesAWindowWithTheChosenEpisodesGraphics) {
@@ -393,6 +472,56 @@ TEST_F(MainWindowTest, ExitDuringAGestureWaitsForTheRelease) {
     EXPECT_EQ(saved.Tile(4, 3), 9);
 }
 
+// File/New's dialog, File/Open's dialog or the File menu opened from the keyboard in the
+// middle of a drag take its release: the gesture ends there, and Ctrl+S afterwards saves
+// the level with the stroke in it.
+TEST_F(MainWindowTest, AMenuOrDialogOpenedFromTheKeyboardDuringADragEndsIt) {
+    const struct {
+        const char* what;
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+    } cases[] = {
+        {"File/New", Qt::Key_N, Qt::ControlModifier},
+        {"File/Open", Qt::Key_O, Qt::ControlModifier},
+        {"the File menu", Qt::Key_F, Qt::AltModifier},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Start();
+        const std::string path = SaveLevel("Level01.ck1");
+        ASSERT_TRUE(main->OpenLevelFile(QString::fromStdString(path)));
+        frmEdit* e = Edit(0);
+        e->SetSelectedTile(0, 9);
+        const auto at = [&](int x, int y) { return Probe(e).picEdit()->mapTo(main.get(), QPoint(x, y)); };
+        QTest::mousePress(main->windowHandle(), Qt::LeftButton, {}, at(50, 50));
+        QTest::mouseMove(main->windowHandle(), at(66, 50));
+        ASSERT_TRUE(Probe(e).Painting());
+        if (c.key == Qt::Key_N)
+            modals.Then(ModalDriver::On<frmProperties>([](frmProperties* d) { d->CancelButton->click(); }));
+        else if (c.key == Qt::Key_O)
+            modals.Then(ModalDriver::Choose(QString()));
+        QTest::keyClick(main.get(), c.key, c.modifiers);
+        if (c.key == Qt::Key_F) {
+            ASSERT_TRUE(QTest::qWaitFor([] { return QApplication::activePopupWidget() != nullptr; }, 10000));
+            QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_Escape);
+        }
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !QApplication::activePopupWidget() && modals.Pending() == 0; }, 10000));
+        EXPECT_FALSE(Probe(e).Painting());
+        // A closed dialog may leave no window active here; the window system gives the
+        // activation back in the real program.
+        main->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(main.get()));
+        QTest::keyClick(main.get(), Qt::Key_S, Qt::ControlModifier);
+        Level saved;
+        ASSERT_TRUE(saved.Load(path).ok);
+        EXPECT_EQ(saved.Tile(3, 3), 9);
+        EXPECT_EQ(saved.Tile(4, 3), 9);
+        EXPECT_FALSE(Probe(e).Changed());
+        TearDown();
+        SetUp();
+    }
+}
+
 TEST_F(MainWindowTest, ExitAsksOncePerChangedWindowAndCancelStopsIt) {
     Start();
     ASSERT_TRUE(main->OpenLevelFile(QString::fromStdString(SaveLevel("Level01.ck1"))));
@@ -616,6 +745,7 @@ TEST_F(RecoverLevelsTest, TheDialogListsEachCopyAndOpensTheTickedOnesAsChangedWi
     EXPECT_EQ(99, Probe(e).CurrentLevel().Tile(4, 4));
     EXPECT_EQ(1, Probe(e).CurrentLevel().Episode());
     EXPECT_EQ(3, Probe(e).CurrentLevel().Number());
+    EXPECT_GT(main->TileSets(0).Count(), 0) << "the recovered level's episode is read for it";
     EXPECT_EQ(Probe(e).Tiles().Tiles().cacheKey(), main->TileSets(0).Tiles().cacheKey());
 
     EXPECT_FALSE(fs::exists(newer)) << "the unticked copy is deleted";
@@ -826,12 +956,12 @@ TEST_F(MainWindowTest, AnEpisodesPicturesTogetherStopAtTheBoundNamingTheFile) {
     ASSERT_TRUE(fixtures::SaveRle8Bmp(k1 + "/1spr0032.bmp", 4096, 2056));
     WritePaths(k1, guitest::DemoFolder(2), guitest::DemoFolder(3));
     QString text;
-    modals.Then(ModalDriver::Press(QMessageBox::Ok, &text));
-    modals.Then(ModalDriver::On<frmSetPaths>([](frmSetPaths* d) { d->cmdCancel->click(); }));
     main = std::make_unique<frmMain>();
     EXPECT_TRUE(main->MDIForm_Load());
-    EXPECT_TRUE(text.contains(QString::fromStdString(k1 + "/1spr0032.bmp"))) << text.toStdString();
+    modals.Then(ModalDriver::Press(QMessageBox::Ok, &text));
+    modals.Then(ModalDriver::On<frmSetPaths>([](frmSetPaths* d) { d->cmdCancel->click(); }));
     EXPECT_FALSE(main->GraphicsLoaded(1));
+    EXPECT_TRUE(text.contains(QString::fromStdString(k1 + "/1spr0032.bmp"))) << text.toStdString();
     EXPECT_TRUE(main->SpriteSets(0).Sprites(-1).isNull());
 }
 
