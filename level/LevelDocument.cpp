@@ -45,17 +45,22 @@ std::size_t LevelDocument::SetBlock(int left, int top, int width, int height, st
     const int x1 = std::min(left + width, int(level_.Width())), y1 = std::min(top + height, int(level_.Height()));
     if (x0 >= x1 || y0 >= y1) return std::size_t{0};
     return AsStep("Edit", [&] {
-        const std::span<int16_t> tilePlane = level_.TileCells(), infoPlane = level_.InfoCells();
+        int16_t* const tilePlane = level_.TileCells().data();
+        int16_t* const infoPlane = level_.InfoCells().data();
+        const std::size_t columns = std::size_t(x1 - x0);
         std::size_t changed = 0;
         for (int y = y0; y < y1; ++y) {
-            for (int x = x0; x < x1; ++x) {
-                const std::size_t from = std::size_t(y - top) * std::size_t(width) + std::size_t(x - left);
-                const std::size_t to = IndexOf(x, y);
-                const int16_t tile = tiles[from], value = info[from];
-                if (tilePlane[to] == tile && infoPlane[to] == value) continue;
-                history_.NoteCell(to, tilePlane[to], infoPlane[to]);
-                tilePlane[to] = tile;
-                infoPlane[to] = value;
+            // A row of the block and the cells it lands on.
+            const std::size_t from = std::size_t(y - top) * std::size_t(width) + std::size_t(x0 - left);
+            const std::size_t to = IndexOf(x0, y);
+            const int16_t* newTiles = tiles.data() + from;
+            const int16_t* newInfo = info.data() + from;
+            for (std::size_t i = 0; i < columns; ++i) {
+                const std::size_t cell = to + i;
+                if (tilePlane[cell] == newTiles[i] && infoPlane[cell] == newInfo[i]) continue;
+                history_.NoteCell(cell, tilePlane[cell], infoPlane[cell]);
+                tilePlane[cell] = newTiles[i];
+                infoPlane[cell] = newInfo[i];
                 ++changed;
             }
         }
