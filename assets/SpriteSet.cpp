@@ -152,6 +152,24 @@ const QImage& SpriteSet::SpriteMasks(int16_t SpriteIndex) const {
     return Valid(SpriteIndex) ? masks_[static_cast<std::size_t>(SpriteIndex + 1)] : EmptyPicture();
 }
 
+QImage SpriteSet::TransparentPicture(int16_t SpriteIndex) const {
+    const QImage& sprite = Sprites(SpriteIndex);
+    const QImage& mask = SpriteMasks(SpriteIndex);
+    if (sprite.isNull()) return QImage();
+    QImage out(sprite.size(), QImage::Format_ARGB32);
+    for (int y = 0; y < sprite.height(); ++y) {
+        const QRgb* s = reinterpret_cast<const QRgb*>(sprite.constScanLine(y));
+        const QRgb* m = y < mask.height() ? reinterpret_cast<const QRgb*>(mask.constScanLine(y)) : nullptr;
+        QRgb* o = reinterpret_cast<QRgb*>(out.scanLine(y));
+        for (int x = 0; x < sprite.width(); ++x) {
+            const QRgb colour = s[x] & 0xFFFFFFu;
+            const bool clear = m && x < mask.width() && (m[x] & 0xFFFFFFu) == 0xFFFFFFu && colour == 0;
+            o[x] = clear ? 0u : (0xFF000000u | colour);
+        }
+    }
+    return out;
+}
+
 void SpriteSet::LoadFromSpriteSet(const SpriteSet& s) {
     count_ = s.count_;
     sprites_ = s.sprites_;

@@ -62,6 +62,12 @@ public:
     const QImage& Sprites(int16_t SpriteIndex) const;
     const QImage& SpriteMasks(int16_t SpriteIndex) const;
 
+    // The slot's picture with its mask as transparency (Format_ARGB32; null for an empty
+    // slot): see-through where the mask is white and the sprite black, as Draw leaves the
+    // surface there, and the sprite's colour everywhere else. Where the mask is white under
+    // a coloured sprite pixel Draw ORs that colour onto the surface, which no transparency
+    // can give; the colour is taken as it is.
+    QImage TransparentPicture(int16_t SpriteIndex) const;
     // Takes over s's Count and pictures (the same pictures, shared); the zoom stays.
     void LoadFromSpriteSet(const SpriteSet& s);
 
