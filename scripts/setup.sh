@@ -13,6 +13,8 @@ packages=(
   python3
   # what the install test checks the installed desktop files and manual pages with
   desktop-file-utils appstream shared-mime-info xdg-utils libglib2.0-bin man-db
+  # what the package test builds the Debian package with (dpkg-shlibdeps) and checks it with
+  dpkg-dev lintian
 )
 
 missing=()
