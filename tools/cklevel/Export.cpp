@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "Commands.h"
+#include "EpisodeGraphics.h"
 #include "Level.h"
 #include "Picture.h"
 #include "SpriteSet.h"
@@ -83,17 +84,12 @@ int RunExport(const Args& args) {
     Level level;
     if (const int status = LoadEpisodeLevel(e.level, level); status != kOk) return status;
     const int episode = level.Episode();
-    std::error_code ec;
-    if (!fs::is_directory(e.graphics, ec)) return Fail(e.level, "graphics folder " + e.graphics + " does not exist");
-
-    const std::string digit = std::to_string(episode);
-    PictureBudget budget;
     TileSet tiles;
-    AssetResult a = tiles.LoadFromFolder(e.graphics, episode, budget);
-    if (!a) return Fail(e.level, "episode " + digit + " tiles: " + a.message);
     SpriteSet sprites;
-    a = sprites.LoadFromFolder(e.graphics, episode, budget);
-    if (!a) return Fail(e.level, "episode " + digit + " sprites: " + a.message);
+    if (const int status = LoadEpisodeGraphics(e.level, e.graphics, episode, tiles, sprites); status != kOk)
+        return status;
+    const std::string digit = std::to_string(episode);
+    std::error_code ec;
 
     const fs::path mapPath(e.out);
     const fs::path folder = mapPath.parent_path().empty() ? fs::path(".") : mapPath.parent_path();

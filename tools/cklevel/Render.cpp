@@ -8,18 +8,16 @@
 #include <QImage>
 #include <QString>
 
-#include <filesystem>
 #include <string>
 
 #include "Commands.h"
+#include "EpisodeGraphics.h"
 #include "Level.h"
 #include "SpriteSet.h"
 #include "TileSet.h"
 
 namespace cklevel {
 namespace {
-
-namespace fs = std::filesystem;
 
 constexpr long kMinZoom = -4;  // one pixel a cell
 constexpr long kMaxZoom = 2;   // 64 pixels a cell
@@ -117,19 +115,10 @@ int RunRender(const Args& args) {
         return Fail(r.level, problem + "; --zoom " + std::to_string(fits) + " would fit");
     }
 
-    std::error_code ec;
-    if (!fs::is_directory(r.graphics, ec)) return Fail(r.level, "graphics folder " + r.graphics + " does not exist");
-
-    // The asset classes and Display work on plain QImages: no application object needed.
-    // The folder may hold the exported bitmaps or the game's own files.
-    const std::string digit = std::to_string(episode);
-    PictureBudget budget;
     TileSet tiles;
-    AssetResult a = tiles.LoadFromFolder(r.graphics, episode, budget);
-    if (!a) return Fail(r.level, "episode " + digit + " tiles: " + a.message);
     SpriteSet sprites;
-    a = sprites.LoadFromFolder(r.graphics, episode, budget);
-    if (!a) return Fail(r.level, "episode " + digit + " sprites: " + a.message);
+    if (const int status = LoadEpisodeGraphics(r.level, r.graphics, episode, tiles, sprites); status != kOk)
+        return status;
     tiles.SetZoom(static_cast<int16_t>(r.zoom));
     sprites.SetZoom(tiles.Zoom());
 
