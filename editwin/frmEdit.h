@@ -217,7 +217,6 @@ private:
     const Level& CurrentLevel() const { return document_.CurrentLevel(); }
     std::unique_ptr<recovery::RecoveryKeeper> keeper_;
     QTimer* recoveryTimer_;
-    bool recoveryFailureShown_ = false;
 
     // ---- The parts ----
     LevelView* view_;

@@ -44,9 +44,7 @@ bool frmEdit::WriteRecoveryCopy(std::string* why) {
 }
 
 void frmEdit::TellRecoveryFailure(const std::string& why) {
-    // Said once per window: the next change tries again without a word.
-    if (recoveryFailureShown_) return;
-    recoveryFailureShown_ = true;
+    // The keeper tells it once per window: the next change tries again without a word.
     ShowMessage(this, MsgIcon::Exclamation, ProgramTitle(),
                 QStringLiteral("No recovery copy of %1 can be kept in %2:\n%3\n\n"
                                "If the program ends unexpectedly, the changes since the last save are lost.")
@@ -69,11 +67,8 @@ bool frmEdit::RecoverLevel(const Level& level, const QString& Filename, const fi
     KeepSelectionInLevel();
     setWindowTitle(FileNameForDisplay(Filename));
     UpdateEditMenu();
-    std::string why;
-    if (!WriteRecoveryCopy(&why)) {
-        TellRecoveryFailure(why);
-        return false;
-    }
+    recovery::RecoveryKeeper* keeper = Keeper();
+    if (keeper && !keeper->KeepNow()) return false;
     TickRecovery();
     return true;
 }

@@ -118,17 +118,11 @@ bool Program::LoadEpisodeGraphics() {
 void Program::MainMenu() { RunMainMenu(*this); }
 
 void Program::ReportRecoveryFailure(const std::string& why) {
-    if (recoveryFailureReported_) return;
-    recoveryFailureReported_ = true;
+    // The keeper tells it once: the next change tries again without a word.
     errors_ << "vortale: no recovery copy can be kept in " << recoveryStore_.Folder() << ": " << why << '\n';
 }
 
-bool Program::WriteRecoveryCopyNow() {
-    std::string why;
-    if (recovery_.WriteNow(&why)) return true;
-    ReportRecoveryFailure(why);
-    return false;
-}
+bool Program::WriteRecoveryCopyNow() { return recovery_.KeepNow(); }
 
 void Program::KeepRecoveryCopy() {
     if (const int signal = platform_.TerminationSignal()) {

@@ -167,7 +167,6 @@ private:
     recovery::RecoveryKeeper recovery_{recoveryStore_, state_.document};
     // The clock time by which the keeper wants its next tick: no wait sleeps past it.
     double recoveryDue_ = recovery::RecoveryKeeper::kNever;
-    bool recoveryFailureReported_ = false;
 };
 
 } // namespace vortale

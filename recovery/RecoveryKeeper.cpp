@@ -31,11 +31,21 @@ double RecoveryKeeper::Tick(double now) {
     if (now < due_) return due_;
     if (gestureHeld_) return now + kGestureRecheck;
     std::string why;
-    if (!Write(&why) && !failureTold_) {
-        failureTold_ = true;
-        if (OnFailure) OnFailure(why);
-    }
+    if (!Write(&why)) Tell(why);
     return kNever;
+}
+
+void RecoveryKeeper::Tell(const std::string& why) {
+    if (failureTold_) return;
+    failureTold_ = true;
+    if (OnFailure) OnFailure(why);
+}
+
+bool RecoveryKeeper::KeepNow() {
+    std::string why;
+    if (WriteNow(&why)) return true;
+    Tell(why);
+    return false;
 }
 
 bool RecoveryKeeper::WriteNow(std::string* why) {

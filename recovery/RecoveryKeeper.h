@@ -44,6 +44,9 @@ public:
     // program is about to end), and without telling OnFailure. False, with the reason in
     // `why`, when a copy was needed and not written. Without unsaved changes, the copy goes.
     bool WriteNow(std::string* why = nullptr);
+    // WriteNow with a failure told to OnFailure as a due Tick tells it (once per keeper):
+    // for a level that must have its copy at once (one just recovered).
+    bool KeepNow();
     // The level is done with (saved, or closed without saving): its copy goes.
     void Discard();
 
@@ -55,6 +58,7 @@ public:
 
 private:
     bool Write(std::string* why);
+    void Tell(const std::string& why);
 
     Store& store_;
     const LevelDocument& document_;

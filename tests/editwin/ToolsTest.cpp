@@ -405,7 +405,9 @@ TEST_F(ToolsTest, OnlyAPlainLeftClickPlacesTheStamp) {
         ReleaseCell(c.button, 20, 10, c.modifiers);
         const Level& level = Probe(window).CurrentLevel();
         EXPECT_EQ(level.Tile(21, 11) == before.Tile(4, 3) && level.Tile(20, 10) == before.Tile(3, 2), c.placed);
-        if (!c.placed) EXPECT_EQ(level.TilePlane(), before.TilePlane());
+        if (!c.placed) {
+            EXPECT_EQ(level.TilePlane(), before.TilePlane());
+        }
         EXPECT_EQ(Probe(window).History().UndoCount(), c.placed ? 1u : 0u);
         EXPECT_NE(Probe(window).Stamp(), nullptr);
     }
@@ -598,9 +600,10 @@ TEST_F(ToolsTest, PasteSaysItReadsTheClipboardAndTakesNoMoreThanCklevelBuilds) {
         Key(Qt::Key_V, Qt::ControlModifier);
         EXPECT_EQ(data->shownWhileRead, "Reading the clipboard...");
         EXPECT_EQ(Probe(window).Stamp() != nullptr, c.pasted);
-        if (!c.pasted)
+        if (!c.pasted) {
             EXPECT_EQ(Probe(window).staEdit()->currentMessage(),
                       "The clipboard's text is larger than 64 MB: it is not pasted.");
+        }
         Key(Qt::Key_Escape);
         QApplication::clipboard()->clear();
     }

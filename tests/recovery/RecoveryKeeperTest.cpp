@@ -145,6 +145,26 @@ TEST(RecoveryKeeper, AFolderThatTakesNoCopyIsToldOnceAndTheNextChangeTriesAgain)
     std::string why;
     EXPECT_FALSE(keeper.WriteNow(&why));
     EXPECT_FALSE(why.empty());
+    EXPECT_FALSE(keeper.KeepNow());
+    EXPECT_EQ(1u, told.size()) << "a copy needed at once shares the one telling";
+}
+
+TEST(RecoveryKeeper, ACopyNeededAtOnceThatFailsIsToldAndTicksAfterItSayNoMore) {
+    ScratchFolder scratch;
+    scratch.MakeFile("plain", "a file where the folder would be");
+    Store store(scratch.File("plain/state"));
+    LevelDocument doc;
+    doc.New(4, 4, 1, 1);
+    RecoveryKeeper keeper(store, doc);
+    std::vector<std::string> told;
+    keeper.OnFailure = [&](const std::string& why) { told.push_back(why); };
+    doc.SetTile(1, 1, 1);
+    EXPECT_FALSE(keeper.KeepNow());
+    ASSERT_EQ(1u, told.size());
+    doc.SetTile(2, 2, 1);
+    keeper.Tick(0.0);
+    keeper.Tick(2.0);
+    EXPECT_EQ(1u, told.size());
 }
 
 TEST(RecoveryKeeper, AStoreThatKeepsNothingMakesAKeeperThatDoesNothing) {
