@@ -329,7 +329,7 @@ TEST(RecoverDialog, ALongListScrollsWithItsCountInADialogNoTallerThanTheScreen) 
         SCOPED_TRACE(count);
         QList<frmRecover::Entry> entries;
         for (int i = 0; i < count; ++i)
-            entries.push_back({QStringLiteral("/keen/Level%1.ck1").arg(i), 1, QDateTime::fromSecsSinceEpoch(i)});
+            entries.push_back({QStringLiteral("/keen/Level%1.ck1").arg(i), 1, QDateTime::fromSecsSinceEpoch(i), QString()});
         frmRecover dialog(entries);
         dialog.show();
         QCoreApplication::processEvents();
@@ -349,7 +349,7 @@ TEST(RecoverDialog, ALongListScrollsWithItsCountInADialogNoTallerThanTheScreen) 
 TEST(RecoverDialog, ACopyWhoseNameWasRefusedShowsWhyItIsUntitled) {
     const QString note = QStringLiteral("its file name /home/me/notes.txt is not a level file's name");
     frmRecover dialog({{QString(), 1, QDateTime::fromSecsSinceEpoch(0), note},
-                       {QStringLiteral("/keen/Level01.ck1"), 1, QDateTime::fromSecsSinceEpoch(0)}});
+                       {QStringLiteral("/keen/Level01.ck1"), 1, QDateTime::fromSecsSinceEpoch(0), QString()}});
     const QTreeWidgetItem* refused = dialog.lstLevels->topLevelItem(0);
     EXPECT_EQ(refused->text(0), QStringLiteral("Untitled"));
     EXPECT_EQ(refused->toolTip(0), QStringLiteral("Untitled: ") + note);
