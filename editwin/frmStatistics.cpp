@@ -69,7 +69,10 @@ frmStatistics::frmStatistics(const Level& level, const TileSet& tiles, const Spr
     const levelstats::LevelView view{level.Episode(), level.Width(), level.Height(), level.TilePlane(),
                                      level.InfoPlane(), level.Number() == levelstats::kMapLevelNumber};
     stats_ = levelstats::Count(view);
-    findings_ = levelstats::Check(view, tiles.Count() > 0 ? std::optional<int>(tiles.Count()) : std::nullopt);
+    levelstats::CheckContext context;
+    if (tiles.Count() > 0)
+        context.tileCount = tiles.Count();
+    findings_ = levelstats::Check(view, context);
 
     // Drawn at natural size, whatever zoom the window's copies have.
     const TileSet naturalTiles = tiles.Clone();

@@ -250,7 +250,8 @@ const char* RuleName(Rule rule) {
     return "unknown";
 }
 
-std::vector<Finding> Check(const LevelView& level, std::optional<int> tileCount) {
+std::vector<Finding> Check(const LevelView& level, const CheckContext& context) {
+    const std::optional<int>& tileCount = context.tileCount;
     std::vector<Finding> findings;
     const size_t cells = CellCount(level);
     const int16_t spriteCount = SpriteCount(level.episode);

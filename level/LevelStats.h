@@ -5,10 +5,13 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <span>
 #include <string>
 #include <vector>
+
+class TileProperties;
 
 namespace levelstats {
 
@@ -103,9 +106,17 @@ struct Finding {
     std::vector<Cell> cells; // the cells concerned in row order; empty for rules about the whole level
 };
 
+// What the check may know beside the level itself; each part it lacks skips the rules
+// that need it.
+struct CheckContext {
+    std::optional<int> tileCount;              // tiles of the episode's graphics
+    const TileProperties* properties = nullptr; // what each tile does, when the game's table is known
+    // Whether the level's folder holds the level file of a number (for a map's entrances).
+    std::function<bool(int levelNumber)> levelFileExists = nullptr;
+};
+
 // The findings, in the order of the rules above; a clean level gives none. Unknown info
-// values and missing tiles give one finding per value. tileCount is the number of tiles
-// of the episode's graphics; without it tile numbers are not checked.
-std::vector<Finding> Check(const LevelView& level, std::optional<int> tileCount = std::nullopt);
+// values and missing tiles give one finding per value.
+std::vector<Finding> Check(const LevelView& level, const CheckContext& context = {});
 
 } // namespace levelstats

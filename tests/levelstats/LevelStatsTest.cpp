@@ -274,7 +274,7 @@ std::vector<CheckCase> CheckCases() {
 TEST(LevelStatsCheck, EachRuleIsCaughtWithItsCells) {
     for (const CheckCase& c : CheckCases()) {
         SCOPED_TRACE(c.name);
-        const std::vector<Finding> findings = Check(c.level.View(), c.tileCount);
+        const std::vector<Finding> findings = Check(c.level.View(), {c.tileCount});
         ASSERT_EQ(findings.size(), c.expected.size());
         for (size_t i = 0; i < findings.size(); ++i) {
             EXPECT_EQ(RuleName(findings[i].rule), RuleName(c.expected[i].first)) << "finding " << i;
@@ -288,7 +288,7 @@ TEST(LevelStatsCheck, MessagesNameTheValueAndHowOften) {
     TestLevel l = Clean();
     l.Info(7, 7, 300).Info(1, 1, 300).Info(3, 3, 0);
     l.Tile(2, 2, 612);
-    const std::vector<Finding> f = Check(l.View(), 600);
+    const std::vector<Finding> f = Check(l.View(), {600});
     ASSERT_EQ(f.size(), 3u);
     EXPECT_EQ(f[0].message, "no start position (info value 255)");
     EXPECT_EQ(f[1].message, "info value 300 is no object of episode 1 (objects are 1-10) in 2 cells");

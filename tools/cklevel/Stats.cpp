@@ -139,7 +139,7 @@ int RunCheck(const Args& args) {
         if (const int status = TileCountIn(c.graphics, c.level, level.Episode(), tileCount); status != kOk)
             return status;
 
-    const std::vector<levelstats::Finding> findings = levelstats::Check(ViewOf(level), tileCount);
+    const std::vector<levelstats::Finding> findings = levelstats::Check(ViewOf(level), levelstats::CheckContext{tileCount});
     int written = kOk;
     if (c.json) {
         json doc = {{"file", c.level}, {"findings", json::array()}};
