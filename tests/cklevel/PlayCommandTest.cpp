@@ -6,6 +6,8 @@
 
 #include <set>
 
+#include <nlohmann/json.hpp>
+
 #include "CklevelFixture.h"
 #include "GameFolder.h"
 #include "Level.h"
@@ -107,6 +109,55 @@ TEST_F(CklevelPlay, ASecondPlayRefreshesTheCopyAndKeepsWhatTheGameWrote) {
     played = Play(levels + "/Level01.ck1", game);
     ASSERT_EQ(played.status, 0) << played.err;
     EXPECT_EQ(ReadBytes(CopyFolder(1) + "/PLAYED.CK1"), AsSaved(first));
+    EXPECT_EQ(Snapshot(game), before);
+}
+
+// The game starts on the copy's map one step from the played level: the dump of the map the
+// game read differs from the user's map only in where the start stands.
+TEST_F(CklevelPlay, TheMapTheGameReadsStartsBesideThePlayedLevelsEntrance) {
+    const std::string game = Folder("game"), levels = Folder("levels");
+    StandIn(game, "KEEN1.EXE", "LEVEL80.CK1", "MAPPED.CK1");
+    Level map;
+    map.Create(50, 30, 1, 80);
+    map.SetInfo(4, 4, 255);  // far from entrance 3
+    for (int16_t n = 1; n <= 4; ++n) map.SetInfo(int16_t(10 * n), 20, n);
+    map.SetInfo(31, 20, int16_t(0x8003));
+    map.SetInfo(30, 21, int16_t(0x8003));
+    map.SetInfo(31, 21, int16_t(0x8003));
+    WriteLiteral(map, game + "/LEVEL80.CK1");
+    const auto before = Snapshot(game);
+    WriteLiteral(MakeLevel(1, 3, 120), levels + "/Level03.ck1");
+    WriteLiteral(MakeLevel(1, 9, 120), levels + "/Level09.ck1");
+    const auto dump = [&](const std::string& path) {
+        const Outcome r = RunCklevel(root_.string(), {"dump", path});
+        EXPECT_EQ(r.status, 0) << r.err;
+        return nlohmann::json::parse(r.out);
+    };
+    const nlohmann::json userMap = dump(game + "/LEVEL80.CK1");
+
+    Outcome played = Play(levels + "/Level03.ck1", game);
+    ASSERT_EQ(played.status, 0) << played.err;
+    nlohmann::json expected = userMap;
+    expected["info"][4 * 50 + 4] = 0;
+    expected["info"][20 * 50 + 29] = 255;  // left: below and right are its blocks
+    // The copy's name gives no number; all else is compared.
+    nlohmann::json mapped = dump(CopyFolder(1) + "/MAPPED.CK1");
+    mapped["number"] = 80;
+    EXPECT_TRUE(mapped == expected) << "the map the game read differs in more than its start";
+    EXPECT_EQ(Snapshot(game), before);
+
+    // No entrance to level 9: said before anything starts; --from-start plays the map as it is.
+    fs::remove(CopyFolder(1) + "/MAPPED.CK1");
+    played = Play(levels + "/Level09.ck1", game);
+    EXPECT_EQ(played.status, 1);
+    EXPECT_EQ(played.err, "cklevel: " + levels + "/Level09.ck1: the map has no entrance to level 9; --from-start plays "
+                          "from the map's own start\n");
+    EXPECT_FALSE(fs::exists(CopyFolder(1) + "/MAPPED.CK1"));
+    played = RunCklevel(root_.string(), {"play", levels + "/Level09.ck1", "--game", game, "--dosbox", dosbox_, "--from-start"});
+    ASSERT_EQ(played.status, 0) << played.err;
+    mapped = dump(CopyFolder(1) + "/MAPPED.CK1");
+    mapped["number"] = 80;
+    EXPECT_TRUE(mapped == userMap) << "the map the game read is not the user's map";
     EXPECT_EQ(Snapshot(game), before);
 }
 
