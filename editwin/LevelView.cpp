@@ -161,6 +161,7 @@ LevelView::ShownFrom LevelView::ShownNow() const {
             gridShown_,
             canvas_.Selection(),
             tool ? tool->Outline() : levelcells::CellRect{},
+            canvas_.Marked(),
             level.Width(),
             level.Height(),
             level.Number(),
@@ -297,6 +298,12 @@ void LevelView::DrawOverlays(QImage& surface, const QRect& clip) const {
     };
     outline(canvas_.Selection(), Qt::black);
     if (const EditTool* tool = tools_ ? tools_->CurrentTool() : nullptr) outline(tool->Outline(), QColor(200, 0, 160));
+    // A cell the statistics window points at: a bold red frame around it, easy to find.
+    if (const levelcells::CellRect& m = canvas_.Marked(); !m.Empty()) {
+        painter.setPen(QPen(QColor(230, 0, 0), 3));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRect(QRect((m.left - sx) * rw - 2, (m.top - sy) * rh - 2, m.width * rw + 3, m.height * rh + 3));
+    }
 }
 
 levelcells::Cell LevelView::CellAt(double X, double Y) const {

@@ -104,7 +104,7 @@ private:
         int16_t zoom = 0;
         uint64_t graphics = 0;
         bool grid = false;
-        levelcells::CellRect selection, outline;
+        levelcells::CellRect selection, outline, marked;
         int16_t width = 0, height = 0, number = 0;
         QRgb filler = 0;
         bool operator==(const ShownFrom&) const = default;

@@ -80,6 +80,11 @@ void frmEdit::CloseStep() {
 
 void frmEdit::PointerAt(levelcells::Cell cell, PointerEvent event) {
     UpdatePointer(cell);
+    // The next gesture takes the outline off the cell the statistics window pointed at.
+    if (event == PointerEvent::Press && !marked_.Empty()) {
+        marked_ = {};
+        PreviewChanged();
+    }
     // A press shows its cell, inside the level or not; a move only a cell inside it.
     if (event == PointerEvent::Press || InsideLevel(CurrentLevel(), cell))
         lblPosition->setText(PositionText(cell));
