@@ -202,10 +202,15 @@ void LevelView::PaintPart(QPainter& painter, const QRect& part) {
     if (!shown_.isNull()) painter.drawImage(part.topLeft(), shown_, part);
 }
 
-void LevelView::RedrawCells(const levelcells::CellRect& changed) {
+void LevelView::RedrawCells(const levelcells::CellRect& changed) { RedrawCells(std::span(&changed, 1)); }
+
+void LevelView::RedrawCells(std::span<const levelcells::CellRect> changed) {
     const Level& level = canvas_.CanvasLevel();
-    const levelcells::CellRect cells = changed.Intersected({0, 0, level.Width(), level.Height()});
-    if (cells.Empty()) return;
+    std::vector<levelcells::CellRect> parts;
+    for (const levelcells::CellRect& c : changed)
+        if (const levelcells::CellRect cells = c.Intersected({0, 0, level.Width(), level.Height()}); !cells.Empty())
+            parts.push_back(cells);
+    if (parts.empty()) return;
     if (!ShownStillFits()) {
         RedrawLevel();
         return;
@@ -213,15 +218,25 @@ void LevelView::RedrawCells(const levelcells::CellRect& changed) {
     // The kept cells take the changed ones; if any other cell differs, it was written
     // without being told, and the whole area is drawn again.
     const std::size_t width = static_cast<std::size_t>(level.Width());
-    for (int y = cells.top; y <= cells.Bottom(); ++y) {
-        const std::size_t row = static_cast<std::size_t>(y) * width;
-        std::copy_n(level.TilePlane().begin() + row + cells.left, cells.width, shownTiles_.begin() + row + cells.left);
-        std::copy_n(level.InfoPlane().begin() + row + cells.left, cells.width, shownInfo_.begin() + row + cells.left);
-    }
+    for (const levelcells::CellRect& cells : parts)
+        for (int y = cells.top; y <= cells.Bottom(); ++y) {
+            const std::size_t row = static_cast<std::size_t>(y) * width;
+            std::copy_n(level.TilePlane().begin() + row + cells.left, cells.width, shownTiles_.begin() + row + cells.left);
+            std::copy_n(level.InfoPlane().begin() + row + cells.left, cells.width, shownInfo_.begin() + row + cells.left);
+        }
     if (!ShownCellsFit()) {
         RedrawLevel();
         return;
     }
+    for (const levelcells::CellRect& cells : parts)
+        if (!DrawShownCells(cells)) {
+            RedrawLevel();
+            return;
+        }
+}
+
+bool LevelView::DrawShownCells(const levelcells::CellRect& cells) {
+    const Level& level = canvas_.CanvasLevel();
     // An object reaches right and down from its cell by up to the largest picture, so
     // the cells after a changed one that it may have covered, or now covers, are drawn too.
     const int rw = DrawnPixels(tiles_.RenderWidth()), rh = DrawnPixels(tiles_.RenderHeight());
@@ -231,16 +246,13 @@ void LevelView::RedrawCells(const levelcells::CellRect& changed) {
     const int left = std::max(cells.left, sx), top = std::max(cells.top, sy);
     const int right = std::min(cells.Right() + reachX, sx + tiles_.PixelWToTiles(shown_.width()));
     const int bottom = std::min(cells.Bottom() + reachY, sy + tiles_.PixelHToTiles(shown_.height()));
-    if (left >= right || top >= bottom) return;  // out of view
+    if (left >= right || top >= bottom) return true;  // out of view
     // Those cells' pixels, as far as the area reaches.
     const QRect pixels = QRect((left - sx) * rw, (top - sy) * rh, (right - left) * rw, (bottom - top) * rh)
                              .intersected(shown_.rect());
-    if (pixels.isEmpty()) return;
+    if (pixels.isEmpty()) return true;
     BlitTarget target;
-    if (!BlitTargetOf(shown_, target)) {
-        RedrawLevel();
-        return;
-    }
+    if (!BlitTargetOf(shown_, target)) return false;
     // Drawn onto just those pixels, so that the objects that reach out of them leave the
     // pixels outside as they are.
     BlitTarget part = target;
@@ -253,6 +265,7 @@ void LevelView::RedrawCells(const levelcells::CellRect& changed) {
     level.DisplayCells(part, left, top, right - left, bottom - top, spriteX, spriteY, tiles_, sprites_, 0, 0);
     DrawOverlays(shown_, pixels);
     picEdit_->repaint(pixels);
+    return true;
 }
 
 void LevelView::picEdit_Paint(QImage& surface) {

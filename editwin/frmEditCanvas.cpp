@@ -41,13 +41,18 @@ void frmEdit::PaintCells(std::span<const levelcells::Cell> cells, int16_t value)
     // The document leaves the cells outside the level alone; the area draws again the
     // cells that changed.
     int left = INT_MAX, top = INT_MAX, right = INT_MIN, bottom = INT_MIN;
+    std::vector<levelcells::CellRect> parts;  // the cells a moved start left
     for (const levelcells::Cell& c : cells) {
         const bool changed = EditsInfo() ? document_.SetInfo(c.x, c.y, value) : document_.SetTile(c.x, c.y, value);
         if (!changed) continue;
+        // The start moved here: the cell it left is drawn again too, on its own.
+        if (int x, y; document_.StartMovedFrom(x, y)) parts.push_back({x, y, 1, 1});
         left = std::min(left, c.x), top = std::min(top, c.y);
         right = std::max(right, c.x), bottom = std::max(bottom, c.y);
     }
-    if (left <= right) view_->RedrawCells({left, top, right - left + 1, bottom - top + 1});
+    if (left > right) return;
+    parts.push_back({left, top, right - left + 1, bottom - top + 1});
+    view_->RedrawCells(parts);
 }
 
 void frmEdit::PickAt(Qt::MouseButtons Button, levelcells::Cell cell) {

@@ -37,10 +37,19 @@ bool LevelDocument::ClearLoneStart(std::size_t placed) {
     if (other == info.size()) return false;
     history_.NoteCell(other, level_.TilePlane()[other], info[other]);
     info[other] = 0;
+    startMovedFrom_ = other;
+    return true;
+}
+
+bool LevelDocument::StartMovedFrom(int& x, int& y) const {
+    if (startMovedFrom_ == SIZE_MAX || level_.Width() <= 0) return false;
+    x = int(startMovedFrom_ % std::size_t(level_.Width()));
+    y = int(startMovedFrom_ / std::size_t(level_.Width()));
     return true;
 }
 
 bool LevelDocument::SetCell(std::span<int16_t> plane, int x, int y, int16_t value) {
+    startMovedFrom_ = SIZE_MAX;
     if (!Contains(x, y)) return false;
     const std::size_t index = IndexOf(x, y);
     if (plane[index] == value) return false;
@@ -59,6 +68,7 @@ bool LevelDocument::SetInfo(int x, int y, int16_t value) { return SetCell(level_
 
 std::size_t LevelDocument::SetBlock(int left, int top, int width, int height, std::span<const int16_t> tiles,
                                     std::span<const int16_t> info) {
+    startMovedFrom_ = SIZE_MAX;
     const std::size_t cells = std::size_t(std::max(width, 0)) * std::size_t(std::max(height, 0));
     if (tiles.size() < cells || info.size() < cells) return std::size_t{0};
     const int x0 = std::max(left, 0), y0 = std::max(top, 0);

@@ -52,6 +52,9 @@ public:
     // cells that changed. A start in the block moves the level's start as SetInfo does.
     std::size_t SetBlock(int left, int top, int width, int height, std::span<const int16_t> tiles,
                          std::span<const int16_t> info);
+    // The cell the last SetInfo or SetBlock took the start from, for an editor to draw it
+    // again; false when that write moved no start.
+    bool StartMovedFrom(int& x, int& y) const;
     // Gives the level a new size, episode and number as one step (the cells a shrink drops
     // come back on undo). New cells take the border and interior tiles of the episode.
     // True when anything changed.
@@ -128,4 +131,5 @@ private:
     std::string filePath_;
     fileio::FileStamp stamp_;
     uint64_t revision_ = 0;
+    std::size_t startMovedFrom_ = SIZE_MAX;  // index of the cell, SIZE_MAX for none
 };

@@ -86,7 +86,7 @@ TEST_F(PickerTest, TooltipsNameTheItemUnderThePointer) {
     PressOn(Probe(window).cmdSprites(), Qt::LeftButton);
     const int cw = Probe(window).PickerSprites().MaxRenderWidth() + 4, ch = Probe(window).PickerSprites().MaxRenderHeight() + 4;
     MoveTo(Cell(Probe(window).picSpriteSelector(), 0, 0, cw, ch));
-    EXPECT_EQ(QToolTip::text(), "player start");
+    EXPECT_EQ(QToolTip::text(), "Player start");
     MoveTo(Cell(Probe(window).picSpriteSelector(), 1, 0, cw, ch));
     EXPECT_EQ(QToolTip::text(), "Yorp (object 1)");
     ASSERT_EQ(Probe(window).SelectedSprite(), 1);

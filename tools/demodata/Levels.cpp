@@ -152,18 +152,6 @@ Level MapLevel(int episode, int width, int height, uint32_t seed) {
         for (int y = std::min(y0, y1); y <= std::max(y0, y1); ++y) level.SetTile(static_cast<int16_t>(x1), static_cast<int16_t>(y), kit.mapPath);
     }
     for (const auto& t : towns) level.SetTile(static_cast<int16_t>(t[0]), static_cast<int16_t>(t[1]), kit.mapTown);
-    // Town n leads to level n; from the second town on, the way on is blocked until its level
-    // is done, by a 2 x 2 group of the entrance and three blocks below and right of it.
-    for (size_t i = 0; i < std::size(towns); ++i) {
-        const int16_t x = static_cast<int16_t>(towns[i][0]), y = static_cast<int16_t>(towns[i][1]);
-        const int16_t number = static_cast<int16_t>(i + 1);
-        level.SetInfo(x, y, number);
-        if (i == 0) continue;
-        const int16_t block = static_cast<int16_t>(0x8000 + number);
-        level.SetInfo(static_cast<int16_t>(x + 1), y, block);
-        level.SetInfo(x, static_cast<int16_t>(y + 1), block);
-        level.SetInfo(static_cast<int16_t>(x + 1), static_cast<int16_t>(y + 1), block);
-    }
     level.SetInfo(static_cast<int16_t>(towns[0][0] - 1), static_cast<int16_t>(towns[0][1]), 255);
     return level;
 }
