@@ -62,9 +62,11 @@ void frmEdit::PickAt(Qt::MouseButtons Button, levelcells::Cell cell) {
         SetSelectedTile(ButtonSlot(Button), CurrentLevel().Tile(x, y));
     } else {
         const int16_t v = CurrentLevel().Info(x, y);
+        // On a map a block (0x8000 + n) is picked as well as an entrance.
+        const bool block = CurrentLevel().Number() == kMapLevelNumber && levelstats::BlockLevel(v) != 0;
         if (v == kStartValue)
             SetSelectedSprite(0);
-        else if (v > 0)
+        else if (v > 0 || block)
             SetSelectedSprite(v);
     }
 }
