@@ -103,8 +103,9 @@ TEST_F(PickerTest, OnAMapTheSpritePaletteOffersEntrancesAndBlocksByName) {
     window->SetSelectedSprite(0);
     PressOn(Probe(window).cmdSprites(), Qt::LeftButton);
     const int cw = Probe(window).PickerSprites().MaxRenderWidth() + 4, ch = Probe(window).PickerSprites().MaxRenderHeight() + 4;
-    const int columns = Probe(window).picSpriteSelector()->contentsRect().width() / cw - 1;
-    ASSERT_GE(columns, 3);
+    // Episode 1's demo sprites at the pickers' zoom: cells of 100 pixels, 6 columns.
+    ASSERT_EQ(cw, 100);
+    const int columns = 6;
     const struct {
         int item;
         const char* name;
