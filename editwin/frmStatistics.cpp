@@ -6,6 +6,7 @@
 #include <QPainter>
 #include <QPixmap>
 #include <QPushButton>
+#include <QStyledItemDelegate>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -59,6 +60,29 @@ QPixmap RowPicture(const levelstats::StatRow& row, const TileSet& tiles, const S
 
 QString CellLabel(const levelstats::Cell& cell) { return QString::fromStdString(levelstats::CellText(cell)); }
 
+// Rows as high as their text needs when it wraps at the column's width.
+class WrappingDelegate : public QStyledItemDelegate {
+public:
+    explicit WrappingDelegate(QTreeWidget* tree) : QStyledItemDelegate(tree), tree_(tree) {}
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        int depth = 1;
+        for (QModelIndex up = index.parent(); up.isValid(); up = up.parent()) ++depth;
+        const int width = std::max(40, tree_->columnWidth(0) - depth * tree_->indentation() - 8);
+        const QRect text = option.fontMetrics.boundingRect(QRect(0, 0, width, 1 << 20), Qt::TextWordWrap,
+                                                           index.data(Qt::DisplayRole).toString());
+        return QSize(width, text.height() + 4);
+    }
+
+protected:
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override {
+        QStyledItemDelegate::initStyleOption(option, index);
+        option->features |= QStyleOptionViewItem::WrapText;
+    }
+
+private:
+    QTreeWidget* tree_;
+};
+
 } // namespace
 
 frmStatistics::frmStatistics(const TileSet& tiles, const SpriteSet& sprites, QWidget* parent)
@@ -80,7 +104,13 @@ frmStatistics::frmStatistics(const TileSet& tiles, const SpriteSet& sprites, QWi
     lblFindings = new QLabel(this);
     lstFindings = new QTreeWidget(this);
     lstFindings->setHeaderHidden(true);
+    // A message wraps to the window's width rather than being cut short.
     lstFindings->setWordWrap(true);
+    lstFindings->setTextElideMode(Qt::ElideNone);
+    lstFindings->setUniformRowHeights(false);
+    lstFindings->header()->setStretchLastSection(true);
+    lstFindings->header()->setSectionResizeMode(0, QHeaderView::Stretch);
+    lstFindings->setItemDelegate(new WrappingDelegate(lstFindings));
     connect(lstFindings, &QTreeWidget::itemDoubleClicked, this,
             [this](QTreeWidgetItem* item, int) { FindingDoubleClicked(item); });
 
@@ -106,7 +136,10 @@ void frmStatistics::ShowLevel(const Level& level, const levelstats::CheckContext
     lstCounts->clear();
     const QColor background = lstCounts->palette().color(QPalette::Base);
     const auto& rows = levelstats::StatRows(level.Episode());
+    const bool map = view.mapLevel;
     for (size_t r = 0; r < rows.size(); ++r) {
+        // On a map the info values mark places, listed by name below, not objects.
+        if (map && rows[r].sprite) continue;
         auto* item = new QTreeWidgetItem(lstCounts);
         item->setText(colItem, QString::fromStdString(rows[r].Title(level.Episode())));
         const QPixmap picture = RowPicture(rows[r], tiles_, sprites_, background);
@@ -129,13 +162,24 @@ void frmStatistics::ShowLevel(const Level& level, const levelstats::CheckContext
     lstFindings->clear();
     for (const auto& finding : findings_) {
         auto* item = new QTreeWidgetItem(lstFindings, QStringList{QString::fromStdString(finding.message)});
-        item->setToolTip(0, finding.cells.empty() ? QString() : QStringLiteral("Double-click to select the cell"));
+        item->setToolTip(0, QString::fromStdString(finding.message) +
+                                (finding.cells.empty() ? QString() : QStringLiteral("\nDouble-click to select the cell")));
         for (const levelstats::Cell& cell : finding.cells) {
             auto* at = new QTreeWidgetItem(item, QStringList{CellLabel(cell)});
             at->setToolTip(0, QStringLiteral("Double-click to select the cell"));
         }
     }
     lstFindings->setVisible(!findings_.empty());
+}
+
+void frmStatistics::resizeEvent(QResizeEvent* event) {
+    QDialog::resizeEvent(event);
+    lstFindings->doItemsLayout();
+}
+
+void frmStatistics::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    lstFindings->doItemsLayout();
 }
 
 void frmStatistics::FindingDoubleClicked(QTreeWidgetItem* item) {

@@ -1,8 +1,9 @@
 // Level/Statistics: what the level is worth and what is wrong with it, in a window that
 // stays open beside the level and follows its changes. One row per row of vortale's
 // statistics screen (the item or sprite picture from the edit window's graphics, what it
-// counts, the points of one, the count), on a map one row per marker (the player start,
-// each entrance and block, by name), the total score, and the level check's findings
+// counts, the points of one, the count), on a map the item rows and then one row per marker
+// (the player start, each entrance and block, by name) instead of the sprite rows, the total
+// score, and the level check's findings
 // below, each with every cell it concerns. Double-clicking a finding (its first cell) or
 // one of its cells hands the cell to GoToCell, so that the edit window can select it.
 #pragma once
@@ -50,6 +51,11 @@ public:
     // A double-click on finding Index: on its cell `Cell` (-1 for the finding's own row,
     // which stands for its first cell).
     void lstFindings_DblClick(int Index, int Cell = -1);
+
+protected:
+    // The findings' rows take the height their wrapped text needs at the new width.
+    void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     void FindingDoubleClicked(QTreeWidgetItem* item);

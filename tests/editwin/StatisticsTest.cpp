@@ -222,7 +222,9 @@ TEST_F(StatisticsTest, AMapsMarkersAreListedByName) {
     Probe(window).LevelToSetUp().SetInfo(20, 20, 3);
     Probe(window).LevelToSetUp().SetInfo(21, 20, int16_t(0x8003));
     ShowStatistics([&](frmStatistics* d) {
-        const int rows = int(levelstats::StatRows(1).size());
+        // The item rows, then the markers in place of the sprite rows.
+        int rows = 0;
+        for (const auto& row : levelstats::StatRows(1)) rows += row.sprite ? 0 : 1;
         ASSERT_EQ(d->lstCounts->topLevelItemCount(), rows + 3);
         EXPECT_EQ(d->lstCounts->topLevelItem(rows)->text(frmStatistics::colItem), QStringLiteral("Player start at (10, 10)"));
         EXPECT_EQ(d->lstCounts->topLevelItem(rows + 1)->text(frmStatistics::colItem),
