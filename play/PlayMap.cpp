@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <map>
+#include <vector>
 
 #include "TileProperties.h"
 
@@ -37,9 +38,13 @@ StartPlacement PlaceStartBesideEntrance(levelfile::LevelImage& map, int level, c
     placement.entranceX = int(entrance % std::size_t(map.width));
     placement.entranceY = int(entrance / std::size_t(map.width));
 
+    // Without the table: the map's ground, and whatever the map's own start stands on.
     const uint16_t ground = MostCommonTile(map);
+    std::vector<uint16_t> standing{ground};
+    for (std::size_t i = 0; i < cells; ++i)
+        if (map.info[i] == kStart) standing.push_back(map.tiles[i]);
     const auto walkable = [&](uint16_t tile) {
-        if (!properties.Known()) return tile == ground;
+        if (!properties.Known()) return std::find(standing.begin(), standing.end(), tile) != standing.end();
         const TileProperty* p = properties.Find(int16_t(tile));
         return p && !p->BlocksAnySide() && p->behaviour != tilebehaviour::kDeadly;
     };

@@ -28,7 +28,9 @@ struct StartPlacement {
 // to the entrance of `level` (the first entrance in row order when there are several): a
 // cell inside the map's two-cell border, holding no marker, and one the player can walk on.
 // The tile table decides what can be walked on when it is known: no side blocks and the
-// tile does not kill; else a cell holding the map's most common tile (its ground) counts.
+// tile does not kill; else a cell holding the map's most common tile (its ground) counts, or
+// the tile the map's own start stands on (on a map mostly of water the ground is not the
+// most common tile, but the start always stands on ground).
 // The cells beside the entrance are tried below, left, right, above, then the corners. The
 // map is left as it was unless Moved.
 StartPlacement PlaceStartBesideEntrance(levelfile::LevelImage& map, int level, const TileProperties& properties);

@@ -56,6 +56,8 @@ TEST(PlayMap, TheStartMovesOntoTheFirstFreeWalkableCellBesideTheEntrance) {
         {"a deadly tile is passed by", {{At(10, 9), kWater}}, {}, true, false, 9, 11},
         {"a marker is no free cell", {}, {{At(10, 9), 4}}, false, false, 9, 11},
         {"a blocking side is passed by", {{At(9, 11), kWater - 1}}, {{At(10, 9), 4}}, true, true, 9, 11},
+        // Without a table, the tile the map's start stands on counts as ground too.
+        {"the start's own tile", {{At(3, 3), 7}, {At(10, 9), 7}, {At(9, 11), 7}}, {{At(10, 9), 4}}, false, false, 9, 11},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
