@@ -40,7 +40,7 @@ struct StartedGames {
     }
 };
 
-StartedGames& Started_() {
+StartedGames& GamesStartedHere() {
     static StartedGames games;
     return games;
 }
@@ -171,7 +171,7 @@ PlayOutcome PlayLevel(const PlayRequest& request) {
     outcome.startX = map.x;
     outcome.startY = map.y;
     if (!request.waitForEnd) {
-        StartedGames& games = Started_();
+        StartedGames& games = GamesStartedHere();
         const std::lock_guard lock(games.mutex);
         games.Forget(episode);
         // A DOSBox that has already ended leaves nothing to end later.
@@ -186,7 +186,7 @@ PlayOutcome PlayLevel(const PlayRequest& request) {
 }
 
 bool StartedHereRunning(int episode) {
-    StartedGames& games = Started_();
+    StartedGames& games = GamesStartedHere();
     const std::lock_guard lock(games.mutex);
     const auto it = games.pidfds.find(episode);
     if (it == games.pidfds.end()) return false;
@@ -196,7 +196,7 @@ bool StartedHereRunning(int episode) {
 }
 
 bool EndStartedHere(int episode, std::string& why) {
-    StartedGames& games = Started_();
+    StartedGames& games = GamesStartedHere();
     const std::lock_guard lock(games.mutex);
     const auto it = games.pidfds.find(episode);
     if (it == games.pidfds.end()) {
