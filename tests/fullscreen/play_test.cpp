@@ -172,6 +172,27 @@ TEST_F(PlayKeyTest, F5WhileItsGameRunsAsksToRestartItWithTheLevel) {
     EXPECT_TRUE(WaitUntil([] { return !play::PlayRunning(1); }));
 }
 
+// The map in the folder has no entrance to level 1: asked, y plays from the map's own start.
+TEST_F(PlayKeyTest, AMapWithoutTheLevelsEntranceAsksToPlayFromItsStart) {
+    ASSERT_TRUE(tools.StandIn(folder.Path(), "KEEN1.EXE", "LEVEL80.CK1", "MAPPED.CK1"));
+    Level map;
+    map.Create(30, 20, 1, 80);
+    map.SetInfo(4, 4, 255);
+    map.SetInfo(10, 10, 2);
+    ASSERT_TRUE(map.Save(folder.Path() + "/LEVEL80.CK1").ok);
+    NewPlayableLevel(24, 17);
+    Keys({F5()});
+    RunLoop();  // the script ends while the box waits for its key
+    EXPECT_NE(BoxLine().find("No entrance! Play from map start?"), std::string::npos) << BoxLine();
+    EXPECT_EQ(errors.str(), "vortale: the map has no entrance to level 1\n");
+    EXPECT_FALSE(fs::exists(scratch.CopyFolder(1)));
+    Keys({F5(), "y"});
+    RunLoop();
+    const std::string mapped = scratch.CopyFolder(1) + "/MAPPED.CK1";
+    ASSERT_TRUE(WaitUntil([&] { return ReadBytes(mapped) == ReadBytes(folder.Path() + "/LEVEL80.CK1"); }));
+    EXPECT_TRUE(WaitUntil([] { return !play::PlayRunning(1); }));
+}
+
 TEST_F(PlayKeyTest, F5WhileAnotherProgramsPlayRunsSaysSoAndTheViewComesBack) {
     ASSERT_TRUE(tools.StandIn(folder.Path(), "KEEN1.EXE", "LEVEL01.CK1", "PLAYED.CK1"));
     NewPlayableLevel(24, 17);

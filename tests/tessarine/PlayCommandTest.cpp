@@ -10,6 +10,7 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QStatusBar>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -115,9 +116,13 @@ TEST_F(PlayCommandTest, F5PlaysTheLevelAsItStandsAndTheWindowAndItsFileStayAsThe
     const Bytes onDisk = ReadBytes(levelFile);
     const auto gameBefore = playtest::Snapshot(game);
     const QString title = edit->windowTitle();
+    Probe(edit).LevelToSetUp().SetInfo(8, 8, 42);  // a problem that does not keep the level from starting
 
     F5();
     ASSERT_TRUE(GameGot(AsSaved()));
+    // It is told in the status bar; the play went on.
+    EXPECT_EQ(Probe(edit).staEdit()->currentMessage().toStdString(),
+              "Sprite value 42 at (8, 8) is no object of episode 1 (objects are 1-10): remove it or place an object");
     EXPECT_NE(AsSaved(), onDisk);  // the unsaved click is in what the game got
     EXPECT_TRUE(Probe(edit).Changed());
     EXPECT_EQ(Probe(edit).FileName().toStdString(), levelFile);
