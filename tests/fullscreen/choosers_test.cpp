@@ -41,10 +41,10 @@ protected:
         Keys(keys);
         EXPECT_THROW(SpriteChooser(*program), ScriptExhausted);
     }
-    // True when the sprite chooser's cursor (corner pixels in colour 7) is on picture k.
+    // True when the sprite chooser's cursor is on picture k.
     bool SpriteCursorOn(int k) {
         const int x = 33 * (k % 6) + 57, y = 33 * (k / 6) + 49;
-        return Presented().Pixel(x, y) == 7 && Presented().Pixel(x + 15, y + 15) == 7;
+        return CursorDrawnAt(Presented(), x, y);
     }
 
     std::string presentedText;
@@ -70,8 +70,7 @@ TEST_F(ChooserTest, TileChooserOpensWithTheCurrentTilesRowInTheMiddle) {
         EXPECT_EQ((c.a + c.firstRow) * 13 + c.b, SelectedTile());
         EXPECT_TRUE(PresentedTile(17 * 12 + 49, 17 + 9, (c.firstRow + 1) * 13 + 12)) << "grid cell (1, 12)";
         const int x = 17 * c.b + 49, y = 17 * c.a + 9;
-        EXPECT_EQ(7, Presented().Pixel(x, y)) << "cursor corner";
-        EXPECT_EQ(7, Presented().Pixel(x + 15, y + 15));
+        EXPECT_TRUE(CursorDrawnAt(Presented(), x, y)) << "the cursor";
         EXPECT_EQ(c.firstRow > 0 ? char(15) : ' ', PresentedCell(33, 21));
         EXPECT_EQ(c.firstRow < 38 ? char(19) : ' ', PresentedCell(33, 22));
     }

@@ -60,13 +60,21 @@ public:
         }
         return times;
     }
-    // Picks main menu item `index` (0..10) from the marker's start on "New Level".
+    // Picks main menu item `index` (0..10) wherever the marker starts: its digit, or for
+    // Help and Quit "1" and then Up.
     MenuTest& Item(int index) {
         if (index <= 8)
             Keys({std::to_string(index + 1), "\r"});
         else
-            Repeat(Up(), 11 - index).Keys({"\r"});
+            Keys({"1"}).Repeat(Up(), 11 - index).Keys({"\r"});
         return *this;
+    }
+    // The item the menu's marker stood on in the last screen presented.
+    int MarkedItem() const {
+        for (int i = 0; i < 11; ++i)
+            if (shadows.back()[size_t((8 + i) * 40 + 10)] >= 9 && shadows.back()[size_t((8 + i) * 40 + 10)] <= 12)
+                return i;
+        return -1;
     }
     // Clears a name field of `length` characters and types `name`, then Enter.
     MenuTest& Name(int length, std::string_view name) {
@@ -117,22 +125,32 @@ TEST_F(MenuTest, EscBeforeAnyLevelAsksToQuitAndAfterOneGoesBackToEditing) {
     EXPECT_EQ(before, program->Text().Shadow()) << "the editing screen's text is back";
 }
 
-TEST_F(MenuTest, ItemsThatNeedALevelOrDoNotExistSaySo) {
+TEST_F(MenuTest, ItemsThatNeedALevelSaySoAndTheMarkerStaysOnTheItemUsed) {
     const struct {
         int item;
         const char* message;
     } cases[] = {
         {2, "You must create or open a level!"}, {3, "You must create or open a level!"},
-        {4, "Not yet implemented."},             {5, "You must create or open a level!"},
-        {7, "You must create or open a level!"}, {8, "Not yet implemented."},
+        {4, "You must create or open a level!"}, {5, "You must create or open a level!"},
+        {7, "You must create or open a level!"},
     };
     for (const auto& c : cases) {
         shadows.clear();
         Item(c.item).Keys({"x"});
         MenuUntilTheScriptEnds();
         EXPECT_EQ(1, TimesShown(c.message)) << c.item;
-        EXPECT_EQ(char(9), shadows.back()[8 * 40 + 10]) << "the menu is drawn again, marker on New Level";
+        EXPECT_EQ(c.item, MarkedItem()) << "the menu is drawn again, the marker on the item used";
     }
+    // Also after a screen of its own, and in the next menu: Help, closed, then Esc and
+    // back; Down then goes on from there.
+    shadows.clear();
+    Item(9).Keys({"x"});
+    MenuUntilTheScriptEnds();
+    EXPECT_EQ(9, MarkedItem());
+    shadows.clear();
+    Keys({Down()});
+    MenuUntilTheScriptEnds();
+    EXPECT_EQ(10, MarkedItem());
     // With a level, Resume Editing leaves, and so does the statistics screen after its key.
     HaveLevel();
     Item(7);
@@ -235,9 +253,10 @@ TEST_F(MenuTest, AFileThatCannotBeOpenedLeavesTheLevelAsItWas) {
     huge[4] = 200; // 200 x 200 cells: more than a level file can describe
     huge[6] = 200;
     dattest::WriteFile(Real("huge.ck1"), huge);
-    Item(1).Name(4, "nothere").Keys({"x"}).Item(1).Name(7, "huge").Keys({"x"});
+    // A name that is not there is said in the browser, which stays for another name.
+    Item(1).Typed("nothere").Keys({"\r", "x", "\x1b"}).Item(1).Typed("huge").Keys({"\r", "x"});
     MenuUntilTheScriptEnds();
-    EXPECT_EQ(1, TimesShown("Error loading level!"));
+    EXPECT_EQ(1, TimesShown("Not found: nothere.ck1"));
     EXPECT_EQ(1, TimesShown("Too big: 200x200!"));
     EXPECT_EQ(26, Document().Width());
     EXPECT_EQ(18, Document().Height());
@@ -561,9 +580,28 @@ TEST_F(MenuTest, HelpShowsEveryLineByScrollingWithTheArrows) {
     EXPECT_FALSE(WasShown(last, 2, 22)) << "no scrolling past the last line";
     EXPECT_TRUE(WasShown(std::string(1, char(15)), 38, 5));
     EXPECT_EQ("VORTALE - Help", lines[0].substr(0, 14));
-    EXPECT_EQ("   up to 180x180 tiles", lines[20].substr(0, 22));
     // "x" closed the help and the menu is back.
-    EXPECT_EQ(char(9), shadows.back()[8 * 40 + 10]);
+    EXPECT_EQ(9, MarkedItem());
+}
+
+// The help keeps what it promises: each item of the menu with its digit, every key of the
+// editing view, and nothing about a system the program does not run on.
+TEST_F(MenuTest, HelpNamesEachItemWithItsDigitAndTheEditingKeys) {
+    std::string all;
+    for (const std::string& line : HelpLines()) all += line + "\n";
+    const char* const items[] = {"NEW LEVEL", "OPEN LEVEL", "SAVE LEVEL", "SAVE LEVEL AS", "LEVEL OVERVIEW",
+                                 "LEVEL STATISTICS", "CHANGE TILESET", "RESUME EDITING", "ABOUT THE EDITOR"};
+    for (int i = 0; i < 9; ++i)
+        EXPECT_NE(std::string::npos, all.find(" " + std::to_string(i + 1) + " " + items[i])) << items[i];
+    EXPECT_NE(std::string::npos, all.find(" HELP (F1)"));
+    EXPECT_NE(std::string::npos, all.find(" QUIT"));
+    EXPECT_NE(std::string::npos, all.find(" 5 LEVEL OVERVIEW (o)"));
+    for (const char* key : {" Arrows:", " Space:", " + -:", " t:", " .:", " z x c:", " ctrl-Z ctrl-X ctrl-C:", " f:",
+                            " r:", " R:", " l:", " Enter:", " Esc:", " a:", " s:", " ctrl-A ctrl-S:", " k:", " A K S:",
+                            " m:", " g:", " o:", " u:", "ctrl-R", " F1:", " F5:"})
+        EXPECT_NE(std::string::npos, all.find(key)) << key;
+    EXPECT_EQ(std::string::npos, all.find("DOS-")) << "no DOS program";
+    EXPECT_EQ(std::string::npos, all.find("listed in parentheses"));
 }
 
 TEST(NumericValue, LeadingNumberRoundedHalvesToEven) {
