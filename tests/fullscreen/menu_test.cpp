@@ -2,11 +2,13 @@
 // unsaved-level prompt, the new-level dialog, the tile-set choice, help and quit.
 #include "AtomicFile.h"
 #include "LevelFile.h"
+#include "AboutScreen.h"
 #include "Menu.h"
 #include "editor_fixture.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
@@ -602,6 +604,53 @@ TEST_F(MenuTest, HelpNamesEachItemWithItsDigitAndTheEditingKeys) {
         EXPECT_NE(std::string::npos, all.find(key)) << key;
     EXPECT_EQ(std::string::npos, all.find("DOS-")) << "no DOS program";
     EXPECT_EQ(std::string::npos, all.find("listed in parentheses"));
+}
+
+TEST_F(MenuTest, AboutShowsTheVersionTheGraphicsTheDataFileAndTheKeysForHelp) {
+    Item(8).Keys({"x"});
+    MenuUntilTheScriptEnds();
+    EXPECT_EQ("vortale " KEEN_VERSION, VersionText()) << "as --version prints it";
+    // The screen as it stood before "x" closed it.
+    const std::string* about = nullptr;
+    for (const std::string& shown : shadows)
+        if (shown.find("ABOUT THE EDITOR") != std::string::npos) about = &shown;
+    ASSERT_NE(nullptr, about);
+    std::vector<std::string> rows;
+    for (int r = 0; r < 25; ++r) {
+        std::string row = about->substr(size_t(r * 40 + 2), 36);
+        row.erase(row.find_last_not_of(' ') + 1);
+        rows.push_back(row);
+    }
+    auto has = [&](const std::string& text) { return std::find(rows.begin(), rows.end(), text) != rows.end(); };
+    EXPECT_TRUE(has(VersionText()));
+    EXPECT_TRUE(has("Graphics: episode 1"));
+    EXPECT_TRUE(has("  Marooned on Mars!"));
+    EXPECT_TRUE(has("  690 tiles, 8 sprites")) << "as many as the program holds";
+    EXPECT_TRUE(has("Keys for help: F1 while editing,"));
+    // The data file's path, in lines of its own after "Read from:".
+    const auto from = std::find(rows.begin(), rows.end(), "Read from:");
+    ASSERT_NE(rows.end(), from);
+    std::string path;
+    for (auto row = from + 1; row != rows.end() && row->rfind("  ", 0) == 0; ++row) path += row->substr(2);
+    EXPECT_EQ(program->DataFilePath(), path);
+    EXPECT_EQ(folder.Path() + "/vortale.dat", path);
+    // Any key closes it; the menu is back with its marker on About.
+    EXPECT_EQ(8, MarkedItem());
+
+    // Another episode's graphics are named as such.
+    State().episode = 3;
+    program->LoadEpisodeGraphics();
+    const std::vector<std::string> lines = AboutLines(*program);
+    EXPECT_NE(lines.end(), std::find(lines.begin(), lines.end(), "  Keen Must Die!"));
+    for (const std::string& line : lines) EXPECT_LE(line.size(), 36u) << line;
+}
+
+TEST_F(MenuTest, F1WhileEditingShowsTheHelpAndAnyKeyGoesBackToTheLevel) {
+    NewLevel(24, 17);
+    Keys({std::string(1, '\0') + char(59), "x"});
+    EXPECT_THROW(RunEditingLoop(*program), ScriptExhausted);
+    EXPECT_TRUE(WasShown(HelpLines()[0], 2, 5));
+    ExpectViewShowsLevel();
 }
 
 TEST(NumericValue, LeadingNumberRoundedHalvesToEven) {
