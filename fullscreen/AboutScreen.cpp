@@ -15,14 +15,14 @@ constexpr size_t kLineWidth = 36;
 constexpr int kFrameColumn = 1, kFrameWidth = 38;
 constexpr size_t kPathLines = 3; // a longer path shows its end
 
-// `text` in lines of at most kLineWidth characters after `indent`, broken at "/" where
-// one lies in the line, else anywhere.
-std::vector<std::string> Wrapped(std::string text, const std::string& indent) {
+// `text` in lines of at most kLineWidth characters after `indent`, broken after a "/"
+// where one lies in the line (with `atSlashes`), else where the line is full.
+std::vector<std::string> Wrapped(std::string text, const std::string& indent, bool atSlashes) {
     const size_t room = kLineWidth - indent.size();
     std::vector<std::string> lines;
     while (!text.empty()) {
         size_t cut = std::min(room, text.size());
-        if (cut < text.size()) {
+        if (atSlashes && cut < text.size()) {
             const size_t slash = text.rfind('/', cut - 1);
             if (slash != std::string::npos && slash > 0) cut = slash + 1;
         }
@@ -54,9 +54,10 @@ std::vector<std::string> AboutLines(Program& program) {
     else
         lines.push_back("  none in the data file");
     lines.push_back("Read from:");
-    std::vector<std::string> path = Wrapped(program.DataFilePath(), "  ");
+    // A path too long for its lines shows its end, which names the file and its folders.
+    std::vector<std::string> path = Wrapped(program.DataFilePath(), "  ", true);
     if (path.size() > kPathLines)
-        path = Wrapped(EndWithin(program.DataFilePath(), kPathLines * (kLineWidth - 2)), "  ");
+        path = Wrapped(EndWithin(program.DataFilePath(), kPathLines * (kLineWidth - 2)), "  ", false);
     lines.insert(lines.end(), path.begin(), path.end());
     lines.push_back("");
     lines.push_back("Keys for help: F1 while editing,");

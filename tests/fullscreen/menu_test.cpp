@@ -645,6 +645,33 @@ TEST_F(MenuTest, AboutShowsTheVersionTheGraphicsTheDataFileAndTheKeysForHelp) {
     for (const std::string& line : lines) EXPECT_LE(line.size(), 36u) << line;
 }
 
+// A data file deep in folders: its path in at most three lines, the end of it when longer.
+TEST_F(MenuTest, AboutShowsTheEndOfAPathTooLongForItsLines) {
+    const std::vector<std::string> deep = {"a_folder_with_a_rather_long_name/another_folder/games",
+                                           std::string(60, 'k') + "/" + std::string(60, 'e') + "/editors"};
+    for (const std::string& below : deep) {
+        SCOPED_TRACE(below);
+        const std::string where = folder.MakeFolder(below);
+        fs::copy_file(folder.Path() + "/vortale.dat", where + "/vortale.dat");
+        platform.ChangeWorkingDirectory(where);
+        Program there(platform, {}, errors);
+        ASSERT_TRUE(there.StartUp());
+        const std::vector<std::string> lines = AboutLines(there);
+        const auto from = std::find(lines.begin(), lines.end(), "Read from:");
+        ASSERT_NE(lines.end(), from);
+        std::string shown;
+        int count = 0;
+        for (auto line = from + 1; line != lines.end() && line->rfind("  ", 0) == 0; ++line, ++count) {
+            EXPECT_LE(line->size(), 36u);
+            shown += line->substr(2);
+        }
+        EXPECT_LE(count, 3);
+        const std::string path = where + "/vortale.dat";
+        const std::string expected = path.size() <= 3 * 34 ? path : "..." + path.substr(path.size() - (3 * 34 - 3));
+        EXPECT_EQ(expected, shown);
+    }
+}
+
 TEST_F(MenuTest, F1WhileEditingShowsTheHelpAndAnyKeyGoesBackToTheLevel) {
     NewLevel(24, 17);
     Keys({std::string(1, '\0') + char(59), "x"});
