@@ -56,29 +56,21 @@ void SortEntries(std::vector<BrowserEntry>& entries) {
     });
 }
 
-// One folder as the browser sees it: the list, and every level file of the folder
-// (the list may leave some out) for matching a typed name.
-struct FolderView {
-    BrowserList list;
-    std::vector<std::string> files;
-};
-
-FolderView ReadCurrentFolder(Directory& dirs, const std::string& extension) {
-    FolderView view;
+// The list of the current folder.
+BrowserList ReadCurrentFolder(Directory& dirs, const std::string& extension) {
     // The helpers keep one search at a time: the folder search runs to its end first.
-    std::vector<std::string> folders;
+    std::vector<std::string> folders, files;
     for (std::string name = dirs.FindEntries("*.*", kAttributeDirectory); !name.empty();
          name = dirs.FindEntries("", kAttributeDirectory))
         folders.push_back(std::move(name));
     for (std::string name = dirs.FindEntries("*." + extension, kAttributeFile); !name.empty();
          name = dirs.FindEntries("", kAttributeFile))
-        view.files.push_back(std::move(name));
+        files.push_back(std::move(name));
     std::string drives;
     for (char letter = 'A'; letter <= 'J'; ++letter)
         if (dirs.DriveExists(letter)) drives += letter;
     const bool atRoot = dirs.CurrentDirectory().size() < 4; // "C:/"
-    view.list = BuildBrowserList(atRoot, std::move(folders), view.files, extension, drives);
-    return view;
+    return BuildBrowserList(atRoot, std::move(folders), std::move(files), extension, drives);
 }
 
 // Where the list stands: cursor, highlighted entry (-1 for none) and first row shown.
@@ -317,8 +309,7 @@ std::string Browse(Program& program, const std::string& extension, const std::st
     std::string result;
     bool done = false;
     while (!done) {
-        const FolderView folder = ReadCurrentFolder(dirs, extension);
-        const BrowserList& list = folder.list;
+        const BrowserList list = ReadCurrentFolder(dirs, extension);
         const int n = int(list.entries.size());
         ListPosition at;
         if (n == 0) at.highlight = -1;
