@@ -120,5 +120,6 @@ QAction* EditWindowProbe::mnuViewZoomIn() const { return w_.mnuViewZoomIn; }
 QAction* EditWindowProbe::mnuViewZoomOut() const { return w_.mnuViewZoomOut; }
 QAction* EditWindowProbe::mnuView1xZoom() const { return w_.mnuView1xZoom; }
 QAction* EditWindowProbe::mnuLevelProperties() const { return w_.mnuLevelProperties; }
+QAction* EditWindowProbe::mnuLevelShift() const { return w_.mnuLevelShift; }
 QAction* EditWindowProbe::mnuLevelStatistics() const { return w_.mnuLevelStatistics; }
 QAction* EditWindowProbe::mnuLevelPlay() const { return w_.mnuLevelPlay; }

@@ -135,6 +135,7 @@ public:
     QAction* mnuViewZoomOut() const;
     QAction* mnuView1xZoom() const;
     QAction* mnuLevelProperties() const;
+    QAction* mnuLevelShift() const;
     QAction* mnuLevelStatistics() const;
     QAction* mnuLevelPlay() const;
 

@@ -16,6 +16,7 @@
 #include <QScrollBar>
 #include <QTimer>
 #include <QToolButton>
+#include <QSpinBox>
 
 #include <algorithm>
 #include <functional>
@@ -39,6 +40,7 @@
 #include "Pickers.h"
 #include "cCommonDialog.h"
 #include "frmProperties.h"
+#include "frmShift.h"
 #include "frmStatistics.h"
 #include "RecoveryKeeper.h"
 #include "LevelFile.h"
@@ -177,6 +179,7 @@ void frmEdit::BuildMenus() {
 
     QMenu* level = new QMenu(QStringLiteral("&Level"), this);
     mnuLevelProperties = item(level, QStringLiteral("&Properties"), QKeySequence(), [this] { mnuLevelProperties_Click(); });
+    mnuLevelShift = item(level, QStringLiteral("S&hift..."), QKeySequence(), [this] { mnuLevelShift_Click(); });
     mnuLevelStatistics = item(level, QStringLiteral("&Statistics..."), QKeySequence(), [this] { mnuLevelStatistics_Click(); });
     level->addSeparator();
     mnuLevelPlay = item(level, QStringLiteral("Play in &DOSBox"), QKeySequence(Qt::Key_F5), [this] { mnuLevelPlay_Click(); });
@@ -442,8 +445,7 @@ void frmEdit::mnuLevelStatistics_Click() {
 
 void frmEdit::mnuLevelProperties_Click() {
     frmProperties dialog(host_ ? host_->DialogOwner() : this);
-    dialog.txtWidth->setText(QString::number(CurrentLevel().Width()));
-    dialog.txtHeight->setText(QString::number(CurrentLevel().Height()));
+    dialog.SetCurrentSize(CurrentLevel().Width(), CurrentLevel().Height());
     dialog.lstEpisode->setCurrentIndex(CurrentLevel().Episode() - 1);
     dialog.chkMapLevel->setChecked(CurrentLevel().Number() == kMapLevelNumber);
     dialog.exec();
@@ -459,7 +461,7 @@ void frmEdit::mnuLevelProperties_Click() {
     const int16_t number = dialog.chkMapLevel->isChecked() ? kMapLevelNumber : CurrentLevel().Number();
     // A new size drops or adds cells and a new episode or number is saved with the
     // level: each is a step, which the closing question knows about.
-    document_.SetProperties(width, height, episode, number);
+    document_.SetProperties(width, height, episode, number, "Properties", dialog.AcrossAnchor(), dialog.DownAnchor());
     UpdateEditMenu();
     if (host_) {
         SetTiles(host_->TileSets(episode - 1));
@@ -472,7 +474,21 @@ void frmEdit::mnuLevelProperties_Click() {
     Form_Resize();
     view_->picEditHolder_Resize();
     view_->RedrawLevel();
+    pickers_->LevelChanged();
     UpdatePlayCommand();  // another episode has another game
+}
+
+void frmEdit::mnuLevelShift_Click() {
+    if (tools_->Painting()) return;
+    const int across = std::max(CurrentLevel().Width() - 2 * Level::kBorderCells - 1, 0);
+    const int down = std::max(CurrentLevel().Height() - 2 * Level::kBorderCells - 1, 0);
+    frmShift dialog(across, down, host_ ? host_->DialogOwner() : this);
+    dialog.exec();
+    if (dialog.Cancelled) return;
+    if (!document_.Shift(dialog.txtAcross->value(), dialog.txtDown->value())) return;
+    UpdateEditMenu();
+    view_->RedrawLevel();
+    pickers_->LevelChanged();
 }
 
 QString EpisodeMissingText(int16_t episode) {

@@ -99,6 +99,8 @@ public:
     void mnuView1xZoom_Click();
     void mnuViewGrid_Click();
     void mnuLevelProperties_Click();
+    // Moves the cells inside the border by the numbers a small dialog asks for, as one step.
+    void mnuLevelShift_Click();
     void mnuLevelStatistics_Click();
     void mnuEditUndo_Click();
     void mnuEditRedo_Click();
@@ -266,6 +268,7 @@ private:
     QAction* mnuViewZoomOut;
     QAction* mnuView1xZoom;
     QAction* mnuLevelProperties;
+    QAction* mnuLevelShift;
     QAction* mnuLevelStatistics;
     QAction* mnuLevelPlay;
 };

@@ -150,27 +150,29 @@ TEST(SetPathsDialog, BrowsePutsTheChosenFilesFolderIntoItsOwnBox) {
     EXPECT_EQ(frmSetPaths::FolderOf("A.BMP"), "");
 }
 
-TEST(PropertiesDialog, OkChecksTheRangesWidthFirst) {
+TEST(PropertiesDialog, OkChecksTheSizeRuleWidthFirst) {
     struct Case {
         QString w, h;
         const char* message;  // nullptr: accepted
     } cases[] = {
         {"24", "17", nullptr},
-        {"170", "170", nullptr},
-        {"23", "17", "Width should be between 24 and 170"},
-        {"171", "17", "Width should be between 24 and 170"},
-        {"24", "16", "Height should be between 17 and 170"},
-        {"24", "171", "Height should be between 17 and 170"},
-        {"", "", "Width should be between 24 and 170"},
-        {"abc", "20", "Width should be between 24 and 170"},
-        {"30", "", "Height should be between 17 and 170"},
+        {"175", "100", nullptr},
+        {"1470", "17", nullptr},
+        {"23", "17", "Width should be between 24 and 1470"},
+        {"1471", "17", "Width should be between 24 and 1470"},
+        {"24", "16", "Height should be between 17 and 1041"},
+        {"24", "1042", "Height should be between 17 and 1041"},
+        {"160", "160", "A level of 160 x 160 has 25600 cells; the game plays levels of at most 25000"},
+        {"", "", "Width should be between 24 and 1470"},
+        {"abc", "20", "Width should be between 24 and 1470"},
+        {"30", "", "Height should be between 17 and 1041"},
         {"30cells", "20 rows", nullptr},  // pasted text: its leading number counts
-        {"99999999999", "20", "Width should be between 24 and 170"},
+        {"99999999999", "20", "Width should be between 24 and 1470"},
         // Pasted numbers past 32 bits whose low 32 bits lie in the range (2^32 + 100,
         // 2^32 + 17, 2^64 + 100) are still out of it.
-        {"4294967396", "20", "Width should be between 24 and 170"},
-        {"30", "4294967313", "Height should be between 17 and 170"},
-        {"18446744073709551716", "20", "Width should be between 24 and 170"},
+        {"4294967396", "20", "Width should be between 24 and 1470"},
+        {"30", "4294967313", "Height should be between 17 and 1041"},
+        {"18446744073709551716", "20", "Width should be between 24 and 1470"},
     };
     for (const Case& c : cases) {
         ModalDriver modals;
@@ -192,6 +194,45 @@ TEST(PropertiesDialog, OkChecksTheRangesWidthFirst) {
         }
         EXPECT_EQ(modals.Pending(), 0u);
         EXPECT_TRUE(modals.Unexpected().empty());
+    }
+}
+
+// A level made elsewhere outside the rule (175 x 150 has 26250 cells) passes unchanged,
+// so that its episode or map flag can be changed; any other size goes by the rule.
+TEST(PropertiesDialog, TheLevelsOwnSizeAlwaysPassesAndTheAnchorIsRead) {
+    struct Case {
+        QString w, h;
+        bool accepted;
+    } cases[] = {{"175", "150", true}, {"175", "142", true}, {"176", "150", false}, {"175", "149", false}};
+    for (const Case& c : cases) {
+        ModalDriver modals;
+        frmProperties dialog;
+        EXPECT_TRUE(dialog.cmdAnchor[4]->isHidden()) << "a new level has no anchor";
+        dialog.SetCurrentSize(175, 150);
+        dialog.show();
+        EXPECT_EQ(dialog.txtWidth->text(), "175");
+        EXPECT_TRUE(dialog.cmdAnchor[4]->isVisible());
+        dialog.txtWidth->setText(c.w);
+        dialog.txtHeight->setText(c.h);
+        if (!c.accepted) modals.Then(ModalDriver::Press(QMessageBox::Ok));
+        dialog.OKButton->click();
+        EXPECT_EQ(dialog.Cancelled, !c.accepted) << c.w.toStdString() << " x " << c.h.toStdString();
+        EXPECT_EQ(modals.Pending(), 0u);
+    }
+    frmProperties dialog;
+    dialog.SetCurrentSize(60, 20);
+    EXPECT_EQ(dialog.AcrossAnchor(), Level::Anchor::Start);
+    EXPECT_EQ(dialog.DownAnchor(), Level::Anchor::Start);
+    const struct {
+        int button;
+        Level::Anchor across, down;
+    } anchors[] = {{5, Level::Anchor::End, Level::Anchor::Middle}, {7, Level::Anchor::Middle, Level::Anchor::End},
+                   {0, Level::Anchor::Start, Level::Anchor::Start}};
+    for (const auto& a : anchors) {
+        dialog.cmdAnchor[a.button]->click();
+        EXPECT_EQ(dialog.AcrossAnchor(), a.across) << a.button;
+        EXPECT_EQ(dialog.DownAnchor(), a.down) << a.button;
+        EXPECT_EQ(dialog.cmdAnchor[a.button]->text(), QString(QChar(0x25CF))) << "the chosen one holds the dot";
     }
 }
 
