@@ -96,6 +96,7 @@ PictureBox* EditWindowProbe::picLevelPreview() const { return w_.pickers_->picLe
 QToolButton* EditWindowProbe::cmdTool(int index) const { return w_.tools_->cmdTool(index); }
 QStatusBar* EditWindowProbe::staEdit() const { return w_.staEdit; }
 QLabel* EditWindowProbe::lblPointer() const { return w_.lblPointer; }
+QLabel* EditWindowProbe::lblSelection() const { return w_.lblSelection; }
 
 QAction* EditWindowProbe::mnuFileNew() const { return w_.mnuFileNew; }
 QAction* EditWindowProbe::mnuFileOpen() const { return w_.mnuFileOpen; }

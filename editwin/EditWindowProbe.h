@@ -110,6 +110,7 @@ public:
     QToolButton* cmdTool(int index) const;
     QStatusBar* staEdit() const;
     QLabel* lblPointer() const;
+    QLabel* lblSelection() const;
 
     // ---- Menu items ----
     QAction* mnuFileNew() const;

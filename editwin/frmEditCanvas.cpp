@@ -47,7 +47,10 @@ void frmEdit::PaintCells(std::span<const levelcells::Cell> cells, int16_t value)
         left = std::min(left, c.x), top = std::min(top, c.y);
         right = std::max(right, c.x), bottom = std::max(bottom, c.y);
     }
-    if (left <= right) view_->RedrawCells({left, top, right - left + 1, bottom - top + 1});
+    if (left <= right) {
+        view_->RedrawCells({left, top, right - left + 1, bottom - top + 1});
+        RefreshPointer();  // the cell under the pointer may be one of them
+    }
 }
 
 void frmEdit::PickAt(Qt::MouseButtons Button, levelcells::Cell cell) {

@@ -43,6 +43,8 @@ void frmEdit::CreateStatusBar() {
     staEdit->setSizeGripEnabled(false);
     lblPointer = new QLabel(staEdit);
     staEdit->addWidget(lblPointer, 1);
+    lblSelection = new QLabel(staEdit);
+    staEdit->addPermanentWidget(lblSelection);
     picTools->onResize = [this] { picTools_Resize(); };
     picTools_Resize();
     SetSelection({});
@@ -60,6 +62,9 @@ void frmEdit::SetSelection(const levelcells::CellRect& selection) {
     mnuEditCut->setEnabled(any);
     mnuEditCopy->setEnabled(any);
     mnuEditDelete->setEnabled(any);
+    // Its size, also while it is being dragged.
+    lblSelection->setText(any ? QStringLiteral("%1 x %2 selected").arg(selection_.width).arg(selection_.height)
+                              : QString());
     PreviewChanged();
 }
 
@@ -71,7 +76,11 @@ void frmEdit::mnuEditSelectAll_Click() {
 }
 
 void frmEdit::mnuEditSelectNone_Click() {
-    if (!tools_->Escape()) SetSelection({});
+    // A drag under way is dropped and nothing else; a paste ends with the selection it
+    // was copied from, so that one Esc leaves nothing behind.
+    const bool dragging = tools_->Painting();
+    if (tools_->Escape() && dragging) return;
+    SetSelection({});
 }
 
 // ---- Clipboard ----------------------------------------------------------------------
@@ -158,6 +167,7 @@ void frmEdit::mnuEditPaste_Click() {
 void frmEdit::PlaceBlock(const CellBlock& block, levelcells::Cell at) {
     document_.SetBlock(at.x, at.y, block.width, block.height, block.tiles, block.info);
     view_->RedrawLevel();
+    RefreshPointer();
 }
 
 // ---- Replace ------------------------------------------------------------------------
@@ -203,7 +213,12 @@ QString frmEdit::PointerText(levelcells::Cell cell) const {
 
 void frmEdit::UpdatePointer(levelcells::Cell cell, bool over) {
     pointer_ = over ? cell : levelcells::Cell{-1, -1};
+    pointerOver_ = over;
     lblPointer->setText(over ? PointerText(cell) : QString());
+}
+
+void frmEdit::RefreshPointer() {
+    if (pointerOver_) lblPointer->setText(PointerText(pointer_));
 }
 
 void frmEdit::StatusMessage(const QString& text) { staEdit->showMessage(text, kStatusSeconds * 1000); }
