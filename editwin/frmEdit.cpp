@@ -156,7 +156,8 @@ void frmEdit::BuildMenus() {
         if (host_) host_->OpenLevelFile(path);
     };
     mnuFileSave = item(file, QStringLiteral("&Save"), QKeySequence(Qt::CTRL | Qt::Key_S), [this] { mnuFileSave_Click(); });
-    mnuFileSaveAs = item(file, QStringLiteral("Save &As..."), QKeySequence(), [this] { mnuFileSaveAs_Click(); });
+    mnuFileSaveAs = item(file, QStringLiteral("Save &As..."), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S),
+                         [this] { mnuFileSaveAs_Click(); });
     mnuFileClose = item(file, QStringLiteral("&Close"), QKeySequence(Qt::CTRL | Qt::Key_W), [this] { mnuFileClose_Click(); });
     file->addSeparator();
     mnuFileSetPaths = item(file, QStringLiteral("Set &Paths"), QKeySequence(), [this] {
@@ -339,15 +340,24 @@ bool frmEdit::mnuFileSaveAs_Click() {
 bool frmEdit::SaveAsWithProposedName(const QString& proposed) {
     cCommonDialog dialog;
     // The proposed name without its folder: the dialog starts in the folder the start
-    // rule gives, which is the level's own while that is still there.
+    // rule gives, which is the level's own while that is still there. A level never saved
+    // starts in its episode's folder, when one is set, with the first level name the
+    // game would load that is still free there.
     QString filename = proposed.isEmpty() ? QString() : QFileInfo(proposed).fileName();
+    QString folder = LevelDialogFolder(FileName());
+    if (FileName().isEmpty()) {
+        const QString episodeFolder = host_ ? host_->EpisodeFolder(CurrentLevel().Episode()) : QString();
+        if (!episodeFolder.isEmpty() && QFileInfo(episodeFolder).isDir()) folder = episodeFolder;
+        if (filename.isEmpty())
+            filename = FirstFreeLevelName(folder, CurrentLevel().Episode(), CurrentLevel().Number() == kMapLevelNumber);
+    }
     QString title, filter = kLevelFileFilter;
     int32_t filterIndex = 1, flags = cCommonDialog::kExplorer;
     QWidget* owner = host_ ? host_->DialogOwner() : this;
     // The dialog adds the extension itself, so that its question about replacing a file
     // is about the file that will be written.
     const QString extension = QStringLiteral("ck") + EpisodeDigit(CurrentLevel().Episode());
-    if (!dialog.ChooseSaveFileName(filename, title, true, filter, filterIndex, LevelDialogFolder(FileName()),
+    if (!dialog.ChooseSaveFileName(filename, title, true, filter, filterIndex, folder,
                                    QStringLiteral("Save File As"), extension, owner, flags))
         return false;
     return SaveTo(WithLevelExtension(filename, CurrentLevel().Episode()));

@@ -82,7 +82,7 @@ TEST_F(DocumentTest, SaveOfANewLevelAsksForAName) {
     EXPECT_TRUE(window->mnuFileSave_Click());
     EXPECT_EQ(title, "Save File As");
     EXPECT_EQ(folder.toStdString(), start.toStdString());
-    EXPECT_EQ(shown, "");
+    EXPECT_EQ(shown, FirstFreeLevelName(start, 1)) << "no episode folder is set: the usual start";
     EXPECT_EQ(Probe(window).FileName(), target);
     EXPECT_EQ(window->windowTitle(), target);
     EXPECT_FALSE(Probe(window).Changed());
@@ -96,6 +96,37 @@ TEST_F(DocumentTest, SaveOfANewLevelAsksForAName) {
     EXPECT_EQ(Probe(window).FileName(), target);
     EXPECT_TRUE(Probe(window).Changed());
     EXPECT_EQ(TileOnDisk(target.toStdString(), 3, 2), TileOnDisk(target.toStdString(), 4, 2));
+    ExpectNoStrayModals();
+}
+
+// A level never saved starts Save As in its episode's folder, offering the first level
+// name of the episode the game would load that is not there yet.
+TEST_F(DocumentTest, SaveAsOfANewLevelStartsInItsEpisodesFolderWithTheFirstFreeName) {
+    host.episodeFolder = QString::fromStdString(dir.Path());
+    std::ofstream(dir.File("level01.ck1")) << "taken";  // in any letter case
+    std::ofstream(dir.File("LEVEL03.CK1")) << "taken";
+    std::ofstream(dir.File("LEVEL02.CK2")) << "another episode's";
+    const struct {
+        int16_t number;
+        const char* proposed;
+    } cases[] = {{1, "LEVEL02.CK1"}, {80, "LEVEL80.CK1"}};
+    for (const auto& c : cases) {
+        Open(30, 20, 1, c.number);
+        AddMenuBar();
+        QString folder, shown;
+        modals.Then(ModalDriver::Choose(QString(), &folder, nullptr, &shown));
+        Key(Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
+        EXPECT_EQ(folder, QString::fromStdString(dir.Path())) << c.number;
+        EXPECT_EQ(shown, c.proposed) << c.number;
+        TearDown();
+    }
+    EXPECT_EQ(FirstFreeLevelName(QString::fromStdString(dir.Path()), 2), "LEVEL01.CK2");
+    // A level that has a file starts where that file is, whatever the episode's folder.
+    OpenSaved();
+    QString folder, shown;
+    modals.Then(ModalDriver::Choose(QString(), &folder, nullptr, &shown));
+    EXPECT_FALSE(window->mnuFileSaveAs_Click());
+    EXPECT_EQ(shown, "Level05.ck1");
     ExpectNoStrayModals();
 }
 
@@ -742,6 +773,6 @@ TEST_F(DocumentTest, FileCommandsGoToTheHost) {
     for (QAction* a : window->Menus()[0]->actions())
         items << (a->isSeparator() ? QStringLiteral("-") : a->text() + QLatin1Char('|') + a->shortcut().toString());
     EXPECT_EQ(items.join(' ').toStdString(),
-              "&New|Ctrl+N &Open...|Ctrl+O Open &Recent| &Save|Ctrl+S Save &As...| &Close|Ctrl+W - Set &Paths| - "
+              "&New|Ctrl+N &Open...|Ctrl+O Open &Recent| &Save|Ctrl+S Save &As...|Ctrl+Shift+S &Close|Ctrl+W - Set &Paths| - "
               "E&xit|Ctrl+Q");
 }
