@@ -55,7 +55,7 @@ TEST(SetPathsDialog, OkChecksEveryFilledFolderForABitmapOrItsEpisodesGameFiles) 
     }
     ASSERT_EQ(dir.File(fits).size(), 255u);
     const QString ok = dir.QFile("screen"), none;
-    const char* const invalid = "All paths must be valid!";
+    const char* const invalid = "All paths must be valid!\n\n";
     const char* const tooLongForKeen3 = "The Keen 3 path is 256 bytes long; the settings file keeps at most 255.";
     struct Case {
         QString paths[3];
@@ -93,6 +93,49 @@ TEST(SetPathsDialog, OkChecksEveryFilledFolderForABitmapOrItsEpisodesGameFiles) 
         EXPECT_EQ(modals.Pending(), 0u);
         EXPECT_TRUE(modals.Unexpected().empty());
     }
+}
+
+// A refusal names the episode, the folder and what it lacks, and what the box takes; each
+// box says so beside it too.
+TEST(SetPathsDialog, ARefusalNamesTheEpisodeAndWhatIsMissing) {
+    guitest::ScratchFolder dir;
+    std::filesystem::create_directories(dir.File("text"));
+    Touch(dir.File("text/readme.txt"));
+    std::filesystem::create_directories(dir.File("keen2"));
+    Touch(dir.File("keen2/EGAHEAD.CK2"));
+    Touch(dir.File("file.bmp"));
+    const std::string takes1 = "the game's folder, holding KEEN1.EXE and EGAHEAD.CK1, or a folder of exported bitmaps";
+    const struct {
+        int box;
+        std::string folder, said;
+    } cases[] = {
+        {1, dir.File("text"),
+         "The Keen 2 path " + dir.File("text") +
+             " holds neither the game's EGAHEAD.CK2 nor exported bitmaps (2til0000.bmp ...).\nIt takes the game's "
+             "folder, holding KEEN2.EXE and EGAHEAD.CK2, or a folder of exported bitmaps."},
+        {0, dir.File("keen2"),
+         "The Keen 1 path " + dir.File("keen2") + " holds neither the game's EGAHEAD.CK1 nor exported bitmaps "
+                                                  "(1til0000.bmp ...).\nIt takes " + takes1 + "."},
+        {2, dir.File("nowhere"), "The Keen 3 path " + dir.File("nowhere") + " does not exist."},
+        {2, dir.File("file.bmp"), "The Keen 3 path " + dir.File("file.bmp") + " is not a folder."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.folder);
+        ModalDriver modals;
+        frmSetPaths dialog;
+        dialog.show();
+        dialog.txtPath[c.box]->setText(QString::fromStdString(c.folder));
+        QString text;
+        modals.Then(ModalDriver::Press(QMessageBox::Ok, &text));
+        dialog.cmdOK->click();
+        EXPECT_TRUE(text.startsWith("All paths must be valid!\n\n" + QString::fromStdString(c.said)))
+            << text.toStdString();
+        EXPECT_TRUE(dialog.Cancelled);
+    }
+    frmSetPaths dialog;
+    EXPECT_EQ(dialog.lblTakes[0]->text().toStdString(), takes1);
+    EXPECT_EQ(dialog.txtPath[2]->toolTip(), frmSetPaths::TakesText(3));
+    EXPECT_TRUE(frmSetPaths::TakesText(3).contains("KEEN3.EXE and EGAHEAD.CK3"));
 }
 
 TEST(SetPathsDialog, CancelEscAndTheCloseBoxLeaveItCancelled) {
@@ -134,16 +177,21 @@ TEST(SetPathsDialog, BrowsePutsTheChosenFilesFolderIntoItsOwnBox) {
     std::filesystem::create_directories(dir.File("keen1"));
     Touch(dir.File("keen1/KEEN1.EXE"));
     QStringList filters;
+    QString selectedFilter;
     modals.Then([&](QWidget* w) {
-        if (auto* d = qobject_cast<QFileDialog*>(w)) filters = d->nameFilters();
+        if (auto* d = qobject_cast<QFileDialog*>(w)) {
+            filters = d->nameFilters();
+            selectedFilter = d->selectedNameFilter();
+        }
         ModalDriver::Choose(dir.QFile("keen1/KEEN1.EXE"))(w);
     });
     dialog.cmdBrowse[0]->click();
     EXPECT_EQ(dialog.txtPath[0]->text(), dir.QFile("keen1"));
     ASSERT_EQ(filters.size(), 3);
-    EXPECT_TRUE(filters[0].startsWith("Keen Bitmaps (")) << filters[0].toStdString();
-    EXPECT_TRUE(filters[1].startsWith("Keen Game Files (")) << filters[1].toStdString();
-    EXPECT_TRUE(filters[1].contains("*.EXE") && filters[1].contains("*.CK1")) << filters[1].toStdString();
+    EXPECT_TRUE(filters[0].startsWith("Keen Game Files (")) << filters[0].toStdString();
+    EXPECT_TRUE(filters[0].contains("*.EXE") && filters[0].contains("*.CK1")) << filters[0].toStdString();
+    EXPECT_TRUE(filters[1].startsWith("Keen Bitmaps (")) << filters[1].toStdString();
+    EXPECT_EQ(selectedFilter, filters[0]) << "the game's folder is the main case";
 
     EXPECT_EQ(frmSetPaths::FolderOf("/games/k1/1til0000.bmp"), "/games/k1");
     EXPECT_EQ(frmSetPaths::FolderOf("/A.BMP"), "/");
