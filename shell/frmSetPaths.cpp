@@ -16,14 +16,14 @@
 frmSetPaths::frmSetPaths(QWidget* parent) : QDialog(parent) {
     setWindowTitle(QStringLiteral("Set Paths"));
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
-    setFixedSize(560, 280);
+    setFixedSize(600, 280);
     constexpr int kRow = 56;
     for (int i = 0; i < 3; ++i) {
         const int top = 8 + i * kRow;
         Label1[i] = Place(new QLabel(QStringLiteral("Keen &%1 Path:").arg(i + 1), this), 8, top, 225, 17);
-        txtPath[i] = Place(new QLineEdit(this), 8, top + 16, 465, 21);
-        cmdBrowse[i] = Place(new QPushButton(QStringLiteral("Browse..."), this), 480, top + 16, 73, 21);
-        lblTakes[i] = Place(new QLabel(TakesText(i + 1), this), 8, top + 38, 545, 15);
+        txtPath[i] = Place(new QLineEdit(this), 8, top + 16, 505, 21);
+        cmdBrowse[i] = Place(new QPushButton(QStringLiteral("Browse..."), this), 520, top + 16, 73, 21);
+        lblTakes[i] = Place(new QLabel(TakesText(i + 1), this), 8, top + 38, 585, 15);
         lblTakes[i]->setEnabled(false);  // the grey of a hint
         txtPath[i]->setToolTip(TakesText(i + 1));
         cmdBrowse[i]->setAutoDefault(false);
@@ -31,16 +31,16 @@ frmSetPaths::frmSetPaths(QWidget* parent) : QDialog(parent) {
         connect(cmdBrowse[i], &QPushButton::clicked, this, [this, i] { cmdBrowse_Click(i); });
     }
     const int dosboxTop = 8 + 3 * kRow;
-    lblDosbox = Place(new QLabel(QStringLiteral("&DOSBox program (for Level/Play in DOSBox):"), this), 8, dosboxTop, 465, 17);
-    txtDosbox = Place(new QLineEdit(this), 8, dosboxTop + 16, 465, 21);
+    lblDosbox = Place(new QLabel(QStringLiteral("&DOSBox program (for Level/Play in DOSBox):"), this), 8, dosboxTop, 505, 17);
+    txtDosbox = Place(new QLineEdit(this), 8, dosboxTop + 16, 505, 21);
     txtDosbox->setPlaceholderText(QStringLiteral("dosbox"));
     txtDosbox->setToolTip(QStringLiteral("A program name looked for on PATH, or the program's path; empty for dosbox"));
-    cmdBrowseDosbox = Place(new QPushButton(QStringLiteral("Browse..."), this), 480, dosboxTop + 16, 73, 21);
+    cmdBrowseDosbox = Place(new QPushButton(QStringLiteral("Browse..."), this), 520, dosboxTop + 16, 73, 21);
     cmdBrowseDosbox->setAutoDefault(false);
     lblDosbox->setBuddy(txtDosbox);
     connect(cmdBrowseDosbox, &QPushButton::clicked, this, [this] { cmdBrowseDosbox_Click(); });
-    cmdOK = Place(new QPushButton(QStringLiteral("OK"), this), 376, 248, 81, 25);
-    cmdCancel = Place(new QPushButton(QStringLiteral("Cancel"), this), 472, 248, 81, 25);
+    cmdOK = Place(new QPushButton(QStringLiteral("OK"), this), 416, 248, 81, 25);
+    cmdCancel = Place(new QPushButton(QStringLiteral("Cancel"), this), 512, 248, 81, 25);
     cmdOK->setDefault(true);
     cmdCancel->setAutoDefault(false);
     connect(cmdOK, &QPushButton::clicked, this, [this] { cmdOK_Click(); });
