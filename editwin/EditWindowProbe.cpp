@@ -97,6 +97,7 @@ QToolButton* EditWindowProbe::cmdTool(int index) const { return w_.tools_->cmdTo
 QStatusBar* EditWindowProbe::staEdit() const { return w_.staEdit; }
 QLabel* EditWindowProbe::lblPointer() const { return w_.lblPointer; }
 QLabel* EditWindowProbe::lblSelection() const { return w_.lblSelection; }
+QLabel* EditWindowProbe::lblDragSize() const { return w_.lblDragSize; }
 
 QAction* EditWindowProbe::mnuFileNew() const { return w_.mnuFileNew; }
 QAction* EditWindowProbe::mnuFileOpen() const { return w_.mnuFileOpen; }

@@ -111,6 +111,7 @@ public:
     QStatusBar* staEdit() const;
     QLabel* lblPointer() const;
     QLabel* lblSelection() const;
+    QLabel* lblDragSize() const;
 
     // ---- Menu items ----
     QAction* mnuFileNew() const;

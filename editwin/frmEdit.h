@@ -197,6 +197,8 @@ private:
     void UpdatePointer(levelcells::Cell cell, bool over = true);
     // The status bar's text for the pointer's cell again, after the level changed under it.
     void RefreshPointer();
+    // The selection's size beside it while a gesture drags it; hidden otherwise.
+    void ShowDragSize();
     QWidget* OuterWindow();
     // The Edit menu, and its items' text and greying from the history.
     QMenu* BuildEditMenu();
@@ -249,6 +251,7 @@ private:
     QStatusBar* staEdit;
     QLabel* lblPointer;    // the status bar's text for the cell under the pointer
     QLabel* lblSelection;  // the status bar's size of the selection
+    QLabel* lblDragSize = nullptr;  // the size beside a selection being dragged
 
     // ---- Menu items ----
     QAction* mnuFileNew;

@@ -76,6 +76,7 @@ void frmEdit::OpenStep(const std::string& name) {
 }
 
 void frmEdit::CloseStep() {
+    ShowDragSize();  // the gesture is over: no size beside the selection any more
     if (document_.EndStep()) UpdateEditMenu();
     // A gesture that wrote nothing leaves the level as it was: the copy may no longer be due.
     TickRecovery();

@@ -760,11 +760,19 @@ TEST_F(ToolsTest, StatusBarFollowsAGestureAtOnceAndTellsTheSelectionsSize) {
     PressCell(Qt::LeftButton, 10, 10);
     MoveCell(14, 12);
     EXPECT_EQ(Probe(window).lblSelection()->text(), "5 x 3 selected") << "while dragged";
+    // Beside the selection too, below and right of its last cell.
+    const QLabel* beside = Probe(window).lblDragSize();
+    EXPECT_TRUE(beside->isVisible());
+    EXPECT_EQ(beside->text(), "5 x 3");
+    EXPECT_GE(beside->x(), 15 * 16);
+    EXPECT_GE(beside->y(), 13 * 16);
     MoveCell(11, 19);
     EXPECT_EQ(Probe(window).lblSelection()->text(), "2 x 10 selected");
+    EXPECT_EQ(beside->text(), "2 x 10");
     ReleaseCell(Qt::LeftButton, 11, 19);
     EXPECT_EQ(Probe(window).lblSelection()->text(), "2 x 10 selected");
     EXPECT_FALSE(Probe(window).lblSelection()->isHidden());
+    EXPECT_FALSE(beside->isVisible()) << "the drag is over";
     Key(Qt::Key_Escape);
     EXPECT_EQ(Probe(window).lblSelection()->text(), "");
 }
