@@ -14,9 +14,9 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QScrollBar>
+#include <QSpinBox>
 #include <QTimer>
 #include <QToolButton>
-#include <QSpinBox>
 
 #include <algorithm>
 #include <functional>
