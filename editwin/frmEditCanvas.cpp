@@ -53,6 +53,7 @@ void frmEdit::PaintCells(std::span<const levelcells::Cell> cells, int16_t value)
     if (left > right) return;
     parts.push_back({left, top, right - left + 1, bottom - top + 1});
     view_->RedrawCells(parts);
+    RefreshPointer();  // the cell under the pointer may be one of them
 }
 
 void frmEdit::PickAt(Qt::MouseButtons Button, levelcells::Cell cell) {
@@ -80,6 +81,7 @@ void frmEdit::OpenStep(const std::string& name) {
 }
 
 void frmEdit::CloseStep() {
+    ShowDragSize();  // the gesture is over: no size beside the selection any more
     if (document_.EndStep()) UpdateEditMenu();
     // A gesture that wrote nothing leaves the level as it was: the copy may no longer be due.
     TickRecovery();

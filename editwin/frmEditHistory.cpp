@@ -51,8 +51,10 @@ void frmEdit::UpdateEditMenu() {
     mnuEditRedo->setText(caption(QStringLiteral("&Redo"), document_.RedoName()));
     mnuEditRedo->setEnabled(document_.CanRedo());
     // Every change of the level's history passes here, so here its recovery copy is told,
-    // and the statistics window shows the change.
+    // the status bar says what the cell under the pointer now holds, and the statistics
+    // window shows the change.
     TickRecovery();
+    RefreshPointer();
     RefreshStatistics();
 }
 

@@ -4,6 +4,8 @@
 // all count alike.
 #pragma once
 
+#include "LevelSize.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -36,7 +38,7 @@ inline constexpr int16_t kStartValue = 255; // info value of the player's start
 inline constexpr int16_t kMapLevelNumber = 80;
 inline constexpr int kViewWidth = 20; // the full-screen editor's view, in cells
 inline constexpr int kViewHeight = 10;
-inline constexpr long kMaxPlayableCells = 25000;
+inline constexpr long kMaxPlayableCells = levelsize::kMaxCells;
 
 // On an episode's map the info plane marks places: n is the entrance to level n, and
 // kBlockBase + n (0x8000 + n) a cell that blocks the way until level n is done. Blocks

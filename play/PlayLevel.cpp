@@ -23,7 +23,7 @@ namespace play {
 namespace {
 
 PlayOutcome Outcome(PlayOutcome::Status status, std::string message, std::string copyFolder = "") {
-    return {status, std::move(message), std::move(copyFolder)};
+    return {status, std::move(message), std::move(copyFolder), {}};
 }
 
 // The DOSBox processes this program started on its own, by episode: a process descriptor
@@ -164,9 +164,16 @@ PlayOutcome PlayLevel(const PlayRequest& request) {
     const fileio::FileResult prepared = copy.Prepare(request.gameFolder, game.files, placed);
     if (!prepared) return Outcome(S::CopyFailed, "cannot make the play copy: " + prepared.message, copy.Folder());
 
+    // DOSBox's own messages go to a file beside the copy rather than to the editor's.
+    std::string log = copy.DosboxLog();
     const Started started = StartProgram(DosboxCommand(dosbox, GameProgramName(episode)), copy.Folder(),
-                                         copy.LockDescriptor(), !request.waitForEnd);
-    if (!started.ok) return Outcome(S::DosboxFailed, started.message, copy.Folder());
+                                         copy.LockDescriptor(), !request.waitForEnd, &log);
+    const auto withLog = [&log](PlayOutcome outcome) {
+        outcome.dosboxLog = log;
+        if (outcome.status == S::DosboxFailed && !log.empty()) outcome.message += "; its output is in " + log;
+        return outcome;
+    };
+    if (!started.ok) return Outcome(S::DosboxFailed, started.message, copy.Folder());  // it wrote nothing
     PlayOutcome outcome = Outcome(S::Started, "", copy.Folder());
     outcome.startX = map.x;
     outcome.startY = map.y;
@@ -177,12 +184,12 @@ PlayOutcome PlayLevel(const PlayRequest& request) {
         // A DOSBox that has already ended leaves nothing to end later.
         if (started.ownPid > 0)
             if (const int pidfd = PidfdOpen(started.ownPid); pidfd >= 0) games.pidfds[episode] = pidfd;
-        return outcome;
+        return withLog(outcome);
     }
     const play::Ended ended = WaitForProgram(started.pid);
-    if (!ended.normally) return Outcome(S::DosboxFailed, "DOSBox " + ended.message, copy.Folder());
+    if (!ended.normally) return withLog(Outcome(S::DosboxFailed, "DOSBox " + ended.message, copy.Folder()));
     outcome.status = S::Ended;
-    return outcome;
+    return withLog(outcome);
 }
 
 bool StartedHereRunning(int episode) {

@@ -48,6 +48,7 @@ struct PlayOutcome {
     } status = BadLevel;
     std::string message;     // one line, naming the file or folder it is about
     std::string copyFolder;  // the play copy, once known
+    std::string dosboxLog;   // the file DOSBox's output went to, once it was started
     int startX = -1, startY = -1;  // where the copy's map starts the player, when the start was moved
     bool ok() const { return status == Started || status == Ended; }
 };
