@@ -22,6 +22,7 @@
 #include <zlib.h>
 #ifdef KEEN_WITH_ZSTD
 #include <zstd.h>
+#include <zstd_errors.h>
 #endif
 
 namespace tiledmap {
@@ -646,34 +647,25 @@ bool Inflate(const std::vector<uint8_t>& in, bool gzip, std::size_t limit, std::
 }
 
 #ifdef KEEN_WITH_ZSTD
+// One call into a buffer one byte larger than the layer: the output is the decoder's
+// window, so a frame that declares a large one allocates nothing for it.
 bool Unzstd(const std::vector<uint8_t>& in, std::size_t limit, std::vector<uint8_t>& out, std::string& why) {
     std::unique_ptr<ZSTD_DCtx, std::size_t (*)(ZSTD_DCtx*)> ctx(ZSTD_createDCtx(), ZSTD_freeDCtx);
-    // The largest layer is 131 040 bytes; a frame asking for a larger window is refused
-    // rather than allowed to allocate it.
-    if (!ctx || ZSTD_isError(ZSTD_DCtx_setParameter(ctx.get(), ZSTD_d_windowLogMax, 20))) {
+    if (!ctx) {
         why = "cannot start the decompressor";
         return false;
     }
     out.assign(limit + 1, 0);
-    ZSTD_inBuffer input{in.data(), in.size(), 0};
-    ZSTD_outBuffer output{out.data(), out.size(), 0};
-    std::size_t r;
-    do {
-        r = ZSTD_decompressStream(ctx.get(), &output, &input);
-        if (ZSTD_isError(r)) {
-            why = "damaged zstd data";
-            return false;
-        }
-    } while (r != 0 && output.pos < output.size && input.pos < input.size);
-    if (output.pos > limit) {
+    const std::size_t r = ZSTD_decompressDCtx(ctx.get(), out.data(), out.size(), in.data(), in.size());
+    if (ZSTD_isError(r)) {
+        why = ZSTD_getErrorCode(r) == ZSTD_error_dstSize_tooSmall ? "more" : "damaged zstd data";
+        return false;
+    }
+    if (r > limit) {
         why = "more";
         return false;
     }
-    if (r != 0) {
-        why = "damaged zstd data (it ends early)";
-        return false;
-    }
-    out.resize(output.pos);
+    out.resize(r);
     return true;
 }
 #endif
