@@ -111,4 +111,8 @@ using TilesetText = std::function<bool(const std::string& source, std::string& t
 // value nor a sprite's picture; objects from templates; damaged layer data or tilesets.
 bool LevelFromMap(std::string_view text, const TilesetText& tileset, ImportedLevel& level, std::string& why);
 
+// Reads the map file at path (at most kMaxMapBytes) and the tilesets it names from beside
+// it, as Tiled finds them: a relative source from the map's folder.
+bool LevelFromMapFile(const std::string& path, ImportedLevel& level, std::string& why);
+
 }  // namespace tiledmap

@@ -3,6 +3,7 @@
 // size. Both fill one plain model of the map, which one importer turns into a level.
 #include "TiledMap.h"
 
+#include "InputFile.h"
 #include "LevelJson.h"
 #include "LevelStats.h"
 #include "TiledXml.h"
@@ -12,6 +13,7 @@
 #include <climits>
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
 #include <map>
 #include <memory>
 #include <string>
@@ -1153,6 +1155,31 @@ bool LevelFromMap(std::string_view text, const TilesetText& tileset, ImportedLev
     if (!importer.Run(read, why)) return false;
     level = std::move(read);
     return true;
+}
+
+bool LevelFromMapFile(const std::string& path, ImportedLevel& level, std::string& why) {
+    namespace fs = std::filesystem;
+    auto text = [](const std::string& file, std::string& out, std::string& problem) {
+        std::vector<uint8_t> bytes;
+        if (const auto read = fileio::ReadWholeFile(file, bytes, kMaxMapBytes); !read) {
+            problem = read.message;
+            return false;
+        }
+        out.assign(bytes.begin(), bytes.end());
+        return true;
+    };
+    std::string map;
+    if (!text(path, map, why)) return false;
+    const fs::path folder = fs::path(path).parent_path();
+    const TilesetText tileset = [&](const std::string& source, std::string& out, std::string& problem) {
+        if (source.empty()) {
+            problem = "the tileset names no file";
+            return false;
+        }
+        const fs::path file = fs::path(source).is_absolute() ? fs::path(source) : folder / source;
+        return text(file.string(), out, problem);
+    };
+    return LevelFromMap(map, tileset, level, why);
 }
 
 }  // namespace tiledmap

@@ -4,20 +4,16 @@
 // the level file. The tilesets the map names are read from beside the map. A level file
 // keeps its episode and number in its name, so LEVEL's name gives them; when the map's
 // properties say otherwise, a warning tells so and the level is written all the same.
-#include <filesystem>
+#include <optional>
 #include <string>
-#include <vector>
 
 #include "Commands.h"
-#include "InputFile.h"
 #include "LevelFile.h"
 #include "LevelStats.h"
 #include "TiledMap.h"
 
 namespace cklevel {
 namespace {
-
-namespace fs = std::filesystem;
 
 struct ImportArgs {
     std::string map, out;
@@ -54,8 +50,6 @@ bool ParseImportArgs(const Args& args, ImportArgs& a, std::string& why) {
     return true;
 }
 
-std::string Text(const std::vector<uint8_t>& bytes) { return std::string(bytes.begin(), bytes.end()); }
-
 // The differences between what the map says of the level and what the file's name makes it.
 void WarnOfTheName(const std::string& out, const tiledmap::ImportedLevel& level) {
     if (out == "-") return;
@@ -77,26 +71,8 @@ int RunImport(const Args& args) {
     std::string why;
     if (!ParseImportArgs(args, a, why)) return UsageError(why);
 
-    std::vector<uint8_t> bytes;
-    if (const auto read = fileio::ReadWholeFile(a.map, bytes, tiledmap::kMaxMapBytes); !read)
-        return Fail(a.map, read.message);
-    const fs::path folder = fs::path(a.map).parent_path();
-    const tiledmap::TilesetText tileset = [&folder](const std::string& source, std::string& text, std::string& problem) {
-        if (source.empty()) {
-            problem = "the tileset names no file";
-            return false;
-        }
-        const fs::path path = fs::path(source).is_absolute() ? fs::path(source) : folder / source;
-        std::vector<uint8_t> content;
-        if (const auto read = fileio::ReadWholeFile(path.string(), content, tiledmap::kMaxMapBytes); !read) {
-            problem = read.message;
-            return false;
-        }
-        text = Text(content);
-        return true;
-    };
     tiledmap::ImportedLevel level;
-    if (!tiledmap::LevelFromMap(Text(bytes), tileset, level, why)) return Fail(a.map, why);
+    if (!tiledmap::LevelFromMapFile(a.map, level, why)) return Fail(a.map, why);
     const auto encoded =
         levelfile::Encode(level.image, a.literal ? levelfile::PlaneCoding::Literal : levelfile::PlaneCoding::RunLength);
     if (!encoded.ok) return Fail(a.out, encoded.message);
