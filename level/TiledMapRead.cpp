@@ -484,7 +484,7 @@ bool JsonLayer(const json& j, MapLayer& layer, std::string& why) {
                 for (std::size_t i = 0; i < data->size(); ++i) {
                     const json& g = (*data)[i];
                     if (!g.is_number_integer() || g.get<long long>() < 0 || g.get<uint64_t>() > 0xFFFFFFFFull) {
-                        why = layer.name + ": data[" + std::to_string(i) + "] is not a gid (a whole number 0 .. 4294967295)";
+                        why = Excerpt(layer.name, 40) + ": data[" + std::to_string(i) + "] is not a gid (a whole number 0 .. 4294967295)";
                         return false;
                     }
                     gids.push_back(g.get<uint64_t>());
@@ -492,7 +492,7 @@ bool JsonLayer(const json& j, MapLayer& layer, std::string& why) {
                 d.numbers = std::move(gids);
                 d.encoding = "csv";
             } else {
-                why = layer.name + ": the layer data is neither an array of gids nor base64 text";
+                why = Excerpt(layer.name, 40) + ": the layer data is neither an array of gids nor base64 text";
                 return false;
             }
         }

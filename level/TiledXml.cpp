@@ -32,6 +32,17 @@ void AppendUtf8(std::string& out, uint32_t cp) {
     }
 }
 
+// A name as messages quote it: at most 32 bytes, control bytes as '?'.
+std::string Short(const std::string& name) {
+    std::string out;
+    for (std::size_t i = 0; i < name.size() && i < 32; ++i) {
+        const unsigned char c = static_cast<unsigned char>(name[i]);
+        out += c < 0x20 || c == 0x7F ? '?' : name[i];
+    }
+    if (name.size() > 32) out += "...";
+    return out;
+}
+
 class Reader {
 public:
     explicit Reader(std::string_view text) : t_(text) {}
@@ -174,31 +185,31 @@ private:
                 ++p_;
                 break;
             }
-            if (p_ == before) return Fail("expected whitespace, '>' or '/>' in <" + e.name + ">");
+            if (p_ == before) return Fail("expected whitespace, '>' or '/>' in <" + Short(e.name) + ">");
             std::string name, value;
             if (!Name(name)) return false;
             SkipSpace();
-            if (At(p_) != '=') return Fail("expected '=' after the attribute " + name);
+            if (At(p_) != '=') return Fail("expected '=' after the attribute " + Short(name));
             ++p_;
             SkipSpace();
             if (!AttributeValue(value)) return false;
-            if (e.Attribute(name)) return Fail("the attribute " + name + " twice in <" + e.name + ">");
+            if (e.Attribute(name)) return Fail("the attribute " + Short(name) + " twice in <" + Short(e.name) + ">");
             if (++attributes_ > kMaxAttributes)
                 return Fail("more than " + std::to_string(kMaxAttributes) + " attributes");
             e.attributes.emplace_back(std::move(name), std::move(value));
         }
         // Content up to the end tag.
         for (;;) {
-            if (p_ >= t_.size()) return Fail("the document ends inside <" + e.name + ">");
+            if (p_ >= t_.size()) return Fail("the document ends inside <" + Short(e.name) + ">");
             const char c = t_[p_];
             if (c == '<') {
                 if (StartsWith("</")) {
                     p_ += 2;
                     std::string name;
                     if (!Name(name)) return false;
-                    if (name != e.name) return Fail("</" + name + "> closes <" + e.name + ">");
+                    if (name != e.name) return Fail("</" + Short(name) + "> closes <" + Short(e.name) + ">");
                     SkipSpace();
-                    if (At(p_) != '>') return Fail("expected '>' after </" + name);
+                    if (At(p_) != '>') return Fail("expected '>' after </" + Short(name));
                     ++p_;
                     return true;
                 }
@@ -215,7 +226,7 @@ private:
                     p_ += 2;
                     if (!SkipPast("?>", "processing instruction")) return false;
                 } else if (StartsWith("<!")) {
-                    return Fail("a declaration inside <" + e.name + ">");
+                    return Fail("a declaration inside <" + Short(e.name) + ">");
                 } else {
                     e.children.emplace_back();
                     if (!ElementAt(e.children.back(), depth + 1)) return false;

@@ -514,6 +514,8 @@ TEST(TiledXml, EntitiesCharacterReferencesCdataAndCommentsAreRead) {
              {"<a>\n]]></a>", "line 2: ']]>' in text"},
              {"<a><!-- x</a>", "line 1: unterminated comment"},
              {"", "line 1: expected the root element"},
+             // Names are quoted short, however long they are.
+             {"<a " + std::string(100, 'b') + "/>", "line 1: expected '=' after the attribute " + std::string(32, 'b') + "..."},
          }) {
         EXPECT_FALSE(tiledmap::xml::Parse(text, root, why)) << text;
         EXPECT_EQ(why, "not well-formed XML: " + message) << text;
