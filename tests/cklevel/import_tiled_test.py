@@ -8,9 +8,9 @@ must carry over (a tile the sheet lacks, values without a picture, the largest 1
 value), goes three ways and must come back as the same level file, byte for byte (the
 levels were written by this project's codec), with no warning about its name:
   - export, then import;
-  - export, `tiled --export-map json`, import of the JSON;
-  - export, the layer data rewritten as base64 with zlib (and with gzip), `tiled
-    --export-map tmx`, which must keep that format, import of Tiled's TMX.
+  - export, `tiled --export-map json` (and with `--embed-tilesets`), import of the JSON;
+  - export, the layer data rewritten as base64 with zlib, gzip or zstd, `tiled --export-map
+    tmx`, which must keep that format, import of Tiled's TMX.
 """
 import base64
 import gzip
@@ -60,7 +60,12 @@ def compressed_copy(tmx, compression):
     m = re.search(r'<data encoding="csv">(.*?)</data>', text, re.S)
     gids = [int(v) for v in m.group(1).replace("\n", "").split(",")]
     raw = struct.pack(f"<{len(gids)}I", *gids)
-    packed = zlib.compress(raw) if compression == "zlib" else gzip.compress(raw)
+    if compression == "zlib":
+        packed = zlib.compress(raw)
+    elif compression == "gzip":
+        packed = gzip.compress(raw)
+    else:
+        packed = subprocess.run(["zstd", "-q", "-c"], input=raw, capture_output=True, check=True).stdout
     data = f'<data encoding="base64" compression="{compression}">\n   {base64.b64encode(packed).decode()}\n  </data>'
     out = tmx[:-4] + f".{compression}.tmx"
     with open(out, "w") as f:
@@ -68,7 +73,7 @@ def compressed_copy(tmx, compression):
     return out
 
 
-for tool in ("tiled",):
+for tool in ("tiled", "zstd"):
     if shutil.which(tool) is None:
         sys.exit(f"FAIL: {tool} is not installed (scripts/setup.sh installs it)")
 shutil.rmtree(WORK, ignore_errors=True)
@@ -99,11 +104,16 @@ for level in levels + [odd]:
     run(CKLEVEL, "export", level, "--graphics", graphics, "-o", tmx)
     import_back(name + "-export", tmx, level)
 
-    exported = os.path.join(WORK, name + ".json")
-    run("tiled", "--export-map", "json", tmx, exported)
-    import_back(name + "-tiled-json", exported, level)
+    for embed in ([], ["--embed-tilesets"]):
+        exported = os.path.join(WORK, name + ("-embedded" if embed else "") + ".json")
+        run("tiled", "--export-map", *embed, "json", tmx, exported)
+        with open(exported) as f:
+            sources = [t.get("source") for t in json.load(f)["tilesets"]]
+        if any(sources) == bool(embed):
+            failures.append(f"{name}: tilesets {sources} with {embed}")
+        import_back(name + "-tiled-json" + ("-embedded" if embed else ""), exported, level)
 
-    for compression in ("zlib", "gzip"):
+    for compression in ("zlib", "gzip", "zstd"):
         saved = os.path.join(WORK, f"{name}.{compression}-saved.tmx")
         run("tiled", "--export-map", "tmx", compressed_copy(tmx, compression), saved)
         with open(saved) as f:
@@ -114,4 +124,4 @@ for level in levels + [odd]:
 if failures:
     print("\n".join("FAIL: " + f for f in failures))
     sys.exit(1)
-print(f"episode {EPISODE}: {len(levels) + 1} levels back from the export, Tiled's JSON and Tiled's zlib and gzip TMX")
+print(f"episode {EPISODE}: {len(levels) + 1} levels back from the export, Tiled's JSON and Tiled's zlib, gzip and zstd TMX")
