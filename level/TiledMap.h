@@ -74,7 +74,7 @@ std::string MapTmx(const MapInput& map);
 // Text with &, <, >, " and ' written as XML entities.
 std::string XmlEscaped(const std::string& text);
 
-// Largest map or tileset file read.
+// Largest map file read, and most bytes of tileset files read for one map.
 inline constexpr std::size_t kMaxMapBytes = std::size_t{64} << 20;
 // Most tilesets a map may name.
 inline constexpr std::size_t kMaxTilesets = 256;

@@ -907,7 +907,14 @@ private:
         if (!found) return nullptr;
         if (!found->loaded) {
             std::string text, problem;
-            if (!fetch_ || !fetch_(found->source, text, problem) || !ReadTilesetText(text, found->data, problem)) {
+            bool ok = fetch_ && fetch_(found->source, text, problem);
+            // However many tilesets a map names, together they are read as one map file is.
+            tilesetBytes_ += text.size();
+            if (ok && tilesetBytes_ > kMaxMapBytes) {
+                problem = "the map's tilesets are larger than " + std::to_string(kMaxMapBytes) + " bytes together";
+                ok = false;
+            }
+            if (!ok || !ReadTilesetText(text, found->data, problem)) {
                 why = "tileset " + Quoted(found->source) + ": " + problem;
                 return nullptr;
             }
@@ -1131,6 +1138,7 @@ private:
     MapLayer* sprites_ = nullptr;
     int width_ = 0, height_ = 0;
     std::size_t cells_ = 0;
+    std::size_t tilesetBytes_ = 0;
 };
 
 }  // namespace

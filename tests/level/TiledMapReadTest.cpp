@@ -486,6 +486,10 @@ TEST(TiledMapRead, ATileOfASecondSheetOrAnObjectOfATileIsRefused) {
     Fixture g;
     g.tilesets["ck1-tiles.tsx"] = "<map/>";
     EXPECT_EQ(Import(g.Tmx(), g.Reader()), "tileset \"ck1-tiles.tsx\": not a tileset: the XML holds <map>, not <tileset>");
+    // Tilesets larger than a map may be together are refused, however they are shared out.
+    Fixture h;
+    h.tilesets["ck1-sprites.tsx"] += std::string(tiledmap::kMaxMapBytes - h.tilesets["ck1-tiles.tsx"].size(), ' ');
+    EXPECT_EQ(Import(h.Tmx(), h.Reader()), "tileset \"ck1-sprites.tsx\": the map's tilesets are larger than 67108864 bytes together");
 }
 
 TEST(TiledXml, EntitiesCharacterReferencesCdataAndCommentsAreRead) {
