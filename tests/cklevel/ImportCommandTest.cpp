@@ -9,12 +9,12 @@
 
 namespace {
 
-// A 2 x 1 map of episode 2, level 5, with its tile sheet in a TSX beside it.
+// A 6 x 1 map of episode 2, level 5, with its tile sheet in a TSX beside it.
 const char* const kMap =
-    "<?xml version=\"1.0\"?>\n<map orientation=\"orthogonal\" width=\"2\" height=\"1\" tilewidth=\"16\" tileheight=\"16\">"
+    "<?xml version=\"1.0\"?>\n<map orientation=\"orthogonal\" width=\"6\" height=\"1\" tilewidth=\"16\" tileheight=\"16\">"
     "<properties><property name=\"episode\" type=\"int\" value=\"2\"/><property name=\"level\" type=\"int\" value=\"5\"/>"
     "</properties><tileset firstgid=\"1\" source=\"sheet.tsx\"/>"
-    "<layer name=\"Tiles\" width=\"2\" height=\"1\"><data encoding=\"csv\">3,1</data></layer>"
+    "<layer name=\"Tiles\" width=\"6\" height=\"1\"><data encoding=\"csv\">3,1,1,1,1,1</data></layer>"
     "<objectgroup name=\"Sprites\"><object id=\"1\" x=\"16\" y=\"0\"><properties>"
     "<property name=\"value\" type=\"int\" value=\"300\"/></properties></object></objectgroup></map>\n";
 const char* const kSheet =
@@ -30,7 +30,7 @@ TEST_F(Cklevel, ImportWritesTheLevelAndWarnsOfANameThatSaysOtherwise) {
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.err, "");
     r = Run({"dump", Path("Level05.ck2")});
-    EXPECT_EQ(r.out, "{\"width\":2,\"height\":1,\"episode\":2,\"number\":5,\"tiles\":[2,0],\"info\":[0,300]}\n");
+    EXPECT_EQ(r.out, "{\"width\":6,\"height\":1,\"episode\":2,\"number\":5,\"tiles\":[2,0,0,0,0,0],\"info\":[0,300,0,0,0,0]}\n");
 
     r = Run({"import", Path("maps/m.tmx"), "-o", Path("Level07.ck1")});
     EXPECT_EQ(r.status, 0);
@@ -38,11 +38,16 @@ TEST_F(Cklevel, ImportWritesTheLevelAndWarnsOfANameThatSaysOtherwise) {
                          ": warning: the map is a level of episode 2, the file's name makes it episode 1\n"
                          "cklevel: " + Path("Level07.ck1") + ": warning: the map is level 5, the file's name makes it level 7\n");
     EXPECT_EQ(Read(Path("Level07.ck1")), Read(Path("Level05.ck2")));
+    // --literal codes every cell as a word, as convert --literal does.
+    EXPECT_EQ(Run({"import", Path("maps/m.tmx"), "-o", Path("Level05.ck2"), "--literal"}).status, 0);
+    EXPECT_EQ(Run({"convert", Path("Level07.ck1"), Path("lit.ck2"), "--literal"}).status, 0);
+    EXPECT_EQ(Read(Path("Level05.ck2")), Read(Path("lit.ck2")));
+    EXPECT_NE(Read(Path("Level05.ck2")), Read(Path("Level07.ck1")));
     // Standard output has no name to compare.
     r = Run({"import", Path("maps/m.tmx"), "-o", "-"});
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(r.err, "");
-    EXPECT_EQ(Bytes(r.out.begin(), r.out.end()), Read(Path("Level05.ck2")));
+    EXPECT_EQ(Bytes(r.out.begin(), r.out.end()), Read(Path("Level07.ck1")));
 }
 
 TEST_F(Cklevel, ImportErrorsNameTheMapOrTheCommandLine) {
