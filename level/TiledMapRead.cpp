@@ -1095,10 +1095,6 @@ private:
                 }
                 value = s <= 0 ? levelstats::kStartValue : s;
             }
-            if (!o.x || !o.y) {
-                why = what + " does not give its position";
-                return false;
-            }
             double height = 0;
             if (t) {
                 const TileInfo* tile = t->Tile(id);
@@ -1106,10 +1102,11 @@ private:
                                   : (tile && tile->imageHeight ? *tile->imageHeight
                                                                : static_cast<double>(t->data.tileHeight.value_or(0)));
             }
-            const double x = *o.x, top = *o.y - height;
+            // Tiled leaves out a position of 0.
+            const double x = o.x.value_or(0), y = o.y.value_or(0), top = y - height;
             if (!std::isfinite(top) || std::fmod(x, kTileSide) != 0 || std::fmod(top, kTileSide) != 0 ||
                 std::fabs(x) > 1e9 || std::fabs(top) > 1e9) {
-                why = what + " at " + Number(x) + "," + Number(*o.y) + " is off the grid; its " +
+                why = what + " at " + Number(x) + "," + Number(y) + " is off the grid; its " +
                       (t ? "picture's " : "") + "top-left corner must be on a cell's corner";
                 return false;
             }

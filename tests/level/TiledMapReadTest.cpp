@@ -262,6 +262,8 @@ TEST(TiledMapRead, TheValueWinsOverThePictureAndAPictureAloneGivesItsSlotsValue)
              {Replaced(Replaced(f.Tmx(), "gid=\"12\" x=\"16\" y=\"32\" width=\"16\" height=\"32\"",
                                 "gid=\"11\" x=\"16\" y=\"16\" width=\"16\" height=\"16\""), value255, ""), f.info},
              {Replaced(f.Tmx(), value1, "<property name=\"value\" type=\"int\" value=\"0\"/>"), {0, 255, 0, 0, 2, 65535}},
+             // A position left out is 0.
+             {Replaced(f.Tmx(), "x=\"0\" y=\"24\" width=\"24\" height=\"8\"", "y=\"24\" width=\"24\" height=\"8\""), f.info},
              // Without height, a tile object is as high as its picture.
              {Replaced(f.Tmx(), "x=\"0\" y=\"24\" width=\"24\" height=\"8\"", "x=\"0\" y=\"24\""), f.info},
          }) {
