@@ -1,5 +1,7 @@
 #include "DemoData.h"
+#include "AtomicFile.h"
 #include "GameGraphicsWriter.h"
+#include "Lzexe.h"
 
 #include <QDir>
 #include <QString>
@@ -47,6 +49,30 @@ int GameSpriteCount(int episode) {
     return episode >= 1 && episode <= 3 ? counts[episode - 1] : 0;
 }
 
+std::vector<uint8_t> StandInProgram(int episode, const TileTablePlace& place, bool packed) {
+    const std::vector<uint8_t> table = EncodeTileTable(TileTable(episode));
+    // As long as the released program's image, and full of bytes that no table reading passes.
+    static constexpr size_t kImageBytes[3] = {99972, 118160, 127104};
+    std::vector<uint8_t> image(std::max(kImageBytes[episode - 1], place.address + table.size()));
+    uint32_t state = 0x4B45454Eu + static_cast<uint32_t>(episode);
+    for (size_t i = 0; i < image.size(); ++i) {
+        state = state * 1103515245u + 12345u;
+        // Mostly a handful of opcode-like bytes, so that the packer finds something to do.
+        image[i] = static_cast<uint8_t>((state >> 24) < 0xC0 ? 0x80 + ((state >> 16) & 7) : state >> 16);
+    }
+    // The entry point: mov ax, 4C00h; int 21h.
+    const uint8_t quit[] = {0xB8, 0x00, 0x4C, 0xCD, 0x21};
+    std::copy(std::begin(quit), std::end(quit), image.begin());
+    std::copy(table.begin(), table.end(), image.begin() + static_cast<std::ptrdiff_t>(place.address));
+    lzexe::PackInput input;
+    input.image = image;
+    input.ss = static_cast<uint16_t>((image.size() + 15) / 16);
+    input.sp = 0x800;
+    input.minAlloc = 0x80;
+    if (!packed) return lzexe::WriteProgram(input);
+    return lzexe::PackProgram(input).file;
+}
+
 bool WriteGameFolders(const std::string& dir, std::string& error) {
     for (int episode = 1; episode <= 3; ++episode) {
         std::map<int, QImage> sprites;
@@ -54,7 +80,26 @@ bool WriteGameFolders(const std::string& dir, std::string& error) {
             sprites[std::stoi(sprite.fileName.substr(4, 4))] = sprite.image;
         const GameFileSet files =
             BuildGameFiles(TileSheet(episode), TileCount(episode), sprites, GameSpriteCount(episode), episode == 1);
-        if (!WriteGameFiles(dir + "/game" + std::to_string(episode), episode, files, error)) return false;
+        const std::string folder = dir + "/game" + std::to_string(episode);
+        if (!WriteGameFiles(folder, episode, files, error)) return false;
+        // The tile table three ways: in a packed program (as the game is released, here
+        // at version 1.31's place), in an unpacked one (at version 1.1's) and as a file.
+        std::string name;
+        std::vector<uint8_t> bytes;
+        switch (episode) {
+            case 1: name = "KEEN1.EXE", bytes = StandInProgram(1, TileTablePlaces(1)[0], true); break;
+            case 2: name = "KEEN2.EXE", bytes = StandInProgram(2, TileTablePlaces(2)[1], false); break;
+            default: name = "TILEINFO.CK3", bytes = EncodeTileTable(TileTable(3)); break;
+        }
+        if (bytes.empty()) {
+            error = "cannot pack the stand-in " + name;
+            return false;
+        }
+        const std::string path = folder + "/" + name;
+        if (const fileio::FileResult written = fileio::WriteFileAtomic(path, bytes); !written) {
+            error = "cannot write " + path + ": " + written.message;
+            return false;
+        }
     }
     return true;
 }
