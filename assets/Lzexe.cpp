@@ -35,41 +35,6 @@ bool HasMark(std::span<const uint8_t> file, const char* mark) {
            std::memcmp(file.data() + 0x1C, mark, 4) == 0;
 }
 
-// Reads the stream's control bits (16-bit words, low bit first; the next word is read as
-// soon as the last bit of a word is taken) and its data bytes, in stream order.
-class StreamReader {
-public:
-    explicit StreamReader(std::span<const uint8_t> in) : in_(in) {}
-
-    bool Start() { return NextWord(); }
-    bool Bit(int& bit) {
-        bit = word_ & 1;
-        word_ >>= 1;
-        if (--left_ == 0) return NextWord();
-        return true;
-    }
-    bool Byte(uint8_t& b) {
-        if (pos_ >= in_.size()) return false;
-        b = in_[pos_++];
-        return true;
-    }
-    std::size_t Position() const { return pos_; }
-
-private:
-    bool NextWord() {
-        if (pos_ + 2 > in_.size()) return false;
-        word_ = Word(in_, pos_);
-        pos_ += 2;
-        left_ = 16;
-        return true;
-    }
-
-    std::span<const uint8_t> in_;
-    std::size_t pos_ = 0;
-    uint16_t word_ = 0;
-    int left_ = 0;
-};
-
 struct DecodeLimits {
     std::size_t maxOutput = 0;
     // When set, the output may never run further ahead of the stream bytes read than this:
@@ -78,63 +43,214 @@ struct DecodeLimits {
     int64_t room = 0;
 };
 
+enum class Token { Going, End, Cut, BeforeStart, TooLong, Overrun };
+
+// The decoding under way. Control bits come from 16-bit words, low bit first; the next word
+// is read as soon as the last bit of a word is taken, before the token's data bytes.
+struct Decoder {
+    const uint8_t* in = nullptr;
+    std::size_t size = 0, pos = 0;
+    uint32_t word = 0;
+    int left = 0;
+    uint8_t* out = nullptr;
+    std::size_t produced = 0, maxOutput = 0;
+    std::size_t distance = 0; // of a copy reaching before the start
+    int64_t ahead = 0;        // furthest the output ran ahead of the stream read
+};
+
+// The most stream bytes one token can read: a control word and three data bytes.
+constexpr std::size_t kTokenBytes = 8;
+// Output room behind the declared size that copies in chunks may write into.
+constexpr std::size_t kCopySlack = 8;
+
+// Decodes tokens while at least kTokenBytes of the stream are left, so that no read needs
+// a check; the state is kept in locals (the output's bytes could alias anything).
+Token FastTokens(Decoder& d, const DecodeLimits& limits) {
+    const uint8_t* const in = d.in;
+    const std::size_t size = d.size;
+    std::size_t pos = d.pos, produced = d.produced;
+    uint32_t word = d.word;
+    int left = d.left;
+    uint8_t* const out = d.out;
+    const std::size_t maxOutput = d.maxOutput;
+    int64_t ahead = d.ahead;
+    Token result = Token::Going;
+    auto bit = [&]() {
+        const uint32_t b = word & 1;
+        word >>= 1;
+        if (--left == 0) {
+            word = static_cast<uint32_t>(in[pos] | (in[pos + 1] << 8));
+            pos += 2;
+            left = 16;
+        }
+        return b;
+    };
+    while (size - pos >= kTokenBytes) {
+        if (bit()) {
+            if (produced >= maxOutput) {
+                result = Token::TooLong;
+                break;
+            }
+            out[produced++] = in[pos++];
+        } else {
+            std::size_t length = 0, distance = 0;
+            if (!bit()) {
+                const uint32_t high = bit();
+                const uint32_t low = bit();
+                length = 2 * high + low + 2;
+                distance = 256 - std::size_t{in[pos++]};
+            } else {
+                const uint8_t lo = in[pos], hi = in[pos + 1];
+                pos += 2;
+                distance = kWindow - (256 * std::size_t(hi >> 3) + lo);
+                if ((hi & 7) != 0) {
+                    length = std::size_t(hi & 7) + 2;
+                } else {
+                    const uint8_t x = in[pos++];
+                    if (x == 0) {
+                        result = Token::End;
+                        break;
+                    }
+                    if (x == 1) continue; // a segment mark: only the DOS unpacker's offsets change
+                    length = std::size_t(x) + 1;
+                }
+            }
+            if (distance > produced) {
+                d.distance = distance;
+                result = Token::BeforeStart;
+                break;
+            }
+            if (length > maxOutput - produced) {
+                result = Token::TooLong;
+                break;
+            }
+            uint8_t* const to = out + produced;
+            const uint8_t* const from = to - distance;
+            if (distance >= 8) {
+                // Eight bytes at a time, never more than the distance: each chunk reads only
+                // bytes already written. The last chunk may run up to 7 bytes past the copy,
+                // into the slack behind maxOutput, and is overwritten later.
+                for (std::size_t i = 0; i < length; i += 8) std::memcpy(to + i, from + i, 8);
+            } else {
+                for (std::size_t i = 0; i < length; ++i) to[i] = from[i]; // a near copy repeats its bytes
+            }
+            produced += length;
+        }
+        const int64_t now = static_cast<int64_t>(produced) - static_cast<int64_t>(pos);
+        if (now > ahead) {
+            ahead = now;
+            if (limits.inPlace && now > limits.room) {
+                result = Token::Overrun;
+                break;
+            }
+        }
+    }
+    d.pos = pos;
+    d.produced = produced;
+    d.word = word;
+    d.left = left;
+    d.ahead = ahead;
+    return result;
+}
+
+// One token with every read checked, for the stream's last bytes.
+Token CheckedToken(Decoder& d, const DecodeLimits& limits) {
+    auto word = [&]() {
+        if (d.size - d.pos < 2) return false;
+        d.word = static_cast<uint32_t>(d.in[d.pos] | (d.in[d.pos + 1] << 8));
+        d.pos += 2;
+        d.left = 16;
+        return true;
+    };
+    auto bit = [&](uint32_t& b) {
+        b = d.word & 1;
+        d.word >>= 1;
+        return --d.left != 0 || word();
+    };
+    auto byte = [&](uint8_t& b) {
+        if (d.pos >= d.size) return false;
+        b = d.in[d.pos++];
+        return true;
+    };
+    uint32_t b = 0;
+    if (!bit(b)) return Token::Cut;
+    std::size_t length = 0, distance = 0;
+    if (b == 1) {
+        uint8_t literal = 0;
+        if (!byte(literal)) return Token::Cut;
+        if (d.produced >= d.maxOutput) return Token::TooLong;
+        d.out[d.produced++] = literal;
+    } else {
+        if (!bit(b)) return Token::Cut;
+        if (b == 0) {
+            uint32_t high = 0, low = 0;
+            uint8_t back = 0;
+            if (!bit(high) || !bit(low) || !byte(back)) return Token::Cut;
+            length = 2 * high + low + 2;
+            distance = 256 - std::size_t{back};
+        } else {
+            uint8_t lo = 0, hi = 0;
+            if (!byte(lo) || !byte(hi)) return Token::Cut;
+            distance = kWindow - (256 * std::size_t(hi >> 3) + lo);
+            if ((hi & 7) != 0) {
+                length = std::size_t(hi & 7) + 2;
+            } else {
+                uint8_t x = 0;
+                if (!byte(x)) return Token::Cut;
+                if (x == 0) return Token::End;
+                if (x == 1) return Token::Going;
+                length = std::size_t(x) + 1;
+            }
+        }
+        if (distance > d.produced) {
+            d.distance = distance;
+            return Token::BeforeStart;
+        }
+        if (length > d.maxOutput - d.produced) return Token::TooLong;
+        for (std::size_t i = 0; i < length; ++i, ++d.produced) d.out[d.produced] = d.out[d.produced - distance];
+    }
+    const int64_t now = static_cast<int64_t>(d.produced) - static_cast<int64_t>(d.pos);
+    d.ahead = std::max(d.ahead, now);
+    return limits.inPlace && now > limits.room ? Token::Overrun : Token::Going;
+}
+
 // The decoder behind DecodeStream and ReadProgram; maxAhead (when given) is the furthest the
 // output ran ahead of the stream bytes read, after any token.
 std::string Decode(std::span<const uint8_t> stream, const DecodeLimits& limits, std::vector<uint8_t>& out,
                    std::size_t* used, int64_t* maxAhead) {
-    out.clear();
-    out.reserve(std::min(limits.maxOutput, kMaxImageBytes));
-    StreamReader r(stream);
-    const std::string cut = "the packed stream is cut short (" + std::to_string(stream.size()) + " bytes, no end mark)";
-    if (!r.Start()) return cut;
-    int64_t ahead = 0;
-    for (;;) {
-        int bit = 0;
-        if (!r.Bit(bit)) return cut;
-        std::size_t length = 0, distance = 0;
-        if (bit == 1) {
-            uint8_t b = 0;
-            if (!r.Byte(b)) return cut;
-            if (out.size() >= limits.maxOutput)
-                return "the unpacked program would pass its declared size of " + std::to_string(limits.maxOutput) + " bytes";
-            out.push_back(b);
-        } else {
-            if (!r.Bit(bit)) return cut;
-            if (bit == 0) {
-                int high = 0, low = 0;
-                uint8_t d = 0;
-                if (!r.Bit(high) || !r.Bit(low) || !r.Byte(d)) return cut;
-                length = static_cast<std::size_t>(2 * high + low + 2);
-                distance = 256 - static_cast<std::size_t>(d);
-            } else {
-                uint8_t lo = 0, hi = 0;
-                if (!r.Byte(lo) || !r.Byte(hi)) return cut;
-                distance = kWindow - (256 * static_cast<std::size_t>(hi >> 3) + lo);
-                if ((hi & 7) != 0) {
-                    length = static_cast<std::size_t>(hi & 7) + 2;
-                } else {
-                    uint8_t x = 0;
-                    if (!r.Byte(x)) return cut;
-                    if (x == 0) break; // the end mark
-                    if (x == 1) continue; // a segment mark: only the DOS unpacker's offsets change
-                    length = static_cast<std::size_t>(x) + 1;
-                }
-            }
-            if (distance > out.size())
-                return "a copy at unpacked byte " + std::to_string(out.size()) + " reaches " + std::to_string(distance) +
-                       " bytes back, before the start";
-            if (length > limits.maxOutput - out.size())
-                return "the unpacked program would pass its declared size of " + std::to_string(limits.maxOutput) + " bytes";
-            for (std::size_t i = 0; i < length; ++i) out.push_back(out[out.size() - distance]);
-        }
-        const int64_t nowAhead = static_cast<int64_t>(out.size()) - static_cast<int64_t>(r.Position());
-        ahead = std::max(ahead, nowAhead);
-        if (limits.inPlace && nowAhead > limits.room)
-            return "the unpacked program would overwrite its packed stream before reading it (the header's extra room is too small)";
+    Decoder d;
+    d.maxOutput = std::min(limits.maxOutput, kMaxImageBytes);
+    out.assign(d.maxOutput + kCopySlack, 0);
+    d.in = stream.data();
+    d.size = stream.size();
+    d.out = out.data();
+    Token token = Token::Cut;
+    if (d.size >= 2) {
+        d.word = static_cast<uint32_t>(d.in[0] | (d.in[1] << 8));
+        d.pos = 2;
+        d.left = 16;
+        do {
+            token = FastTokens(d, limits);
+            if (token == Token::Going) token = CheckedToken(d, limits);
+        } while (token == Token::Going);
     }
-    if (used) *used = r.Position();
-    if (maxAhead) *maxAhead = ahead;
-    return "";
+    out.resize(d.produced);
+    switch (token) {
+    case Token::End:
+        if (used) *used = d.pos;
+        if (maxAhead) *maxAhead = d.ahead;
+        return "";
+    case Token::BeforeStart:
+        return "a copy at unpacked byte " + std::to_string(d.produced) + " reaches " + std::to_string(d.distance) +
+               " bytes back, before the start";
+    case Token::TooLong:
+        return "the unpacked program would pass its declared size of " + std::to_string(limits.maxOutput) + " bytes";
+    case Token::Overrun:
+        return "the unpacked program would overwrite its packed stream before reading it (the header's extra room "
+               "is too small)";
+    default:
+        return "the packed stream is cut short (" + std::to_string(stream.size()) + " bytes, no end mark)";
+    }
 }
 
 // LZEXE's packed relocation table: a cursor moving forward through the image; each entry
@@ -302,6 +418,7 @@ ProgramResult ReadProgram(std::span<const uint8_t> file) {
     ProgramResult result;
     auto fail = [&](std::string why) {
         result.message = std::move(why);
+        result.program = {};
         return result;
     };
     if (file.size() < 0x1C || !((file[0] == 'M' && file[1] == 'Z') || (file[0] == 'Z' && file[1] == 'M')))

@@ -6,6 +6,8 @@
 #include <QDir>
 #include <QString>
 
+#include <cstring>
+#include <iterator>
 #include <map>
 
 namespace demo {
@@ -53,13 +55,41 @@ std::vector<uint8_t> StandInProgram(int episode, const TileTablePlace& place, bo
     const std::vector<uint8_t> table = EncodeTileTable(TileTable(episode));
     // As long as the released program's image, and full of bytes that no table reading passes.
     static constexpr size_t kImageBytes[3] = {99972, 118160, 127104};
-    std::vector<uint8_t> image(std::max(kImageBytes[episode - 1], place.address + table.size()));
+    const size_t total = std::max(kImageBytes[episode - 1], place.address + table.size());
+    std::vector<uint8_t> image;
+    // Bytes that pack about as well as the released program does (to half its size): code
+    // made of a few hundred recurring instruction-like pieces with changing operands, runs
+    // of zeros as in its data, and text. No table reading passes them.
     uint32_t state = 0x4B45454Eu + static_cast<uint32_t>(episode);
-    for (size_t i = 0; i < image.size(); ++i) {
+    auto roll = [&state](uint32_t n) {
         state = state * 1103515245u + 12345u;
-        // Mostly a handful of opcode-like bytes, so that the packer finds something to do.
-        image[i] = static_cast<uint8_t>((state >> 24) < 0xC0 ? 0x80 + ((state >> 16) & 7) : state >> 16);
+        return (state >> 8) % n;
+    };
+    std::vector<std::vector<uint8_t>> pieces(800);
+    for (std::vector<uint8_t>& piece : pieces) {
+        piece.resize(2 + roll(7));
+        for (uint8_t& b : piece) b = static_cast<uint8_t>(roll(256));
     }
+    static const char* const kWords[] = {"Keen ", "level ", "the ", "game ", "press ", "a key ", "score ", "Vorticon ",
+                                         "ship ", "part ", "Commander ", "of ", "and ", "file ", "error ", "memory "};
+    while (image.size() < total) {
+        const uint32_t kind = roll(20);
+        if (kind < 13) {
+            for (uint32_t i = 0, n = 4 + roll(24); i < n; ++i) {
+                const std::vector<uint8_t>& piece = pieces[roll(static_cast<uint32_t>(pieces.size()))];
+                image.insert(image.end(), piece.begin(), piece.end());
+                if (roll(3) == 0) image.push_back(static_cast<uint8_t>(roll(256)));
+            }
+        } else if (kind < 17) {
+            image.insert(image.end(), 8 + roll(120), uint8_t{0});
+        } else {
+            for (uint32_t i = 0, n = 3 + roll(12); i < n; ++i) {
+                const char* word = kWords[roll(std::size(kWords))];
+                image.insert(image.end(), word, word + std::strlen(word));
+            }
+        }
+    }
+    image.resize(total);
     // The entry point: mov ax, 4C00h; int 21h.
     const uint8_t quit[] = {0xB8, 0x00, 0x4C, 0xCD, 0x21};
     std::copy(std::begin(quit), std::end(quit), image.begin());
