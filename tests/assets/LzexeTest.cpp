@@ -202,6 +202,19 @@ TEST(LzexeProgram, LyingOrDamagedProgramsAreRefused) {
         EXPECT_NE(read.message.find(c.reason), std::string::npos) << c.what << ": " << read.message;
         EXPECT_TRUE(read.program.image.empty()) << c.what;
     }
+
+    // The stream's last paragraph gone, the headers made to agree: its end mark is missing.
+    Bytes cut = good;
+    const std::size_t paragraphs = Word(good, 0x16);
+    cut.erase(cut.begin() + static_cast<std::ptrdiff_t>(0x20 + 16 * (paragraphs - 1)),
+              cut.begin() + static_cast<std::ptrdiff_t>(0x20 + 16 * paragraphs));
+    SetWord(cut, 0x16, static_cast<uint16_t>(paragraphs - 1));
+    SetWord(cut, cs - 16 + 8, static_cast<uint16_t>(paragraphs - 1));
+    SetWord(cut, 0x02, static_cast<uint16_t>(cut.size() % 512));
+    SetWord(cut, 0x04, static_cast<uint16_t>((cut.size() + 511) / 512));
+    const lzexe::ProgramResult read = lzexe::ReadProgram(cut);
+    EXPECT_FALSE(read.ok);
+    EXPECT_NE(read.message.find("cut short"), std::string::npos) << read.message;
 }
 
 } // namespace
