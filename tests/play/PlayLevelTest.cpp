@@ -10,6 +10,7 @@
 #include "Level.h"
 #include "GameFolder.h"
 #include "PlayLevel.h"
+#include "TileProperties.h"
 #include "PlayTestSupport.h"
 
 namespace {
@@ -175,6 +176,24 @@ TEST_F(PlayLevelTest, TheGameStartsOnTheMapBesideTheEntranceOfThePlayedLevel) {
         EXPECT_EQ(mapped.image.info, info);
         EXPECT_EQ(mapped.image.tiles, map.Image().tiles);
         EXPECT_EQ(ReadBytes(game + "/level80.ck1"), userMap);
+        fs::remove(CopyFolder(1) + "/MAPPED.CK1");
+    }
+
+    // With the game's tile table in the folder it decides: here the ground blocks and the
+    // tile left of the entrance does not, so the start goes there.
+    std::vector<TileProperty> table(size_t(TileTableEntries(1)));
+    table[143].top = table[143].right = table[143].bottom = table[143].left = 1;
+    const std::vector<uint8_t> tableBytes = EncodeTileTable(table);
+    WriteBytes(game + "/TILEINFO.CK1", Bytes(tableBytes.begin(), tableBytes.end()));
+    {
+        play::PlayRequest request = Request(game, level);
+        request.number = 3;
+        request.waitForEnd = true;
+        const play::PlayOutcome outcome = play::PlayLevel(request);
+        ASSERT_EQ(outcome.status, play::PlayOutcome::Ended) << outcome.message;
+        EXPECT_EQ(outcome.startX, 29);
+        EXPECT_EQ(outcome.startY, 15);
+        fs::remove(game + "/TILEINFO.CK1");
         fs::remove(CopyFolder(1) + "/MAPPED.CK1");
     }
 
