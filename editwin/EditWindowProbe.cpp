@@ -8,6 +8,7 @@
 #include "ToolHost.h"
 #include "ZoomedGraphics.h"
 #include "frmEdit.h"
+#include "frmStatistics.h"
 
 const Level& EditWindowProbe::CurrentLevel() const { return w_.document_.CurrentLevel(); }
 // The document's level is an object of its own that it shows only as const; a test's
@@ -37,6 +38,8 @@ int EditWindowProbe::ToolIndex() const {
     return w_.tools_->ToolIndex();
 }
 levelcells::CellRect EditWindowProbe::Selection() const { return w_.Selection(); }
+levelcells::CellRect EditWindowProbe::Marked() const { return w_.marked_; }
+frmStatistics* EditWindowProbe::Statistics() const { return w_.statistics_; }
 void EditWindowProbe::SetSelection(const levelcells::CellRect& selection) const { w_.SetSelection(selection); }
 const StampTool* EditWindowProbe::Stamp() const { return w_.tools_->Stamp(); }
 

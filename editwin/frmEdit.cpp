@@ -13,6 +13,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QScreen>
 #include <QScrollBar>
 #include <QSpinBox>
 #include <QTimer>
@@ -203,6 +204,8 @@ void frmEdit::BuildMenus() {
 void frmEdit::SetTiles(const TileSet& Tiles) {
     view_->SetTiles(Tiles);
     pickers_->TilesChanged();
+    // Its pictures are of the graphics it opened with.
+    if (statistics_) statistics_->close();
 }
 
 void frmEdit::SetSprites(const SpriteSet& Sprites) { view_->SetSprites(Sprites); }
@@ -447,17 +450,44 @@ void frmEdit::closeEvent(QCloseEvent* event) {
 
 // ---- Level menu -------------------------------------------------------------------
 
-// The counts, total score and findings of the level; a double-clicked finding brings its
-// first cell to about the middle of the edit area.
+// The counts, total score and findings of the level, in a window that stays open beside the
+// edit window and follows the level; a double-clicked finding or cell selects that cell.
 void frmEdit::mnuLevelStatistics_Click() {
-    frmStatistics dialog(CurrentLevel(), view_->Tiles(), view_->Sprites(), host_ ? host_->DialogOwner() : this);
-    dialog.GoToCell = [this](int16_t x, int16_t y) {
-        QScrollBar* sx = view_->scrEditX();
-        QScrollBar* sy = view_->scrEditY();
-        sx->setValue(x - sx->pageStep());
-        sy->setValue(y - sy->pageStep());
-    };
-    dialog.exec();
+    if (!statistics_) {
+        statistics_ = new frmStatistics(view_->Tiles(), view_->Sprites(), this);
+        statistics_->setWindowFlag(Qt::Window);
+        statistics_->setAttribute(Qt::WA_DeleteOnClose);
+        statistics_->GoToCell = [this](int16_t x, int16_t y) { MarkCell(x, y); };
+        // Beside the edit window, on its right where the screen has room, else on its left.
+        QWidget* outer = OuterWindow();
+        const QRect frame = outer->frameGeometry();
+        const QRect screen = outer->screen() ? outer->screen()->availableGeometry() : QRect();
+        const int width = statistics_->width();
+        int left = frame.right() + 1;
+        if (!screen.isEmpty() && left + width > screen.right()) left = std::max(screen.left(), frame.left() - width);
+        statistics_->move(left, frame.top());
+    }
+    statisticsRevision_ = document_.Revision();
+    statistics_->ShowLevel(CurrentLevel(), CheckContextNow());
+    statistics_->show();
+    statistics_->raise();
+    statistics_->activateWindow();
+}
+
+void frmEdit::RefreshStatistics() {
+    if (!statistics_ || statisticsRevision_ == document_.Revision()) return;
+    statisticsRevision_ = document_.Revision();
+    statistics_->ShowLevel(CurrentLevel(), CheckContextNow());
+}
+
+void frmEdit::MarkCell(int16_t x, int16_t y) {
+    if (!document_.Contains(x, y)) return;
+    QScrollBar* sx = view_->scrEditX();
+    QScrollBar* sy = view_->scrEditY();
+    sx->setValue(x - sx->pageStep());
+    sy->setValue(y - sy->pageStep());
+    marked_ = {x, y, 1, 1};
+    SetSelection(marked_);
 }
 
 void frmEdit::mnuLevelProperties_Click() {

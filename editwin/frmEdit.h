@@ -16,11 +16,13 @@
 //   frmEditTools.cpp   the selection, the clipboard, Replace, the grid and the status bar
 #pragma once
 
+#include <QPointer>
 #include <QString>
 #include <QWidget>
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "CellBlock.h"
 #include "FileStamp.h"
@@ -52,6 +54,7 @@ class QTimer;
 class QStatusBar;
 class QToolButton;
 class RecentFilesMenu;
+class frmStatistics;
 
 class frmEdit : public QWidget, private ToolWindow {
     // What tests and benchmarks may see of the window.
@@ -186,6 +189,7 @@ private:
     levelcells::CellRect Selection() const override { return selection_; }
     void SetSelection(const levelcells::CellRect& selection) override;
     void PreviewChanged() override;
+    levelcells::CellRect Marked() const override { return marked_; }
     void OpenStep(const std::string& name) override;
     // Closes the step of a gesture (or of Cut, Delete, Replace): it goes into the history and
     // Changed follows the history's saved step.
@@ -197,6 +201,15 @@ private:
     void ClearArea(const levelcells::CellRect& area, const std::string& stepName);
     // Shows a message in the status bar for a while.
     void StatusMessage(const QString& text);
+    // What the level check may know beside the level: the tile count of the window's
+    // graphics, and for a map the level files in its folder.
+    levelstats::CheckContext CheckContextNow() const;
+    std::vector<levelstats::Finding> CheckLevel() const;
+    // Selects cell (x, y), brings it into view and outlines it until the next press in
+    // the edit area (a cell the statistics window points at).
+    void MarkCell(int16_t x, int16_t y);
+    // The statistics window, when open, shows the level as it now is.
+    void RefreshStatistics();
     // The selection kept to a level that may have shrunk.
     void KeepSelectionInLevel();
     // The cell under the pointer, or none when the pointer left the edit area.
@@ -239,6 +252,9 @@ private:
     // ---- The window's own state and controls ----
     int16_t Mode = 0;
     levelcells::CellRect selection_;
+    levelcells::CellRect marked_;          // the cell the statistics window pointed at
+    QPointer<frmStatistics> statistics_;   // Level/Statistics, while it is open
+    uint64_t statisticsRevision_ = 0;      // the document revision it shows
     levelcells::Cell pointer_{-1, -1};  // the cell under the pointer at its last move
     bool pointerOver_ = false;          // whether the pointer is over the edit area
     // The commands kept during the gesture, by DeferredCommand; traced: it came from its menu

@@ -31,6 +31,7 @@
 #include "frmRecover.h"
 #include "StateFile.h"
 #include "frmSetPaths.h"
+#include "frmStatistics.h"
 
 using guitest::ModalDriver;
 namespace fs = std::filesystem;
@@ -637,8 +638,9 @@ TEST_F(MainWindowTest, TraceHasALinePerFinishedCommandNamingTheLevelEditedAfterI
     Probe(Edit(0)).mnuFileNew()->trigger();
     modals.Then(NewLevelAnswer("30", "20"));
     main->mnuFileNew_Click();  // not a command of the menu: no line of its own
-    modals.Then([](QWidget* w) { w->close(); });
-    Probe(Edit(1)).mnuLevelStatistics()->trigger();
+    Probe(Edit(1)).mnuLevelStatistics()->trigger();  // a window beside the level, closed at once
+    ASSERT_NE(Probe(Edit(1)).Statistics(), nullptr);
+    Probe(Edit(1)).Statistics()->close();
     // A Save pressed while a button is held is done, and traced, at the release.
     main->mdiArea->setActiveSubWindow(main->mdiArea->subWindowList().at(0));
     frmEdit* held = Edit(0);
