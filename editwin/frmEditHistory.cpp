@@ -50,8 +50,11 @@ void frmEdit::UpdateEditMenu() {
     mnuEditUndo->setEnabled(document_.CanUndo());
     mnuEditRedo->setText(caption(QStringLiteral("&Redo"), document_.RedoName()));
     mnuEditRedo->setEnabled(document_.CanRedo());
-    // Every change of the level's history passes here, so here its recovery copy is told.
+    // Every change of the level's history passes here, so here its recovery copy, the
+    // title's modified mark and the docks are told.
     TickRecovery();
+    UpdateTitle();
+    Tell(Shown::Level);
 }
 
 void frmEdit::mnuEditUndo_Click() { MoveThroughHistory(false); }
