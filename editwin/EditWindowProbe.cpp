@@ -122,3 +122,8 @@ QAction* EditWindowProbe::mnuView1xZoom() const { return w_.mnuView1xZoom; }
 QAction* EditWindowProbe::mnuLevelProperties() const { return w_.mnuLevelProperties; }
 QAction* EditWindowProbe::mnuLevelStatistics() const { return w_.mnuLevelStatistics; }
 QAction* EditWindowProbe::mnuLevelPlay() const { return w_.mnuLevelPlay; }
+QAction* EditWindowProbe::mnuFileExportImage() const { return w_.mnuFileExportImage; }
+QAction* EditWindowProbe::mnuViewShowTiles() const { return w_.mnuViewShowTiles; }
+QAction* EditWindowProbe::mnuViewShowSprites() const { return w_.mnuViewShowSprites; }
+QAction* EditWindowProbe::mnuToolsTileMode() const { return w_.mnuToolsTileMode; }
+QAction* EditWindowProbe::mnuToolsSpriteMode() const { return w_.mnuToolsSpriteMode; }
