@@ -79,6 +79,15 @@ QRect ItemGrid::ItemRect(int item) const {
                  cell.width(), cell.height());
 }
 
+void ItemGrid::ShowItem(int item) {
+    const QRect box = ItemRect(item);
+    QScrollBar* bar = verticalScrollBar();
+    if (box.top() < 0)
+        bar->setValue(bar->value() + box.top());
+    else if (box.bottom() >= viewport()->height())
+        bar->setValue(bar->value() + box.bottom() - viewport()->height() + 1);
+}
+
 void ItemGrid::resizeEvent(QResizeEvent* event) {
     QAbstractScrollArea::resizeEvent(event);
     Refresh();
@@ -346,6 +355,8 @@ void WorkbenchDocks::Follow(frmEdit* window) {
     tiles->Refresh();
     sprites->Refresh();
     minimap->Follow(window);
+    // The left button's tile on view, as the strip brings it.
+    if (window) tiles->ShowItem(window->ChosenTile(0));
 }
 
 void WorkbenchDocks::Changed(frmEdit* window, frmEdit::Shown what) {

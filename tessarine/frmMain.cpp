@@ -573,7 +573,8 @@ void frmMain::ListWindows() {
     for (int i = 0; i < subs.size(); ++i) {
         QMdiSubWindow* sub = subs[i];
         QString title = sub->widget() ? sub->widget()->windowTitle() : sub->windowTitle();
-        title.replace(QStringLiteral("[*]"), sub->isWindowModified() ? QStringLiteral("*") : QString());
+        const bool modified = sub->widget() ? sub->widget()->isWindowModified() : sub->isWindowModified();
+        title.replace(QStringLiteral("[*]"), modified ? QStringLiteral("*") : QString());
         title.replace(QLatin1Char('&'), QStringLiteral("&&"));
         QAction* item = new QAction(i < 9 ? QStringLiteral("&%1 %2").arg(i + 1).arg(title) : title, mnuWindow);
         item->setCheckable(true);
