@@ -499,11 +499,14 @@ void frmMain::closeEvent(QCloseEvent* event) {
             return;
         }
     }
-    // The files open now, in the order of their windows, to open again at the next start.
+    // The files open now, to open again at the next start: in the order of their windows,
+    // the one in front last, so that it comes up in front again.
     QStringList open;
+    const frmEdit* front = ActiveEditWindow();
     for (QMdiSubWindow* sub : mdiArea->subWindowList(QMdiArea::CreationOrder))
-        if (auto* edit = dynamic_cast<frmEdit*>(sub->widget()); edit && !edit->FileName().isEmpty())
+        if (auto* edit = dynamic_cast<frmEdit*>(sub->widget()); edit && edit != front && !edit->FileName().isEmpty())
             open.append(edit->FileName());
+    if (front && !front->FileName().isEmpty()) open.append(front->FileName());
     // Each changed window asks; a Cancel there (or a save that did not happen) stops the exit.
     for (QMdiSubWindow* sub : mdiArea->subWindowList()) {
         if (!sub->close()) {
@@ -538,7 +541,7 @@ void frmMain::BuildWindowAndHelpMenus() {
     mnuWindowPrevious = mnuWindow->addAction(QStringLiteral("&Previous"));
     // Shift+Tab comes as Backtab on most keyboards.
     mnuWindowPrevious->setShortcuts(
-        {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Backtab), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Tab)});
+        {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Tab), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Backtab)});
     ConnectCommand(mnuWindowCascade, this, [this] { mnuWindowCascade_Click(); });
     ConnectCommand(mnuWindowTile, this, [this] { mnuWindowTile_Click(); });
     ConnectCommand(mnuWindowNext, this, [this] { mdiArea->activateNextSubWindow(); });

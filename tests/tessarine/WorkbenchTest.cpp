@@ -222,6 +222,7 @@ TEST_F(WorkbenchTest, TheLevelsOpenAtTheLastExitOpenAgainUnlessTurnedOff) {
     for (const std::string& f : {first, second, gone}) ASSERT_TRUE(main->OpenLevelFile(QString::fromStdString(f)));
     modals.Then(NewLevelAnswer("30", "20"));
     main->mnuFileNew_Click();  // a level never saved is not reopened
+    main->mdiArea->setActiveSubWindow(main->mdiArea->subWindowList().at(0));  // the one in front comes last
     Restart();
     EXPECT_TRUE(main->mdiArea->subWindowList().isEmpty());
     std::filesystem::remove(gone);
@@ -229,7 +230,8 @@ TEST_F(WorkbenchTest, TheLevelsOpenAtTheLastExitOpenAgainUnlessTurnedOff) {
     QStringList open;
     for (QMdiSubWindow* sub : main->mdiArea->subWindowList(QMdiArea::CreationOrder))
         open << dynamic_cast<frmEdit*>(sub->widget())->FileName();
-    EXPECT_EQ(open, (QStringList{QString::fromStdString(first), QString::fromStdString(second)}));
+    EXPECT_EQ(open, (QStringList{QString::fromStdString(second), QString::fromStdString(first)}));
+    EXPECT_EQ(main->Docks().Followed()->FileName(), QString::fromStdString(first));
 
     // Turned off in the Window menu: kept in the state file, nothing opens.
     EXPECT_TRUE(main->mnuWindowReopen->isChecked());
