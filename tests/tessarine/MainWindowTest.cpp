@@ -728,7 +728,8 @@ TEST_F(RecoverLevelsTest, ARecoveredLevelKeepsANameThatIsNotUtf8AndSavesOverItsF
     ASSERT_EQ(main->mdiArea->subWindowList().size(), 1);
     frmEdit* e = Edit(0);
     EXPECT_EQ(FileNameBytes(Probe(e).FileName()), name);
-    EXPECT_EQ(e->windowTitle(), FileNameForDisplay(FileNameFromBytes(name)));
+    EXPECT_EQ(e->windowTitle(), FileNameForDisplay(QFileInfo(FileNameFromBytes(name)).fileName()) + "[*]");
+    EXPECT_TRUE(e->isWindowModified());
     const std::vector<std::string> copies = Copies();
     ASSERT_EQ(copies.size(), 1u);
     std::vector<uint8_t> bytes;
@@ -759,7 +760,8 @@ TEST_F(RecoverLevelsTest, TheDialogListsEachCopyAndOpensTheTickedOnesAsChangedWi
     ASSERT_EQ(1, main->mdiArea->subWindowList().size());
     frmEdit* e = Edit(0);
     EXPECT_EQ(QString::fromStdString(name), Probe(e).FileName());
-    EXPECT_EQ(QString::fromStdString(name), e->windowTitle());
+    EXPECT_EQ("Level03.ck1[*]", e->windowTitle());
+    EXPECT_TRUE(e->isWindowModified());
     EXPECT_TRUE(Probe(e).Changed());
     EXPECT_EQ(99, Probe(e).CurrentLevel().Tile(4, 4));
     EXPECT_EQ(1, Probe(e).CurrentLevel().Episode());
