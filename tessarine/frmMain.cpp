@@ -88,8 +88,11 @@ frmMain::frmMain(QWidget* parent)
 
 frmMain::~frmMain() {
     SetTracedFile({});
-    // The edit windows go with the window; their going must not rebuild a half-gone menu bar.
+    // The edit windows go with the window; their going must not rebuild a half-gone menu bar
+    // nor tell docks that are gone.
     disconnect(mdiArea, nullptr, this, nullptr);
+    for (QMdiSubWindow* sub : mdiArea->subWindowList())
+        if (auto* edit = dynamic_cast<frmEdit*>(sub->widget())) edit->shownChanged = nullptr;
 }
 
 frmEdit* frmMain::ActiveEditWindow() const {
@@ -637,17 +640,20 @@ QString frmMain::KeysAndMouseText() {
     for (const QMenu* menu : edit->Menus()) ListKeys(menu, QString(menu->title()).remove(QLatin1Char('&')) + QLatin1Char('/'), lines);
     for (const QMenu* menu : {mnuWindow, mnuHelp})
         ListKeys(menu, QString(menu->title()).remove(QLatin1Char('&')) + QLatin1Char('/'), lines);
-    lines << QString() << QStringLiteral("Mouse")
-          << QStringLiteral("Left or right button on the level    paint with that button's tile or sprite (tool: Tools menu)")
-          << QStringLiteral("Ctrl+click on the level              take the tile or sprite under the pointer")
-          << QStringLiteral("Wheel, Shift+wheel                   scroll up and down, left and right")
-          << QStringLiteral("Ctrl+wheel                           zoom about the pointer (also over the Tiles and Sprites docks)")
-          << QStringLiteral("Hold the tiles or sprites button     a palette: drag onto a tile or sprite, release to take it")
-          << QStringLiteral("Click on the tile strip              take that tile for the button clicked")
-          << QStringLiteral("Hold the button between the bars    the whole level: drag to move the view")
-          << QStringLiteral("Click in the Tiles dock              left or right button takes the tile for that button")
-          << QStringLiteral("Click in the Sprites dock            take the sprite (sprite mode)")
-          << QStringLiteral("Click or drag in the Minimap dock    move the view there");
+    const char* const mouse[][2] = {
+        {"Left or right button on the level", "paint with that button's tile or sprite (the tool of the Tools menu)"},
+        {"Ctrl+click on the level", "take the tile or sprite under the pointer"},
+        {"Wheel, Shift+wheel", "scroll up and down, left and right"},
+        {"Ctrl+wheel", "zoom about the pointer (over the Tiles and Sprites docks: their zoom)"},
+        {"Hold the tiles or sprites button", "a palette: drag onto a tile or sprite, release to keep it"},
+        {"Click on the tile strip", "take that tile for the button clicked"},
+        {"Hold the button between the bars", "the whole level: drag to move the view"},
+        {"Click in the Tiles dock", "take the tile for the button clicked (tile mode)"},
+        {"Click in the Sprites dock", "take the sprite (sprite mode)"},
+        {"Click or drag in the Minimap dock", "move the view there"},
+    };
+    lines << QString() << QStringLiteral("Mouse");
+    for (const auto& m : mouse) lines << QStringLiteral("%1  %2").arg(QString::fromLatin1(m[0]), -34).arg(QString::fromLatin1(m[1]));
     return lines.join(QLatin1Char('\n'));
 }
 

@@ -6,7 +6,8 @@ workbench_e2e.py TESSARINE CKLEVEL DEMO_DIR [SCREENSHOT.png]
 1. Started on two levels, the second one's window is in front; Window/Tile (through the
    menu bar's keys, Alt+W then T) lays both out so that each level's top-left corner, as
    cklevel render draws it, is found on screen.
-2. Ctrl+Tab (Window/Next) makes the other level the edited one.
+2. Ctrl+Tab (Window/Next) makes the other level the edited one, Ctrl+Shift+Tab
+   (Window/Previous) goes back.
 3. Help/Keys and Mouse (F1) shows its window, which Esc closes.
 4. Ctrl+Q ends the session; a start without files opens both levels again, the one that
    was in front last in front again.
@@ -83,7 +84,13 @@ def main():
         e2e.focus(env, win)
         e2e.xdotool(env, "key", "ctrl+Tab")
         trace.await_line(proc, "Window/Next", first)
-        print("Ctrl+Tab: the first level is edited")
+        e2e.focus(env, win)
+        e2e.xdotool(env, "key", "ctrl+shift+Tab")
+        trace.await_line(proc, "Window/Previous", second)
+        e2e.focus(env, win)
+        e2e.xdotool(env, "key", "ctrl+Tab")
+        trace.await_line(proc, "Window/Next", first)
+        print("Ctrl+Tab and Ctrl+Shift+Tab: the first level is edited, the second, the first again")
 
         # 3: Help/Keys and Mouse.
         e2e.focus(env, win)
