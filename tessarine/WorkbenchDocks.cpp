@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <set>
 
 #include "Level.h"
@@ -166,36 +167,115 @@ Minimap::Minimap(QWidget* parent) : QWidget(parent) {
 
 void Minimap::Follow(frmEdit* window) {
     window_ = window;
-    LevelChanged();
+    pictureValid_ = false;
+    update();
 }
 
 void Minimap::LevelChanged() {
-    pictureValid_ = false;
-    update();
+    // Only the part of the widget whose cells changed is painted again.
+    QRect cells;
+    const QRectF area = LevelRect();
+    if (!isVisible() || area.isEmpty() || !DrawChangedCells(PictureZoom(), &cells)) {
+        update();
+        return;
+    }
+    if (cells.isEmpty()) return;
+    const Level& level = window_->ShownLevel();
+    const double cw = area.width() / level.Width(), ch = area.height() / level.Height();
+    // A pixel more each way for the smoothing, and the outline's width.
+    update(QRectF(area.left() + cells.left() * cw, area.top() + cells.top() * ch, cells.width() * cw, cells.height() * ch)
+               .toAlignedRect()
+               .adjusted(-3, -3, 3, 3));
+}
+
+int16_t Minimap::PictureZoom() const {
+    const Level& level = window_->ShownLevel();
+    // The smallest zoom from one pixel a cell up to the tiles' own size that is at least
+    // as large as the widget: the picture is drawn scaled down, never much up.
+    int16_t zoom = -4;
+    while (zoom < 0) {
+        const QSize cell = TileSizeAtZoom(window_->ShownTiles(), zoom);
+        if (level.Width() * cell.width() >= width() && level.Height() * cell.height() >= height()) break;
+        ++zoom;
+    }
+    return zoom;
 }
 
 const QImage& Minimap::Picture() {
     const Level& level = window_->ShownLevel();
     const TileSet& viewTiles = window_->ShownTiles();
-    // The smallest zoom from one pixel a cell up to the tiles' own size that is at least
-    // as large as the widget: the picture is drawn scaled down, never much up.
-    int16_t zoom = -4;
-    while (zoom < 0) {
-        const QSize cell = TileSizeAtZoom(viewTiles, zoom);
-        if (level.Width() * cell.width() >= width() && level.Height() * cell.height() >= height()) break;
-        ++zoom;
-    }
+    const int16_t zoom = PictureZoom();
+    if (DrawChangedCells(zoom)) return picture_;
     const TileSet tiles = TilesAtZoom(viewTiles, zoom);
     const QSize size(level.Width() * DrawnPixels(tiles.RenderWidth()), level.Height() * DrawnPixels(tiles.RenderHeight()));
-    if (pictureValid_ && picture_.size() == size) return picture_;
     picture_ = QImage(size, QImage::Format_RGB32);
     pictureValid_ = !picture_.isNull();
     if (pictureValid_) {
         picture_.fill(Qt::black);
         level.Display(picture_, 0, 0, tiles, SpritesAtZoom(window_->ShownSprites(), tiles.Zoom()), 0, 0, level.Width(),
                       level.Height());
+        pictureZoom_ = zoom;
+        pictureTiles_ = viewTiles.Tiles().cacheKey();
+        pictureSprites_ = window_->ShownSprites().Count();
+        pictureTileCells_ = level.TilePlane();
+        pictureInfoCells_ = level.InfoPlane();
     }
     return picture_;
+}
+
+bool Minimap::DrawChangedCells(int16_t zoom, QRect* drawn) {
+    const Level& level = window_->ShownLevel();
+    if (!pictureValid_ || zoom != pictureZoom_ || window_->ShownTiles().Tiles().cacheKey() != pictureTiles_ ||
+        window_->ShownSprites().Count() != pictureSprites_ || pictureTileCells_.size() != level.TilePlane().size() ||
+        pictureInfoCells_.size() != level.InfoPlane().size())
+        return false;
+    const TileSet tiles = TilesAtZoom(window_->ShownTiles(), zoom);
+    const SpriteSet sprites = SpritesAtZoom(window_->ShownSprites(), tiles.Zoom());
+    const int rw = DrawnPixels(tiles.RenderWidth()), rh = DrawnPixels(tiles.RenderHeight());
+    if (picture_.size() != QSize(level.Width() * rw, level.Height() * rh)) return false;
+    // The box of the cells that differ: its first and last rows found by comparing rows
+    // from either end, its columns from the rows between.
+    const int width = level.Width(), height = level.Height();
+    const std::vector<int16_t>& tilePlane = level.TilePlane();
+    const std::vector<int16_t>& infoPlane = level.InfoPlane();
+    const auto rowDiffers = [&](int y) {
+        const std::size_t at = std::size_t(y) * std::size_t(width), bytes = std::size_t(width) * sizeof(int16_t);
+        return std::memcmp(&pictureTileCells_[at], &tilePlane[at], bytes) != 0 ||
+               std::memcmp(&pictureInfoCells_[at], &infoPlane[at], bytes) != 0;
+    };
+    if (drawn) *drawn = QRect();
+    int top = 0;
+    while (top < height && !rowDiffers(top)) ++top;
+    if (top == height) return true;  // nothing changed
+    int bottom = height - 1;
+    while (bottom > top && !rowDiffers(bottom)) --bottom;
+    int left = width, right = -1;
+    for (int y = top; y <= bottom; ++y)
+        for (int x = 0; x < width; ++x) {
+            const std::size_t i = std::size_t(y) * std::size_t(width) + std::size_t(x);
+            if (pictureTileCells_[i] == tilePlane[i] && pictureInfoCells_[i] == infoPlane[i]) continue;
+            left = std::min(left, x), right = std::max(right, x);
+        }
+    // An object reaches right and down from its cell: the cells it may cover, old or new,
+    // are drawn too, with every object that may reach them.
+    const int reachX = std::max(CellsCovering(sprites.MaxRenderWidth() + 1, rw), 1);
+    const int reachY = std::max(CellsCovering(sprites.MaxRenderHeight() + 1, rh), 1);
+    right = std::min(right + reachX, int(level.Width()) - 1);
+    bottom = std::min(bottom + reachY, int(level.Height()) - 1);
+    BlitTarget target;
+    if (!BlitTargetOf(picture_, target)) return false;
+    BlitTarget part = target;
+    part.bits = target.bits + qsizetype{top} * rh * target.stride + qsizetype{left} * rw * 4;
+    part.width = (right - left + 1) * rw;
+    part.height = (bottom - top + 1) * rh;
+    level.DisplayCells(part, left, top, right - left + 1, bottom - top + 1, left - Level::kSpriteReach,
+                       top - Level::kSpriteReach, tiles, sprites, 0, 0);
+    // The kept cells take the level's, as far as they differed.
+    const auto from = std::ptrdiff_t(top) * width, to = std::ptrdiff_t(bottom + 1) * width;
+    std::copy(tilePlane.begin() + from, tilePlane.begin() + to, pictureTileCells_.begin() + from);
+    std::copy(infoPlane.begin() + from, infoPlane.begin() + to, pictureInfoCells_.begin() + from);
+    if (drawn) *drawn = QRect(left, top, right - left + 1, bottom - top + 1);
+    return true;
 }
 
 QRectF Minimap::LevelRect() const {
@@ -352,6 +432,9 @@ void WorkbenchDocks::CollectSpriteValues() {
 void WorkbenchDocks::Follow(frmEdit* window) {
     window_ = window;
     CollectSpriteValues();
+    spriteValuesShown_ = spriteValues_;
+    tilesShown_ = window ? window->ShownTiles().Tiles().cacheKey() : 0;
+    tileCountShown_ = window ? window->ShownTiles().Count() : -1;
     tiles->Refresh();
     sprites->Refresh();
     minimap->Follow(window);
@@ -374,14 +457,22 @@ void WorkbenchDocks::Changed(frmEdit* window, frmEdit::Shown what) {
 void WorkbenchDocks::RefreshLater() {
     // A command may change the level and then the graphics (Level/Properties to another
     // episode): the docks draw once it is done, from what it left.
-    minimap->LevelChanged();
     if (refreshPending_) return;
     refreshPending_ = true;
     QTimer::singleShot(0, context_, [this] {
         refreshPending_ = false;
+        if (!window_) return;
+        // The grids only when what they list changed (another episode, a map's new mark).
+        const qint64 tileKey = window_->ShownTiles().Tiles().cacheKey();
+        const bool otherGraphics = tileKey != tilesShown_ || window_->ShownTiles().Count() != tileCountShown_;
+        tilesShown_ = tileKey;
+        tileCountShown_ = window_->ShownTiles().Count();
+        if (otherGraphics) tiles->Refresh();
         CollectSpriteValues();
-        tiles->Refresh();
-        sprites->Refresh();
+        if (otherGraphics || spriteValues_ != spriteValuesShown_) {
+            spriteValuesShown_ = spriteValues_;
+            sprites->Refresh();
+        }
         minimap->LevelChanged();
     });
 }

@@ -86,12 +86,24 @@ protected:
 
 private:
     void MoveViewTo(QPointF point);
-    // The level drawn at a small zoom, no larger than it needs to be for the widget.
+    // The level drawn at a small zoom, no larger than it needs to be for the widget. A
+    // change of a few cells draws only those again, with what an object may cover.
     const QImage& Picture();
+    // The zoom the picture is drawn at for the widget's size.
+    int16_t PictureZoom() const;
+    // Draws the cells of the kept picture that differ from the level's, and gives the box
+    // of cells drawn (empty: none); false when any other change (size, graphics, zoom)
+    // needs the whole picture.
+    bool DrawChangedCells(int16_t zoom, QRect* drawn = nullptr);
 
     QPointer<frmEdit> window_;
     QImage picture_;
     bool pictureValid_ = false;
+    // What the kept picture was drawn from.
+    int16_t pictureZoom_ = 0;
+    qint64 pictureTiles_ = 0;
+    int pictureSprites_ = -1;
+    std::vector<int16_t> pictureTileCells_, pictureInfoCells_;
 };
 
 class WorkbenchDocks {
@@ -126,6 +138,10 @@ private:
 
     QPointer<frmEdit> window_;
     std::vector<int16_t> spriteValues_;
+    // What the grids were last laid out for: a gesture that changes neither leaves them be.
+    qint64 tilesShown_ = 0;
+    int tileCountShown_ = -1;
+    std::vector<int16_t> spriteValuesShown_;
     bool refreshPending_ = false;
     QObject* context_;
 };

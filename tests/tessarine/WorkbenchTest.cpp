@@ -199,6 +199,28 @@ TEST_F(WorkbenchTest, TheMinimapShowsEachGestureOnceItIsDone) {
     Probe(edit).mnuEditUndo()->trigger();
     QApplication::processEvents();
     EXPECT_EQ(minimap->grab().toImage().pixel(middle), before);
+
+    // Only the changed cells are drawn again: after objects placed, one reaching over the
+    // next cells, and one taken away, the minimap is what a whole drawing of it gives.
+    Probe(edit).mnuTools(0)->trigger();
+    Probe(edit).optMode(1)->click();
+    const auto click = [&](Qt::MouseButton button, int x, int y) {
+        QTest::mouseClick(Probe(edit).picEdit(), button, {}, QPoint(x * 16 + 4, y * 16 + 4));
+        QApplication::processEvents();
+    };
+    for (int16_t sprite : {3, 6, 10}) {
+        edit->SetSelectedSprite(sprite);
+        click(Qt::LeftButton, 5 + sprite, 4 + sprite / 2);
+    }
+    click(Qt::RightButton, 11, 7);
+    Probe(edit).optMode(0)->click();
+    edit->SetSelectedTile(0, 30);
+    click(Qt::LeftButton, 14, 9);
+    Minimap whole;
+    whole.resize(minimap->size());
+    whole.Follow(edit);
+    EXPECT_EQ(minimap->grab().toImage().convertToFormat(QImage::Format_RGB32),
+              whole.grab().toImage().convertToFormat(QImage::Format_RGB32));
 }
 
 TEST_F(WorkbenchTest, TheDocksComeBackWhereTheUserLeftThem) {
