@@ -306,7 +306,8 @@ void Minimap::paintEvent(QPaintEvent*) {
     if (area.isEmpty()) return;
     const QImage& picture = Picture();
     if (picture.isNull()) return;
-    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    // Smoothed when scaled down, sharp cells when scaled up.
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, area.width() < picture.width());
     painter.drawImage(area, picture);
     // The part on view: a white line with a black one around it, as the preview has it.
     const QRectF outline = OutlineRect();
