@@ -104,6 +104,8 @@ public:
     void mnuView1xZoom_Click();
     void mnuViewGrid_Click();
     void mnuLevelProperties_Click();
+    // Moves the cells inside the border by the numbers a small dialog asks for, as one step.
+    void mnuLevelShift_Click();
     void mnuLevelStatistics_Click();
     void mnuEditUndo_Click();
     void mnuEditRedo_Click();
@@ -112,7 +114,8 @@ public:
     void mnuEditPaste_Click();
     void mnuEditDelete_Click();
     void mnuEditSelectAll_Click();
-    // Esc: drops a line, rectangle or selection being drawn; else the stamp; else the selection.
+    // Esc: drops a line, rectangle or selection being drawn; else ends the stamp, if there is
+    // one, and clears the selection.
     void mnuEditSelectNone_Click();
     void mnuEditReplace_Click();
 
@@ -236,6 +239,10 @@ private:
     void KeepSelectionInLevel();
     // The cell under the pointer, or none when the pointer left the edit area.
     void UpdatePointer(levelcells::Cell cell, bool over = true);
+    // The status bar's text for the pointer's cell again, after the level changed under it.
+    void RefreshPointer();
+    // The selection's size beside it while a gesture drags it; hidden otherwise.
+    void ShowDragSize();
     QWidget* OuterWindow();
     // The Edit menu, and its items' text and greying from the history.
     QMenu* BuildEditMenu();
@@ -282,6 +289,7 @@ private:
     int16_t Mode = 0;
     levelcells::CellRect selection_;
     levelcells::Cell pointer_{-1, -1};  // the cell under the pointer at its last move
+    bool pointerOver_ = false;          // whether the pointer is over the edit area
     // The commands kept during the gesture, by DeferredCommand; traced: it came from its menu
     // item, whose trace line is written once it has run.
     struct Deferred {
@@ -299,7 +307,9 @@ private:
     QLabel* lblPosition;
     QLabel* imgCursor;
     QStatusBar* staEdit;
-    QLabel* lblPointer;  // the status bar's text for the cell under the pointer
+    QLabel* lblPointer;    // the status bar's text for the cell under the pointer
+    QLabel* lblSelection;  // the status bar's size of the selection
+    QLabel* lblDragSize = nullptr;  // the size beside a selection being dragged
 
     // ---- Menu items ----
     QAction* mnuFileNew;
@@ -324,6 +334,7 @@ private:
     QAction* mnuViewZoomOut;
     QAction* mnuView1xZoom;
     QAction* mnuLevelProperties;
+    QAction* mnuLevelShift;
     QAction* mnuLevelStatistics;
     QAction* mnuLevelPlay;
     QAction* mnuFileExportImage;

@@ -51,8 +51,10 @@ void frmEdit::UpdateEditMenu() {
     mnuEditRedo->setText(caption(QStringLiteral("&Redo"), document_.RedoName()));
     mnuEditRedo->setEnabled(document_.CanRedo());
     // Every change of the level's history passes here, so here its recovery copy, the
-    // title's modified mark and the docks are told.
+    // title's modified mark and the docks are told, and the status bar says what the cell
+    // under the pointer now holds.
     TickRecovery();
+    RefreshPointer();
     UpdateTitle();
     Tell(Shown::Level);
 }
