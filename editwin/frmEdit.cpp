@@ -411,7 +411,6 @@ void frmEdit::BringToFront() {
     }
 }
 
-
 void frmEdit::mnuFileClose_Click() {
     if (DeferUntilGestureEnds(DeferredCommand::Close)) return;
     OuterWindow()->close();

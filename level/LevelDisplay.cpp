@@ -90,9 +90,7 @@ void Level::DisplayCells(const BlitTarget& Dest, int sx, int sy, int across, int
             if (planes & kTilePlane)
                 Tiles.DrawOn(Dest, tile, xd, yd, filler);
             else
-                FillBox(Dest, std::clamp(xd, 0, Dest.width), std::clamp(yd, 0, Dest.height),
-                        std::clamp(xd + rw, 0, Dest.width) - std::clamp(xd, 0, Dest.width),
-                        std::clamp(yd + rh, 0, Dest.height) - std::clamp(yd, 0, Dest.height), qRgb(0, 0, 0));
+                FillBox(Dest, xd, yd, rw, rh, qRgb(0, 0, 0));  // clipped to Dest
         },
         [&](int16_t slot, int xd, int yd) {
             if (planes & kInfoPlane) Sprites.DrawOn(Dest, slot, xd, yd, false, 0);
