@@ -51,9 +51,18 @@ long long PictureSide(int cells, int zoom) {
 }  // namespace
 
 void frmEdit::BuildWorkbenchItems(QMenu* file, QMenu* view, QMenu* tools) {
+    // Beside the Export submenu when there is one, else before Close.
     mnuFileExportImage = MenuItem(this, QStringLiteral("Export &Image..."), QKeySequence(), [this] { mnuFileExportImage_Click(); });
-    file->insertAction(mnuFileClose, mnuFileExportImage);
-    file->insertSeparator(mnuFileClose);
+    const QList<QAction*> items = file->actions();
+    QAction* before = nullptr;
+    for (qsizetype i = 0; i + 1 < items.size(); ++i)
+        if (items[i]->menu() && items[i]->menu()->title() == QStringLiteral("&Export")) before = items[i + 1];
+    if (before) {
+        file->insertAction(before, mnuFileExportImage);
+    } else {
+        file->insertAction(mnuFileClose, mnuFileExportImage);
+        file->insertSeparator(mnuFileClose);
+    }
 
     view->addSeparator();
     mnuViewShowTiles = MenuItem(this, QStringLiteral("Show &Tiles"), QKeySequence(Qt::CTRL | Qt::Key_1),
