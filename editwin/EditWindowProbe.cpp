@@ -130,3 +130,8 @@ QAction* EditWindowProbe::mnuLevelProperties() const { return w_.mnuLevelPropert
 QAction* EditWindowProbe::mnuLevelShift() const { return w_.mnuLevelShift; }
 QAction* EditWindowProbe::mnuLevelStatistics() const { return w_.mnuLevelStatistics; }
 QAction* EditWindowProbe::mnuLevelPlay() const { return w_.mnuLevelPlay; }
+QAction* EditWindowProbe::mnuFileExportImage() const { return w_.mnuFileExportImage; }
+QAction* EditWindowProbe::mnuViewShowTiles() const { return w_.mnuViewShowTiles; }
+QAction* EditWindowProbe::mnuViewShowSprites() const { return w_.mnuViewShowSprites; }
+QAction* EditWindowProbe::mnuToolsTileMode() const { return w_.mnuToolsTileMode; }
+QAction* EditWindowProbe::mnuToolsSpriteMode() const { return w_.mnuToolsSpriteMode; }

@@ -147,6 +147,11 @@ public:
     QAction* mnuLevelShift() const;
     QAction* mnuLevelStatistics() const;
     QAction* mnuLevelPlay() const;
+    QAction* mnuFileExportImage() const;
+    QAction* mnuViewShowTiles() const;
+    QAction* mnuViewShowSprites() const;
+    QAction* mnuToolsTileMode() const;
+    QAction* mnuToolsSpriteMode() const;
 
 private:
     frmEdit& w_;

@@ -50,6 +50,7 @@ LevelView::LevelView(QWidget* window, const ToolCanvas& canvas) : QObject(window
         bar->setFocusPolicy(Qt::NoFocus);
         connect(bar, &QScrollBar::valueChanged, this, [this] {
             if (!holdsRedraw || !holdsRedraw()) RedrawLevel();
+            if (viewMoved) viewMoved();
         });
     }
     cmdLevelPreview_ = new PressButton(picEditHolder_);
@@ -115,6 +116,11 @@ void LevelView::SetGridShown(bool shown) {
     RedrawLevel();
 }
 
+void LevelView::SetPlanesShown(unsigned planes) {
+    planesShown_ = planes & Level::kBothPlanes;
+    RedrawLevel();
+}
+
 // ---- Layout and drawing -----------------------------------------------------------
 
 void LevelView::picEditHolder_Resize() {
@@ -138,6 +144,7 @@ void LevelView::picEditHolder_Resize() {
 
     cmdLevelPreview_->move(w - pw, h - ph);
     picEdit_->setGeometry(0, 0, w - by, h - bx);
+    if (viewMoved) viewMoved();
 }
 
 void LevelView::RedrawLevel() {
@@ -159,6 +166,7 @@ LevelView::ShownFrom LevelView::ShownNow() const {
             tiles_.Zoom(),
             graphics_,
             gridShown_,
+            planesShown_,
             canvas_.Selection(),
             tool ? tool->Outline() : levelcells::CellRect{},
             canvas_.Marked(),
@@ -262,7 +270,8 @@ bool LevelView::DrawShownCells(const levelcells::CellRect& cells) {
     // The objects that can reach those cells, but none the whole area leaves out.
     const int spriteX = std::max(sx - Level::kSpriteReach, left - reachX);
     const int spriteY = std::max(sy - Level::kSpriteReach, top - reachY);
-    level.DisplayCells(part, left, top, right - left, bottom - top, spriteX, spriteY, tiles_, sprites_, 0, 0);
+    level.DisplayCells(part, left, top, right - left, bottom - top, spriteX, spriteY, tiles_, sprites_, 0, 0,
+                       planesShown_);
     DrawOverlays(shown_, pixels);
     picEdit_->repaint(pixels);
     return true;
@@ -276,9 +285,9 @@ void LevelView::picEdit_Paint(QImage& surface) {
     if (tool && tool->Previewing()) {
         Level shown = level;
         tool->Preview(shown);
-        shown.Display(surface, sx, sy, tiles_, sprites_, 0, 0, -1, -1);
+        shown.Display(surface, sx, sy, tiles_, sprites_, 0, 0, -1, -1, planesShown_);
     } else {
-        level.Display(surface, sx, sy, tiles_, sprites_, 0, 0, -1, -1);
+        level.Display(surface, sx, sy, tiles_, sprites_, 0, 0, -1, -1, planesShown_);
     }
     DrawOverlays(surface);
 }

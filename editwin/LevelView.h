@@ -44,6 +44,8 @@ public:
     std::function<bool()> holdsRedraw;
     // The pointer left the edit area.
     std::function<void()> pointerLeft;
+    // The part of the level on view may have moved: a scroll, a zoom or a new size of the area.
+    std::function<void()> viewMoved;
 
     // ---- Graphics and zoom ----
     // Copies sharing the pictures, at zoom 0.
@@ -63,6 +65,9 @@ public:
 
     bool GridShown() const { return gridShown_; }
     void SetGridShown(bool shown);
+    // The planes drawn (Level::Planes): a hidden one is left out of the edit area.
+    unsigned PlanesShown() const { return planesShown_; }
+    void SetPlanesShown(unsigned planes);
 
     // ---- Layout and drawing ----
     void picEditHolder_Resize();
@@ -114,6 +119,7 @@ private:
         int16_t zoom = 0;
         uint64_t graphics = 0;
         bool grid = false;
+        unsigned planes = 0;
         levelcells::CellRect selection, outline, marked;
         int16_t width = 0, height = 0, number = 0;
         QRgb filler = 0;
@@ -134,6 +140,7 @@ private:
     TileSet tiles_;
     SpriteSet sprites_;
     bool gridShown_ = false;
+    unsigned planesShown_ = 3;
     PictureBox* picEditHolder_;
     PictureBox* picEdit_;
     QScrollBar* scrEditX_;

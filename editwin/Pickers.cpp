@@ -242,6 +242,7 @@ void Pickers::SetSelectedTile(int Index, int16_t Tile) {
     const int rw = std::max(TileSizeAtZoom(view_.Tiles(), kPickerZoom).width(), 1);
     const int v = Tile - (scrTiles_->width() / rw) / 2;
     scrTiles_->setValue(std::clamp(v, scrTiles_->minimum(), scrTiles_->maximum()));
+    if (choiceChanged) choiceChanged();
 }
 
 void Pickers::picSelectedTile_Paint(int Index, QImage& surface) {
@@ -334,6 +335,7 @@ void Pickers::SetSelectedSprite(int16_t Sprite) {
     picSelectedSprite_->update();
     lblSelectedSprite_->setText(QString::number(Sprite));
     if (picSpriteSelector_->isVisible()) picSpriteSelector_->update();
+    if (choiceChanged) choiceChanged();
 }
 
 // A sprite larger than the box shows its top-left part; one that cannot be drawn
