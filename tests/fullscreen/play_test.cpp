@@ -24,6 +24,7 @@ protected:
         Start();
         errors.str("");  // what the data file lacks is not this test's
         State().dosboxProgram = tools.Dosbox();
+        platform.onPresent = [this](const Screen&, double) { shownBoxLine = TextAt(0, 12, 40); };
     }
     static std::string F5() { return ExtendedKey(kScanF5); }
     // The level in memory as vortale writes its files.
@@ -31,8 +32,10 @@ protected:
         return levelfile::Encode(Document().CurrentLevel().Image(), kLevelCoding).bytes;
     }
     std::string Played() const { return scratch.CopyFolder(1) + "/PLAYED.CK1"; }
-    // The text of the message box's line, row 12.
-    std::string BoxLine() { return TextAt(0, 12, 40); }
+    // The text of the message box's line, row 12, as last shown (a box the script ends
+    // in puts the screen back as it goes).
+    std::string BoxLine() { return shownBoxLine; }
+    std::string shownBoxLine;
 
     playtest::PlayScratch scratch;
     playtest::GameTools tools;
