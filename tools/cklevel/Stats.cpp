@@ -1,22 +1,29 @@
-// cklevel stats FILE [--json]
+// cklevel stats FILE [--graphics DIR] [--json]
 // cklevel check FILE [--graphics DIR] [--json]
 //
 // "stats" prints what the level is worth: the count of each row of the episode's
-// statistics table (the same rows vortale's statistics screen shows) and the total score.
+// statistics table (the same rows vortale's statistics screen shows) and the total score;
+// on a map also the places it marks (the player start, each entrance and block) by name.
 // "check" prints one line for each finding of the level check and exits 1 when there is
 // any, so a script can refuse a level before it is played. With --graphics the tile
-// numbers are checked against the tile count of the episode's tile bitmap in DIR.
+// numbers are checked against the tile count of the episode's tile bitmap in DIR, and
+// the game's tile table in DIR (TILEINFO.CKn or KEENn.EXE), when it is there, tells the
+// check what each tile does and the score what each item gives.
 #include <nlohmann/json.hpp>
 
 #include <optional>
 #include <string>
 
 #include "Commands.h"
+#include "FileLookup.h"
 #include "Level.h"
 #include "LevelStats.h"
+#include "TileTable.h"
+
+#include <filesystem>
+#include <system_error>
 
 #ifdef CKLEVEL_WITH_GRAPHICS
-#include "FileLookup.h"
 #include "TileSet.h"
 #endif
 
@@ -24,8 +31,6 @@ namespace cklevel {
 namespace {
 
 using nlohmann::json;
-
-constexpr std::size_t kCellsShown = 8; // cells listed on one line of "check"
 
 levelstats::LevelView ViewOf(const Level& level) {
     return {level.Episode(),     level.Width(),     level.Height(),
@@ -43,18 +48,31 @@ std::string RowText(const levelstats::StatRow& row, int episode) {
     return text;
 }
 
+struct CheckArgs {
+    std::string level, graphics;
+    bool json = false;
+};
+
+bool ParseCheckArgs(const Args& args, CheckArgs& c, std::string& why);
+
 int RunStats(const Args& args) {
-    Args positional;
-    std::set<std::string> flags;
+    CheckArgs c;
     std::string why;
-    if (!SplitArgs(args, 1, {"--json"}, positional, flags, why)) return UsageError(why);
-    const std::string& path = positional[0];
+    if (!ParseCheckArgs(args, c, why)) return UsageError(why);
+    const std::string& path = c.level;
     Level level;
     if (const int status = LoadEpisodeLevel(path, level); status != kOk) return status;
+    TileProperties table;
+    if (!c.graphics.empty()) {
+        std::error_code ec;
+        if (!std::filesystem::is_directory(c.graphics, ec)) return Fail(path, "folder " + c.graphics + " does not exist");
+        table = FolderTileProperties(c.graphics, level.Episode(), GraphicsTileCount(c.graphics, level.Episode()));
+    }
 
     const auto& rows = levelstats::StatRows(level.Episode());
-    const levelstats::Statistics stats = levelstats::Count(ViewOf(level));
-    if (flags.count("--json")) {
+    const levelstats::Statistics stats = levelstats::Count(ViewOf(level), &table);
+    const std::vector<levelstats::MapMarker> markers = levelstats::MapMarkers(ViewOf(level));
+    if (c.json) {
         json doc = {{"file", path}, {"episode", level.Episode()}, {"rows", json::array()}};
         for (std::size_t r = 0; r < rows.size(); ++r)
             doc["rows"].push_back({{"label", rows[r].Label()},
@@ -64,19 +82,31 @@ int RunStats(const Args& args) {
                                    {"points", rows[r].points},
                                    {"count", stats.counts[r]}});
         doc["totalScore"] = stats.totalScore;
+        // Where the item tiles' worth came from: the game's table, or the rows above.
+        doc["tileTable"] = table.Known() ? json(table.source) : json(nullptr);
+        if (level.Number() == levelstats::kMapLevelNumber) {
+            doc["markers"] = json::array();
+            for (const auto& marker : markers) {
+                json cells = json::array();
+                for (const auto& cell : marker.cells) cells.push_back({{"x", cell.x}, {"y", cell.y}});
+                doc["markers"].push_back({{"value", marker.value},
+                                          {"name", marker.name},
+                                          {"count", marker.cells.size()},
+                                          {"cells", cells}});
+            }
+        }
         return PrintJson(doc);
     }
     std::string text;
     for (std::size_t r = 0; r < rows.size(); ++r)
         text += RowText(rows[r], level.Episode()) + ": " + std::to_string(stats.counts[r]) + "\n";
     text += levelstats::kTotalLabel + std::to_string(stats.totalScore) + "\n";
+    // A map's places, each with where it is.
+    for (const auto& marker : markers)
+        text += marker.name + ": " + std::to_string(marker.cells.size()) + " at " + levelstats::CellsText(marker.cells) +
+                "\n";
     return Print(text);
 }
-
-struct CheckArgs {
-    std::string level, graphics;
-    bool json = false;
-};
 
 bool ParseCheckArgs(const Args& args, CheckArgs& c, std::string& why) {
     int positionals = 0;
@@ -119,15 +149,6 @@ int TileCountIn(const std::string& folder, const std::string& level, int episode
 #endif
 }
 
-std::string CellsText(const std::vector<levelstats::Cell>& cells) {
-    if (cells.empty()) return "";
-    std::string text = " at";
-    for (std::size_t i = 0; i < cells.size() && i < kCellsShown; ++i)
-        text += " (" + std::to_string(cells[i].x) + "," + std::to_string(cells[i].y) + ")";
-    if (cells.size() > kCellsShown) text += " and " + std::to_string(cells.size() - kCellsShown) + " more";
-    return text;
-}
-
 int RunCheck(const Args& args) {
     CheckArgs c;
     std::string why;
@@ -135,11 +156,22 @@ int RunCheck(const Args& args) {
     Level level;
     if (const int status = LoadEpisodeLevel(c.level, level); status != kOk) return status;
     std::optional<int> tileCount;
-    if (!c.graphics.empty())
+    TileProperties table;
+    if (!c.graphics.empty()) {
         if (const int status = TileCountIn(c.graphics, c.level, level.Episode(), tileCount); status != kOk)
             return status;
+        table = FolderTileProperties(c.graphics, level.Episode(), *tileCount);
+    }
 
-    const std::vector<levelstats::Finding> findings = levelstats::Check(ViewOf(level), levelstats::CheckContext{tileCount});
+    levelstats::CheckContext context;
+    context.tileCount = tileCount;
+    context.properties = &table;
+    // A map's entrances lead to the level files beside it.
+    std::string folder, name;
+    fileio::SplitPath(c.level, folder, name);
+    const int episode = level.Episode();
+    context.levelFileExists = [&](int number) { return levelfile::LevelFileInFolder(folder, episode, number); };
+    const std::vector<levelstats::Finding> findings = levelstats::Check(ViewOf(level), context);
     int written = kOk;
     if (c.json) {
         json doc = {{"file", c.level}, {"findings", json::array()}};
@@ -151,7 +183,7 @@ int RunCheck(const Args& args) {
         written = PrintJson(doc);
     } else if (!findings.empty()) {
         std::string text;
-        for (const auto& f : findings) text += c.level + ": " + f.message + CellsText(f.cells) + "\n";
+        for (const auto& f : findings) text += c.level + ": " + f.message + "\n";
         written = Print(text);
     }
     if (written != kOk) return written;
@@ -159,7 +191,8 @@ int RunCheck(const Args& args) {
 }
 
 const RegisterCommand registeredStats{
-    {"stats", "stats FILE [--json]", "count the items and sprites of a level and its total score", &RunStats}};
+    {"stats", "stats FILE [--graphics DIR] [--json]", "count the items and sprites of a level and its total score",
+     &RunStats}};
 const RegisterCommand registeredCheck{{"check", "check FILE [--graphics DIR] [--json]",
                                        "list what would keep a level from playing well; exit 1 when anything is found",
                                        &RunCheck}};
