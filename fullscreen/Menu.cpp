@@ -247,7 +247,7 @@ void TileSetChoice(Program& program) {
     state.currentTile = kInteriorTile;
     state.currentSprite = 0;
     // An episode left out of the data file (vortale-dat was given "-" for it) is named on
-    // the menu screen, which loading has cleared away.
+    // the menu screen, without the tile-set box.
     if (program.LoadEpisodeGraphics() && state.tileCount == 0) {
         DrawMenuScreen(program);
         Message(program, "No graphics for this episode!");
