@@ -28,6 +28,7 @@
 #include "LevelDocument.h"
 #include "LevelStats.h"
 #include "SpriteSet.h"
+#include "TileProperties.h"
 #include "TileSet.h"
 #include "ToolHost.h"
 
@@ -66,6 +67,9 @@ public:
     // ---- Document ----
     void SetTiles(const TileSet& Tiles);
     void SetSprites(const SpriteSet& Sprites);
+    // What each tile does (unknown: no overlay, animation or names); a message says why a
+    // table could not be read, shown in the status bar.
+    void SetTileProperties(const TileProperties& properties, const QString& message = QString());
     void NewLevel(int16_t w, int16_t h, int16_t Episode, int16_t levelnum);
     // On failure the window keeps its previous level and file name and reports why.
     LevelResult LoadLevel(const QString& Filename);
@@ -98,6 +102,8 @@ public:
     void mnuViewZoomOut_Click();
     void mnuView1xZoom_Click();
     void mnuViewGrid_Click();
+    void mnuViewTileProperties_Click();
+    void mnuViewAnimateTiles_Click();
     void mnuLevelProperties_Click();
     void mnuLevelStatistics_Click();
     void mnuEditUndo_Click();
@@ -193,6 +199,8 @@ private:
     // The cell under the pointer, or none when the pointer left the edit area.
     void UpdatePointer(levelcells::Cell cell, bool over = true);
     QWidget* OuterWindow();
+    // The graphics and tile properties of episode 1..3 from the host.
+    void UseEpisodeGraphics(int16_t episode);
     // The Edit menu, and its items' text and greying from the history.
     QMenu* BuildEditMenu();
     void UpdateEditMenu();
@@ -262,6 +270,8 @@ private:
     QAction* mnuEditSelectNone;
     QAction* mnuEditReplace;
     QAction* mnuViewGrid;
+    QAction* mnuViewTileProperties;
+    QAction* mnuViewAnimateTiles;
     QAction* mnuViewZoomIn;
     QAction* mnuViewZoomOut;
     QAction* mnuView1xZoom;

@@ -17,6 +17,7 @@
 #include "Picture.h"
 #include "PickerMath.h"
 #include "StampTool.h"
+#include "TileText.h"
 #include "LevelView.h"
 #include "Pickers.h"
 #include "PictureBox.h"
@@ -189,11 +190,15 @@ void frmEdit::mnuEditReplace_Click() {
 
 void frmEdit::mnuViewGrid_Click() { view_->SetGridShown(mnuViewGrid->isChecked()); }
 
+void frmEdit::mnuViewTileProperties_Click() { view_->SetPropertiesShown(mnuViewTileProperties->isChecked()); }
+
+void frmEdit::mnuViewAnimateTiles_Click() { view_->SetAnimating(mnuViewAnimateTiles->isChecked()); }
+
 QString frmEdit::PointerText(levelcells::Cell cell) const {
     const QString position = QStringLiteral("%1, %2").arg(cell.x).arg(cell.y);
     if (!InsideLevel(CurrentLevel(), cell)) return position + QStringLiteral("   outside the level");
     const auto x = static_cast<int16_t>(cell.x), y = static_cast<int16_t>(cell.y);
-    QString text = position + QStringLiteral("   tile %1").arg(CurrentLevel().Tile(x, y));
+    QString text = position + QStringLiteral("   ") + TileText(CurrentLevel().Tile(x, y), view_->Properties());
     if (const int16_t info = CurrentLevel().Info(x, y); info != 0)
         text += QStringLiteral("   ") +
                 QString::fromStdString(levelstats::ObjectLabel(CurrentLevel().Episode(), info,

@@ -14,6 +14,7 @@
 
 #include "Level.h"
 #include "SpriteSet.h"
+#include "TileProperties.h"
 #include "TileSet.h"
 
 namespace {
@@ -62,7 +63,8 @@ QString CellText(const levelstats::Cell& cell) { return QStringLiteral("(%1, %2)
 
 } // namespace
 
-frmStatistics::frmStatistics(const Level& level, const TileSet& tiles, const SpriteSet& sprites, QWidget* parent)
+frmStatistics::frmStatistics(const Level& level, const TileSet& tiles, const SpriteSet& sprites, QWidget* parent,
+                             const TileProperties* properties)
     : QDialog(parent) {
     setWindowTitle(QStringLiteral("Level Statistics"));
 
@@ -72,6 +74,7 @@ frmStatistics::frmStatistics(const Level& level, const TileSet& tiles, const Spr
     levelstats::CheckContext context;
     if (tiles.Count() > 0)
         context.tileCount = tiles.Count();
+    if (properties && properties->Known()) context.properties = properties;
     findings_ = levelstats::Check(view, context);
 
     // Drawn at natural size, whatever zoom the window's copies have.

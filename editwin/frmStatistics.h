@@ -19,13 +19,16 @@ class QListWidget;
 class QPushButton;
 class QTreeWidget;
 class SpriteSet;
+class TileProperties;
 class TileSet;
 
 class frmStatistics : public QDialog {
 public:
     // The pictures come from tiles and sprites; the tile numbers are checked against
-    // tiles.Count() when the set holds any tiles.
-    frmStatistics(const Level& level, const TileSet& tiles, const SpriteSet& sprites, QWidget* parent = nullptr);
+    // tiles.Count() when the set holds any tiles, and the rules that need the game's tile
+    // properties run when properties is a known table.
+    frmStatistics(const Level& level, const TileSet& tiles, const SpriteSet& sprites, QWidget* parent = nullptr,
+                  const TileProperties* properties = nullptr);
 
     std::function<void(int16_t x, int16_t y)> GoToCell;
 

@@ -8,6 +8,7 @@
 #include "Level.h"
 #include "LevelStats.h"
 #include "SpriteSet.h"
+#include "TileLook.h"
 #include "TileSet.h"
 
 namespace {
@@ -59,10 +60,28 @@ void Walk(const Level& level, int sx, int sy, int across, int down, int spriteX,
     }
 }
 
+// What each tile of the window's cells inside the map does, over tiles and objects alike,
+// each cell's marks inside its own pixels.
+void DrawOverlay(const BlitTarget& dest, const Level& level, int sx, int sy, int across, int down,
+                 const TileProperties& properties, int rw, int rh, int odx, int ody) {
+    const std::vector<int16_t>& tiles = level.TilePlane();
+    const int width = level.Width();
+    const int right = std::min(sx + across, width), bottom = std::min(sy + down, int(level.Height()));
+    for (int y = std::max(sy, 0); y < bottom; ++y) {
+        const int yd = CellPixel(ody, y - sy, rh);
+        if (yd >= dest.height || yd + rh <= 0) continue;
+        for (int x = std::max(sx, 0); x < right; ++x) {
+            const TileProperty* property = properties.Find(tiles[static_cast<std::size_t>(y) * width + x]);
+            if (!property || (property->behaviour == tilebehaviour::kNothing && !property->BlocksAnySide())) continue;
+            DrawTileOverlay(dest, *property, CellPixel(odx, x - sx, rw), yd, rw, rh);
+        }
+    }
+}
+
 }  // namespace
 
 void Level::Display(QImage& Dest, int16_t sx, int16_t sy, const TileSet& Tiles, const SpriteSet& Sprites,
-                    int16_t odx, int16_t ody, int16_t w, int16_t h) const {
+                    int16_t odx, int16_t ody, int16_t w, int16_t h, const TileLook* look) const {
     const int across = w == -1 ? Tiles.PixelWToTiles(Dest.width()) : w;
     const int down = h == -1 ? Tiles.PixelHToTiles(Dest.height()) : h;
 
@@ -71,22 +90,26 @@ void Level::Display(QImage& Dest, int16_t sx, int16_t sy, const TileSet& Tiles, 
         // A surface of another depth is drawn as a 32-bit copy that then replaces it.
         if (Dest.isNull()) return;
         QImage work = Dest.convertToFormat(Dest.hasAlphaChannel() ? QImage::Format_ARGB32 : QImage::Format_RGB32);
-        Display(work, sx, sy, Tiles, Sprites, odx, ody, w, h);
+        Display(work, sx, sy, Tiles, Sprites, odx, ody, w, h, look);
         Dest = work.convertToFormat(Dest.format());
         return;
     }
-    DisplayCells(target, sx, sy, across, down, sx - kSpriteReach, sy - kSpriteReach, Tiles, Sprites, odx, ody);
+    DisplayCells(target, sx, sy, across, down, sx - kSpriteReach, sy - kSpriteReach, Tiles, Sprites, odx, ody, look);
 }
 
 void Level::DisplayCells(const BlitTarget& Dest, int sx, int sy, int across, int down, int spriteX, int spriteY,
-                         const TileSet& Tiles, const SpriteSet& Sprites, int odx, int ody) const {
+                         const TileSet& Tiles, const SpriteSet& Sprites, int odx, int ody,
+                         const TileLook* look) const {
     const int rw = DrawnPixels(Tiles.RenderWidth());
     const int rh = DrawnPixels(Tiles.RenderHeight());
     // The filler colour is taken once for the whole window.
     const QRgb filler = ButtonShadowColour();
+    const bool animated = look && look->properties && look->frameSlot != 0;
     Walk(
         *this, sx, sy, across, down, spriteX, spriteY, rw, rh, odx, ody, Sprites.Count(),
-        [&](int16_t tile, int xd, int yd) { Tiles.DrawOn(Dest, tile, xd, yd, filler); },
+        [&](int16_t tile, int xd, int yd) {
+            Tiles.DrawOn(Dest, animated ? static_cast<int16_t>(look->ShownTile(tile)) : tile, xd, yd, filler);
+        },
         [&](int16_t slot, int xd, int yd) { Sprites.DrawOn(Dest, slot, xd, yd, false, 0); },
         [&](int x0, int y0, int x1, int y1) {
             // Kept inside the surface, so that the size cannot overflow.
@@ -94,4 +117,5 @@ void Level::DisplayCells(const BlitTarget& Dest, int sx, int sy, int across, int
             y0 = std::clamp(y0, 0, Dest.height), y1 = std::clamp(y1, 0, Dest.height);
             if (x1 > x0 && y1 > y0) FillBox(Dest, x0, y0, x1 - x0, y1 - y0, filler);
         });
+    if (look && look->Overlaid()) DrawOverlay(Dest, *this, sx, sy, across, down, *look->properties, rw, rh, odx, ody);
 }
