@@ -155,6 +155,11 @@ TileLook LevelView::Look() const {
     look.properties = &properties_;
     look.overlay = propertiesShown_;
     look.frameSlot = animating_ ? frameSlot_ : 0;
+    if (overlayGraphics_ != graphics_) {
+        overlayCache_.Clear();
+        overlayGraphics_ = graphics_;
+    }
+    look.cache = &overlayCache_;
     return look;
 }
 

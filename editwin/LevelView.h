@@ -174,4 +174,7 @@ private:
     bool animating_ = false;
     int frameSlot_ = 0;
     QTimer* animationTimer_;
+    // Overlaid tile pictures, for the graphics_ they were made for.
+    mutable TileOverlayCache overlayCache_;
+    mutable uint64_t overlayGraphics_ = 0;
 };

@@ -21,7 +21,7 @@ int CellPixel(int origin, int64_t n, int size) {
 }
 
 // Walks the window: the tiles of its cells inside the map, then the objects anchored from
-// (spriteX, spriteY). drawTile(index, xd, yd) and drawSprite(slot, xd, yd) do the drawing;
+// (spriteX, spriteY). drawTile(index, xd, yd, inMap) and drawSprite(slot, xd, yd) do the drawing;
 // fill(x0, y0, x1, y1) fills the filler's pixels right of and below the map, one call for
 // each of those two parts, as each of their cells would have been filled on its own.
 template <typename DrawTile, typename DrawSprite, typename Fill>
@@ -35,8 +35,9 @@ void Walk(const Level& level, int sx, int sy, int across, int down, int spriteX,
         const int yd = CellPixel(ody, y - sy, rh);
         for (int x = sx; x < right; ++x) {
             // Tile gives 0 left of and above the map.
-            const int16_t tile = (x < 0 || y < 0) ? int16_t{0} : tiles[static_cast<std::size_t>(y) * width + x];
-            drawTile(tile, CellPixel(odx, x - sx, rw), yd);
+            const bool inMap = x >= 0 && y >= 0;
+            const int16_t tile = inMap ? tiles[static_cast<std::size_t>(y) * width + x] : int16_t{0};
+            drawTile(tile, CellPixel(odx, x - sx, rw), yd, inMap);
         }
     }
     // The filler beside the map, down to its last row, and the rows below it.
@@ -56,24 +57,6 @@ void Walk(const Level& level, int sx, int sy, int across, int down, int spriteX,
                 drawSprite(mapLevel ? int16_t{-1} : int16_t{0}, CellPixel(odx, x - sx, rw), yd);
             else if (v >= 1 && v <= spriteCount - 1)
                 drawSprite(static_cast<int16_t>(v), CellPixel(odx, x - sx, rw), yd);
-        }
-    }
-}
-
-// What each tile of the window's cells inside the map does, over tiles and objects alike,
-// each cell's marks inside its own pixels.
-void DrawOverlay(const BlitTarget& dest, const Level& level, int sx, int sy, int across, int down,
-                 const TileProperties& properties, int rw, int rh, int odx, int ody) {
-    const std::vector<int16_t>& tiles = level.TilePlane();
-    const int width = level.Width();
-    const int right = std::min(sx + across, width), bottom = std::min(sy + down, int(level.Height()));
-    for (int y = std::max(sy, 0); y < bottom; ++y) {
-        const int yd = CellPixel(ody, y - sy, rh);
-        if (yd >= dest.height || yd + rh <= 0) continue;
-        for (int x = std::max(sx, 0); x < right; ++x) {
-            const TileProperty* property = properties.Find(tiles[static_cast<std::size_t>(y) * width + x]);
-            if (!property || (property->behaviour == tilebehaviour::kNothing && !property->BlocksAnySide())) continue;
-            DrawTileOverlay(dest, *property, CellPixel(odx, x - sx, rw), yd, rw, rh);
         }
     }
 }
@@ -105,10 +88,27 @@ void Level::DisplayCells(const BlitTarget& Dest, int sx, int sy, int across, int
     // The filler colour is taken once for the whole window.
     const QRgb filler = ButtonShadowColour();
     const bool animated = look && look->properties && look->frameSlot != 0;
+    const TileProperties* overlaid = look && look->Overlaid() ? look->properties : nullptr;
+    TileOverlayCache* cache = overlaid && look->cache && look->cache->Prepare(Tiles, *overlaid, filler) ? look->cache : nullptr;
     Walk(
         *this, sx, sy, across, down, spriteX, spriteY, rw, rh, odx, ody, Sprites.Count(),
-        [&](int16_t tile, int xd, int yd) {
-            Tiles.DrawOn(Dest, animated ? static_cast<int16_t>(look->ShownTile(tile)) : tile, xd, yd, filler);
+        [&](int16_t tile, int xd, int yd, bool inMap) {
+            const auto shown = animated ? static_cast<int16_t>(look->ShownTile(tile)) : tile;
+            if (overlaid && inMap) {
+                // The picture and overlay of the tile kept, unless the cell shows another frame.
+                if (cache && shown == tile) {
+                    if (const uint32_t* picture = cache->Picture(tile)) {
+                        CopyPixels(Dest, picture, rw, rh, xd, yd);
+                        return;
+                    }
+                } else if (const TileProperty* property = overlaid->Find(tile); property && OverlayShows(*property)) {
+                    // What the placed tile does, over the frame it shows.
+                    Tiles.DrawOn(Dest, shown, xd, yd, filler);
+                    DrawTileOverlay(Dest, *property, xd, yd, rw, rh);
+                    return;
+                }
+            }
+            Tiles.DrawOn(Dest, shown, xd, yd, filler);
         },
         [&](int16_t slot, int xd, int yd) { Sprites.DrawOn(Dest, slot, xd, yd, false, 0); },
         [&](int x0, int y0, int x1, int y1) {
@@ -117,5 +117,4 @@ void Level::DisplayCells(const BlitTarget& Dest, int sx, int sy, int across, int
             y0 = std::clamp(y0, 0, Dest.height), y1 = std::clamp(y1, 0, Dest.height);
             if (x1 > x0 && y1 > y0) FillBox(Dest, x0, y0, x1 - x0, y1 - y0, filler);
         });
-    if (look && look->Overlaid()) DrawOverlay(Dest, *this, sx, sy, across, down, *look->properties, rw, rh, odx, ody);
 }

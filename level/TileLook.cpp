@@ -1,5 +1,9 @@
 #include "TileLook.h"
 
+#include <cstring>
+
+#include "TileSet.h"
+
 #include <algorithm>
 #include <cstdint>
 
@@ -87,4 +91,67 @@ void DrawTileOverlay(const BlitTarget& dest, const TileProperty& property, int x
         const int ring = std::max(1, side / 6);
         FillBox(dest, mx + 1 + ring, my + 1 + ring, side - 2 - 2 * ring, side - 2 - 2 * ring, kMarkEdgeColour);
     }
+}
+
+bool OverlayShows(const TileProperty& property) {
+    return property.behaviour == tilebehaviour::kDeadly || property.BlocksAnySide() ||
+           tilelook::MarkOf(property.behaviour).shown;
+}
+
+void CopyPixels(const BlitTarget& dest, const uint32_t* pixels, int w, int h, int x, int y) {
+    if (!dest.bits) return;
+    if (x >= 0 && y >= 0 && x + w <= dest.width && y + h <= dest.height) {
+        uchar* row = dest.bits + y * dest.stride + x * qsizetype{4};
+        for (int r = 0; r < h; ++r, row += dest.stride, pixels += w) std::memcpy(row, pixels, size_t(w) * 4);
+        return;
+    }
+    const int x0 = std::max(x, 0), y0 = std::max(y, 0);
+    const int x1 = std::min<int64_t>(int64_t{x} + w, dest.width), y1 = std::min<int64_t>(int64_t{y} + h, dest.height);
+    for (int row = y0; row < y1; ++row)
+        std::memcpy(dest.bits + row * dest.stride + x0 * qsizetype{4}, pixels + std::size_t(row - y) * w + (x0 - x),
+                    size_t(std::max(0, x1 - x0)) * 4);
+}
+
+bool TileOverlayCache::Prepare(const TileSet& tiles, const TileProperties& properties, QRgb filler) {
+    const int w = DrawnPixels(tiles.RenderWidth()), h = DrawnPixels(tiles.RenderHeight());
+    if (w <= 0 || h <= 0 || int64_t{w} * h > kLargestKeptCell) {
+        Clear();
+        return false;
+    }
+    if (w != width_ || h != height_ || filler != filler_ || &tiles != tiles_ || &properties != properties_) {
+        Clear();
+        width_ = w, height_ = h, filler_ = filler;
+        tiles_ = &tiles, properties_ = &properties;
+        cellPixels_ = std::size_t(w) * std::size_t(h);
+        state_.assign(static_cast<std::size_t>(properties.EntryCount()), kUnknown);
+    }
+    return true;
+}
+
+void TileOverlayCache::Make(int tile) {
+    const std::size_t at = static_cast<std::size_t>(tile);
+    const TileProperty* property = properties_->Find(tile);
+    if (!property || !OverlayShows(*property)) {
+        state_[at] = kPlain;
+        return;
+    }
+    if (pixels_.size() < state_.size() * cellPixels_) pixels_.resize(state_.size() * cellPixels_);
+    BlitTarget target;
+    target.bits = reinterpret_cast<uchar*>(pixels_.data() + at * cellPixels_);
+    target.stride = qsizetype{4} * width_;
+    target.width = width_;
+    target.height = height_;
+    target.rgb32 = true;
+    tiles_->DrawOn(target, static_cast<int16_t>(tile), 0, 0, filler_);
+    DrawTileOverlay(target, *property, 0, 0, width_, height_);
+    state_[at] = kKept;
+}
+
+void TileOverlayCache::Clear() {
+    state_.clear();
+    pixels_.clear();
+    tiles_ = nullptr;
+    properties_ = nullptr;
+    cellPixels_ = 0;
+    width_ = height_ = 0;
 }
