@@ -6,6 +6,8 @@
 #include "Menu.h"
 #include "Recovery.h"
 
+#include "FileLookup.h"
+
 #include "TerminationSignals.h"
 
 #include <algorithm>
@@ -103,6 +105,7 @@ bool Program::LoadEpisodeGraphics() {
         data_.ReadTiles(state_.episode, state_.tiles, state_.tileCount);
         data_.ReadSprites(state_.episode, state_.sprites, state_.spriteCount);
         data_.ReadMarkers(state_.startMarker, state_.titlePicture);
+        LoadTileProperties();
         // The level is shown with these graphics and saved as this episode's.
         state_.document.SetEpisode(state_.episode);
         // What a damaged data file lacked: one line, the program goes on without it.
@@ -113,6 +116,20 @@ bool Program::LoadEpisodeGraphics() {
     }
     platform_.Present(screen_);
     return whole;
+}
+
+void Program::LoadTileProperties() {
+    const int episode = state_.episode;
+    TilePropertiesResult table = ReadTileProperties(state_.startFolder, episode, state_.tileCount);
+    state_.properties = table.ok ? std::move(table.table) : TileProperties();
+    // Most folders VORTALE starts in hold no game: only a table that is there and cannot be
+    // read is worth a line.
+    if (table.ok || table.message.empty()) return;
+    const std::string digit = std::to_string(episode);
+    if (fileio::FindFileIgnoringCase(state_.startFolder, "TILEINFO.CK" + digit).empty() &&
+        fileio::FindFileIgnoringCase(state_.startFolder, "KEEN" + digit + ".EXE").empty())
+        return;
+    errors_ << "vortale: " << table.message << '\n';
 }
 
 void Program::MainMenu() { RunMainMenu(*this); }
