@@ -18,6 +18,7 @@
 #include "PickerMath.h"
 #include "StampTool.h"
 #include "TileText.h"
+#include "ZoomedGraphics.h"
 #include "LevelView.h"
 #include "Pickers.h"
 #include "PictureBox.h"
@@ -170,6 +171,27 @@ void frmEdit::mnuEditReplace_Click() {
     frmReplace dialog(objects, !selection_.Empty(), owner ? owner : this);
     dialog.txtFind->setValue(PaintValue(Qt::LeftButton).value_or(0));
     dialog.txtReplace->setValue(PaintValue(Qt::RightButton).value_or(0));
+    if (objects) {
+        const int16_t episode = CurrentLevel().Episode();
+        const bool map = CurrentLevel().Number() == levelstats::kMapLevelNumber;
+        dialog.ShowItems(nullptr, [episode, map](int value) {
+            if (value == 0) return QStringLiteral("no object");
+            return QString::fromStdString(levelstats::ObjectLabel(episode, static_cast<int16_t>(value), map));
+        });
+    } else {
+        // The tiles as the palette draws them, named as the status bar names them.
+        const TileSet tiles = TilesAtZoom(view_->Tiles(), kPickerZoom);
+        const TileProperties& properties = view_->Properties();
+        dialog.ShowItems(
+            [tiles](int tile) {
+                if (tiles.Count() == 0 || tile < 0 || tile >= tiles.Count()) return QPixmap();
+                QImage picture(DrawnPixels(tiles.RenderWidth()), DrawnPixels(tiles.RenderHeight()), QImage::Format_RGB32);
+                picture.fill(ButtonShadowColour());
+                tiles.Draw(static_cast<int16_t>(tile), picture, 0, 0);
+                return QPixmap::fromImage(picture);
+            },
+            [&properties](int tile) { return TileText(tile, properties); });
+    }
     dialog.exec();
     if (dialog.Cancelled) return;
     const auto from = static_cast<int16_t>(dialog.txtFind->value());

@@ -6,6 +6,8 @@
 // Flat tiles (tile i is fixtures::TileColour(i)) at zoom 0: cells of 16 x 16 pixels, side
 // lines 2 pixels thick, marks 6 pixels from 2 pixels in.
 #include <QHelpEvent>
+#include <QLabel>
+#include <QSpinBox>
 #include <QStatusBar>
 #include <QToolTip>
 
@@ -14,6 +16,7 @@
 #include "PickerFixture.h"
 #include "TileLook.h"
 #include "TileProperties.h"
+#include "frmReplace.h"
 
 using pickertest::PickerTest;
 
@@ -208,6 +211,32 @@ TEST_F(TilePropertiesTest, ViewCommandsAreGreyedWithoutATableAndToggleByKey) {
     EXPECT_TRUE(Probe(window).Animating());
     Key(Qt::Key_T, Qt::ControlModifier);
     EXPECT_FALSE(Probe(window).PropertiesShown());
+}
+
+TEST_F(TilePropertiesTest, ReplaceShowsBothTilesPicturesAndNames) {
+    OpenWithTable();
+    if (HasFatalFailure()) return;
+    AddMenuBar();
+    window->SetSelectedTile(0, kItem);
+    window->SetSelectedTile(1, kWall);
+    QString findName, replaceName, changedName;
+    QImage findPicture;
+    modals.Then(guitest::ModalDriver::On<frmReplace>([&](frmReplace* d) {
+        findName = d->lblFindName->text();
+        replaceName = d->lblReplaceName->text();
+        findPicture = d->imgFind->pixmap().toImage();
+        d->txtReplace->setValue(kDeadly);  // the name follows the number
+        changedName = d->lblReplaceName->text();
+        d->CancelButton->click();
+    }));
+    Key(Qt::Key_H, Qt::ControlModifier);
+    ASSERT_EQ(modals.Pending(), 0u);
+    EXPECT_EQ(findName, "tile 12: 100 points");
+    EXPECT_EQ(replaceName, "tile 10: blocking top and sides");
+    EXPECT_EQ(changedName, "tile 11: deadly");
+    // The tile as the palette draws it: 32 x 32 pixels of its colour.
+    ASSERT_EQ(findPicture.size(), QSize(32, 32));
+    EXPECT_EQ(findPicture.pixel(16, 16), fixtures::TileColour(kItem));
 }
 
 }  // namespace
