@@ -121,6 +121,8 @@ public:
     QToolButton* cmdTool(int index) const;
     QStatusBar* staEdit() const;
     QLabel* lblPointer() const;
+    QLabel* lblSelection() const;
+    QLabel* lblDragSize() const;
 
     // ---- Menu items ----
     QAction* mnuFileNew() const;
@@ -148,6 +150,7 @@ public:
     QAction* mnuViewZoomOut() const;
     QAction* mnuView1xZoom() const;
     QAction* mnuLevelProperties() const;
+    QAction* mnuLevelShift() const;
     QAction* mnuLevelStatistics() const;
     QAction* mnuLevelPlay() const;
 

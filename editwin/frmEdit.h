@@ -105,6 +105,8 @@ public:
     void mnuViewTileProperties_Click();
     void mnuViewAnimateTiles_Click();
     void mnuLevelProperties_Click();
+    // Moves the cells inside the border by the numbers a small dialog asks for, as one step.
+    void mnuLevelShift_Click();
     void mnuLevelStatistics_Click();
     void mnuEditUndo_Click();
     void mnuEditRedo_Click();
@@ -113,7 +115,8 @@ public:
     void mnuEditPaste_Click();
     void mnuEditDelete_Click();
     void mnuEditSelectAll_Click();
-    // Esc: drops a line, rectangle or selection being drawn; else the stamp; else the selection.
+    // Esc: drops a line, rectangle or selection being drawn; else ends the stamp, if there is
+    // one, and clears the selection.
     void mnuEditSelectNone_Click();
     void mnuEditReplace_Click();
 
@@ -198,6 +201,10 @@ private:
     void KeepSelectionInLevel();
     // The cell under the pointer, or none when the pointer left the edit area.
     void UpdatePointer(levelcells::Cell cell, bool over = true);
+    // The status bar's text for the pointer's cell again, after the level changed under it.
+    void RefreshPointer();
+    // The selection's size beside it while a gesture drags it; hidden otherwise.
+    void ShowDragSize();
     QWidget* OuterWindow();
     // The graphics and tile properties of episode 1..3 from the host.
     void UseEpisodeGraphics(int16_t episode);
@@ -235,6 +242,7 @@ private:
     int16_t Mode = 0;
     levelcells::CellRect selection_;
     levelcells::Cell pointer_{-1, -1};  // the cell under the pointer at its last move
+    bool pointerOver_ = false;          // whether the pointer is over the edit area
     // The commands kept during the gesture, by DeferredCommand; traced: it came from its menu
     // item, whose trace line is written once it has run.
     struct Deferred {
@@ -249,7 +257,9 @@ private:
     QLabel* lblPosition;
     QLabel* imgCursor;
     QStatusBar* staEdit;
-    QLabel* lblPointer;  // the status bar's text for the cell under the pointer
+    QLabel* lblPointer;    // the status bar's text for the cell under the pointer
+    QLabel* lblSelection;  // the status bar's size of the selection
+    QLabel* lblDragSize = nullptr;  // the size beside a selection being dragged
 
     // ---- Menu items ----
     QAction* mnuFileNew;
@@ -276,6 +286,7 @@ private:
     QAction* mnuViewZoomOut;
     QAction* mnuView1xZoom;
     QAction* mnuLevelProperties;
+    QAction* mnuLevelShift;
     QAction* mnuLevelStatistics;
     QAction* mnuLevelPlay;
 };

@@ -47,7 +47,10 @@ void frmEdit::PaintCells(std::span<const levelcells::Cell> cells, int16_t value)
         left = std::min(left, c.x), top = std::min(top, c.y);
         right = std::max(right, c.x), bottom = std::max(bottom, c.y);
     }
-    if (left <= right) view_->RedrawCells({left, top, right - left + 1, bottom - top + 1});
+    if (left <= right) {
+        view_->RedrawCells({left, top, right - left + 1, bottom - top + 1});
+        RefreshPointer();  // the cell under the pointer may be one of them
+    }
 }
 
 void frmEdit::PickAt(Qt::MouseButtons Button, levelcells::Cell cell) {
@@ -73,6 +76,7 @@ void frmEdit::OpenStep(const std::string& name) {
 }
 
 void frmEdit::CloseStep() {
+    ShowDragSize();  // the gesture is over: no size beside the selection any more
     if (document_.EndStep()) UpdateEditMenu();
     // A gesture that wrote nothing leaves the level as it was: the copy may no longer be due.
     TickRecovery();

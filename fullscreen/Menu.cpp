@@ -5,6 +5,7 @@
 #include "Editor.h"
 #include "FileBrowser.h"
 #include "LevelData.h"
+#include "LevelSize.h"
 #include "Platform.h"
 #include "Program.h"
 #include "StatisticsScreen.h"
@@ -25,9 +26,13 @@ constexpr char kRightMarker = 17;
 constexpr char kMoreAboveGlyph = 15;
 constexpr char kMoreBelowGlyph = 19;
 
-constexpr int16_t kMinWidth = 20, kMaxWidth = 180;
-constexpr int16_t kMinHeight = 13, kMaxHeight = 180;
+// The dialog takes the size inside the border; the arrows keep it to what the size rule
+// allows and the three characters of the field hold.
 constexpr int16_t kBorder = 4; // two cells on each side
+constexpr int kFieldMost = 999;
+constexpr int kMinWidth = levelsize::kMinWidth - kBorder, kMaxWidth = std::min(levelsize::kMaxWidth - kBorder, kFieldMost);
+constexpr int kMinHeight = levelsize::kMinHeight - kBorder,
+              kMaxHeight = std::min(levelsize::kMaxHeight - kBorder, kFieldMost);
 constexpr int16_t kStartWidth = 20, kStartHeight = 13;
 
 const char* const kMenuItems[] = {
@@ -177,6 +182,13 @@ bool NewLevelAction(Program& program) {
     const bool sized = state.document.Width() > 0;
     int16_t width = sized ? state.document.Width() : kStartWidth, height = sized ? state.document.Height() : kStartHeight;
     if (!NewLevelDialog(program, width, height)) return false;
+    // A size outside the rule both editors keep is told and replaced by the smallest level.
+    if (!levelsize::SizeProblem(width, height).empty()) {
+        const bool small = width < levelsize::kMinWidth || height < levelsize::kMinHeight;
+        Message(program, small ? "Too small! Defaulting to 20x13" : "Too big! Defaulting to 20x13");
+        width = levelsize::kMinWidth;
+        height = levelsize::kMinHeight;
+    }
     // A new level has no file yet: its first save asks for a name instead of writing
     // over the level opened before.
     CreateLevel(program, width, height);
@@ -266,7 +278,7 @@ const std::vector<std::string>& HelpLines() {
             "",
             " NEW LEVEL: Creates a new level. You",
             "   can specify a size for your level",
-            "   up to 180x180 tiles",
+            "   of up to 25000 tiles",
             " OPEN LEVEL: Reads a level file that",
             "   you pick in the file browser.",
             " SAVE LEVEL: Writes the level to its",

@@ -4,6 +4,8 @@
 // all count alike.
 #pragma once
 
+#include "LevelSize.h"
+
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -35,7 +37,7 @@ inline constexpr int16_t kStartValue = 255; // info value of the player's start
 inline constexpr int16_t kMapLevelNumber = 80;
 inline constexpr int kViewWidth = 20; // the full-screen editor's view, in cells
 inline constexpr int kViewHeight = 10;
-inline constexpr long kMaxPlayableCells = 25000;
+inline constexpr long kMaxPlayableCells = levelsize::kMaxCells;
 
 // The name of an episode's object (an info value 1 .. SpriteCount - 1), as public
 // descriptions of the game give it ("Yorp"); empty where they give none or disagree.

@@ -128,9 +128,13 @@ bool frmMain::LoadPaths() {
 bool frmMain::AskForPaths() {
     frmSetPaths dialog(isVisible() ? this : nullptr);
     for (int i = 0; i < 3; ++i) dialog.txtPath[i]->setText(Paths[i]);
+    dialog.txtDosbox->setText(StateFile().DosboxProgram());
     dialog.exec();
     if (dialog.Cancelled) return false;
     for (int i = 0; i < 3; ++i) Paths[i] = dialog.txtPath[i]->text();
+    // Kept where Level/Play in DOSBox reads it; an empty box goes back to "dosbox".
+    if (const QString dosbox = dialog.txtDosbox->text().trimmed(); dosbox != StateFile().DosboxProgram())
+        StateFile().SetDosboxProgram(dosbox);
     std::string why;
     for (int i = 0; i < 3; ++i) {
         if (WriteSetting("Paths", kPathKeys[i], Paths[i].toStdString(), &why)) continue;

@@ -54,6 +54,7 @@ public:
     }
     void ShowEditWindow(frmEdit* window) override { window->show(); }
     QWidget* DialogOwner() override { return nullptr; }
+    QString EpisodeFolder(int16_t episode) const override { return episode == 1 ? episodeFolder : QString(); }
     recovery::Store* RecoveryStore() override { return store; }
     // The recovery copies run on the test's clock, which moves only when it says so.
     double RecoveryClock() const override { return clock; }
@@ -61,6 +62,7 @@ public:
     int newCalls = 0, openCalls = 0, setPathsCalls = 0, exitCalls = 0;
     QStringList opened;
     int16_t missingEpisode = 0;
+    QString episodeFolder;  // episode 1's folder in the settings; the others have none
     recovery::Store* store = nullptr;  // none: the windows keep no recovery copies
     double clock = 1000;
 };

@@ -154,7 +154,7 @@ TEST_F(MenuTest, NewLevelDialogTakesTheInnerSizeAndAddsTheBorder) {
         {{"\b", "\b", "5", "\r", "\r"}, true, 9, 17},                  // a typed 5 is taken as it is
         {{Left(), "\r", Left(), "\r"}, true, 24, 17},                 // Left stops at 20 and 13
         {{Right(), Right(), "\r", Right(), "\r"}, true, 26, 18},
-        {{"\b", "\b", "180", Right(), "\r", "\b", "\b", "180", Right(), "\r"}, true, 184, 184},
+        {{"\b", "\b", "999", Right(), "\r", "\b", "\b", "180", Right(), "\r"}, true, 1003, 185}, // the field holds 999
         {{"\b", "\b", "99", Left(), "\r", "\r"}, true, 102, 17},
         {{"\b", "\b", "1x", "\r", "\b", "\b", "\r"}, true, 5, 4},       // leading digits; none is 0
         {{"\x1b"}, false, 20, 13},
@@ -204,6 +204,35 @@ TEST_F(MenuTest, NewLevelStartsFromTheCurrentStoredSizeAndRefusesTooBigOnes) {
     EXPECT_EQ(24, Document().Width());
     EXPECT_EQ(17, Document().Height());
     EXPECT_FALSE(Saved());
+}
+
+// The size rule tessarine and cklevel keep: a new level below 24 x 17 or above 25000 cells
+// is told and made 24 x 17.
+TEST_F(MenuTest, NewLevelKeepsTheSizeRuleOfBothEditors) {
+    const struct {
+        const char *w, *h;
+        const char* message; // nullptr: made as asked
+        int16_t width, height;
+    } cases[] = {
+        {"19", "13", "Too small! Defaulting to 20x13", 24, 17},
+        {"20", "12", "Too small! Defaulting to 20x13", 24, 17},
+        {"171", "96", nullptr, 175, 100}, // wider than the old dialogs let it be
+        {"121", "196", nullptr, 125, 200}, // 25000 cells
+        {"122", "196", "Too big! Defaulting to 20x13", 24, 17},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.w) + "x" + c.h);
+        HaveLevel(24, 17);
+        MarkSaved();
+        shadows.clear();
+        Item(0).Name(2, c.w).Name(2, c.h);
+        if (c.message) Keys({"x"});
+        RunMainMenu(*program);
+        for (const char* told : {"Too small! Defaulting to 20x13", "Too big! Defaulting to 20x13"})
+            EXPECT_EQ(c.message && std::string(c.message) == told ? 1 : 0, TimesShown(told)) << told;
+        EXPECT_EQ(c.width, Document().Width());
+        EXPECT_EQ(c.height, Document().Height());
+    }
 }
 
 TEST_F(MenuTest, OpeningTheWorldMapTurnsMapModeOnAndAnOrdinaryLevelOff) {
@@ -561,7 +590,7 @@ TEST_F(MenuTest, HelpShowsEveryLineByScrollingWithTheArrows) {
     EXPECT_FALSE(WasShown(last, 2, 22)) << "no scrolling past the last line";
     EXPECT_TRUE(WasShown(std::string(1, char(15)), 38, 5));
     EXPECT_EQ("VORTALE - Help", lines[0].substr(0, 14));
-    EXPECT_EQ("   up to 180x180 tiles", lines[20].substr(0, 22));
+    EXPECT_EQ("   of up to 25000 tiles", lines[20].substr(0, 23));
     // "x" closed the help and the menu is back.
     EXPECT_EQ(char(9), shadows.back()[8 * 40 + 10]);
 }

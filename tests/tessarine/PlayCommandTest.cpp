@@ -170,9 +170,9 @@ TEST_F(PlayCommandTest, WithoutDosboxTheMessageSaysWhereToNameIt) {
         QString named;  // in the state file; "" for none
         QString said;
     } cases[] = {
-        {"", "DOSBox was not found: install the dosbox package.\n\nTo play with another DOSBox, name its program in " +
-                 stateFile + ":\n\"text\": {\"dosbox\": \"/path/to/dosbox\"}"},
-        {"/opt/no-dosbox", "The DOSBox program /opt/no-dosbox was not found.\n\nIt is named in " + stateFile + "."},
+        {"", "DOSBox was not found: install the dosbox package.\n\nTo play with another DOSBox, name its program in "
+             "File/Set Paths."},
+        {"/opt/no-dosbox", "The DOSBox program /opt/no-dosbox was not found.\n\nIt is named in File/Set Paths."},
     };
     ::setenv("PATH", scratch.Folder("empty-bin").c_str(), 1);  // no dosbox on it
     for (const Case& c : cases) {
