@@ -108,6 +108,8 @@ QLabel* EditWindowProbe::lblDragSize() const { return w_.lblDragSize; }
 
 QAction* EditWindowProbe::mnuFileNew() const { return w_.mnuFileNew; }
 QAction* EditWindowProbe::mnuFileOpen() const { return w_.mnuFileOpen; }
+QAction* EditWindowProbe::mnuFileExportTiled() const { return w_.mnuFileExportTiled; }
+QAction* EditWindowProbe::mnuFileImportTiled() const { return w_.mnuFileImportTiled; }
 QAction* EditWindowProbe::mnuFileSave() const { return w_.mnuFileSave; }
 QAction* EditWindowProbe::mnuFileSaveAs() const { return w_.mnuFileSaveAs; }
 QAction* EditWindowProbe::mnuFileClose() const { return w_.mnuFileClose; }

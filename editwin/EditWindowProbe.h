@@ -127,6 +127,8 @@ public:
     // ---- Menu items ----
     QAction* mnuFileNew() const;
     QAction* mnuFileOpen() const;
+    QAction* mnuFileExportTiled() const;
+    QAction* mnuFileImportTiled() const;
     QAction* mnuFileSave() const;
     QAction* mnuFileSaveAs() const;
     QAction* mnuFileClose() const;

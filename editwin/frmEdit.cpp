@@ -160,6 +160,13 @@ void frmEdit::BuildMenus() {
                          [this] { mnuFileSaveAs_Click(); });
     mnuFileClose = item(file, QStringLiteral("&Close"), QKeySequence(Qt::CTRL | Qt::Key_W), [this] { mnuFileClose_Click(); });
     file->addSeparator();
+    QMenu* fileImport = file->addMenu(QStringLiteral("&Import"));
+    mnuFileImportTiled = item(fileImport, QStringLiteral("&Tiled Map..."), QKeySequence(), [this] {
+        if (host_) host_->mnuFileImportTiled_Click();
+    });
+    QMenu* fileExport = file->addMenu(QStringLiteral("&Export"));
+    mnuFileExportTiled = item(fileExport, QStringLiteral("&Tiled Map..."), QKeySequence(), [this] { mnuFileExportTiled_Click(); });
+    file->addSeparator();
     mnuFileSetPaths = item(file, QStringLiteral("Set &Paths"), QKeySequence(), [this] {
         if (host_) host_->mnuFileSetPaths_Click();
     });

@@ -98,6 +98,9 @@ public:
     bool mnuFileSave_Click();
     bool mnuFileSaveAs_Click();
     void mnuFileClose_Click();
+    // File/Export/Tiled Map (frmEditTiled.cpp): the level as it stands, saved or not, as a
+    // Tiled map with its episode's tilesets beside it.
+    void mnuFileExportTiled_Click();
     void mnuViewZoomIn_Click();
     void mnuViewZoomOut_Click();
     void mnuView1xZoom_Click();
@@ -140,6 +143,9 @@ public:
     // under the file name it had, with the stamp that file had when last read or written
     // (none: the file as it is now). Its copy is written at once; false when that failed.
     bool RecoverLevel(const Level& level, const QString& Filename, const fileio::FileStamp& stamp = {});
+    // Takes in a level read from elsewhere (File/Import): untitled and changed, so that
+    // closing asks to save it, with its recovery copy as any unsaved level has.
+    void ImportLevel(const Level& level);
     // Writes the copy now if the level has unsaved changes, also in the middle of a gesture
     // (the program is about to end), and says nothing: false, with the reason in why, when a
     // copy was needed and not written. A level without unsaved changes leaves no copy.
@@ -267,6 +273,8 @@ private:
     QAction* mnuFileSave;
     QAction* mnuFileSaveAs;
     QAction* mnuFileClose;
+    QAction* mnuFileExportTiled;
+    QAction* mnuFileImportTiled;
     RecentFilesMenu* mnuFileRecent;
     QAction* mnuFileSetPaths;
     QAction* mnuFileExit;

@@ -759,10 +759,12 @@ TEST_F(DocumentTest, FileCommandsGoToTheHost) {
     Open(40, 30);
     Probe(window).mnuFileNew()->trigger();
     Probe(window).mnuFileOpen()->trigger();
+    Probe(window).mnuFileImportTiled()->trigger();
     Probe(window).mnuFileSetPaths()->trigger();
     Probe(window).mnuFileExit()->trigger();
     EXPECT_EQ(host.newCalls, 1);
     EXPECT_EQ(host.openCalls, 1);
+    EXPECT_EQ(host.importCalls, 1);
     EXPECT_EQ(host.setPathsCalls, 1);
     EXPECT_EQ(host.exitCalls, 1);
     // The menu bar the main window shows for this window.
@@ -773,6 +775,8 @@ TEST_F(DocumentTest, FileCommandsGoToTheHost) {
     for (QAction* a : window->Menus()[0]->actions())
         items << (a->isSeparator() ? QStringLiteral("-") : a->text() + QLatin1Char('|') + a->shortcut().toString());
     EXPECT_EQ(items.join(' ').toStdString(),
-              "&New|Ctrl+N &Open...|Ctrl+O Open &Recent| &Save|Ctrl+S Save &As...|Ctrl+Shift+S &Close|Ctrl+W - Set &Paths| - "
-              "E&xit|Ctrl+Q");
+              "&New|Ctrl+N &Open...|Ctrl+O Open &Recent| &Save|Ctrl+S Save &As...|Ctrl+Shift+S &Close|Ctrl+W - &Import| "
+              "&Export| - Set &Paths| - E&xit|Ctrl+Q");
+    EXPECT_EQ(Probe(window).mnuFileImportTiled()->text(), "&Tiled Map...");
+    EXPECT_EQ(Probe(window).mnuFileExportTiled()->text(), "&Tiled Map...");
 }

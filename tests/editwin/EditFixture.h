@@ -46,6 +46,7 @@ public:
     bool GraphicsLoaded(int16_t episode) override { return episode != missingEpisode; }
     void mnuFileNew_Click() override { ++newCalls; }
     void mnuFileOpen_Click() override { ++openCalls; }
+    void mnuFileImportTiled_Click() override { ++importCalls; }
     void mnuFileSetPaths_Click() override { ++setPathsCalls; }
     void mnuFileExit_Click() override { ++exitCalls; }
     bool OpenLevelFile(const QString& path) override {
@@ -59,7 +60,7 @@ public:
     // The recovery copies run on the test's clock, which moves only when it says so.
     double RecoveryClock() const override { return clock; }
 
-    int newCalls = 0, openCalls = 0, setPathsCalls = 0, exitCalls = 0;
+    int newCalls = 0, openCalls = 0, importCalls = 0, setPathsCalls = 0, exitCalls = 0;
     QStringList opened;
     int16_t missingEpisode = 0;
     QString episodeFolder;  // episode 1's folder in the settings; the others have none

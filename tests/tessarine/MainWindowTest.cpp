@@ -403,7 +403,8 @@ TEST_F(MainWindowTest, MenuBarIsThatOfTheActiveEditWindow) {
     QStringList items;
     for (QAction* a : main->mnuFile->actions())
         items << (a->isSeparator() ? QStringLiteral("-") : a->text() + QLatin1Char('|') + a->shortcut().toString());
-    EXPECT_EQ(items.join(' ').toStdString(), "&New|Ctrl+N &Open|Ctrl+O Open &Recent| - Set &Paths| - E&xit|Ctrl+Q");
+    EXPECT_EQ(items.join(' ').toStdString(),
+              "&New|Ctrl+N &Open|Ctrl+O Open &Recent| - &Import| - Set &Paths| - E&xit|Ctrl+Q");
 
     ASSERT_TRUE(main->OpenLevelFile(QString::fromStdString(SaveLevel("Level01.ck1"))));
     ASSERT_TRUE(main->OpenLevelFile(QString::fromStdString(SaveLevel("Level02.ck1"))));

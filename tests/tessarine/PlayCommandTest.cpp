@@ -41,6 +41,9 @@ protected:
         // EGASPRIT, and the stand-in is put there as its program.
         game = scratch.Folder("game1");
         fs::copy(std::string(KEEN_DEMO_DIR) + "/game1", game, fs::copy_options::recursive);
+        // The demo's KEEN1.EXE only holds the tile table and cannot be played: each test
+        // puts the stand-in there itself, or plays without one.
+        fs::remove(game + "/KEEN1.EXE");
     }
     void TearDown() override {
         main.reset();  // deleted, not closed: no closing questions
