@@ -70,11 +70,12 @@ frmStatistics::frmStatistics(const Level& level, const TileSet& tiles, const Spr
 
     const levelstats::LevelView view{level.Episode(), level.Width(), level.Height(), level.TilePlane(),
                                      level.InfoPlane(), level.Number() == levelstats::kMapLevelNumber};
-    stats_ = levelstats::Count(view);
     levelstats::CheckContext context;
     if (tiles.Count() > 0)
         context.tileCount = tiles.Count();
+    // With the game's table the item tiles count by what it says they give.
     if (properties && properties->Known()) context.properties = properties;
+    stats_ = levelstats::Count(view, context.properties);
     findings_ = levelstats::Check(view, context);
 
     // Drawn at natural size, whatever zoom the window's copies have.

@@ -6,7 +6,6 @@
 #include "Menu.h"
 #include "Recovery.h"
 
-#include "FileLookup.h"
 
 #include "TerminationSignals.h"
 
@@ -119,16 +118,11 @@ bool Program::LoadEpisodeGraphics() {
 }
 
 void Program::LoadTileProperties() {
-    const int episode = state_.episode;
-    TilePropertiesResult table = ReadTileProperties(state_.startFolder, episode, state_.tileCount);
+    TilePropertiesResult table = ReadTileProperties(state_.startFolder, state_.episode, state_.tileCount);
     state_.properties = table.ok ? std::move(table.table) : TileProperties();
     // Most folders VORTALE starts in hold no game: only a table that is there and cannot be
     // read is worth a line.
-    if (table.ok || table.message.empty()) return;
-    const std::string digit = std::to_string(episode);
-    if (fileio::FindFileIgnoringCase(state_.startFolder, "TILEINFO.CK" + digit).empty() &&
-        fileio::FindFileIgnoringCase(state_.startFolder, "KEEN" + digit + ".EXE").empty())
-        return;
+    if (table.ok || table.noFile) return;
     errors_ << "vortale: " << table.message << '\n';
 }
 

@@ -27,7 +27,6 @@
 
 #include "AppIcon.h"
 #include "CommandTrace.h"
-#include "FileLookup.h"
 #include "FileNames.h"
 #include "LeftoverOffer.h"
 #include "LevelFiles.h"
@@ -185,10 +184,7 @@ bool frmMain::LoadEpisodeGraphics(int16_t episode) {
         tileProperties_[i] = table.ok ? std::move(table.table) : TileProperties();
         // A folder without the game's program or a TILEINFO file (exported bitmaps) is not
         // a failure: only a table that is there and cannot be read is told.
-        const std::string folder = Paths[i].toStdString(), digit = std::to_string(episode);
-        const bool tableFiles = !fileio::FindFileIgnoringCase(folder, "TILEINFO.CK" + digit).empty() ||
-                                !fileio::FindFileIgnoringCase(folder, "KEEN" + digit + ".EXE").empty();
-        tilePropertiesMessages_[i] = table.ok || !tableFiles ? QString() : QString::fromStdString(table.message);
+        tilePropertiesMessages_[i] = table.ok || table.noFile ? QString() : QString::fromStdString(table.message);
         return true;
     }
     // Told once: until the paths are set again the episode counts as one without graphics.

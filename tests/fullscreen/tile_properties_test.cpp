@@ -3,6 +3,8 @@
 // path that draws a cell (a whole redraw, a painted cell, a scrolled-in column).
 #include "editor_fixture.h"
 
+#include <algorithm>
+#include <fstream>
 #include <vector>
 
 namespace vortale {
@@ -124,6 +126,37 @@ TEST_F(TilePropertiesTest, HelpNamesTheKeyAndTheGlyphs) {
     };
     EXPECT_TRUE(has(" b: the tiles' blocking sides"));
     EXPECT_TRUE(has("THE CELL UNDER THE CURSOR"));
+}
+
+// The table comes from the folder VORTALE starts in; one that is there and cannot be read
+// is one line on stderr, and the program goes on without it.
+class TilePropertiesLoadTest : public EditorFixture {
+protected:
+    void Write(const std::string& name, const std::vector<uint8_t>& bytes) {
+        std::ofstream out(folder.Path() + "/" + name, std::ios::binary);
+        out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+    }
+};
+
+TEST_F(TilePropertiesLoadTest, TheStartFoldersTableIsReadWithTheGraphics) {
+    std::vector<TileProperty> entries(static_cast<size_t>(TileTableEntries(1)));
+    entries[kWall] = {1, 0, 1, 1, 1, 1};
+    Write("TileInfo.Ck1", EncodeTileTable(entries));
+    Start(611);
+    if (HasFatalFailure()) return;
+    EXPECT_TRUE(State().properties.Known());
+    EXPECT_EQ(State().properties.Describe(kWall), "blocking top and sides");
+    EXPECT_EQ(errors.str(), "");
+}
+
+TEST_F(TilePropertiesLoadTest, ATableThatCannotBeReadIsOneLine) {
+    Write("TILEINFO.CK1", std::vector<uint8_t>(100, 1));
+    Start(611);
+    if (HasFatalFailure()) return;
+    EXPECT_FALSE(State().properties.Known());
+    const std::string told = errors.str();
+    EXPECT_NE(told.find("TILEINFO.CK1"), std::string::npos) << told;
+    EXPECT_EQ(std::count(told.begin(), told.end(), '\n'), 1) << told;
 }
 
 } // namespace
