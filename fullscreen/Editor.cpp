@@ -187,16 +187,18 @@ void RestoreEditingScreen(Program& program) {
 std::string Glyph(int code) { return std::string(1, char(code)); }
 
 std::string SidesGlyphs(const TileProperty& p) {
+    // Letters rather than the font's arrows, which the status row already uses as the
+    // marks of its fields.
     std::string text;
     switch (p.top) {
     case 0: text += '-'; break;
     case uint16_t(TileTop::Smooth): text += '='; break;
     case uint16_t(TileTop::Ice): text += '~'; break;
-    default: text += Glyph(kGlyphArrowUp); break;
+    default: text += '^'; break;
     }
-    text += p.right != 0 ? Glyph(kGlyphArrowRight) : "-";
-    text += p.bottom != 0 ? Glyph(kGlyphArrowDown) : "-";
-    text += p.left != 0 ? Glyph(kGlyphArrowLeft) : "-";
+    text += p.right != 0 ? '>' : '-';
+    text += p.bottom != 0 ? 'v' : '-';
+    text += p.left != 0 ? '<' : '-';
     return text;
 }
 

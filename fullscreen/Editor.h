@@ -59,8 +59,8 @@ std::string Glyph(int code);
 std::string Padded(std::string text, size_t width);
 
 // What the tile under the cursor does, in the status row beside its position: four glyphs
-// for its top, right, bottom and left side (top: an up arrow blocking, '=' smooth, '~' ice;
-// the others their arrow when blocking; '-' open), then two for its behaviour ("!!" deadly,
+// for its top, right, bottom and left side ("^>v<" where each blocks, '=' a smooth top, '~'
+// an ice top, '-' open), then two for its behaviour ("!!" deadly,
 // "D1".."D4" doors, "K1".."K4" keys, "$1" "$2" "$5" "1k" "5k" points, "Ex" exit, "Tp"
 // teleporter, ...; blank for nothing). Blank when the table is unknown or the cursor is
 // outside the level (tile -1).
@@ -69,8 +69,6 @@ inline constexpr size_t kCellPropertiesWidth = 6;
 std::string CellPropertiesText(const ProgramState& state, int tile);
 std::string SidesGlyphs(const TileProperty& property);
 std::string BehaviourGlyphs(int16_t behaviour);
-// The font's arrows (vortale-dat draws them at these codes).
-inline constexpr int kGlyphArrowUp = 15, kGlyphArrowRight = 17, kGlyphArrowDown = 19, kGlyphArrowLeft = 21;
 
 // The text shown for an info value: its number; in map mode a negative value shows its
 // low 15 bits and "*".

@@ -358,7 +358,7 @@ const std::vector<std::string>& HelpLines() {
             "THE CELL UNDER THE CURSOR",
             " Beside y, with the game's table:",
             "   its sides, top right bottom left",
-            "   (\x0f \x11 \x13 \x15 blocking, = smooth top,",
+            "   (^ > v < blocking, = smooth top,",
             "   ~ ice top, - open), then what it",
             "   does: !! deadly, D1-D4 doors,",
             "   K1-K4 keys, $1 $2 $5 1k 5k points",

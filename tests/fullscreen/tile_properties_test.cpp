@@ -42,17 +42,15 @@ protected:
 };
 
 TEST_F(TilePropertiesTest, StatusRowShowsTheCursorCellsSidesAndBehaviour) {
-    const std::string up = Glyph(kGlyphArrowUp), right = Glyph(kGlyphArrowRight), down = Glyph(kGlyphArrowDown),
-                      left = Glyph(kGlyphArrowLeft);
     const struct {
         int16_t tile;
         std::string shown;
     } cases[] = {
-        {kWall, up + right + down + left + "  "},
+        {kWall, "^>v<  "},
         {kSmoothItem, "=---$1"},
         {kIceDoor, "~---D2"},
         {kDeadly, "----!!"},
-        {kPlatform, up + "---  "},
+        {kPlatform, "^---  "},
     };
     for (const auto& c : cases) {
         SetTile(2, 2, c.tile); // the cell under the cursor
