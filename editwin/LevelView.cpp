@@ -51,6 +51,7 @@ LevelView::LevelView(QWidget* window, const ToolCanvas& canvas) : QObject(window
         bar->setFocusPolicy(Qt::NoFocus);
         connect(bar, &QScrollBar::valueChanged, this, [this] {
             if (!holdsRedraw || !holdsRedraw()) RedrawLevel();
+            if (viewMoved) viewMoved();
         });
     }
     cmdLevelPreview_ = new PressButton(picEditHolder_);
@@ -184,6 +185,11 @@ void LevelView::UpdateAnimationTimer() {
         animationTimer_->stop();
 }
 
+void LevelView::SetPlanesShown(unsigned planes) {
+    planesShown_ = planes & Level::kBothPlanes;
+    RedrawLevel();
+}
+
 // ---- Layout and drawing -----------------------------------------------------------
 
 void LevelView::picEditHolder_Resize() {
@@ -207,6 +213,7 @@ void LevelView::picEditHolder_Resize() {
 
     cmdLevelPreview_->move(w - pw, h - ph);
     picEdit_->setGeometry(0, 0, w - by, h - bx);
+    if (viewMoved) viewMoved();
 }
 
 void LevelView::RedrawLevel() {
@@ -228,8 +235,10 @@ LevelView::ShownFrom LevelView::ShownNow() const {
             tiles_.Zoom(),
             graphics_,
             gridShown_,
+            planesShown_,
             canvas_.Selection(),
             tool ? tool->Outline() : levelcells::CellRect{},
+            canvas_.Marked(),
             level.Width(),
             level.Height(),
             level.Number(),
@@ -274,10 +283,15 @@ void LevelView::PaintPart(QPainter& painter, const QRect& part) {
     if (!shown_.isNull()) painter.drawImage(part.topLeft(), shown_, part);
 }
 
-void LevelView::RedrawCells(const levelcells::CellRect& changed) {
+void LevelView::RedrawCells(const levelcells::CellRect& changed) { RedrawCells(std::span(&changed, 1)); }
+
+void LevelView::RedrawCells(std::span<const levelcells::CellRect> changed) {
     const Level& level = canvas_.CanvasLevel();
-    const levelcells::CellRect cells = changed.Intersected({0, 0, level.Width(), level.Height()});
-    if (cells.Empty()) return;
+    std::vector<levelcells::CellRect> parts;
+    for (const levelcells::CellRect& c : changed)
+        if (const levelcells::CellRect cells = c.Intersected({0, 0, level.Width(), level.Height()}); !cells.Empty())
+            parts.push_back(cells);
+    if (parts.empty()) return;
     if (!ShownStillFits()) {
         RedrawLevel();
         return;
@@ -285,15 +299,27 @@ void LevelView::RedrawCells(const levelcells::CellRect& changed) {
     // The kept cells take the changed ones; if any other cell differs, it was written
     // without being told, and the whole area is drawn again.
     const std::size_t width = static_cast<std::size_t>(level.Width());
-    for (int y = cells.top; y <= cells.Bottom(); ++y) {
-        const std::size_t row = static_cast<std::size_t>(y) * width;
-        std::copy_n(level.TilePlane().begin() + row + cells.left, cells.width, shownTiles_.begin() + row + cells.left);
-        std::copy_n(level.InfoPlane().begin() + row + cells.left, cells.width, shownInfo_.begin() + row + cells.left);
-    }
+    for (const levelcells::CellRect& cells : parts)
+        for (int y = cells.top; y <= cells.Bottom(); ++y) {
+            const std::size_t row = static_cast<std::size_t>(y) * width;
+            std::copy_n(level.TilePlane().begin() + row + cells.left, cells.width, shownTiles_.begin() + row + cells.left);
+            std::copy_n(level.InfoPlane().begin() + row + cells.left, cells.width, shownInfo_.begin() + row + cells.left);
+        }
     if (!ShownCellsFit()) {
         RedrawLevel();
         return;
     }
+    for (const levelcells::CellRect& cells : parts)
+        if (!DrawShownCells(cells)) {
+            RedrawLevel();
+            return;
+        }
+    // A tile of a loop may have been painted into view.
+    UpdateAnimationTimer();
+}
+
+bool LevelView::DrawShownCells(const levelcells::CellRect& cells) {
+    const Level& level = canvas_.CanvasLevel();
     // An object reaches right and down from its cell by up to the largest picture, so
     // the cells after a changed one that it may have covered, or now covers, are drawn too.
     const int rw = DrawnPixels(tiles_.RenderWidth()), rh = DrawnPixels(tiles_.RenderHeight());
@@ -303,16 +329,13 @@ void LevelView::RedrawCells(const levelcells::CellRect& changed) {
     const int left = std::max(cells.left, sx), top = std::max(cells.top, sy);
     const int right = std::min(cells.Right() + reachX, sx + tiles_.PixelWToTiles(shown_.width()));
     const int bottom = std::min(cells.Bottom() + reachY, sy + tiles_.PixelHToTiles(shown_.height()));
-    if (left >= right || top >= bottom) return;  // out of view
+    if (left >= right || top >= bottom) return true;  // out of view
     // Those cells' pixels, as far as the area reaches.
     const QRect pixels = QRect((left - sx) * rw, (top - sy) * rh, (right - left) * rw, (bottom - top) * rh)
                              .intersected(shown_.rect());
-    if (pixels.isEmpty()) return;
+    if (pixels.isEmpty()) return true;
     BlitTarget target;
-    if (!BlitTargetOf(shown_, target)) {
-        RedrawLevel();
-        return;
-    }
+    if (!BlitTargetOf(shown_, target)) return false;
     // Drawn onto just those pixels, so that the objects that reach out of them leave the
     // pixels outside as they are.
     BlitTarget part = target;
@@ -323,11 +346,11 @@ void LevelView::RedrawCells(const levelcells::CellRect& changed) {
     const int spriteX = std::max(sx - Level::kSpriteReach, left - reachX);
     const int spriteY = std::max(sy - Level::kSpriteReach, top - reachY);
     const TileLook look = Look();
-    level.DisplayCells(part, left, top, right - left, bottom - top, spriteX, spriteY, tiles_, sprites_, 0, 0, &look);
+    level.DisplayCells(part, left, top, right - left, bottom - top, spriteX, spriteY, tiles_, sprites_, 0, 0,
+                       planesShown_, &look);
     DrawOverlays(shown_, pixels);
     picEdit_->repaint(pixels);
-    // A tile of a loop may have been painted into view.
-    UpdateAnimationTimer();
+    return true;
 }
 
 void LevelView::picEdit_Paint(QImage& surface) {
@@ -339,9 +362,9 @@ void LevelView::picEdit_Paint(QImage& surface) {
     if (tool && tool->Previewing()) {
         Level shown = level;
         tool->Preview(shown);
-        shown.Display(surface, sx, sy, tiles_, sprites_, 0, 0, -1, -1, &look);
+        shown.Display(surface, sx, sy, tiles_, sprites_, 0, 0, -1, -1, planesShown_, &look);
     } else {
-        level.Display(surface, sx, sy, tiles_, sprites_, 0, 0, -1, -1, &look);
+        level.Display(surface, sx, sy, tiles_, sprites_, 0, 0, -1, -1, planesShown_, &look);
     }
     DrawOverlays(surface);
 }
@@ -374,6 +397,12 @@ void LevelView::DrawOverlays(QImage& surface, const QRect& clip) const {
     };
     outline(canvas_.Selection(), Qt::black);
     if (const EditTool* tool = tools_ ? tools_->CurrentTool() : nullptr) outline(tool->Outline(), QColor(200, 0, 160));
+    // A cell the statistics window points at: a bold red frame around it, easy to find.
+    if (const levelcells::CellRect& m = canvas_.Marked(); !m.Empty()) {
+        painter.setPen(QPen(QColor(230, 0, 0), 3));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRect(QRect((m.left - sx) * rw - 2, (m.top - sy) * rh - 2, m.width * rw + 3, m.height * rh + 3));
+    }
 }
 
 levelcells::Cell LevelView::CellAt(double X, double Y) const {

@@ -15,6 +15,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <span>
 #include <vector>
 
 #include "LevelCells.h"
@@ -46,6 +47,8 @@ public:
     std::function<bool()> holdsRedraw;
     // The pointer left the edit area.
     std::function<void()> pointerLeft;
+    // The part of the level on view may have moved: a scroll, a zoom or a new size of the area.
+    std::function<void()> viewMoved;
 
     // ---- Graphics and zoom ----
     // Copies sharing the pictures, at zoom 0.
@@ -65,6 +68,9 @@ public:
 
     bool GridShown() const { return gridShown_; }
     void SetGridShown(bool shown);
+    // The planes drawn (Level::Planes): a hidden one is left out of the edit area.
+    unsigned PlanesShown() const { return planesShown_; }
+    void SetPlanesShown(unsigned planes);
 
     // ---- What the tiles do ----
     // The episode's table of tile properties (unknown: no overlay, no animation).
@@ -98,6 +104,9 @@ public:
     // rest of the area as it is shown. Anything else that changed since the area was last
     // drawn (the view, the graphics, other cells) makes it a whole redraw.
     void RedrawCells(const levelcells::CellRect& changed);
+    // The same for several parts written together (cells painted, and the cell a moved
+    // start left).
+    void RedrawCells(std::span<const levelcells::CellRect> changed);
     void picEdit_Paint(QImage& surface);
     // The level cell under a pixel of the edit area.
     levelcells::Cell CellAt(double X, double Y) const;
@@ -122,6 +131,9 @@ private:
     // Draws the grid, the selection and the tool's outline over the level; with a clip,
     // only the pixels inside it.
     void DrawOverlays(QImage& surface, const QRect& clip = QRect()) const;
+    // Draws one part of the kept picture again from the level's cells; false when the
+    // picture cannot be drawn into.
+    bool DrawShownCells(const levelcells::CellRect& cells);
 
     // The edit area keeps the picture it shows, so that a change of a few cells draws
     // only those. This is what that picture was drawn from, besides the cells.
@@ -131,7 +143,8 @@ private:
         int16_t zoom = 0;
         uint64_t graphics = 0;
         bool grid = false;
-        levelcells::CellRect selection, outline;
+        unsigned planes = 0;
+        levelcells::CellRect selection, outline, marked;
         int16_t width = 0, height = 0, number = 0;
         QRgb filler = 0;
         bool overlay = false;
@@ -159,6 +172,7 @@ private:
     TileSet tiles_;
     SpriteSet sprites_;
     bool gridShown_ = false;
+    unsigned planesShown_ = 3;
     PictureBox* picEditHolder_;
     PictureBox* picEdit_;
     QScrollBar* scrEditX_;

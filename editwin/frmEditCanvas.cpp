@@ -41,16 +41,19 @@ void frmEdit::PaintCells(std::span<const levelcells::Cell> cells, int16_t value)
     // The document leaves the cells outside the level alone; the area draws again the
     // cells that changed.
     int left = INT_MAX, top = INT_MAX, right = INT_MIN, bottom = INT_MIN;
+    std::vector<levelcells::CellRect> parts;  // the cells a moved start left
     for (const levelcells::Cell& c : cells) {
         const bool changed = EditsInfo() ? document_.SetInfo(c.x, c.y, value) : document_.SetTile(c.x, c.y, value);
         if (!changed) continue;
+        // The start moved here: the cell it left is drawn again too, on its own.
+        if (int x, y; document_.StartMovedFrom(x, y)) parts.push_back({x, y, 1, 1});
         left = std::min(left, c.x), top = std::min(top, c.y);
         right = std::max(right, c.x), bottom = std::max(bottom, c.y);
     }
-    if (left <= right) {
-        view_->RedrawCells({left, top, right - left + 1, bottom - top + 1});
-        RefreshPointer();  // the cell under the pointer may be one of them
-    }
+    if (left > right) return;
+    parts.push_back({left, top, right - left + 1, bottom - top + 1});
+    view_->RedrawCells(parts);
+    RefreshPointer();  // the cell under the pointer may be one of them
 }
 
 void frmEdit::PickAt(Qt::MouseButtons Button, levelcells::Cell cell) {
@@ -60,9 +63,11 @@ void frmEdit::PickAt(Qt::MouseButtons Button, levelcells::Cell cell) {
         SetSelectedTile(ButtonSlot(Button), CurrentLevel().Tile(x, y));
     } else {
         const int16_t v = CurrentLevel().Info(x, y);
+        // On a map a block (0x8000 + n) is picked as well as an entrance.
+        const bool block = CurrentLevel().Number() == kMapLevelNumber && levelstats::BlockLevel(v) != 0;
         if (v == kStartValue)
             SetSelectedSprite(0);
-        else if (v > 0)
+        else if (v > 0 || block)
             SetSelectedSprite(v);
     }
 }
@@ -84,6 +89,11 @@ void frmEdit::CloseStep() {
 
 void frmEdit::PointerAt(levelcells::Cell cell, PointerEvent event) {
     UpdatePointer(cell);
+    // The next gesture takes the outline off the cell the statistics window pointed at.
+    if (event == PointerEvent::Press && !marked_.Empty()) {
+        marked_ = {};
+        PreviewChanged();
+    }
     // A press shows its cell, inside the level or not; a move only a cell inside it.
     if (event == PointerEvent::Press || InsideLevel(CurrentLevel(), cell))
         lblPosition->setText(PositionText(cell));

@@ -64,7 +64,7 @@ void Walk(const Level& level, int sx, int sy, int across, int down, int spriteX,
 }  // namespace
 
 void Level::Display(QImage& Dest, int16_t sx, int16_t sy, const TileSet& Tiles, const SpriteSet& Sprites,
-                    int16_t odx, int16_t ody, int16_t w, int16_t h, const TileLook* look) const {
+                    int16_t odx, int16_t ody, int16_t w, int16_t h, unsigned planes, const TileLook* look) const {
     const int across = w == -1 ? Tiles.PixelWToTiles(Dest.width()) : w;
     const int down = h == -1 ? Tiles.PixelHToTiles(Dest.height()) : h;
 
@@ -73,15 +73,16 @@ void Level::Display(QImage& Dest, int16_t sx, int16_t sy, const TileSet& Tiles, 
         // A surface of another depth is drawn as a 32-bit copy that then replaces it.
         if (Dest.isNull()) return;
         QImage work = Dest.convertToFormat(Dest.hasAlphaChannel() ? QImage::Format_ARGB32 : QImage::Format_RGB32);
-        Display(work, sx, sy, Tiles, Sprites, odx, ody, w, h, look);
+        Display(work, sx, sy, Tiles, Sprites, odx, ody, w, h, planes, look);
         Dest = work.convertToFormat(Dest.format());
         return;
     }
-    DisplayCells(target, sx, sy, across, down, sx - kSpriteReach, sy - kSpriteReach, Tiles, Sprites, odx, ody, look);
+    DisplayCells(target, sx, sy, across, down, sx - kSpriteReach, sy - kSpriteReach, Tiles, Sprites, odx, ody, planes,
+                 look);
 }
 
 void Level::DisplayCells(const BlitTarget& Dest, int sx, int sy, int across, int down, int spriteX, int spriteY,
-                         const TileSet& Tiles, const SpriteSet& Sprites, int odx, int ody,
+                         const TileSet& Tiles, const SpriteSet& Sprites, int odx, int ody, unsigned planes,
                          const TileLook* look) const {
     const int rw = DrawnPixels(Tiles.RenderWidth());
     const int rh = DrawnPixels(Tiles.RenderHeight());
@@ -93,6 +94,11 @@ void Level::DisplayCells(const BlitTarget& Dest, int sx, int sy, int across, int
     Walk(
         *this, sx, sy, across, down, spriteX, spriteY, rw, rh, odx, ody, Sprites.Count(),
         [&](int16_t tile, int xd, int yd, bool inMap) {
+            // Hidden tiles leave their cells black, and what they do is hidden with them.
+            if (!(planes & kTilePlane)) {
+                FillBox(Dest, xd, yd, rw, rh, qRgb(0, 0, 0));  // clipped to Dest
+                return;
+            }
             const auto shown = animated ? static_cast<int16_t>(look->ShownTile(tile)) : tile;
             if (overlaid && inMap) {
                 // The picture and overlay of the tile kept, unless the cell shows another frame.
@@ -110,7 +116,9 @@ void Level::DisplayCells(const BlitTarget& Dest, int sx, int sy, int across, int
             }
             Tiles.DrawOn(Dest, shown, xd, yd, filler);
         },
-        [&](int16_t slot, int xd, int yd) { Sprites.DrawOn(Dest, slot, xd, yd, false, 0); },
+        [&](int16_t slot, int xd, int yd) {
+            if (planes & kInfoPlane) Sprites.DrawOn(Dest, slot, xd, yd, false, 0);
+        },
         [&](int x0, int y0, int x1, int y1) {
             // Kept inside the surface, so that the size cannot overflow.
             x0 = std::clamp(x0, 0, Dest.width), x1 = std::clamp(x1, 0, Dest.width);

@@ -11,6 +11,7 @@
 
 #include "MainWindowFixture.h"
 #include "TileProperties.h"
+#include "WorkbenchDocks.h"
 
 namespace {
 
@@ -38,6 +39,9 @@ TEST_F(MainWindowTest, AnEpisodesTilePropertiesComeWithItsGraphicsAndAFailureIsT
     EXPECT_EQ(Probe(Edit(0)).Properties().Describe(10), "blocking top and sides");
     EXPECT_TRUE(Probe(Edit(0)).mnuViewTileProperties()->isEnabled());
     EXPECT_EQ(Probe(Edit(0)).staEdit()->currentMessage(), "");
+    // The Tiles dock names them as the window does.
+    QApplication::processEvents();
+    EXPECT_EQ(main->Docks().tiles->describe(12), "tile 12: 100 points");
 
     ASSERT_TRUE(main->OpenLevelFile(QString::fromStdString(SaveLevel("Level01.ck2"))));
     EXPECT_FALSE(Probe(Edit(1)).Properties().Known());
