@@ -10,17 +10,20 @@
 #include <QPoint>
 #include <QPointF>
 #include <QRect>
+#include <QRegion>
 #include <QRgb>
 #include <QSize>
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <vector>
 
 #include "LevelCells.h"
 #include "SpriteSet.h"
 #include "TileSet.h"
 
+class Level;
 class PictureBox;
 class PressButton;
 class QImage;
@@ -65,15 +68,21 @@ public:
 
     // ---- Layout and drawing ----
     void picEditHolder_Resize();
-    // Draws the edit area now.
+    // Draws the whole edit area again now, or on the next paint.
     void RedrawLevel();
-    // Draws it on the next paint.
     void UpdateLater();
-    // The level's cells in `changed` were written: draws them again now, with every
-    // cell that an object's picture, old or new, of one of them may cover, and leaves the
-    // rest of the area as it is shown. Anything else that changed since the area was last
-    // drawn (the view, the graphics, other cells) makes it a whole redraw.
-    void RedrawCells(const levelcells::CellRect& changed);
+    // Shows what changed since the area was last drawn, drawing only that: the cells whose
+    // tile or object differs from those it was drawn from (a tool's cells shown over the
+    // level count as cells), every cell the picture of a changed object, old or new, may
+    // cover, the cells under a selection or tool outline that moved, and the cells marked.
+    // A change of the view itself (size, scroll, zoom, graphics, grid, the level's size or
+    // number) draws it all. `now` paints at once, else on the next paint.
+    void ShowChanges(bool now = true);
+    // Cells whose picture changed although their values did not (what is drawn over or for
+    // a cell): the next ShowChanges or paint draws them again.
+    void MarkCells(const levelcells::CellRect& cells);
+    // MarkCells, then ShowChanges now.
+    void RedrawCells(const levelcells::CellRect& cells);
     void picEdit_Paint(QImage& surface);
     // The level cell under a pixel of the edit area.
     levelcells::Cell CellAt(double X, double Y) const;
@@ -94,7 +103,7 @@ protected:
 private:
     // Draws the grid, the selection and the tool's outline over the level; with a clip,
     // only the pixels inside it.
-    void DrawOverlays(QImage& surface, const QRect& clip = QRect()) const;
+    void DrawOverlays(QImage& surface, const QRegion& clip = QRegion()) const;
 
     // The edit area keeps the picture it shows, so that a change of a few cells draws
     // only those. This is what that picture was drawn from, besides the cells.
@@ -104,18 +113,22 @@ private:
         int16_t zoom = 0;
         uint64_t graphics = 0;
         bool grid = false;
-        levelcells::CellRect selection, outline;
         int16_t width = 0, height = 0, number = 0;
         QRgb filler = 0;
         bool operator==(const ShownFrom&) const = default;
     };
     ShownFrom ShownNow() const;
-    // Whether the kept picture is what a whole redraw would draw now (cells aside).
-    bool ShownStillFits() const;
-    // Whether the cells it was drawn from are the level's.
-    bool ShownCellsFit() const;
+    // The level as the area shows it: the level itself, or a copy of it in `copy` with the
+    // cells of a tool that draws on release written into it.
+    const Level& ShownLevel(std::optional<Level>& copy) const;
     // Draws the whole kept picture again.
     void DrawShown();
+    // Brings the kept picture up to date, drawing what changed (all of it when the view
+    // did); the pixels drawn.
+    QRegion UpdateShown();
+    // Draws the cells of `cells` (those in view) from `level` onto the kept picture; the
+    // pixels drawn.
+    QRect DrawCellsOfShown(const Level& level, const levelcells::CellRect& cells);
     // A paint of part of the edit area: shows that part of the kept picture.
     void PaintPart(QPainter& painter, const QRect& part);
 
@@ -135,6 +148,10 @@ private:
     bool shownValid_ = false;
     ShownFrom shownFrom_;
     std::vector<int16_t> shownTiles_, shownInfo_;
+    levelcells::CellRect shownSelection_, shownOutline_;
+    std::vector<levelcells::CellRect> marked_;  // cells to draw again though unchanged
+    QRegion unpainted_;  // drawn on the kept picture, not yet painted
+    QRegion painting_;   // the region of the paint under way
     uint64_t graphics_ = 0;  // counts changes of the tile and sprite sets and their zoom
     int wheelZoom_ = 0;  // Ctrl+wheel angle not yet turned into a zoom step
 };

@@ -5,8 +5,6 @@
 #include <QLabel>
 #include <QScrollBar>
 
-#include <algorithm>
-#include <climits>
 
 #include "CommandTrace.h"
 #include "LevelStats.h"
@@ -40,14 +38,15 @@ std::optional<int16_t> frmEdit::PaintValue(Qt::MouseButtons Button) const {
 void frmEdit::PaintCells(std::span<const levelcells::Cell> cells, int16_t value) {
     // The document leaves the cells outside the level alone; the area draws again the
     // cells that changed.
-    int left = INT_MAX, top = INT_MAX, right = INT_MIN, bottom = INT_MIN;
-    for (const levelcells::Cell& c : cells) {
-        const bool changed = EditsInfo() ? document_.SetInfo(c.x, c.y, value) : document_.SetTile(c.x, c.y, value);
-        if (!changed) continue;
-        left = std::min(left, c.x), top = std::min(top, c.y);
-        right = std::max(right, c.x), bottom = std::max(bottom, c.y);
-    }
-    if (left <= right) view_->RedrawCells({left, top, right - left + 1, bottom - top + 1});
+    bool changed = false;
+    for (const levelcells::Cell& c : cells)
+        changed |= EditsInfo() ? document_.SetInfo(c.x, c.y, value) : document_.SetTile(c.x, c.y, value);
+    if (changed) ShowLevelChanges();
+}
+
+void frmEdit::ShowLevelChanges() {
+    view_->ShowChanges();
+    pickers_->LevelChanged();
 }
 
 void frmEdit::PickAt(Qt::MouseButtons Button, levelcells::Cell cell) {
@@ -64,7 +63,7 @@ void frmEdit::PickAt(Qt::MouseButtons Button, levelcells::Cell cell) {
     }
 }
 
-void frmEdit::PreviewChanged() { view_->UpdateLater(); }
+void frmEdit::PreviewChanged() { view_->ShowChanges(false); }
 
 void frmEdit::OpenStep(const std::string& name) {
     document_.BeginStep(name);
