@@ -13,6 +13,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
+#include <QShowEvent>
 #include <QSocketNotifier>
 #include <QUrl>
 
@@ -96,10 +97,21 @@ void frmMain::BuildMenus() {
     ConnectCommand(mnuFileOpen, this, [this] { mnuFileOpen_Click(); });
     ConnectCommand(mnuFileSetPaths, this, [this] { mnuFileSetPaths_Click(); });
     ConnectCommand(mnuFileExit, this, [this] { mnuFileExit_Click(); });
-    menuBar()->addMenu(mnuFile);
+    // The menu bar takes them once the window shows (showEvent).
+}
+
+void frmMain::showEvent(QShowEvent* event) {
+    QMainWindow::showEvent(event);
+    if (menusPlaced_) return;
+    menusPlaced_ = true;
+    // A menu bar's text makes Qt read the system's fonts, which takes as long as making
+    // and showing the rest of the window: the window shows first, and its menus follow
+    // in the same turn of the event loop, before it is first painted.
+    QMetaObject::invokeMethod(this, [this] { UpdateMenus(); }, Qt::QueuedConnection);
 }
 
 void frmMain::UpdateMenus() {
+    menusPlaced_ = true;
     frmEdit* edit = ActiveEditWindow();
     menuBar()->clear();
     if (edit) {
@@ -108,6 +120,8 @@ void frmMain::UpdateMenus() {
     } else {
         menuBar()->addMenu(mnuFile);
     }
+    // A menu bar made after the window showed shows only when told to.
+    menuBar()->show();
 }
 
 // ---- Start-up ---------------------------------------------------------------------

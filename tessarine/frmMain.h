@@ -92,6 +92,8 @@ protected:
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dragMoveEvent(QDragMoveEvent* event) override;
     void dropEvent(QDropEvent* event) override;
+    // The first show puts the menus in the menu bar just after it.
+    void showEvent(QShowEvent* event) override;
 
 private:
     void BuildMenus();
@@ -115,4 +117,5 @@ private:
     SpriteSet spriteSets_[3];
     Graphics graphics_[3] = {Graphics::NotTried, Graphics::NotTried, Graphics::NotTried};
     recovery::Store recoveryStore_;
+    bool menusPlaced_ = false;
 };
