@@ -50,7 +50,6 @@ const char* const kPathKeys[3] = {"Keen 1", "Keen 2", "Keen 3"};
 frmMain::frmMain(QWidget* parent)
     : QMainWindow(parent), recoveryStore_(recovery::DefaultFolder("tessarine")) {
     setWindowTitle(QStringLiteral("Tessarine v0.5"));
-    setWindowIcon(QIcon(QPixmap::fromImage(AppIconPicture(64))));
     mdiArea = new QMdiArea(this);
     mdiArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     mdiArea->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
@@ -102,12 +101,19 @@ void frmMain::BuildMenus() {
 
 void frmMain::showEvent(QShowEvent* event) {
     QMainWindow::showEvent(event);
-    if (menusPlaced_) return;
-    menusPlaced_ = true;
+    if (shownOnce_) return;
+    shownOnce_ = true;
     // A menu bar's text makes Qt read the system's fonts, which takes as long as making
-    // and showing the rest of the window: the window shows first, and its menus follow
-    // in the same turn of the event loop, before it is first painted.
-    QMetaObject::invokeMethod(this, [this] { UpdateMenus(); }, Qt::QueuedConnection);
+    // and showing the rest of the window, and the icon is drawn: the window shows first,
+    // and its menus and icon follow in the same turn of the event loop, before it is
+    // first painted.
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            setWindowIcon(QIcon(QPixmap::fromImage(AppIconPicture(64))));
+            if (!menusPlaced_) UpdateMenus();
+        },
+        Qt::QueuedConnection);
 }
 
 void frmMain::UpdateMenus() {

@@ -92,7 +92,7 @@ protected:
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dragMoveEvent(QDragMoveEvent* event) override;
     void dropEvent(QDropEvent* event) override;
-    // The first show puts the menus in the menu bar just after it.
+    // The first show puts the menus in the menu bar and gives the window its icon just after it.
     void showEvent(QShowEvent* event) override;
 
 private:
@@ -117,5 +117,6 @@ private:
     SpriteSet spriteSets_[3];
     Graphics graphics_[3] = {Graphics::NotTried, Graphics::NotTried, Graphics::NotTried};
     recovery::Store recoveryStore_;
-    bool menusPlaced_ = false;
+    bool shownOnce_ = false;
+    bool menusPlaced_ = false;  // the menu bar holds its menus
 };
