@@ -104,10 +104,32 @@ int TileTableEntries(int episode);
 struct TilePropertiesResult {
     bool ok = false;
     std::string message; // one line naming the file when !ok
+    bool noFile = false; // neither a TILEINFO.CKn nor a KEENn.EXE is in the folder
+    std::string place;   // where in the file the table was found ("version 1.31, at 0x130F8 of the program image")
     TileProperties table;
 };
 
 // An episode's table from folder: a TILEINFO.CKn there (any case) wins, since it is what a
 // modder edits; else the game's KEENn.EXE, packed with LZEXE or not. tileCount is the number
-// of tiles the episode's graphics hold.
+// of tiles the episode's graphics hold (0 or less: the released game's 611, 689 or 624).
 TilePropertiesResult ReadTileProperties(const std::string& folder, int episode, int tileCount);
+
+// The same from bytes already read: a TILEINFO file, which must be exactly the episode's
+// table, or a program, searched at the known versions' places; name is the file's name for
+// messages and the table's source.
+TilePropertiesResult TilePropertiesFromTileInfo(std::span<const uint8_t> bytes, const std::string& name, int episode,
+                                                int tileCount);
+TilePropertiesResult TilePropertiesFromProgram(std::span<const uint8_t> bytes, const std::string& name, int episode,
+                                               int tileCount);
+
+// Where the released versions of the game keep the table: offsets into the program image
+// (the bytes after the MZ header, as the unpacked program holds them).
+struct TileTablePlace {
+    const char* version; // "1.31", "1.1"
+    uint32_t address;
+};
+std::span<const TileTablePlace> TileTablePlaces(int episode);
+
+// The number of tiles the released game's graphics hold (611, 689, 624): the entries the
+// search for the table judges; 0 for another episode.
+int GameTileCount(int episode);

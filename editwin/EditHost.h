@@ -1,5 +1,5 @@
 // What an edit window needs from the window that holds it: the episode graphics and
-// folders, the commands File/New, File/Open (and Open Recent), Set Paths and File/Exit that
+// folders, the commands File/New, File/Open (and Open Recent), File/Import, Set Paths and File/Exit that
 // every edit window hands on, and a place to be shown. The main window implements it; tests
 // give their own.
 #pragma once
@@ -30,6 +30,9 @@ public:
     virtual bool GraphicsLoaded(int16_t episode) = 0;
 
     virtual void mnuFileNew_Click() = 0;
+    // File/Import/Tiled Map: a map read into a new window of its own; a host without it
+    // does nothing.
+    virtual void mnuFileImportTiled_Click() {}
     virtual void mnuFileOpen_Click() = 0;
     virtual void mnuFileSetPaths_Click() = 0;
     virtual void mnuFileExit_Click() = 0;

@@ -96,9 +96,13 @@ PictureBox* EditWindowProbe::picLevelPreview() const { return w_.pickers_->picLe
 QToolButton* EditWindowProbe::cmdTool(int index) const { return w_.tools_->cmdTool(index); }
 QStatusBar* EditWindowProbe::staEdit() const { return w_.staEdit; }
 QLabel* EditWindowProbe::lblPointer() const { return w_.lblPointer; }
+QLabel* EditWindowProbe::lblSelection() const { return w_.lblSelection; }
+QLabel* EditWindowProbe::lblDragSize() const { return w_.lblDragSize; }
 
 QAction* EditWindowProbe::mnuFileNew() const { return w_.mnuFileNew; }
 QAction* EditWindowProbe::mnuFileOpen() const { return w_.mnuFileOpen; }
+QAction* EditWindowProbe::mnuFileExportTiled() const { return w_.mnuFileExportTiled; }
+QAction* EditWindowProbe::mnuFileImportTiled() const { return w_.mnuFileImportTiled; }
 QAction* EditWindowProbe::mnuFileSave() const { return w_.mnuFileSave; }
 QAction* EditWindowProbe::mnuFileSaveAs() const { return w_.mnuFileSaveAs; }
 QAction* EditWindowProbe::mnuFileClose() const { return w_.mnuFileClose; }
@@ -120,5 +124,6 @@ QAction* EditWindowProbe::mnuViewZoomIn() const { return w_.mnuViewZoomIn; }
 QAction* EditWindowProbe::mnuViewZoomOut() const { return w_.mnuViewZoomOut; }
 QAction* EditWindowProbe::mnuView1xZoom() const { return w_.mnuView1xZoom; }
 QAction* EditWindowProbe::mnuLevelProperties() const { return w_.mnuLevelProperties; }
+QAction* EditWindowProbe::mnuLevelShift() const { return w_.mnuLevelShift; }
 QAction* EditWindowProbe::mnuLevelStatistics() const { return w_.mnuLevelStatistics; }
 QAction* EditWindowProbe::mnuLevelPlay() const { return w_.mnuLevelPlay; }

@@ -110,10 +110,14 @@ public:
     QToolButton* cmdTool(int index) const;
     QStatusBar* staEdit() const;
     QLabel* lblPointer() const;
+    QLabel* lblSelection() const;
+    QLabel* lblDragSize() const;
 
     // ---- Menu items ----
     QAction* mnuFileNew() const;
     QAction* mnuFileOpen() const;
+    QAction* mnuFileExportTiled() const;
+    QAction* mnuFileImportTiled() const;
     QAction* mnuFileSave() const;
     QAction* mnuFileSaveAs() const;
     QAction* mnuFileClose() const;
@@ -135,6 +139,7 @@ public:
     QAction* mnuViewZoomOut() const;
     QAction* mnuView1xZoom() const;
     QAction* mnuLevelProperties() const;
+    QAction* mnuLevelShift() const;
     QAction* mnuLevelStatistics() const;
     QAction* mnuLevelPlay() const;
 

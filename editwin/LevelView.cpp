@@ -349,6 +349,12 @@ levelcells::Cell LevelView::CellAt(double X, double Y) const {
 
 levelcells::Cell LevelView::FirstCell() const { return {scrEditX_->value(), scrEditY_->value()}; }
 
+QRect LevelView::CellPixels(const levelcells::CellRect& cells) const {
+    const int rw = DrawnPixels(tiles_.RenderWidth()), rh = DrawnPixels(tiles_.RenderHeight());
+    return {(cells.left - scrEditX_->value()) * rw, (cells.top - scrEditY_->value()) * rh, cells.width * rw,
+            cells.height * rh};
+}
+
 void LevelView::ShowPickerCursor(bool picking) {
     // Only a change touches the pointer: setting it again on every move would hand the
     // same cursor to the window system each time.

@@ -88,6 +88,9 @@ public:
     levelcells::Cell CellAt(double X, double Y) const;
     // The cell at the view's top-left.
     levelcells::Cell FirstCell() const;
+    // The pixels of the edit area that a rectangle of cells covers (partly or wholly
+    // outside the area where the cells are not in view).
+    QRect CellPixels(const levelcells::CellRect& cells) const;
     // The picker pointer (Ctrl held) or the usual one over the edit area.
     void ShowPickerCursor(bool picking);
 

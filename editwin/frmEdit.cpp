@@ -14,6 +14,7 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QScrollBar>
+#include <QSpinBox>
 #include <QTimer>
 #include <QToolButton>
 
@@ -39,6 +40,7 @@
 #include "Pickers.h"
 #include "cCommonDialog.h"
 #include "frmProperties.h"
+#include "frmShift.h"
 #include "frmStatistics.h"
 #include "RecoveryKeeper.h"
 #include "LevelFile.h"
@@ -154,8 +156,16 @@ void frmEdit::BuildMenus() {
         if (host_) host_->OpenLevelFile(path);
     };
     mnuFileSave = item(file, QStringLiteral("&Save"), QKeySequence(Qt::CTRL | Qt::Key_S), [this] { mnuFileSave_Click(); });
-    mnuFileSaveAs = item(file, QStringLiteral("Save &As..."), QKeySequence(), [this] { mnuFileSaveAs_Click(); });
+    mnuFileSaveAs = item(file, QStringLiteral("Save &As..."), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S),
+                         [this] { mnuFileSaveAs_Click(); });
     mnuFileClose = item(file, QStringLiteral("&Close"), QKeySequence(Qt::CTRL | Qt::Key_W), [this] { mnuFileClose_Click(); });
+    file->addSeparator();
+    QMenu* fileImport = file->addMenu(QStringLiteral("&Import"));
+    mnuFileImportTiled = item(fileImport, QStringLiteral("&Tiled Map..."), QKeySequence(), [this] {
+        if (host_) host_->mnuFileImportTiled_Click();
+    });
+    QMenu* fileExport = file->addMenu(QStringLiteral("&Export"));
+    mnuFileExportTiled = item(fileExport, QStringLiteral("&Tiled Map..."), QKeySequence(), [this] { mnuFileExportTiled_Click(); });
     file->addSeparator();
     mnuFileSetPaths = item(file, QStringLiteral("Set &Paths"), QKeySequence(), [this] {
         if (host_) host_->mnuFileSetPaths_Click();
@@ -177,6 +187,7 @@ void frmEdit::BuildMenus() {
 
     QMenu* level = new QMenu(QStringLiteral("&Level"), this);
     mnuLevelProperties = item(level, QStringLiteral("&Properties"), QKeySequence(), [this] { mnuLevelProperties_Click(); });
+    mnuLevelShift = item(level, QStringLiteral("S&hift..."), QKeySequence(), [this] { mnuLevelShift_Click(); });
     mnuLevelStatistics = item(level, QStringLiteral("&Statistics..."), QKeySequence(), [this] { mnuLevelStatistics_Click(); });
     level->addSeparator();
     mnuLevelPlay = item(level, QStringLiteral("Play in &DOSBox"), QKeySequence(Qt::Key_F5), [this] { mnuLevelPlay_Click(); });
@@ -336,15 +347,24 @@ bool frmEdit::mnuFileSaveAs_Click() {
 bool frmEdit::SaveAsWithProposedName(const QString& proposed) {
     cCommonDialog dialog;
     // The proposed name without its folder: the dialog starts in the folder the start
-    // rule gives, which is the level's own while that is still there.
+    // rule gives, which is the level's own while that is still there. A level never saved
+    // starts in its episode's folder, when one is set, with the first level name the
+    // game would load that is still free there.
     QString filename = proposed.isEmpty() ? QString() : QFileInfo(proposed).fileName();
+    QString folder = LevelDialogFolder(FileName());
+    if (FileName().isEmpty()) {
+        const QString episodeFolder = host_ ? host_->EpisodeFolder(CurrentLevel().Episode()) : QString();
+        if (!episodeFolder.isEmpty() && QFileInfo(episodeFolder).isDir()) folder = episodeFolder;
+        if (filename.isEmpty())
+            filename = FirstFreeLevelName(folder, CurrentLevel().Episode(), CurrentLevel().Number() == kMapLevelNumber);
+    }
     QString title, filter = kLevelFileFilter;
     int32_t filterIndex = 1, flags = cCommonDialog::kExplorer;
     QWidget* owner = host_ ? host_->DialogOwner() : this;
     // The dialog adds the extension itself, so that its question about replacing a file
     // is about the file that will be written.
     const QString extension = QStringLiteral("ck") + EpisodeDigit(CurrentLevel().Episode());
-    if (!dialog.ChooseSaveFileName(filename, title, true, filter, filterIndex, LevelDialogFolder(FileName()),
+    if (!dialog.ChooseSaveFileName(filename, title, true, filter, filterIndex, folder,
                                    QStringLiteral("Save File As"), extension, owner, flags))
         return false;
     return SaveTo(WithLevelExtension(filename, CurrentLevel().Episode()));
@@ -442,8 +462,7 @@ void frmEdit::mnuLevelStatistics_Click() {
 
 void frmEdit::mnuLevelProperties_Click() {
     frmProperties dialog(host_ ? host_->DialogOwner() : this);
-    dialog.txtWidth->setText(QString::number(CurrentLevel().Width()));
-    dialog.txtHeight->setText(QString::number(CurrentLevel().Height()));
+    dialog.SetCurrentSize(CurrentLevel().Width(), CurrentLevel().Height());
     dialog.lstEpisode->setCurrentIndex(CurrentLevel().Episode() - 1);
     dialog.chkMapLevel->setChecked(CurrentLevel().Number() == kMapLevelNumber);
     dialog.exec();
@@ -459,7 +478,7 @@ void frmEdit::mnuLevelProperties_Click() {
     const int16_t number = dialog.chkMapLevel->isChecked() ? kMapLevelNumber : CurrentLevel().Number();
     // A new size drops or adds cells and a new episode or number is saved with the
     // level: each is a step, which the closing question knows about.
-    document_.SetProperties(width, height, episode, number);
+    document_.SetProperties(width, height, episode, number, "Properties", dialog.AcrossAnchor(), dialog.DownAnchor());
     UpdateEditMenu();
     if (host_) {
         SetTiles(host_->TileSets(episode - 1));
@@ -472,7 +491,20 @@ void frmEdit::mnuLevelProperties_Click() {
     Form_Resize();
     view_->picEditHolder_Resize();
     view_->RedrawLevel();
+    pickers_->LevelChanged();
     UpdatePlayCommand();  // another episode has another game
+}
+
+void frmEdit::mnuLevelShift_Click() {
+    if (tools_->Painting()) return;
+    const int across = std::max(CurrentLevel().Width() - 2 * Level::kBorderCells - 1, 0);
+    const int down = std::max(CurrentLevel().Height() - 2 * Level::kBorderCells - 1, 0);
+    frmShift dialog(across, down, host_ ? host_->DialogOwner() : this);
+    dialog.exec();
+    if (dialog.Cancelled) return;
+    if (!document_.Shift(dialog.txtAcross->value(), dialog.txtDown->value())) return;
+    UpdateEditMenu();
+    ShowLevelChanges();
 }
 
 QString EpisodeMissingText(int16_t episode) {

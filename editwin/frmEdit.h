@@ -94,11 +94,16 @@ public:
     bool mnuFileSave_Click();
     bool mnuFileSaveAs_Click();
     void mnuFileClose_Click();
+    // File/Export/Tiled Map (frmEditTiled.cpp): the level as it stands, saved or not, as a
+    // Tiled map with its episode's tilesets beside it.
+    void mnuFileExportTiled_Click();
     void mnuViewZoomIn_Click();
     void mnuViewZoomOut_Click();
     void mnuView1xZoom_Click();
     void mnuViewGrid_Click();
     void mnuLevelProperties_Click();
+    // Moves the cells inside the border by the numbers a small dialog asks for, as one step.
+    void mnuLevelShift_Click();
     void mnuLevelStatistics_Click();
     void mnuEditUndo_Click();
     void mnuEditRedo_Click();
@@ -107,7 +112,8 @@ public:
     void mnuEditPaste_Click();
     void mnuEditDelete_Click();
     void mnuEditSelectAll_Click();
-    // Esc: drops a line, rectangle or selection being drawn; else the stamp; else the selection.
+    // Esc: drops a line, rectangle or selection being drawn; else ends the stamp, if there is
+    // one, and clears the selection.
     void mnuEditSelectNone_Click();
     void mnuEditReplace_Click();
 
@@ -131,6 +137,9 @@ public:
     // under the file name it had, with the stamp that file had when last read or written
     // (none: the file as it is now). Its copy is written at once; false when that failed.
     bool RecoverLevel(const Level& level, const QString& Filename, const fileio::FileStamp& stamp = {});
+    // Takes in a level read from elsewhere (File/Import): untitled and changed, so that
+    // closing asks to save it, with its recovery copy as any unsaved level has.
+    void ImportLevel(const Level& level);
     // Writes the copy now if the level has unsaved changes, also in the middle of a gesture
     // (the program is about to end), and says nothing: false, with the reason in why, when a
     // copy was needed and not written. A level without unsaved changes leaves no copy.
@@ -192,6 +201,10 @@ private:
     void KeepSelectionInLevel();
     // The cell under the pointer, or none when the pointer left the edit area.
     void UpdatePointer(levelcells::Cell cell, bool over = true);
+    // The status bar's text for the pointer's cell again, after the level changed under it.
+    void RefreshPointer();
+    // The selection's size beside it while a gesture drags it; hidden otherwise.
+    void ShowDragSize();
     QWidget* OuterWindow();
     // The Edit menu, and its items' text and greying from the history.
     QMenu* BuildEditMenu();
@@ -230,6 +243,7 @@ private:
     int16_t Mode = 0;
     levelcells::CellRect selection_;
     levelcells::Cell pointer_{-1, -1};  // the cell under the pointer at its last move
+    bool pointerOver_ = false;          // whether the pointer is over the edit area
     // The commands kept during the gesture, by DeferredCommand; traced: it came from its menu
     // item, whose trace line is written once it has run.
     struct Deferred {
@@ -244,7 +258,9 @@ private:
     QLabel* lblPosition;
     QLabel* imgCursor;
     QStatusBar* staEdit;
-    QLabel* lblPointer;  // the status bar's text for the cell under the pointer
+    QLabel* lblPointer;    // the status bar's text for the cell under the pointer
+    QLabel* lblSelection;  // the status bar's size of the selection
+    QLabel* lblDragSize = nullptr;  // the size beside a selection being dragged
 
     // ---- Menu items ----
     QAction* mnuFileNew;
@@ -252,6 +268,8 @@ private:
     QAction* mnuFileSave;
     QAction* mnuFileSaveAs;
     QAction* mnuFileClose;
+    QAction* mnuFileExportTiled;
+    QAction* mnuFileImportTiled;
     RecentFilesMenu* mnuFileRecent;
     QAction* mnuFileSetPaths;
     QAction* mnuFileExit;
@@ -269,6 +287,7 @@ private:
     QAction* mnuViewZoomOut;
     QAction* mnuView1xZoom;
     QAction* mnuLevelProperties;
+    QAction* mnuLevelShift;
     QAction* mnuLevelStatistics;
     QAction* mnuLevelPlay;
 };

@@ -47,6 +47,7 @@ void frmEdit::PaintCells(std::span<const levelcells::Cell> cells, int16_t value)
 void frmEdit::ShowLevelChanges() {
     view_->ShowChanges();
     pickers_->LevelChanged();
+    RefreshPointer();  // the cell under the pointer may be one of them
 }
 
 void frmEdit::PickAt(Qt::MouseButtons Button, levelcells::Cell cell) {
@@ -72,6 +73,7 @@ void frmEdit::OpenStep(const std::string& name) {
 }
 
 void frmEdit::CloseStep() {
+    ShowDragSize();  // the gesture is over: no size beside the selection any more
     if (document_.EndStep()) UpdateEditMenu();
     // A gesture that wrote nothing leaves the level as it was: the copy may no longer be due.
     TickRecovery();

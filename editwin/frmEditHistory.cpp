@@ -50,8 +50,10 @@ void frmEdit::UpdateEditMenu() {
     mnuEditUndo->setEnabled(document_.CanUndo());
     mnuEditRedo->setText(caption(QStringLiteral("&Redo"), document_.RedoName()));
     mnuEditRedo->setEnabled(document_.CanRedo());
-    // Every change of the level's history passes here, so here its recovery copy is told.
+    // Every change of the level's history passes here, so here its recovery copy is told
+    // and the status bar says what the cell under the pointer now holds.
     TickRecovery();
+    RefreshPointer();
 }
 
 void frmEdit::mnuEditUndo_Click() { MoveThroughHistory(false); }

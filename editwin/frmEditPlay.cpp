@@ -9,7 +9,6 @@
 #include "LevelFile.h"
 #include "MessageBox.h"
 #include "PlayLevel.h"
-#include "StateFile.h"
 
 namespace {
 
@@ -70,11 +69,9 @@ void frmEdit::mnuLevelPlay_Click() {
         case play::PlayOutcome::NoDosbox:
             text = request.dosbox == "dosbox"
                        ? QStringLiteral("DOSBox was not found: install the dosbox package.\n\n"
-                                        "To play with another DOSBox, name its program in %1:\n"
-                                        "\"text\": {\"dosbox\": \"/path/to/dosbox\"}")
-                             .arg(StateFile::DefaultPath())
-                       : QStringLiteral("The DOSBox program %1 was not found.\n\nIt is named in %2.")
-                             .arg(QString::fromStdString(request.dosbox), StateFile::DefaultPath());
+                                        "To play with another DOSBox, name its program in File/Set Paths.")
+                       : QStringLiteral("The DOSBox program %1 was not found.\n\nIt is named in File/Set Paths.")
+                             .arg(QString::fromStdString(request.dosbox));
             break;
         default:
             text = QStringLiteral("The level could not be played.\n\n%1").arg(QString::fromStdString(outcome.message));

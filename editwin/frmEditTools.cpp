@@ -10,6 +10,8 @@
 #include <QSpinBox>
 #include <QStatusBar>
 
+#include <algorithm>
+
 #include "CommandTrace.h"
 #include "EditHost.h"
 #include "LevelJson.h"
@@ -43,6 +45,15 @@ void frmEdit::CreateStatusBar() {
     staEdit->setSizeGripEnabled(false);
     lblPointer = new QLabel(staEdit);
     staEdit->addWidget(lblPointer, 1);
+    lblSelection = new QLabel(staEdit);
+    staEdit->addPermanentWidget(lblSelection);
+    // The size beside a selection being dragged, over the edit area; the pointer goes
+    // through it to the area.
+    lblDragSize = new QLabel(view_->picEdit());
+    lblDragSize->setAttribute(Qt::WA_TransparentForMouseEvents);
+    lblDragSize->setStyleSheet(QStringLiteral("background: rgba(255, 255, 225, 230); color: black; "
+                                              "border: 1px solid black; padding: 1px 3px;"));
+    lblDragSize->hide();
     picTools->onResize = [this] { picTools_Resize(); };
     picTools_Resize();
     SetSelection({});
@@ -60,7 +71,29 @@ void frmEdit::SetSelection(const levelcells::CellRect& selection) {
     mnuEditCut->setEnabled(any);
     mnuEditCopy->setEnabled(any);
     mnuEditDelete->setEnabled(any);
+    // Its size, also while it is being dragged.
+    lblSelection->setText(any ? QStringLiteral("%1 x %2 selected").arg(selection_.width).arg(selection_.height)
+                              : QString());
+    ShowDragSize();
     PreviewChanged();
+}
+
+void frmEdit::ShowDragSize() {
+    if (!lblDragSize) return;
+    if (!tools_ || !tools_->Painting() || selection_.Empty()) {
+        lblDragSize->hide();
+        return;
+    }
+    lblDragSize->setText(QStringLiteral("%1 x %2").arg(selection_.width).arg(selection_.height));
+    lblDragSize->adjustSize();
+    // Just below and right of the selection, kept inside the edit area.
+    const QWidget* area = view_->picEdit();
+    const QRect box = view_->CellPixels(selection_);
+    const int x = std::clamp(box.right() + 4, 0, std::max(0, area->width() - lblDragSize->width()));
+    const int y = std::clamp(box.bottom() + 4, 0, std::max(0, area->height() - lblDragSize->height()));
+    lblDragSize->move(x, y);
+    lblDragSize->show();
+    lblDragSize->raise();
 }
 
 void frmEdit::KeepSelectionInLevel() { SetSelection(selection_); }
@@ -71,7 +104,11 @@ void frmEdit::mnuEditSelectAll_Click() {
 }
 
 void frmEdit::mnuEditSelectNone_Click() {
-    if (!tools_->Escape()) SetSelection({});
+    // A drag under way is dropped and nothing else; a paste ends with the selection it
+    // was copied from, so that one Esc leaves nothing behind.
+    const bool dragging = tools_->Painting();
+    if (tools_->Escape() && dragging) return;
+    SetSelection({});
 }
 
 // ---- Clipboard ----------------------------------------------------------------------
@@ -202,7 +239,12 @@ QString frmEdit::PointerText(levelcells::Cell cell) const {
 
 void frmEdit::UpdatePointer(levelcells::Cell cell, bool over) {
     pointer_ = over ? cell : levelcells::Cell{-1, -1};
+    pointerOver_ = over;
     lblPointer->setText(over ? PointerText(cell) : QString());
+}
+
+void frmEdit::RefreshPointer() {
+    if (pointerOver_) lblPointer->setText(PointerText(pointer_));
 }
 
 void frmEdit::StatusMessage(const QString& text) { staEdit->showMessage(text, kStatusSeconds * 1000); }

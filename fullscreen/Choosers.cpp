@@ -15,6 +15,7 @@ namespace {
 constexpr int kTileRows = 9, kTileColumns = 13;
 constexpr int kSpriteRows = 3, kSpriteColumns = 6;
 constexpr int kCustomRow = kSpriteRows; // the cursor row of the custom field
+constexpr int kSpriteCell = 32;         // a sprite's place: cells lie 33 pixels apart
 
 bool IsExtended(const std::string& key, uint8_t scan) { return key == ExtendedKey(scan); }
 
@@ -100,7 +101,8 @@ void SpriteChooser(Program& program) {
 
     for (;;) {
         for (int k = 0; k < count; ++k)
-            screen.DrawKeyed(33 * (k % kSpriteColumns) + 57, 33 * (k / kSpriteColumns) + 49, state.sprites[size_t(k)]);
+            DrawKeyedWithin(screen, state.sprites[size_t(k)], 33 * (k % kSpriteColumns) + 57,
+                            33 * (k / kSpriteColumns) + 49, kSpriteCell, kSpriteCell);
         std::string value = InfoValueText(state, int16_t(r + 1));
         text.Print("  Custom: ", 7, 20);
         text.Print(Padded(value, 6), 17, 20);

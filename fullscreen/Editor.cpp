@@ -3,6 +3,8 @@
 #include "Choosers.h"
 #include "Dialogs.h"
 #include "LevelData.h"
+#include "Menu.h"
+#include "Overview.h"
 #include "PlayInGame.h"
 #include "Program.h"
 #include "TileDrawing.h"
@@ -16,7 +18,9 @@ namespace {
 
 constexpr double kBlinkPeriod = 0.25;
 constexpr uint8_t kGridColour = 8;
-constexpr uint8_t kCursorColour = 7;
+constexpr uint8_t kCursorLight = 15; // the cursor's two colours
+constexpr uint8_t kCursorDark = 0;
+constexpr int kPointerGlyph = 9;
 constexpr uint8_t kMapOutlineColour = 14;
 constexpr uint8_t kBlankColour = 15;
 constexpr uint8_t kOutsideColour = 0; // view cells past the level's right or bottom edge
@@ -44,11 +48,25 @@ int CursorGlyph(int16_t mode) {
     case kFilledRectangleMode: return 'R';
     case kLineMode: return 'L';
     case kOutlineRectangleMode: return 'O';
-    default: return 9;
+    default: return kPointerGlyph;
     }
 }
 
-// The editing cursor: four corner pixels and a glyph over the saved 16x16 block.
+// Whether the pixels are dark on the whole: their mean brightness below half.
+bool IsDark(const std::array<Rgb6, 256>& palette, const Screen::Block& block) {
+    long sum = 0; // brightness 0..63 weighted 299 : 587 : 114, as television does
+    for (const uint8_t p : block) {
+        const Rgb6& c = palette[p];
+        sum += 299L * c.r + 587L * c.g + 114L * c.b;
+    }
+    return sum < 1000L * 32 * long(block.size());
+}
+
+// The editing cursor over the saved 16x16 block: a ring two pixels wide, its outer pixel
+// in the colour that stands out most against the block (white on a dark block, black on a
+// light one) and its inner pixel in the other, so that it shows on every tile, also one of
+// both. In the middle the glyph of a pending shape on a patch of the inner colour, else
+// the pointer glyph, in the outer colour.
 class EditingCursor {
 public:
     EditingCursor(Program& program, int x, int y) : program_(program), x_(x), y_(y) {}
@@ -57,12 +75,16 @@ public:
         Screen& screen = program_.GetScreen();
         const ProgramState& state = program_.State();
         background_ = screen.SaveBlock(x_, y_);
-        screen.SetPixel(x_, y_, kCursorColour);
-        screen.SetPixel(x_ + 15, y_ + 15, kCursorColour);
-        screen.SetPixel(x_, y_ + 15, kCursorColour);
-        screen.SetPixel(x_ + 15, y_, kCursorColour);
+        const bool dark = IsDark(screen.Palette(), background_);
+        const uint8_t outer = dark ? kCursorLight : kCursorDark, inner = dark ? kCursorDark : kCursorLight;
+        screen.Outline(x_, y_, x_ + 15, y_ + 15, outer);
+        screen.Outline(x_ + 1, y_ + 1, x_ + 14, y_ + 14, inner);
         const int glyph = CursorGlyph(state.lineOrRectangleMode);
-        screen.DrawKeyed(x_ + 4, y_ + 4, program_.Text().Font()[size_t(glyph)]);
+        if (glyph != kPointerGlyph) screen.Fill(x_ + 4, y_ + 4, x_ + 11, y_ + 11, inner);
+        const Picture& picture = program_.Text().Font()[size_t(glyph)];
+        for (int j = 0; j < picture.height && !picture.Empty(); ++j)
+            for (int i = 0; i < picture.width; ++i)
+                if (picture.At(i, j) != kTransparent) screen.SetPixel(x_ + 4 + i, y_ + 4 + j, outer);
         shown_ = true;
     }
     void Off() {
@@ -266,9 +288,6 @@ void DrawStatusArea(Program& program) {
     if (const Picture* picture = SpritePicture(state, state.currentSprite)) screen.DrawOpaque(287, 166, *picture);
 }
 
-namespace {
-
-// A view origin and cursor that lie inside the level, as near as can be to where they were.
 void KeepCursorInLevel(ProgramState& state) {
     const int width = state.document.Width(), height = state.document.Height();
     const int maxLeft = std::max(0, width - kViewColumns), maxTop = std::max(0, height - kViewRows);
@@ -279,6 +298,8 @@ void KeepCursorInLevel(ProgramState& state) {
     state.cursorX = int16_t(std::clamp<int>(state.cursorX, 0, lastColumn));
     state.cursorY = int16_t(std::clamp<int>(state.cursorY, 0, lastRow));
 }
+
+namespace {
 
 // "u" and ctrl-R: one step back or forward through the level's history; the view then
 // shows the level as it now is and the cursor stays where it was.
@@ -291,9 +312,10 @@ void MoveThroughHistory(Program& program, bool back) {
 
 void CarryOutCommand(Program& program, const std::string& key);
 
-// Esc (the menu, also when it only drops a pending shape), t, s and F5.
+// Esc (the menu, also when it only drops a pending shape), t, s, o, F1 and F5.
 bool ShowsAnotherScreen(const std::string& key) {
-    return key == "t" || key == "s" || key == std::string(1, kKeyEsc) || key == ExtendedKey(kScanF5);
+    return key == "t" || key == "s" || key == "o" || key == std::string(1, kKeyEsc) || key == ExtendedKey(kScanF1) ||
+           key == ExtendedKey(kScanF5);
 }
 
 } // namespace
@@ -335,6 +357,10 @@ void CarryOutCommand(Program& program, const std::string& key) {
         case kScanRight: MoveCursor(program, 1, 0); break;
         case kScanF5:
             PlayInGame(program);
+            RestoreEditingScreen(program);
+            break;
+        case kScanF1:
+            HelpScreen(program);
             RestoreEditingScreen(program);
             break;
         default: break;
@@ -414,6 +440,10 @@ void CarryOutCommand(Program& program, const std::string& key) {
         break;
     case 's':
         SpriteChooser(program);
+        RestoreEditingScreen(program);
+        break;
+    case 'o':
+        RunLevelOverview(program);
         RestoreEditingScreen(program);
         break;
     case 'm':

@@ -24,6 +24,9 @@ inline constexpr int kViewRows = 10;
 // view origin (0, 0), cursor (2, 2), no rectangle or line pending.
 void ResetEditingPosition(ProgramState& state);
 
+// A view origin and cursor that lie inside the level, as near as can be to where they were.
+void KeepCursorInLevel(ProgramState& state);
+
 // Runs the editing loop. Never returns normally: the program ends by Exit, which
 // leaves it by an exception. Esc opens the main menu and redraws the view afterwards.
 void RunEditingLoop(Program& program);

@@ -7,6 +7,8 @@
 #include "Program.h"
 
 #include <algorithm>
+#include <cctype>
+#include <filesystem>
 #include <tuple>
 #include <utility>
 
@@ -54,29 +56,21 @@ void SortEntries(std::vector<BrowserEntry>& entries) {
     });
 }
 
-// One folder as the browser sees it: the list, and every level file of the folder
-// (the list may leave some out) for matching a typed name.
-struct FolderView {
-    BrowserList list;
-    std::vector<std::string> files;
-};
-
-FolderView ReadCurrentFolder(Directory& dirs, const std::string& extension) {
-    FolderView view;
+// The list of the current folder.
+BrowserList ReadCurrentFolder(Directory& dirs, const std::string& extension) {
     // The helpers keep one search at a time: the folder search runs to its end first.
-    std::vector<std::string> folders;
+    std::vector<std::string> folders, files;
     for (std::string name = dirs.FindEntries("*.*", kAttributeDirectory); !name.empty();
          name = dirs.FindEntries("", kAttributeDirectory))
         folders.push_back(std::move(name));
     for (std::string name = dirs.FindEntries("*." + extension, kAttributeFile); !name.empty();
          name = dirs.FindEntries("", kAttributeFile))
-        view.files.push_back(std::move(name));
+        files.push_back(std::move(name));
     std::string drives;
     for (char letter = 'A'; letter <= 'J'; ++letter)
         if (dirs.DriveExists(letter)) drives += letter;
     const bool atRoot = dirs.CurrentDirectory().size() < 4; // "C:/"
-    view.list = BuildBrowserList(atRoot, std::move(folders), view.files, extension, drives);
-    return view;
+    return BuildBrowserList(atRoot, std::move(folders), std::move(files), extension, drives);
 }
 
 // Where the list stands: cursor, highlighted entry (-1 for none) and first row shown.
@@ -165,8 +159,9 @@ BrowserList BuildBrowserList(bool atRoot, std::vector<std::string> folders, std:
     named.clear();
     const std::string suffix = "." + std::string(extension);
     for (std::string& name : files) {
-        if (name.size() <= suffix.size()) continue; // nothing before the extension
-        if (!EqualIgnoringCase(std::string_view(name).substr(name.size() - suffix.size()), suffix)) continue;
+        // Only the names the game gives levels: its other files of the episode (EGAHEAD.CK1
+        // and the like) are no levels.
+        if (!IsLevelFileName(name, extension)) continue;
         std::string shown = Lowered(name.substr(0, name.size() - suffix.size()));
         named.push_back({BrowserEntry::File, std::move(shown), std::move(name)});
     }
@@ -194,47 +189,130 @@ std::string MatchName(const std::vector<std::string>& names, std::string_view wa
     return best ? *best : std::string();
 }
 
-std::string NameFieldText(const BrowserEntry& entry) {
-    std::string text = entry.shown;
-    if (entry.kind == BrowserEntry::Parent || entry.kind == BrowserEntry::Folder) text += '/';
-    return text;
-}
-
 std::string PlaceText(const std::string& shown) {
     if (int(shown.size()) <= kShownLength) return shown;
     return shown.substr(0, size_t(kShownLength - 1)) + "~";
 }
 
-std::string Browse(Program& program, const std::string& extension, const std::string& preset) {
+bool IsLevelFileName(std::string_view name, std::string_view extension) {
+    // "level", two digits, ".", the extension: 5 + 2 + 1 + the extension's length.
+    if (name.size() != 8 + extension.size()) return false;
+    return EqualIgnoringCase(name.substr(0, 5), "level") && std::isdigit(static_cast<unsigned char>(name[5])) &&
+           std::isdigit(static_cast<unsigned char>(name[6])) && name[7] == '.' &&
+           EqualIgnoringCase(name.substr(8), extension);
+}
+
+namespace {
+
+// The typed text up to and including the first name of its folder part that names no
+// folder ("game1/" of "game1/level02"), or "" when the whole folder part is there.
+std::string MissingFolder(Directory& dirs, const std::string& folderPart) {
+    size_t from = 0;
+    if (folderPart.size() >= 2 && folderPart[1] == ':') from = 2; // a drive: "D:/..."
+    if (from < folderPart.size() && folderPart[from] == '/') ++from;
+    std::error_code error;
+    while (true) {
+        const std::string upTo = folderPart.substr(0, from);
+        const std::string real = upTo.empty() ? dirs.ToRealPath(".") : dirs.ToRealPath(upTo);
+        if (real.empty() || !std::filesystem::is_directory(real, error)) return upTo.empty() ? "./" : upTo;
+        if (from >= folderPart.size()) return {};
+        const size_t slash = folderPart.find('/', from);
+        from = slash == std::string::npos ? folderPart.size() : slash + 1;
+    }
+}
+
+} // namespace
+
+BrowserTarget ResolveTypedName(Directory& dirs, std::string typed, const std::string& extension,
+                               BrowseFor purpose) {
+    std::replace(typed.begin(), typed.end(), '\\', '/');
+    // Spaces around a name are never meant.
+    const size_t first = typed.find_first_not_of(' '), last = typed.find_last_not_of(' ');
+    typed = first == std::string::npos ? std::string() : typed.substr(first, last - first + 1);
+    BrowserTarget target;
+    if (typed.empty()) return target;
+
+    // A drive alone: "D:" or "[D:]" as the list shows it.
+    std::string drive = typed;
+    if (drive.size() == 4 && drive.front() == '[' && drive.back() == ']') drive = drive.substr(1, 2);
+    if (drive.size() == 2 && drive[1] == ':') {
+        if (!dirs.DriveExists(drive[0])) {
+            target.kind = BrowserTarget::Missing;
+            target.missing = drive;
+            return target;
+        }
+        target.kind = BrowserTarget::Drive;
+        target.folder = drive;
+        return target;
+    }
+
+    const std::string folderPart = Directory::DirectoryPart(typed);
+    std::string name = Directory::FileNamePart(typed);
+    if (const std::string missing = MissingFolder(dirs, folderPart); !missing.empty()) {
+        target.kind = BrowserTarget::Missing;
+        target.missing = missing;
+        return target;
+    }
+    if (name.empty() || name == "." || name == "..") {
+        target.kind = BrowserTarget::Folder;
+        target.folder = folderPart + name;
+        return target;
+    }
+
+    // A file of the folder, in any case; the extension may be typed or not.
+    const std::string suffix = "." + extension;
+    const bool typedExtension =
+        name.size() > suffix.size() && EqualIgnoringCase(std::string_view(name).substr(name.size() - suffix.size()), suffix);
+    const std::string fileName = typedExtension ? name : name + suffix;
+    std::vector<std::string> files;
+    for (std::string f = dirs.FindEntries(folderPart + "*" + suffix, kAttributeFile); !f.empty();
+         f = dirs.FindEntries("", kAttributeFile))
+        files.push_back(std::move(f));
+    const std::string existing = MatchName(files, fileName);
+    target.folder = folderPart;
+    if (!existing.empty()) {
+        target.kind = BrowserTarget::File;
+        target.file = existing;
+        return target;
+    }
+    std::error_code error;
+    if (const std::string real = dirs.ToRealPath(folderPart + name);
+        !real.empty() && std::filesystem::is_directory(real, error)) {
+        target.kind = BrowserTarget::Folder;
+        target.folder = folderPart + name + "/";
+        return target;
+    }
+    if (purpose == BrowseFor::Saving) {
+        target.kind = BrowserTarget::File;
+        target.file = fileName;
+        return target;
+    }
+    target.kind = BrowserTarget::Missing;
+    target.missing = folderPart + fileName;
+    return target;
+}
+
+std::string NotFoundMessage(const std::string& missing) {
+    constexpr std::string_view kBefore = "Not found: ";
+    return std::string(kBefore) + EndWithin(missing, kLongestMessage - kBefore.size());
+}
+
+std::string Browse(Program& program, const std::string& extension, const std::string& preset, BrowseFor purpose) {
     Platform& platform = program.GetPlatform();
     TextLayer& text = program.Text();
     Directory& dirs = program.Dirs();
     KeptText keep(text);
     text.DrawFrame(kFrameColumn, 0, kFrameWidth, kFrameHeight);
 
-    std::string field;
-    bool firstVisit = true;
+    // The field holds only what is typed: with it empty, Enter takes the highlighted entry.
+    std::string field = preset.substr(0, size_t(kBrowserNameMax));
     std::string result;
     bool done = false;
     while (!done) {
-        const FolderView folder = ReadCurrentFolder(dirs, extension);
-        const BrowserList& list = folder.list;
+        const BrowserList list = ReadCurrentFolder(dirs, extension);
         const int n = int(list.entries.size());
-        // The entry the field was last filled from, while the field still says so: its
-        // real name is what Enter uses (names that differ only in case look the same in
-        // the list).
-        int chosen = -1;
-        std::string chosenText;
-        if (firstVisit) {
-            firstVisit = false;
-            if (!preset.empty()) {
-                field = preset.substr(0, size_t(kBrowserNameMax));
-            } else if (n > 0) {
-                chosen = 0;
-                field = chosenText = NameFieldText(list.entries[0]);
-            }
-        }
         ListPosition at;
+        if (n == 0) at.highlight = -1;
         DrawList(text, dirs, list, at);
 
         for (;;) {
@@ -242,43 +320,54 @@ std::string Browse(Program& program, const std::string& extension, const std::st
             // save the level somewhere else than the user said.
             const std::string key =
                 TextEntry(platform, text, field, kBrowserNameMax, kFieldColumn, kFieldRow, kBrowserNameLength);
-            std::replace(field.begin(), field.end(), '\\', '/');
-            const BrowserEntry* fromEntry =
-                chosen >= 0 && chosen < n && field == chosenText ? &list.entries[size_t(chosen)] : nullptr;
 
             if (IsKey(key, kKeyEsc)) {
                 done = true;
                 break;
             }
             if (IsKey(key, kKeyEnter)) {
-                if (field.find('/') != std::string::npos) {
-                    const bool folderEntry = fromEntry && (fromEntry->kind == BrowserEntry::Folder ||
-                                                           fromEntry->kind == BrowserEntry::Parent);
-                    // A folder that cannot be entered leaves the current one; the list is read again.
-                    dirs.ChangeDirectory(folderEntry ? fromEntry->real + "/" : Directory::DirectoryPart(field));
+                if (field.find_first_not_of(' ') == std::string::npos) {
+                    // The highlighted entry: a folder or drive is entered, a file is the result.
+                    if (at.highlight < 0 || at.highlight >= n) continue;
+                    const BrowserEntry& entry = list.entries[size_t(at.highlight)];
+                    if (entry.kind == BrowserEntry::File) {
+                        result = Directory::NormalisedDirectory(dirs.CurrentDirectory()) + entry.real;
+                        done = true;
+                    } else if (entry.kind == BrowserEntry::Drive) {
+                        dirs.SelectDrive(entry.real);
+                    } else {
+                        // A folder that cannot be entered leaves the current one; the list is read again.
+                        dirs.ChangeDirectory(entry.real + "/");
+                    }
+                    field.clear();
                     break;
                 }
-                if (field.find(':') == std::string::npos) {
-                    // An empty name would make a file of nothing but the extension.
-                    if (field.find_first_not_of(' ') == std::string::npos) continue;
-                    std::string name;
-                    if (fromEntry && fromEntry->kind == BrowserEntry::File) name = fromEntry->real;
-                    if (name.empty()) name = MatchName(folder.files, field + "." + extension);
-                    if (name.empty()) name = field + "." + extension;
-                    result = Directory::NormalisedDirectory(dirs.CurrentDirectory()) + name;
+                const BrowserTarget target = ResolveTypedName(dirs, field, extension, purpose);
+                if (target.kind == BrowserTarget::Missing) {
+                    MessageBox(platform, text, NotFoundMessage(target.missing));
+                    DrawList(text, dirs, list, at);
+                    continue;
+                }
+                if (target.kind == BrowserTarget::Drive) {
+                    dirs.SelectDrive(target.folder);
+                } else if (target.kind == BrowserTarget::Folder) {
+                    dirs.ChangeDirectory(target.folder.empty() ? "./" : target.folder);
+                } else {
+                    // The file's folder becomes current, as entering it would.
+                    if (!target.folder.empty() && !dirs.ChangeDirectory(target.folder)) {
+                        MessageBox(platform, text, NotFoundMessage(target.folder));
+                        DrawList(text, dirs, list, at);
+                        continue;
+                    }
+                    result = Directory::NormalisedDirectory(dirs.CurrentDirectory()) + target.file;
                     done = true;
-                    break;
                 }
-                // A drive: the one chosen from the list, else the letter the field starts with.
-                const bool driveEntry = fromEntry && fromEntry->kind == BrowserEntry::Drive;
-                dirs.SelectDrive(driveEntry ? fromEntry->real : field);
+                field.clear();
                 break;
             }
             if (Move(key, n, at)) {
-                if (at.cursor < n) {
-                    chosen = at.cursor;
-                    field = chosenText = NameFieldText(list.entries[size_t(chosen)]);
-                }
+                // The list decides now: what was typed goes, so that Enter takes the entry.
+                field.clear();
             } else {
                 at.highlight = -1; // Tab, function keys and the like
             }

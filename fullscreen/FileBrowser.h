@@ -49,17 +49,50 @@ BrowserList BuildBrowserList(bool atRoot, std::vector<std::string> folders, std:
 // first name (by character code) equal to it without regard to case; "" when there is none.
 std::string MatchName(const std::vector<std::string>& names, std::string_view wanted);
 
-// The text the name field takes for an entry: its listed form, "/" after a folder.
-std::string NameFieldText(const BrowserEntry& entry);
+// True for a name the game gives a level of the episode: "level", two digits, "." and
+// the extension, in any case ("LEVEL05.CK1", "level80.ck1").
+bool IsLevelFileName(std::string_view name, std::string_view extension);
 
 // The listed form of an entry in its place of 8 characters: longer names are cut to 7
 // and marked with "~".
 std::string PlaceText(const std::string& shown);
 
+class Directory;
+
+// What the browser is asked for: a level to open must exist; one to save may be new.
+enum class BrowseFor { Opening, Saving };
+
+// What a name typed into the field stands for, seen from the current folder.
+struct BrowserTarget {
+    enum Kind {
+        Nothing, // the field is empty
+        File,    // `file`: a file's real name (or a new one to save) in `folder`
+        Folder,  // `folder` to go into ("" for the current one)
+        Drive,   // `folder` names the drive ("D:")
+        Missing, // `missing`: the part typed that names nothing ("game1/", "nothere.ck1")
+    } kind = Nothing;
+    std::string folder; // as typed ("sub/", "../x/", "D:/games/"), "" for the current folder
+    std::string file;
+    std::string missing;
+};
+
+// The typed text ("\" taken as "/", spaces around it left out): a drive ("D:", "[D:]"); a
+// folder when it ends in "/" or names one; a level file of the folder named, with or
+// without its extension, matched in any case. A file that is not there is Missing when
+// opening and a new file when saving, as long as its folder is there. The first name of
+// the folder part that is no folder is Missing.
+BrowserTarget ResolveTypedName(Directory& dirs, std::string typed, const std::string& extension, BrowseFor purpose);
+
+// The message for what was not found: "Not found: game1/", the end of a long one.
+std::string NotFoundMessage(const std::string& missing);
+
 // Runs the browser over the screen and returns the drive path of the level file named
 // ("D:/keen/level05.ck1"), or "" when the user left with Esc. `extension` is "ck1",
-// "ck2" or "ck3"; `preset` fills the name field on the first visit when not empty.
-// The folder the browser leaves behind stays current.
-std::string Browse(Program& program, const std::string& extension, const std::string& preset);
+// "ck2" or "ck3"; `preset` fills the name field when not empty. The name field holds what
+// is typed: Enter with it empty takes the highlighted entry (a file is the result, a
+// folder or drive is entered), else the typed name (see ResolveTypedName); what names
+// nothing is said in a message box and the field keeps it for mending. Moving in the
+// list empties the field. The folder the browser leaves behind stays current.
+std::string Browse(Program& program, const std::string& extension, const std::string& preset, BrowseFor purpose);
 
 } // namespace vortale

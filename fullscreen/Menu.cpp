@@ -1,10 +1,13 @@
 #include "Menu.h"
 
+#include "AboutScreen.h"
 #include "Dialogs.h"
 #include "Directory.h"
 #include "Editor.h"
 #include "FileBrowser.h"
 #include "LevelData.h"
+#include "LevelSize.h"
+#include "Overview.h"
 #include "Platform.h"
 #include "Program.h"
 #include "StatisticsScreen.h"
@@ -25,9 +28,13 @@ constexpr char kRightMarker = 17;
 constexpr char kMoreAboveGlyph = 15;
 constexpr char kMoreBelowGlyph = 19;
 
-constexpr int16_t kMinWidth = 20, kMaxWidth = 180;
-constexpr int16_t kMinHeight = 13, kMaxHeight = 180;
+// The dialog takes the size inside the border; the arrows keep it to what the size rule
+// allows and the three characters of the field hold.
 constexpr int16_t kBorder = 4; // two cells on each side
+constexpr int kFieldMost = 999;
+constexpr int kMinWidth = levelsize::kMinWidth - kBorder, kMaxWidth = std::min(levelsize::kMaxWidth - kBorder, kFieldMost);
+constexpr int kMinHeight = levelsize::kMinHeight - kBorder,
+              kMaxHeight = std::min(levelsize::kMaxHeight - kBorder, kFieldMost);
 constexpr int16_t kStartWidth = 20, kStartHeight = 13;
 
 const char* const kMenuItems[] = {
@@ -52,7 +59,6 @@ enum MenuItem {
 };
 
 const char* const kNoLevel = "You must create or open a level!";
-const char* const kNotYet = "Not yet implemented.";
 const char* const kNotConfirmed = "Warning: the disk did not confirm!";
 
 // A message about a level file, naming it: "Level saved: level01.ck1". A name too long
@@ -76,7 +82,7 @@ bool SaveLevel(Program& program, std::string name) {
         Message(program, kNoLevel);
         return false;
     }
-    if (name.empty()) name = Browse(program, EpisodeExtension(state), "");
+    if (name.empty()) name = Browse(program, EpisodeExtension(state), "", BrowseFor::Saving);
     if (name.empty()) return false;
     // The file on disk is replaced in one step, so a failed write leaves it as it was;
     // the level then stays unsaved under its old name.
@@ -177,6 +183,13 @@ bool NewLevelAction(Program& program) {
     const bool sized = state.document.Width() > 0;
     int16_t width = sized ? state.document.Width() : kStartWidth, height = sized ? state.document.Height() : kStartHeight;
     if (!NewLevelDialog(program, width, height)) return false;
+    // A size outside the rule both editors keep is told and replaced by the smallest level.
+    if (!levelsize::SizeProblem(width, height).empty()) {
+        const bool small = width < levelsize::kMinWidth || height < levelsize::kMinHeight;
+        Message(program, small ? "Too small! Defaulting to 20x13" : "Too big! Defaulting to 20x13");
+        width = levelsize::kMinWidth;
+        height = levelsize::kMinHeight;
+    }
     // A new level has no file yet: its first save asks for a name instead of writing
     // over the level opened before.
     CreateLevel(program, width, height);
@@ -187,7 +200,7 @@ bool NewLevelAction(Program& program) {
 bool OpenLevelAction(Program& program) {
     if (!ConfirmUnsavedLevel(program)) return false;
     ProgramState& state = program.State();
-    const std::string path = Browse(program, EpisodeExtension(state), "");
+    const std::string path = Browse(program, EpisodeExtension(state), "", BrowseFor::Opening);
     if (path.empty()) return false;
     const LevelLoad load = LoadLevel(program, path);
     if (load.outcome == LevelLoad::Missing) {
@@ -227,9 +240,7 @@ void TileSetChoice(Program& program) {
     KeptText keep(text);
     text.DrawFrame(8, 9, 23, 7);
     text.Print("SELECT TILE SET:", 9, 10);
-    text.Print("  Marooned on Mars!", 9, 12);
-    text.Print("  The Earth Explodes!", 9, 13);
-    text.Print("  Keen Must Die!", 9, 14);
+    for (int e = 1; e <= 3; ++e) text.Print(std::string("  ") + EpisodeTitle(e), 9, 11 + e);
     const int choice = SelectFromList(program.GetPlatform(), text, 9, 12, 3, state.episode - 1);
     if (choice < 0) return;
     state.episode = int16_t(choice + 1);
@@ -243,41 +254,68 @@ void TileSetChoice(Program& program) {
     }
 }
 
+const char* EpisodeTitle(int episode) {
+    switch (episode) {
+    case 1: return "Marooned on Mars!";
+    case 2: return "The Earth Explodes!";
+    case 3: return "Keen Must Die!";
+    default: return "";
+    }
+}
+
 const std::vector<std::string>& HelpLines() {
     static const std::vector<std::string> lines = [] {
         const char* const text[] = {
             "VORTALE - Help",
             "************************************",
-            "Welcome to VORTALE, the premier",
-            "DOS-based graphical level editor for",
-            "Commander Keen episodes 1 to 3.",
+            "Welcome to VORTALE, the graphical",
+            "level editor for Commander Keen",
+            "episodes 1 to 3.",
             "To navigate the menus in VORTALE",
             "use the arrows (^,V) and ENTER to",
             "select an option, and ESC to cancel",
             "a selection.",
             "",
-            "The options in the main menu are",
-            "explained below. Most of these have",
-            "shortcut keys so they can be chosen",
-            "while editing a file, for faster and",
-            "easier access. The shortcut keys are",
-            "listed in parentheses following the",
-            "option name.",
+            "The options of the main menu are",
+            "explained below. The digit before",
+            "each name moves the marker to it;",
+            "Help and Quit are the last two (Up",
+            "from New Level). Keys that open an",
+            "option while editing stand in",
+            "parentheses after its name.",
             "",
-            " NEW LEVEL: Creates a new level. You",
-            "   can specify a size for your level",
-            "   up to 180x180 tiles",
-            " OPEN LEVEL: Reads a level file that",
-            "   you pick in the file browser.",
-            " SAVE LEVEL: Writes the level to its",
-            "   file. SAVE LEVEL AS asks for a",
-            "   new name first.",
-            " LEVEL STATISTICS: Counts the items",
-            "   and sprites and adds the score.",
-            " CHANGE TILESET: Shows the level",
-            "   with another episode's graphics.",
+            " 1 NEW LEVEL: Creates a new level.",
+            "   You can specify a size for your",
+            "   level of up to 25000 tiles",
+            " 2 OPEN LEVEL: Reads a level file",
+            "   that you pick in the file browser",
+            " 3 SAVE LEVEL: Writes the level to",
+            "   its file.",
+            " 4 SAVE LEVEL AS: Asks for a new",
+            "   name first, then writes.",
+            " 5 LEVEL OVERVIEW (o): The whole",
+            "   level on one screen; the arrows,",
+            "   PgUp, PgDn, Home and End move the",
+            "   frame, Enter edits there, Esc",
+            "   goes back",
+            " 6 LEVEL STATISTICS: Counts the",
+            "   items and sprites, adds the score",
+            " 7 CHANGE TILESET: Shows the level",
+            "   with another episode's graphics",
+            " 8 RESUME EDITING (Esc): Back to",
+            "   the level",
+            " 9 ABOUT THE EDITOR: The version and",
+            "   where the graphics come from",
+            " HELP (F1): This text",
             " QUIT: Leaves VORTALE; it asks first",
-            "   when the level is not saved.",
+            "   when the level is not saved",
+            "",
+            "FILE BROWSER",
+            " Type a name, or a path with /, and",
+            "   Enter: a file opens, a folder",
+            "   opens its list. With nothing",
+            "   typed, Enter takes the marked",
+            "   entry of the list.",
             "",
             "EDITING KEYS",
             " Arrows: move the cursor; the view",
@@ -305,7 +343,9 @@ const std::vector<std::string>& HelpLines() {
             " A K S: clear the cell's sprite",
             " m: map mode on or off",
             " g: grid on or off",
+            " o: the level overview",
             " u: undo the last edit, ctrl-R: redo",
+            " F1: this help",
             " F5: play the level in the game, in",
             "   DOSBox, when the game is in the",
             "   folder VORTALE was started in",
@@ -357,8 +397,10 @@ void RunMainMenu(Program& program) {
     KeptText keep(program.Text());
     for (;;) {
         DrawMenuScreen(program);
+        // The marker starts on the item last chosen, in this menu or an earlier one.
         const int choice = SelectFromList(program.GetPlatform(), program.Text(), kMenuColumn, kMenuFirstRow,
-                                          kMenuItemCount, 0);
+                                          kMenuItemCount, state.menuItem);
+        if (choice >= 0) state.menuItem = int16_t(choice);
         bool leave = false;
         switch (choice) {
         case -1:
@@ -387,7 +429,12 @@ void RunMainMenu(Program& program) {
                 Message(program, kNoLevel);
             break;
         case kLevelOverview:
-        case kAbout: Message(program, kNotYet); break;
+            if (state.levelPresent)
+                leave = RunLevelOverview(program);
+            else
+                Message(program, kNoLevel);
+            break;
+        case kAbout: AboutScreen(program); break;
         case kHelp: HelpScreen(program); break;
         case kQuit: QuitPrompt(program); break;
         default: break;

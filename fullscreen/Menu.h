@@ -38,6 +38,8 @@ bool NewLevelDialog(Program& program, int16_t& width, int16_t& height);
 
 // Asks for the episode; a choice loads its graphics (also the same episode again).
 void TileSetChoice(Program& program);
+// The title an episode goes by in the tile-set choice ("Marooned on Mars!"); "" for none.
+const char* EpisodeTitle(int episode);
 
 // The help text in its frame; Up and Down scroll it, any other key closes it.
 void HelpScreen(Program& program);

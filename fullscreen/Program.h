@@ -61,6 +61,7 @@ struct ProgramState {
     int16_t viewY = 0;
     int16_t cursorX = 2; // cursor cell inside the view, 0..19
     int16_t cursorY = 2; // 0..9
+    int16_t menuItem = 0; // the main menu's item last chosen, where its marker starts
 
     // Graphics of the current episode. The counts are those of the pictures read from the
     // data file, never more than the arrays hold; the pictures past them are empty.
@@ -119,6 +120,8 @@ public:
     // Where one-line reports for the user go (stderr in the real program).
     std::ostream& Errors() { return errors_; }
     Directory& Dirs() { return directory_; }
+    // The data file read at start-up, as a real path.
+    const std::string& DataFilePath() const { return data_.Path(); }
 
     // The main menu: runs until it yields a level (or the program ends through Quit).
     // The editing loop calls it for Esc.

@@ -5,7 +5,9 @@
 #include "Program.h"
 #include "TileDrawing.h"
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 namespace vortale {
 
@@ -22,10 +24,42 @@ levelstats::LevelView ViewOf(const ProgramState& state) {
     return view;
 }
 
+constexpr int kTileSize = 16;
+constexpr int kCellSize = 8; // of a text cell
+
+struct Box {
+    int x0, y0, x1, y1; // inclusive
+};
+
+// The place of each row's picture: a tile's 16 x 16 square; for a sprite, from its top-left
+// to just before its count on the right and just above the next picture below it (or the
+// total's row), so that a large sprite is drawn small instead of over its neighbours and
+// the numbers.
+std::vector<Box> PictureBoxes(const std::vector<levelstats::StatRow>& rows) {
+    std::vector<Box> boxes;
+    for (const levelstats::StatRow& row : rows) {
+        Box box{row.pictureX, row.pictureY, row.pictureX + kTileSize - 1, row.pictureY + kTileSize - 1};
+        if (row.sprite && row.countColumn * kCellSize > row.pictureX + 1) box.x1 = row.countColumn * kCellSize - 2;
+        boxes.push_back(box);
+    }
+    const int totalTop = levelstats::kTotalRow * kCellSize;
+    for (size_t r = 0; r < rows.size(); ++r) {
+        if (!rows[r].sprite) continue;
+        Box& box = boxes[r];
+        box.y1 = totalTop - 2;
+        for (size_t o = 0; o < rows.size(); ++o) {
+            const Box& other = boxes[o];
+            const bool across = other.x0 <= box.x1 && box.x0 <= other.x1;
+            if (o != r && across && other.y0 > box.y0) box.y1 = std::min(box.y1, other.y0 - 2);
+        }
+    }
+    return boxes;
+}
+
 // A sprite picture the episode's sprite block does not hold is left out.
-void DrawSprite(Screen& screen, const ProgramState& state, int index, int x, int y) {
+void DrawSprite(Screen& screen, const ProgramState& state, int index, const Box& box) {
     if (index < 0 || index >= state.spriteCount || index >= kMaxSprites) return;
-    screen.DrawKeyed(x, y, state.sprites[size_t(index)]);
+    DrawKeyedWithin(screen, state.sprites[size_t(index)], box.x0, box.y0, box.x1 - box.x0 + 1, box.y1 - box.y0 + 1);
 }
 
 } // namespace
@@ -34,6 +68,7 @@ void ShowStatistics(Program& program) {
     const ProgramState& state = program.State();
     const auto& rows = levelstats::StatRows(state.episode);
     const levelstats::Statistics stats = levelstats::Count(ViewOf(state));
+    const std::vector<Box> boxes = PictureBoxes(rows);
 
     TextLayer& text = program.Text();
     Screen& screen = program.GetScreen();
@@ -45,7 +80,7 @@ void ShowStatistics(Program& program) {
             continue;
         }
         if (row.sprite)
-            DrawSprite(screen, state, row.picture, row.pictureX, row.pictureY);
+            DrawSprite(screen, state, row.picture, boxes[r]);
         else
             DrawTile(screen, state, row.picture, row.pictureX, row.pictureY);
         text.Print(std::to_string(stats.counts[r]), row.countColumn, row.countRow);

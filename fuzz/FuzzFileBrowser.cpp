@@ -52,7 +52,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         kindOrder = static_cast<int>(e.kind);
         if ((e.kind == vortale::BrowserEntry::Parent) == atRoot && e.kind == vortale::BrowserEntry::Parent)
             std::abort();
-        if (vortale::NameFieldText(e).size() > e.shown.size() + 1) std::abort();
+        if (e.kind == vortale::BrowserEntry::File && !vortale::IsLevelFileName(e.real, extension)) std::abort();
         if (vortale::PlaceText(e.shown).size() > 8) std::abort();
         if (e.kind == vortale::BrowserEntry::File) {
             // A file listed is one of those given, with the episode's extension.

@@ -85,6 +85,64 @@ void Level::Resize(int16_t newWidth, int16_t newHeight) {
     info_ = std::move(info);
 }
 
+namespace {
+
+// The old coordinate a new one takes its cell from along one side, or -1 for none: the two
+// ring cells at each end come from the old ring's, an inside cell from the old inside cell
+// `move` before it.
+int SourceAlong(int at, int oldSize, int newSize, int move) {
+    constexpr int ring = Level::kBorderCells;
+    int from;
+    if (at < ring)
+        from = at;
+    else if (at >= newSize - ring)
+        from = at - newSize + oldSize;
+    else {
+        from = at - move;
+        if (from < ring || from >= oldSize - ring) return -1;
+    }
+    return (from >= 0 && from < oldSize) ? from : -1;
+}
+
+}  // namespace
+
+int Level::AnchorOffset(Anchor anchor, int oldSize, int newSize) {
+    switch (anchor) {
+        case Anchor::Start: return 0;
+        case Anchor::Middle: return (newSize - oldSize) / 2;
+        case Anchor::End: return newSize - oldSize;
+    }
+    return 0;
+}
+
+void Level::Reframe(int16_t newWidth, int16_t newHeight, int dx, int dy) {
+    newWidth = NonNegative(newWidth);
+    newHeight = NonNegative(newHeight);
+    std::vector<int> fromX(static_cast<std::size_t>(newWidth)), fromY(static_cast<std::size_t>(newHeight));
+    for (int x = 0; x < newWidth; ++x) fromX[std::size_t(x)] = SourceAlong(x, width_, newWidth, dx);
+    for (int y = 0; y < newHeight; ++y) fromY[std::size_t(y)] = SourceAlong(y, height_, newHeight, dy);
+    const std::size_t cells = static_cast<std::size_t>(newWidth) * static_cast<std::size_t>(newHeight);
+    std::vector<int16_t> tiles(cells, 0), info(cells, 0);
+    const int16_t border = BorderTile(episode_), interior = InteriorTile(episode_);
+    for (int y = 0; y < newHeight; ++y) {
+        for (int x = 0; x < newWidth; ++x) {
+            const std::size_t to = static_cast<std::size_t>(y) * newWidth + x;
+            const int sx = fromX[std::size_t(x)], sy = fromY[std::size_t(y)];
+            if (sx >= 0 && sy >= 0) {
+                const std::size_t from = static_cast<std::size_t>(sy) * width_ + sx;
+                tiles[to] = tiles_[from];
+                info[to] = info_[from];
+            } else {
+                tiles[to] = IsBorder(x, y, newWidth, newHeight) ? border : interior;
+            }
+        }
+    }
+    width_ = newWidth;
+    height_ = newHeight;
+    tiles_ = std::move(tiles);
+    info_ = std::move(info);
+}
+
 LevelResult Level::Load(const std::string& path) {
     levelfile::DecodeResult r = levelfile::DecodeFile(path);
     if (!r.ok) return LevelResult::Failure(std::move(r.message));

@@ -51,6 +51,22 @@ public:
 
     void Resize(int16_t newWidth, int16_t newHeight);
 
+    // The level as a two-cell border ring around its inside. Reframe gives it a new size
+    // with the ring at the new edges and the inside moved by (dx, dy): the old inside cell
+    // (x, y) lands on (x + dx, y + dy), where it stays if that is inside the new ring. The
+    // ring's corners and the ring cells beside kept inside columns and rows come along;
+    // ring cells with no old one take the border tile, inside cells with no old one the
+    // interior tile, both without an object. Reframe to the same size is a shift of the
+    // inside with the ring staying.
+    void Reframe(int16_t newWidth, int16_t newHeight, int dx, int dy);
+    static constexpr int kBorderCells = 2;
+    // Where a resize keeps the old cells along one side: at the start (left, top), the
+    // middle or the end (right, bottom).
+    enum class Anchor { Start, Middle, End };
+    // The move Reframe is given to keep the cells of a side of oldSize cells where `anchor`
+    // says in one of newSize cells; an odd difference leaves the extra cell at the end.
+    static int AnchorOffset(Anchor anchor, int oldSize, int newSize);
+
     int16_t Episode() const { return episode_; }
     void SetEpisode(int16_t newEpisode) { episode_ = newEpisode; }
     int16_t Number() const { return number_; }

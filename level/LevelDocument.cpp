@@ -69,15 +69,30 @@ std::size_t LevelDocument::SetBlock(int left, int top, int width, int height, st
 }
 
 bool LevelDocument::SetProperties(int16_t width, int16_t height, int16_t episode, int16_t number,
-                                  const std::string& stepName) {
-    if (width == level_.Width() && height == level_.Height() && episode == level_.Episode() &&
-        number == level_.Number())
-        return false;
+                                  const std::string& stepName, Level::Anchor acrossAnchor, Level::Anchor downAnchor) {
+    const bool resized = width != level_.Width() || height != level_.Height();
+    if (!resized && episode == level_.Episode() && number == level_.Number()) return false;
     return AsStep(stepName, [&] {
         history_.NoteWholeLevel(target_);
-        level_.Resize(width, height);
+        if (resized)
+            level_.Reframe(width, height, Level::AnchorOffset(acrossAnchor, level_.Width(), width),
+                           Level::AnchorOffset(downAnchor, level_.Height(), height));
         level_.SetEpisode(episode);
         level_.SetNumber(number);
+        return true;
+    });
+}
+
+bool LevelDocument::Shift(int dx, int dy, const std::string& stepName) {
+    const int insideWidth = level_.Width() - 2 * Level::kBorderCells;
+    const int insideHeight = level_.Height() - 2 * Level::kBorderCells;
+    if ((dx == 0 && dy == 0) || insideWidth <= 0 || insideHeight <= 0) return false;
+    Level moved = level_;
+    moved.Reframe(level_.Width(), level_.Height(), dx, dy);
+    if (moved.TilePlane() == level_.TilePlane() && moved.InfoPlane() == level_.InfoPlane()) return false;
+    return AsStep(stepName, [&] {
+        history_.NoteWholeLevel(target_);
+        level_ = std::move(moved);
         return true;
     });
 }

@@ -51,10 +51,16 @@ public:
     std::size_t SetBlock(int left, int top, int width, int height, std::span<const int16_t> tiles,
                          std::span<const int16_t> info);
     // Gives the level a new size, episode and number as one step (the cells a shrink drops
-    // come back on undo). New cells take the border and interior tiles of the episode.
-    // True when anything changed.
+    // come back on undo). The border moves with the edges, the old cells inside it stay
+    // where the anchors say along each side (Level::Reframe); new cells take the border
+    // and interior tiles of the episode. True when anything changed.
     bool SetProperties(int16_t width, int16_t height, int16_t episode, int16_t number,
-                       const std::string& stepName = "Properties");
+                       const std::string& stepName = "Properties", Level::Anchor acrossAnchor = Level::Anchor::Start,
+                       Level::Anchor downAnchor = Level::Anchor::Start);
+    // Moves the cells inside the border by (dx, dy) as one step; the border stays, cells
+    // moved out of the inside are dropped (undo brings them back) and the cells left behind
+    // take the interior tile and no object. True when anything changed.
+    bool Shift(int dx, int dy, const std::string& stepName = "Shift");
     // The episode whose graphics the level is shown with and whose files it is saved as,
     // changed without a step: for an editor where the episode belongs to the program rather
     // than to the level (the full-screen editor's Change Tileset).

@@ -1,5 +1,7 @@
 #include "LevelStats.h"
 
+#include "TileProperties.h"
+
 #include <algorithm>
 #include <map>
 
@@ -219,7 +221,7 @@ const std::vector<StatRow>& StatRows(int episode) {
     return episode >= 1 && episode <= 3 ? tables[episode - 1] : none;
 }
 
-Statistics Count(const LevelView& level) {
+Statistics Count(const LevelView& level, const TileProperties* properties) {
     const std::vector<StatRow>& rows = StatRows(level.episode);
     Statistics stats;
     stats.counts.assign(rows.size(), 0);
@@ -234,6 +236,10 @@ Statistics Count(const LevelView& level) {
         if (auto t = tileRow.find(CellValue(level.tiles, i)); t != tileRow.end()) ++stats.counts[t->second];
         if (auto s = infoRow.find(CellValue(level.info, i)); s != infoRow.end()) ++stats.counts[s->second];
     }
+    if (properties && properties->Known()) {
+        for (size_t i = 0; i < cells; ++i) stats.totalScore += properties->Points(CellValue(level.tiles, i));
+        return stats;
+    }
     for (size_t r = 0; r < rows.size(); ++r) stats.totalScore += rows[r].points * stats.counts[r];
     return stats;
 }
@@ -246,9 +252,107 @@ const char* RuleName(Rule rule) {
     case Rule::TileOutOfRange: return "tile-out-of-range";
     case Rule::SmallerThanView: return "smaller-than-view";
     case Rule::TooLarge: return "too-large";
+    case Rule::StartInWall: return "start-in-wall";
+    case Rule::SpriteInWall: return "sprite-in-wall";
+    case Rule::NoExit: return "no-exit";
+    case Rule::DoorWithoutKey: return "door-without-key";
+    case Rule::OpenEdge: return "open-edge";
     }
     return "unknown";
 }
+
+namespace {
+
+// "(4, 19)", "(4, 19) and (30, 19)", "(1, 2), (3, 4) and (5, 6)".
+std::string CellList(const std::vector<Cell>& cells) {
+    std::string text;
+    for (size_t i = 0; i < cells.size(); ++i) {
+        if (i > 0) text += i + 1 == cells.size() ? " and " : ", ";
+        text += "(" + std::to_string(cells[i].x) + ", " + std::to_string(cells[i].y) + ")";
+    }
+    return text;
+}
+
+// The checks that need to know what each tile does.
+void CheckWithProperties(const LevelView& level, const TileProperties& table, std::vector<Finding>& findings) {
+    using namespace tilebehaviour;
+    const size_t cells = CellCount(level);
+    auto property = [&](size_t i) { return table.Find(CellValue(level.tiles, i)); };
+    auto behaviour = [&](size_t i) {
+        const TileProperty* p = property(i);
+        return p ? p->behaviour : kNothing;
+    };
+
+    std::vector<Cell> startsInWalls, spritesInWalls;
+    bool exit = false;
+    std::map<int, std::vector<Cell>> doors; // by colour 0..3
+    bool keys[4] = {};
+    for (size_t i = 0; i < cells; ++i) {
+        const TileProperty* p = property(i);
+        const int16_t info = CellValue(level.info, i);
+        if (info == kStartValue && p && p->BlocksAnySide()) startsInWalls.push_back(CellAt(level, i));
+        else if (!level.mapLevel && info >= 1 && info < SpriteCount(level.episode) && p && p->BlocksAllSides())
+            spritesInWalls.push_back(CellAt(level, i));
+        const int16_t b = behaviour(i);
+        if (b == kExit || b == kTeleporter) exit = true;
+        if (b >= kDoor1 && b < kDoor1 + 4) doors[b - kDoor1].push_back(CellAt(level, i));
+        if (b >= kKey1 && b < kKey1 + 4) keys[b - kKey1] = true;
+    }
+    if (!startsInWalls.empty()) {
+        const bool one = startsInWalls.size() == 1;
+        findings.push_back({Rule::StartInWall,
+                            std::string(one ? "The player starts inside a blocking tile" : "Player starts inside blocking tiles") +
+                                ", at " + CellList(startsInWalls) + ": move " + (one ? "it" : "them") + " into open space",
+                            startsInWalls});
+    }
+    if (!spritesInWalls.empty()) {
+        const bool one = spritesInWalls.size() == 1;
+        findings.push_back({Rule::SpriteInWall,
+                            std::string(one ? "An object is inside a solid tile" : "Objects are inside solid tiles") +
+                                ", at " + CellList(spritesInWalls) + ": move " + (one ? "it" : "them") +
+                                " into open space, or it cannot move",
+                            spritesInWalls});
+    }
+    if (!level.mapLevel && !exit)
+        findings.push_back({Rule::NoExit, "No exit tile in the level: put one where the player can reach it, or the level cannot be finished", {}});
+    if (!level.mapLevel)
+        for (auto& [colour, where] : doors) {
+            if (keys[colour]) continue;
+            const std::string n = std::to_string(colour + 1);
+            std::string example;
+            for (int t = 0; t < table.EntryCount() && t < table.TileCount(); ++t)
+                if (table.Find(t)->behaviour == kKey1 + colour) {
+                    example = " (tile " + std::to_string(t) + ")";
+                    break;
+                }
+            findings.push_back({Rule::DoorWithoutKey,
+                                std::string(where.size() == 1 ? "Door " : "Doors ") + n + " at " + CellList(where) +
+                                    " but no key " + n + " in the level: put a key " + n + example +
+                                    " where the player can reach it, or the door cannot be opened",
+                                std::move(where)});
+        }
+
+    // A cell of the outermost ring lets the player out when it does not stop him stepping
+    // into it towards the outside: the left column must block from the right, the top row
+    // from below, and so on.
+    std::vector<Cell> open;
+    for (size_t i = 0; i < cells; ++i) {
+        const Cell c = CellAt(level, i);
+        const bool left = c.x == 0, right = c.x == level.width - 1, top = c.y == 0, bottom = c.y == level.height - 1;
+        if (!left && !right && !top && !bottom) continue;
+        const TileProperty* p = property(i);
+        const bool closed = p && (!left || p->right != 0) && (!right || p->left != 0) && (!top || p->bottom != 0) &&
+                            (!bottom || p->top != 0);
+        if (!closed) open.push_back(c);
+    }
+    if (!open.empty())
+        findings.push_back({Rule::OpenEdge,
+                            "The level's edge is open at " + CellList(open) +
+                                ": the player can walk out of the level there; put tiles there that block the way out",
+                            std::move(open)});
+}
+
+} // namespace
 
 std::vector<Finding> Check(const LevelView& level, const CheckContext& context) {
     const std::optional<int>& tileCount = context.tileCount;
@@ -295,6 +399,8 @@ std::vector<Finding> Check(const LevelView& level, const CheckContext& context) 
                             "the level has " + std::to_string(cells) + " cells; the game misbehaves above " +
                                 std::to_string(kMaxPlayableCells),
                             {}});
+
+    if (context.properties && context.properties->Known()) CheckWithProperties(level, *context.properties, findings);
     return findings;
 }
 

@@ -4,6 +4,8 @@
 // all count alike.
 #pragma once
 
+#include "LevelSize.h"
+
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -35,7 +37,7 @@ inline constexpr int16_t kStartValue = 255; // info value of the player's start
 inline constexpr int16_t kMapLevelNumber = 80;
 inline constexpr int kViewWidth = 20; // the full-screen editor's view, in cells
 inline constexpr int kViewHeight = 10;
-inline constexpr long kMaxPlayableCells = 25000;
+inline constexpr long kMaxPlayableCells = levelsize::kMaxCells;
 
 // The name of an episode's object (an info value 1 .. SpriteCount - 1), as public
 // descriptions of the game give it ("Yorp"); empty where they give none or disagree.
@@ -76,8 +78,9 @@ struct Statistics {
 };
 
 // Visits every cell once: its tile counts for the first tile row that lists it, its info
-// value for the first sprite row that lists it.
-Statistics Count(const LevelView& level);
+// value for the first sprite row that lists it. With the game's tile table known, the
+// total score is what the level's item tiles give by the table, whichever rows list them.
+Statistics Count(const LevelView& level, const TileProperties* properties = nullptr);
 
 // Column and row of vortale's "Total Score: " line.
 inline constexpr int kTotalColumn = 2, kTotalRow = 18;
@@ -95,6 +98,12 @@ enum class Rule {
     TileOutOfRange,  // a tile number the episode's graphics do not have
     SmallerThanView, // narrower or lower than the full-screen editor's view
     TooLarge,        // more cells than the game copes with
+    // The rules that need the game's tile table (CheckContext::properties).
+    StartInWall,     // the player start in a tile blocking on any side
+    SpriteInWall,    // an object in a tile blocking on every side
+    NoExit,          // no exit (nor teleporter) tile in a level other than the map
+    DoorWithoutKey,  // a door of a colour whose key is nowhere in the level
+    OpenEdge,        // a cell of the outermost ring the player could leave the level through
 };
 
 // Short stable name of a rule for scripts ("no-start", "tile-out-of-range", ...).

@@ -11,12 +11,22 @@
 // tile object of the value's picture, its bottom-left corner at the cell's bottom-left
 // plus the picture's height below the cell's top, or a 16 x 16 rectangle where the value
 // has no picture. Map properties: "episode", "level" and "mapLevel".
+//
+// The reader takes such a map back, as written or as Tiled saved it again (TMX or Tiled
+// JSON, layer data in CSV, base64, base64 with zlib, gzip or zstd, or Tiled's old XML
+// tiles), and refuses with one line whatever a level cannot hold.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <functional>
+#include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
+
+#include "LevelFile.h"
 
 namespace tiledmap {
 
@@ -63,5 +73,46 @@ std::string MapTmx(const MapInput& map);
 
 // Text with &, <, >, " and ' written as XML entities.
 std::string XmlEscaped(const std::string& text);
+
+// Largest map file read, and most bytes of tileset files read for one map.
+inline constexpr std::size_t kMaxMapBytes = std::size_t{64} << 20;
+// Most tilesets a map may name.
+inline constexpr std::size_t kMaxTilesets = 256;
+
+// A level read from a map: both planes, and what the map's properties say of it.
+struct ImportedLevel {
+    levelfile::LevelImage image;
+    std::optional<int> episode;   // "episode", 1 .. 3
+    std::optional<int> number;    // "level", 0 .. 99
+    std::optional<bool> mapLevel; // "mapLevel"
+};
+
+// Gives the text of an external tileset the map names by `source` (relative to the map's
+// folder, as Tiled keeps it): true with the text, or false with a reason. Called at most
+// once per tileset, and only for the tilesets the map's cells and objects use.
+using TilesetText = std::function<bool(const std::string& source, std::string& text, std::string& why)>;
+
+// Reads a TMX or Tiled JSON map (told apart by its first character) into a level.
+//
+// Layer "Tiles" (a tile layer) gives the tile plane: gid - firstgid of the tile sheet, or,
+// on a cell holding the sprite set's filler tile, the number the layer's "outOfRange" gives
+// for the cell. Object layer "Sprites" (optional) gives the info plane: each object's int
+// property "value", or else the value of the sprite its tile shows (the tile's "slot"
+// property: -1 and 0 are the player's start, 255, others themselves), on the cell of the
+// object's top-left corner (a tile object stands on its bottom-left corner). The tile sheet
+// is the tileset of the first cell's tile; a sprite set is a tileset whose tiles carry
+// "slot" or "filler".
+//
+// Refused, with one line naming the cell, object, layer or tileset: anything but an
+// orthogonal, finite map of 16 x 16 tiles that a level file can hold; other layers, a
+// missing or doubled one; flipped or rotated cells and objects; empty cells; a tile of
+// another tileset than the tile sheet or of none; an object off the grid, outside the
+// level, on a cell another object holds, with a value outside 16 bits or with neither a
+// value nor a sprite's picture; objects from templates; damaged layer data or tilesets.
+bool LevelFromMap(std::string_view text, const TilesetText& tileset, ImportedLevel& level, std::string& why);
+
+// Reads the map file at path (at most kMaxMapBytes) and the tilesets it names from beside
+// it, as Tiled finds them: a relative source from the map's folder.
+bool LevelFromMapFile(const std::string& path, ImportedLevel& level, std::string& why);
 
 }  // namespace tiledmap

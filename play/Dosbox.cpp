@@ -30,8 +30,11 @@ bool IsExecutableFile(const std::string& path) {
     ::_exit(127);
 }
 
-[[noreturn]] void RunInChild(char* const* argv, const char* folder, int keepOpen, int reportFd) {
+[[noreturn]] void RunInChild(char* const* argv, const char* folder, int keepOpen, int outputFd, int reportFd) {
     if (::chdir(folder) != 0) ReportAndExit(reportFd, errno);
+    // dup2 leaves the copies open across exec; the original closes there.
+    if (outputFd >= 0 && (::dup2(outputFd, STDOUT_FILENO) < 0 || ::dup2(outputFd, STDERR_FILENO) < 0))
+        ReportAndExit(reportFd, errno);
     // The program starts with no signal blocked and a broken pipe ending it, whatever this
     // program had chosen for itself.
     sigset_t none;
@@ -77,12 +80,24 @@ std::vector<std::string> DosboxCommand(const std::string& dosboxPath, const std:
     return {dosboxPath, "-noautoexec", "-c", "mount c .", "-c", "c:", "-c", gameProgram, "-c", "exit"};
 }
 
-Started StartProgram(const std::vector<std::string>& argv, const std::string& folder, int keepOpen, bool onItsOwn) {
+Started StartProgram(const std::vector<std::string>& argv, const std::string& folder, int keepOpen, bool onItsOwn,
+                     std::string* outputFile) {
     Started started;
     if (argv.empty()) {
         started.message = "no program to start";
         return started;
     }
+    int outputFd = -1;
+    if (outputFile && !outputFile->empty()) {
+        outputFd = ::open(outputFile->c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0600);
+        if (outputFd < 0) outputFile->clear();
+    }
+    struct CloseOutput {
+        int fd;
+        ~CloseOutput() {
+            if (fd >= 0) ::close(fd);
+        }
+    } closeOutput{outputFd};
     std::vector<char*> args;
     for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
     args.push_back(nullptr);
@@ -103,7 +118,7 @@ Started StartProgram(const std::vector<std::string>& argv, const std::string& fo
             if (grandchild < 0) ReportAndExit(report[1], errno);
             if (grandchild > 0) ::_exit(0);
         }
-        RunInChild(args.data(), folder.c_str(), keepOpen, report[1]);
+        RunInChild(args.data(), folder.c_str(), keepOpen, outputFd, report[1]);
     }
     ::close(report[1]);
     if (pid < 0) {

@@ -31,7 +31,11 @@ struct Started {
 // Runs argv (argv[0] a full path) in `folder`. Only standard input, output and error and
 // `keepOpen` (when not -1) stay open in it. With `onItsOwn` the program is not a child of
 // this process: nothing needs to wait for it, and it goes on when this process ends.
-Started StartProgram(const std::vector<std::string>& argv, const std::string& folder, int keepOpen, bool onItsOwn);
+// With `outputFile` named, the program's standard output and error both go to that file,
+// made anew (mode 0600); when it cannot be made they stay this process's, and
+// `outputFile` is cleared, so that nothing names a log that is not there.
+Started StartProgram(const std::vector<std::string>& argv, const std::string& folder, int keepOpen, bool onItsOwn,
+                     std::string* outputFile = nullptr);
 
 struct Ended {
     bool normally = false;  // exit status 0

@@ -43,6 +43,8 @@ public:
 
     // The folder DOSBox mounts as drive C.
     const std::string& Folder() const { return folder_; }
+    // The file beside it that DOSBox's own output of the last play goes to.
+    std::string DosboxLog() const { return folder_ + "-dosbox.log"; }
 
     enum class LockOutcome { Locked, Busy, Failed };
     // Takes the copy for one play. Busy while a DOSBox started on it is still running (in

@@ -9,7 +9,7 @@ namespace play {
 namespace {
 
 PlayOutcome Outcome(PlayOutcome::Status status, std::string message, std::string copyFolder = "") {
-    return {status, std::move(message), std::move(copyFolder)};
+    return {status, std::move(message), std::move(copyFolder), {}};
 }
 
 }  // namespace
@@ -50,13 +50,20 @@ PlayOutcome PlayLevel(const PlayRequest& request) {
         copy.Prepare(request.gameFolder, game.files, GameLevelName(episode, request.number), file.bytes);
     if (!prepared) return Outcome(S::CopyFailed, "cannot make the play copy: " + prepared.message, copy.Folder());
 
+    // DOSBox's own messages go to a file beside the copy rather than to the editor's.
+    std::string log = copy.DosboxLog();
     const Started started = StartProgram(DosboxCommand(dosbox, GameProgramName(episode)), copy.Folder(),
-                                         copy.LockDescriptor(), !request.waitForEnd);
-    if (!started.ok) return Outcome(S::DosboxFailed, started.message, copy.Folder());
-    if (!request.waitForEnd) return Outcome(S::Started, "", copy.Folder());
+                                         copy.LockDescriptor(), !request.waitForEnd, &log);
+    const auto withLog = [&log](PlayOutcome outcome) {
+        outcome.dosboxLog = log;
+        if (outcome.status == S::DosboxFailed && !log.empty()) outcome.message += "; its output is in " + log;
+        return outcome;
+    };
+    if (!started.ok) return Outcome(S::DosboxFailed, started.message, copy.Folder());  // it wrote nothing
+    if (!request.waitForEnd) return withLog(Outcome(S::Started, "", copy.Folder()));
     const play::Ended ended = WaitForProgram(started.pid);
-    if (!ended.normally) return Outcome(S::DosboxFailed, "DOSBox " + ended.message, copy.Folder());
-    return Outcome(S::Ended, "", copy.Folder());
+    if (!ended.normally) return withLog(Outcome(S::DosboxFailed, "DOSBox " + ended.message, copy.Folder()));
+    return withLog(Outcome(S::Ended, "", copy.Folder()));
 }
 
 bool PlayRunning(int episode) {

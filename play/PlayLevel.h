@@ -37,6 +37,7 @@ struct PlayOutcome {
     } status = BadLevel;
     std::string message;     // one line, naming the file or folder it is about
     std::string copyFolder;  // the play copy, once known
+    std::string dosboxLog;   // the file DOSBox's output went to, once it was started
     bool ok() const { return status == Started || status == Ended; }
 };
 

@@ -17,6 +17,9 @@ packages=(
   desktop-file-utils appstream shared-mime-info xdg-utils libglib2.0-bin man-db
   # what the export test reads cklevel's Tiled maps back with (tmxrasterizer, tiled --export-map)
   tiled
+  # what cklevel import inflates a Tiled map's compressed layer data with (zlib, gzip; zstd),
+  # and what the import test compresses a map's layer data with before Tiled saves it (zstd)
+  zlib1g-dev libzstd-dev zstd
   # what the package test builds the Debian package with (dpkg-shlibdeps) and checks it with
   dpkg-dev lintian
 )

@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QSet>
 
 #include "StateFile.h"
 #include "Utils.h"
@@ -28,4 +29,17 @@ QString LevelDialogFolder(const QString& currentLevel) {
         QFile::decodeName(QByteArray::fromStdString(ProgramFolder())) + QStringLiteral("/levels");
     if (isFolder(levels)) return QDir::cleanPath(levels);
     return QDir::homePath();
+}
+
+QString FirstFreeLevelName(const QString& folder, int16_t episode, bool mapLevel) {
+    QSet<QString> taken;
+    for (const QString& name : QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System))
+        taken.insert(name.toUpper());
+    const auto named = [episode](int number) {
+        return QStringLiteral("LEVEL%1.CK%2").arg(number, 2, 10, QLatin1Char('0')).arg(episode);
+    };
+    if (mapLevel && !taken.contains(named(80))) return named(80);
+    for (int number = 1; number <= 99; ++number)
+        if (!taken.contains(named(number))) return named(number);
+    return {};
 }

@@ -1,12 +1,17 @@
-// The level properties dialog: width, height, episode and map-level flag of a level.
-// File/New and Level/Properties fill it, show it modally and read it back when
-// Cancelled is false. It only collects and checks the values.
+// The level properties dialog: width, height, episode and map-level flag of a level, and
+// for a level that exists, the anchor: where its cells stay when its size changes (a 3 x 3
+// grid of buttons, top left first). File/New and Level/Properties fill it, show it modally
+// and read it back when Cancelled is false. It only collects and checks the values: a size
+// must keep the rule of levelsize, apart from the level's own size, which passes unchanged.
 #pragma once
 
 #include <QDialog>
 
 #include <cstdint>
 
+#include "Level.h"
+
+class QButtonGroup;
 class QCheckBox;
 class QComboBox;
 class QLabel;
@@ -29,6 +34,17 @@ public:
     QCheckBox* chkMapLevel;
     QPushButton* OKButton;
     QPushButton* CancelButton;
+    QLabel* lblAnchor;
+    // The anchor buttons, row by row from the top left; their ids in grpAnchor are 0..8.
+    QPushButton* cmdAnchor[9];
+    QButtonGroup* grpAnchor;
+
+    // The size of the level the dialog is about: shown in the boxes, always accepted, and
+    // the anchor grid appears (a new level has no cells to keep, so File/New shows none).
+    void SetCurrentSize(int16_t width, int16_t height);
+    // Where the old cells stay along each side (top left until a button is chosen).
+    Level::Anchor AcrossAnchor() const;
+    Level::Anchor DownAnchor() const;
 
     // The leading number of a box's text: 0 when it starts with no digit; a number too
     // long for 32 bits counts as the largest one.
@@ -45,4 +61,7 @@ protected:
 
 private:
     void Form_Load();
+    void ShowAnchor(int id);
+
+    int16_t currentWidth_ = -1, currentHeight_ = -1;
 };

@@ -34,6 +34,7 @@
 #include "RecentFilesMenu.h"
 #include "StateFile.h"
 #include "TerminationSignals.h"
+#include "TiledMap.h"
 #include "Utils.h"
 #include "cCommonDialog.h"
 #include "frmEdit.h"
@@ -87,6 +88,9 @@ void frmMain::BuildMenus() {
     mnuFileOpen->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
     mnuFileRecent = new RecentFilesMenu(mnuFile, mnuFileOpen, this);
     mnuFileRecent->onOpen = [this](const QString& path) { OpenLevelFile(path); };
+    mnuFile->addSeparator();
+    mnuFileImportTiled = mnuFile->addMenu(QStringLiteral("&Import"))->addAction(QStringLiteral("&Tiled Map..."));
+    ConnectCommand(mnuFileImportTiled, this, [this] { mnuFileImportTiled_Click(); });
     mnuFile->addSeparator();
     mnuFileSetPaths = mnuFile->addAction(QStringLiteral("Set &Paths"));
     mnuFile->addSeparator();
@@ -146,9 +150,13 @@ bool frmMain::LoadPaths() {
 bool frmMain::AskForPaths() {
     frmSetPaths dialog(isVisible() ? this : nullptr);
     for (int i = 0; i < 3; ++i) dialog.txtPath[i]->setText(Paths[i]);
+    dialog.txtDosbox->setText(StateFile().DosboxProgram());
     dialog.exec();
     if (dialog.Cancelled) return false;
     for (int i = 0; i < 3; ++i) Paths[i] = dialog.txtPath[i]->text();
+    // Kept where Level/Play in DOSBox reads it; an empty box goes back to "dosbox".
+    if (const QString dosbox = dialog.txtDosbox->text().trimmed(); dosbox != StateFile().DosboxProgram())
+        StateFile().SetDosboxProgram(dosbox);
     std::string why;
     for (int i = 0; i < 3; ++i) {
         if (WriteSetting("Paths", kPathKeys[i], Paths[i].toStdString(), &why)) continue;
@@ -253,6 +261,41 @@ void frmMain::mnuFileOpen_Click() {
                                    QStringLiteral("Open Levels"), QString(), this, flags))
         return;
     OpenLevelFile(filename);
+}
+
+void frmMain::mnuFileImportTiled_Click() {
+    cCommonDialog dialog;
+    QString filename, title, filter = QStringLiteral("Tiled Maps|*.tmx;*.json|All Files|*");
+    bool readOnly = false;
+    int32_t filterIndex = 1, flags = cCommonDialog::kExplorer;
+    const frmEdit* active = ActiveEditWindow();
+    if (!dialog.ChooseOpenFileName(filename, title, true, false, readOnly, true, filter, filterIndex,
+                                   LevelDialogFolder(active ? active->FileName() : QString()),
+                                   QStringLiteral("Import Tiled Map"), QString(), this, flags))
+        return;
+    ImportTiledMap(filename);
+}
+
+bool frmMain::ImportTiledMap(const QString& path) {
+    tiledmap::ImportedLevel imported;
+    std::string why;
+    if (!tiledmap::LevelFromMapFile(FileNameBytes(path), imported, why)) {
+        ShowMessage(this, MsgIcon::Stop, ProgramTitle(),
+                    QStringLiteral("The Tiled map could not be imported from\n%1\n\n%2")
+                        .arg(FileNameForDisplay(path), QString::fromStdString(why)),
+                    MsgButtons::OK);
+        return false;
+    }
+    const auto episode = static_cast<int16_t>(imported.episode.value_or(1));
+    const auto number = static_cast<int16_t>(
+        imported.number ? *imported.number : (imported.mapLevel.value_or(false) ? kMapLevelNumber : 1));
+    frmEdit* window = CreateEditWindow(episode);
+    if (!window) return false;
+    Level level;
+    level.Assign(imported.image, episode, number);
+    window->ImportLevel(level);
+    window->ShowEditor();
+    return true;
 }
 
 bool frmMain::OpenLevelFile(const QString& path) {

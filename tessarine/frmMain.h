@@ -69,6 +69,13 @@ public:
     bool LoadEpisodeGraphics(int16_t episode);
     void mnuFileNew_Click() override;
     void mnuFileOpen_Click() override;
+    // File/Import/Tiled Map: a map chosen in a file dialog, read as ImportTiledMap reads it.
+    void mnuFileImportTiled_Click() override;
+    // Reads a Tiled map (TMX or JSON, with its tilesets beside it) into a new untitled
+    // window, which counts as changed until saved. The episode and number come from the
+    // map's properties, else episode 1 and number 1 (80 when the map says mapLevel).
+    // False, after saying why, when the map is refused.
+    bool ImportTiledMap(const QString& path);
     void mnuFileExit_Click() override;
     void ShowEditWindow(frmEdit* window) override;
     QWidget* DialogOwner() override { return this; }
@@ -84,6 +91,7 @@ public:
     QAction* mnuFileNew;
     QAction* mnuFileOpen;
     RecentFilesMenu* mnuFileRecent;
+    QAction* mnuFileImportTiled;
     QAction* mnuFileSetPaths;
     QAction* mnuFileExit;
 

@@ -1,7 +1,8 @@
 // vortale's heaviest editing commands against a plain fill of the 320x200 screen,
 // measured in one run: a flood fill over the largest level a file holds (32 760 cells of
-// one tile), and a full redraw of the view with its sprite layer. The ratios are printed
-// after the table.
+// one tile), a full redraw of the view with its sprite layer, and the Level Overview of a
+// 180 x 180 level. The ratios are printed after the table, and the overview's time as a
+// share of a frame at 60 frames a second.
 #include <benchmark/benchmark.h>
 
 #include <iostream>
@@ -12,6 +13,7 @@
 #include "../BenchTimes.h"
 #include "Editor.h"
 #include "LevelData.h"
+#include "Overview.h"
 #include "Program.h"
 #include "ScriptedPlatform.h"
 
@@ -107,7 +109,60 @@ void BM_RedrawViewWithSprites(benchmark::State& state) {
     }
 }
 
+// The Level Overview of a 180 x 180 level (one pixel a cell): every cell a different tile
+// of the 611, a sprite on every seventh cell and the start. "Warm": the tiles' blocks made
+// by an earlier drawing, as every drawing after the first of an overview finds them (each
+// key that moves the frame draws it all again). "First": each run makes the blocks anew,
+// as opening the overview does.
+void FillOverviewLevel(Editor& editor) {
+    vortale::CreateLevel(editor.program, 180, 180);
+    vortale::ProgramState& s = editor.program.State();
+    vortale::ResetEditingPosition(s);
+    LevelDocument& document = s.document;
+    document.BeginStep("Fill");
+    for (int y = 0; y < 180; ++y)
+        for (int x = 0; x < 180; ++x) {
+            document.SetTile(x, y, int16_t((x * 7 + y * 13) % 611));
+            if ((x + y * 180) % 7 == 0) document.SetInfo(x, y, int16_t(1 + (x + y) % 18));
+        }
+    document.SetInfo(90, 90, 255);
+    document.EndStep();
+    s.viewX = 80;
+    s.viewY = 85;
+}
+
+void BM_OverviewLargestLevelWarm(benchmark::State& state) {
+    Editor editor;
+    FillOverviewLevel(editor);
+    vortale::Screen& screen = editor.program.GetScreen();
+    const vortale::OverviewLayout layout = vortale::LayOutOverview(180, 180);
+    vortale::OverviewBlocks blocks(editor.program.State(), screen.Palette(), layout.cell);
+    vortale::DrawOverview(screen, editor.program.State(), blocks, layout, 80, 85);
+    for (auto _ : state) {
+        vortale::DrawOverview(screen, editor.program.State(), blocks, layout, 80, 85);
+        benchmark::DoNotOptimize(screen.Pixels().data());
+        benchmark::ClobberMemory();
+    }
+    state.SetLabel("180 x 180 = 32400 cells");
+}
+
+void BM_OverviewLargestLevelFirst(benchmark::State& state) {
+    Editor editor;
+    FillOverviewLevel(editor);
+    vortale::Screen& screen = editor.program.GetScreen();
+    const vortale::OverviewLayout layout = vortale::LayOutOverview(180, 180);
+    for (auto _ : state) {
+        vortale::OverviewBlocks blocks(editor.program.State(), screen.Palette(), layout.cell);
+        vortale::DrawOverview(screen, editor.program.State(), blocks, layout, 80, 85);
+        benchmark::DoNotOptimize(screen.Pixels().data());
+        benchmark::ClobberMemory();
+    }
+    state.SetLabel("blocks made anew");
+}
+
 BENCHMARK(BM_ScreenFill)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_OverviewLargestLevelWarm)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_OverviewLargestLevelFirst)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_FloodFillLargestLevel)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_RedrawViewWithSprites)->Unit(benchmark::kMicrosecond);
 
@@ -116,8 +171,15 @@ BENCHMARK(BM_RedrawViewWithSprites)->Unit(benchmark::kMicrosecond);
 int main(int argc, char** argv) {
     return RunBenchmarksWithRatios(argc, argv, [](const TimesReporter& reporter) {
         if (reporter.Has("BM_ScreenFill"))
-            for (const char* name : {"BM_FloodFillLargestLevel", "BM_RedrawViewWithSprites"})
+            for (const char* name : {"BM_FloodFillLargestLevel", "BM_RedrawViewWithSprites", "BM_OverviewLargestLevelWarm",
+                                     "BM_OverviewLargestLevelFirst"})
                 if (reporter.Has(name))
                     std::cout << name << " / screen fill: " << reporter.Time(name) / reporter.Time("BM_ScreenFill") << "\n";
+        // A frame of the screen at 60 frames a second, in the benchmarks' microseconds.
+        constexpr double kFrame = 1e6 / 60;
+        for (const char* name : {"BM_OverviewLargestLevelWarm", "BM_OverviewLargestLevelFirst"})
+            if (reporter.Has(name))
+                std::cout << name << ": " << reporter.Time(name) << " us, " << 100 * reporter.Time(name) / kFrame
+                          << " % of a frame (1/60 s)\n";
     });
 }

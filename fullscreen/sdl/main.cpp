@@ -1,5 +1,6 @@
 // vortale: the full-screen level editor for Commander Keen 1-3, in an SDL2 window.
 // Works on the folder it is started in; its only arguments are the options below.
+#include "AboutScreen.h"
 #include "DataFile.h"
 #include "Program.h"
 #include "RecoveryStore.h"
@@ -33,7 +34,7 @@ int main(int argc, char** argv) {
             return 0;
         }
         if (std::strcmp(arg, "--version") == 0) {
-            std::cout << "vortale " << KEEN_VERSION << '\n';
+            std::cout << VersionText() << '\n';
             return 0;
         }
         std::cerr << "vortale: " << (arg[0] == '-' ? "unknown option " : "unexpected argument ") << arg << '\n'

@@ -143,11 +143,10 @@ TEST_F(Cklevel, ErrorsAreOneLineWithTheFileAndUsageErrorsShowTheUsage) {
          "cklevel: " + Path("missing.ck1") + ": cannot open: No such file or directory"},
         {{"convert", Path("ok.ck1"), nowhere}, 1, "cklevel: " + nowhere + ": cannot create a temporary file in " +
                                                       Path("nowhere") + ": No such file or directory"},
-        {{"new", "0", "17", "1", Path("n.ck1")}, 1,
-         "cklevel: " + Path("n.ck1") + ": invalid level size 0 x 17 (width and height must be at least 1)"},
-        {{"new", "181", "181", "1", Path("n.ck1")}, 1,
-         "cklevel: " + Path("n.ck1") +
-             ": level size 181 x 181 has 32761 cells, more than the 32760 a level file can hold"},
+        {{"new", "0", "17", "1", Path("n.ck1")}, 1, "cklevel: " + Path("n.ck1") + ": Width should be between 24 and 1470"},
+        {{"new", "24", "16", "1", Path("n.ck1")}, 1, "cklevel: " + Path("n.ck1") + ": Height should be between 17 and 1041"},
+        {{"new", "160", "160", "1", Path("n.ck1")}, 1,
+         "cklevel: " + Path("n.ck1") + ": A level of 160 x 160 has 25600 cells; the game plays levels of at most 25000"},
         {{"build", Path("missing.json"), Path("o.ck1")}, 1,
          "cklevel: " + Path("missing.json") + ": cannot open: No such file or directory"},
         {{"build", Path("array.json"), Path("o.ck1")}, 1,
@@ -210,7 +209,7 @@ TEST_F(Cklevel, HelpAndDashHPrintTheUsageAsDashDashHelpDoes) {
 // Input that is not a level, a level too large, outputs that must not be replaced: one
 // short line each, and nothing is written anywhere.
 TEST_F(Cklevel, HostileInputGivesOneShortLineAndWritesNothing) {
-    ASSERT_EQ(Run({"new", "4", "3", "1", Path("ok.ck1")}).status, 0);
+    ASSERT_EQ(Run({"new", "24", "17", "1", Path("ok.ck1")}).status, 0);
     ASSERT_EQ(::mkfifo(Path("fifo.ck1").c_str(), 0644), 0);  // no writer: reading it would block
     ASSERT_EQ(::mkfifo(Path("fifo.json").c_str(), 0644), 0);
     fs::create_directory(Path("dir.json"));
@@ -241,10 +240,8 @@ TEST_F(Cklevel, HostileInputGivesOneShortLineAndWritesNothing) {
         {{"build", Path("nested.json"), Path("o.ck1")}, F + Path("nested.json") + ": nested more than 64 levels deep"},
         {{"build", Path("string.json"), Path("o.ck1")},
          F + Path("string.json") + ": \"tiles\"[0] is a string \"" + aaa + "\", not a whole number 0..65535"},
-        {{"new", "-5", "10", "1", Path("o.ck1")},
-         F + Path("o.ck1") + ": invalid level size -5 x 10 (width and height must be at least 1)"},
-        {{"new", "32767", "32767", "1", Path("o.ck1")},
-         F + Path("o.ck1") + ": level size 32767 x 32767 has 1073676289 cells, more than the 32760 a level file can hold"},
+        {{"new", "-5", "10", "1", Path("o.ck1")}, F + Path("o.ck1") + ": Width should be between 24 and 1470"},
+        {{"new", "1470", "32767", "1", Path("o.ck1")}, F + Path("o.ck1") + ": Height should be between 17 and 1041"},
         {{"convert", Path("ok.ck1"), Path("fifo.ck1")}, F + Path("fifo.ck1") + ": not a regular file"},
         {{"convert", Path("ok.ck1"), Path("null.ck1")}, F + Path("null.ck1") + ": not a regular file"},
         {{"build", Path("deep_ok.json"), Path("dir.json")}, F + Path("dir.json") + ": is a directory"},
@@ -277,8 +274,8 @@ TEST_F(Cklevel, HostileInputGivesOneShortLineAndWritesNothing) {
 }
 
 TEST_F(Cklevel, DashWritesToStandardOutputAndAFullOneIsAnError) {
-    ASSERT_EQ(Run({"new", "5", "4", "2", Path("a.ck2")}).status, 0);
-    const Outcome toPipe = Run({"new", "5", "4", "2", "-"});
+    ASSERT_EQ(Run({"new", "24", "17", "2", Path("a.ck2")}).status, 0);
+    const Outcome toPipe = Run({"new", "24", "17", "2", "-"});
     EXPECT_EQ(toPipe.status, 0) << toPipe.err;
     EXPECT_EQ(Bytes(toPipe.out.begin(), toPipe.out.end()), Read(Path("a.ck2")));
     const Outcome converted = Run({"convert", Path("a.ck2"), "-", "--literal"});
@@ -286,7 +283,7 @@ TEST_F(Cklevel, DashWritesToStandardOutputAndAFullOneIsAnError) {
     ASSERT_EQ(Run({"convert", Path("a.ck2"), Path("b.ck2"), "--literal"}).status, 0);
     EXPECT_EQ(Bytes(converted.out.begin(), converted.out.end()), Read(Path("b.ck2")));
 
-    const Outcome full = Run({"new", "5", "4", "2", "-"}, "/dev/full");
+    const Outcome full = Run({"new", "24", "17", "2", "-"}, "/dev/full");
     EXPECT_EQ(full.status, 1);
     EXPECT_EQ(full.err, "cklevel: stdout: cannot write: No space left on device\n");
 }
@@ -294,7 +291,7 @@ TEST_F(Cklevel, DashWritesToStandardOutputAndAFullOneIsAnError) {
 // Whatever a command prints must reach its reader: a full disk or a closed standard
 // output fails the command with one line.
 TEST_F(Cklevel, EveryCommandThatCannotWriteItsOutputFails) {
-    ASSERT_EQ(Run({"new", "5", "4", "2", Path("a.ck2")}).status, 0);
+    ASSERT_EQ(Run({"new", "24", "17", "2", Path("a.ck2")}).status, 0);
     const std::vector<std::vector<std::string>> commands = {
         {"info", Path("a.ck2")}, {"dump", Path("a.ck2")},          {"stats", Path("a.ck2")},
         {"stats", Path("a.ck2"), "--json"}, {"--help"},            {"help"},
@@ -316,11 +313,11 @@ TEST_F(Cklevel, EveryCommandThatCannotWriteItsOutputFails) {
 
 // Every writer refuses a file that may not be written, leaving it as it was.
 TEST_F(Cklevel, AReadOnlyOutputFileIsRefusedAndLeftAsItWas) {
-    ASSERT_EQ(Run({"new", "5", "4", "1", Path("a.ck1")}).status, 0);
+    ASSERT_EQ(Run({"new", "24", "17", "1", Path("a.ck1")}).status, 0);
     ASSERT_EQ(Run({"dump", Path("a.ck1")}, Path("a.json")).status, 0);
     const std::string old = "protected";
     const std::vector<std::vector<std::string>> writers = {
-        {"new", "6", "6", "1", Path("out.ck1")},
+        {"new", "25", "18", "1", Path("out.ck1")},
         {"convert", Path("a.ck1"), Path("out.ck1")},
         {"build", Path("a.json"), Path("out.ck1"), "--literal"},
     };
@@ -338,7 +335,7 @@ TEST_F(Cklevel, AReadOnlyOutputFileIsRefusedAndLeftAsItWas) {
 
 // A dump cut anywhere is not valid JSON, said in one short line, and writes nothing.
 TEST_F(Cklevel, ACutDumpIsRefusedWhereverItIsCut) {
-    ASSERT_EQ(Run({"new", "6", "5", "3", Path("a.ck3")}).status, 0);
+    ASSERT_EQ(Run({"new", "26", "17", "3", Path("a.ck3")}).status, 0);
     const Outcome dump = Run({"dump", Path("a.ck3")});
     ASSERT_EQ(dump.status, 0);
     const std::string& json = dump.out;

@@ -141,7 +141,7 @@ TEST_F(CklevelPlayMessages, EachWayAPlayCannotHappenSaysWhy) {
         {"no such DOSBox", {"play", levelFile, "--game", game, "--dosbox", Path("no-dosbox")}, {}, 1,
          "cklevel: the DOSBox program " + Path("no-dosbox") + " was not found\n"},
         {"DOSBox failing", {"play", levelFile, "--game", game, "--dosbox", "/bin/false"}, {}, 1,
-         "cklevel: DOSBox ended with status 1\n"},
+         "cklevel: DOSBox ended with status 1; its output is in " + CopyFolder(1) + "-dosbox.log\n"},
         {"no game program", {"play", levelFile, "--game", other}, {}, 1,
          "cklevel: " + other + ": no KEEN1.EXE here, so Keen 1 cannot be played from this folder\n"},
         {"game folder unreadable", {"play", levelFile, "--game", locked}, {{}, true}, 1,

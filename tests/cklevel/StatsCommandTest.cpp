@@ -165,10 +165,11 @@ TEST_F(CklevelStats, WrongUseAndUnreadableFiles) {
     const struct {
         std::vector<std::string> args;
         int status;
-        const char* err;
+        std::string err;
     } cases[] = {
-        {{"stats"}, 2, "missing arguments"},
-        {{"stats", path, "--graphics", "x"}, 2, "unknown option --graphics"},
+        {{"stats"}, 2, "missing the level file"},
+        {{"stats", path, "--zoom", "1"}, 2, "unknown option --zoom"},
+        {{"stats", path, "--graphics", Path("x")}, 1, "folder " + Path("x") + " does not exist"},
         {{"check"}, 2, "missing the level file"},
         {{"check", path, "--graphics"}, 2, "--graphics needs a folder"},
         {{"check", path, "--zoom", "1"}, 2, "unknown option --zoom"},
@@ -207,6 +208,7 @@ TEST_F(CklevelStats, TileNumbersAreCheckedAgainstTheGraphics) {
     Level level = CleanLevel(2);
     level.SetTile(4, 4, 3000);
     level.SetTile(5, 4, -7);
+    level.SetTile(6, 6, 274); // the demo table's exit, so the game folder's table finds nothing more
     const std::string path = Save(level, "Level04.ck2");
     EXPECT_EQ(Run({"check", path}).status, 0); // without graphics tile numbers are not checked
 

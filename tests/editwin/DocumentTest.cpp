@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
+#include <QSpinBox>
 
 #include <cerrno>
 #include <filesystem>
@@ -19,6 +20,7 @@
 #include "EditFixture.h"
 #include "LevelFiles.h"
 #include "frmProperties.h"
+#include "frmShift.h"
 
 using edittest::EditWindowTest;
 using guitest::ModalDriver;
@@ -80,7 +82,7 @@ TEST_F(DocumentTest, SaveOfANewLevelAsksForAName) {
     EXPECT_TRUE(window->mnuFileSave_Click());
     EXPECT_EQ(title, "Save File As");
     EXPECT_EQ(folder.toStdString(), start.toStdString());
-    EXPECT_EQ(shown, "");
+    EXPECT_EQ(shown, FirstFreeLevelName(start, 1)) << "no episode folder is set: the usual start";
     EXPECT_EQ(Probe(window).FileName(), target);
     EXPECT_EQ(window->windowTitle(), target);
     EXPECT_FALSE(Probe(window).Changed());
@@ -94,6 +96,37 @@ TEST_F(DocumentTest, SaveOfANewLevelAsksForAName) {
     EXPECT_EQ(Probe(window).FileName(), target);
     EXPECT_TRUE(Probe(window).Changed());
     EXPECT_EQ(TileOnDisk(target.toStdString(), 3, 2), TileOnDisk(target.toStdString(), 4, 2));
+    ExpectNoStrayModals();
+}
+
+// A level never saved starts Save As in its episode's folder, offering the first level
+// name of the episode the game would load that is not there yet.
+TEST_F(DocumentTest, SaveAsOfANewLevelStartsInItsEpisodesFolderWithTheFirstFreeName) {
+    host.episodeFolder = QString::fromStdString(dir.Path());
+    std::ofstream(dir.File("level01.ck1")) << "taken";  // in any letter case
+    std::ofstream(dir.File("LEVEL03.CK1")) << "taken";
+    std::ofstream(dir.File("LEVEL02.CK2")) << "another episode's";
+    const struct {
+        int16_t number;
+        const char* proposed;
+    } cases[] = {{1, "LEVEL02.CK1"}, {80, "LEVEL80.CK1"}};
+    for (const auto& c : cases) {
+        Open(30, 20, 1, c.number);
+        AddMenuBar();
+        QString folder, shown;
+        modals.Then(ModalDriver::Choose(QString(), &folder, nullptr, &shown));
+        Key(Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
+        EXPECT_EQ(folder, QString::fromStdString(dir.Path())) << c.number;
+        EXPECT_EQ(shown, c.proposed) << c.number;
+        TearDown();
+    }
+    EXPECT_EQ(FirstFreeLevelName(QString::fromStdString(dir.Path()), 2), "LEVEL01.CK2");
+    // A level that has a file starts where that file is, whatever the episode's folder.
+    OpenSaved();
+    QString folder, shown;
+    modals.Then(ModalDriver::Choose(QString(), &folder, nullptr, &shown));
+    EXPECT_FALSE(window->mnuFileSaveAs_Click());
+    EXPECT_EQ(shown, "Level05.ck1");
     ExpectNoStrayModals();
 }
 
@@ -458,6 +491,7 @@ struct PropertiesAnswer {
     QString shownWidth{}, shownHeight{};
     int shownEpisode = -1;
     bool shownMap = false;
+    int anchor = -1;  // an anchor button to click first (0..8, top left first), -1 for none
 };
 
 ModalDriver::Handler Answer(PropertiesAnswer& a) {
@@ -474,6 +508,7 @@ ModalDriver::Handler Answer(PropertiesAnswer& a) {
         d->txtHeight->setText(a.height);
         d->lstEpisode->setCurrentIndex(a.episode);
         d->chkMapLevel->setChecked(a.map);
+        if (a.anchor >= 0) d->cmdAnchor[a.anchor]->click();
         d->OKButton->click();
     });
 }
@@ -561,6 +596,111 @@ TEST_F(DocumentTest, SaveOfALevelMovedToAnotherEpisodeOffersTheNameWithItsDigit)
     ExpectNoStrayModals();
 }
 
+namespace {
+
+// The inside of a level numbered cell by cell (tile and object), the border as made.
+void NumberTheInside(Level& level) {
+    for (int16_t y = 2; y < level.Height() - 2; ++y)
+        for (int16_t x = 2; x < level.Width() - 2; ++x) {
+            level.SetTile(x, y, static_cast<int16_t>(200 + (y * level.Width() + x) % 400));
+            level.SetInfo(x, y, static_cast<int16_t>(1 + (x + y) % 10));
+        }
+}
+
+// Every cell of `after`: the border tile on its two-cell ring and only there; inside it the
+// cell of `before` (dx, dy) back when that was inside `before`'s ring, else the interior tile.
+void ExpectMovedInside(const Level& after, const Level& before, int dx, int dy) {
+    const auto ring = [](int x, int y, const Level& l) {
+        return x < 2 || y < 2 || x >= l.Width() - 2 || y >= l.Height() - 2;
+    };
+    for (int16_t y = 0; y < after.Height(); ++y)
+        for (int16_t x = 0; x < after.Width(); ++x) {
+            if (ring(x, y, after)) {
+                ASSERT_EQ(after.Tile(x, y), 144) << "ring " << x << "," << y;
+                continue;
+            }
+            const int ox = x - dx, oy = y - dy;
+            const bool kept = ox >= 0 && oy >= 0 && ox < before.Width() && oy < before.Height() && !ring(ox, oy, before);
+            ASSERT_EQ(after.Tile(x, y), kept ? before.Tile(int16_t(ox), int16_t(oy)) : 143) << x << "," << y;
+            ASSERT_EQ(after.Info(x, y), kept ? before.Info(int16_t(ox), int16_t(oy)) : 0) << x << "," << y;
+        }
+}
+
+}  // namespace
+
+TEST_F(DocumentTest, PropertiesWidenAtTheAnchorWithTheBorderOnlyAtTheEdgesAndUndoBringsTheLevelBack) {
+    const struct {
+        int anchor;  // button: 3 left, 4 middle, 5 right (the middle row)
+        int dx;
+    } cases[] = {{3, 0}, {4, 5}, {5, 10}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.anchor);
+        Open(60, 20);
+        NumberTheInside(Probe(window).LevelToSetUp());
+        const Level before = Probe(window).CurrentLevel();
+        PropertiesAnswer a{"70", "20", 0, false};
+        a.anchor = c.anchor;
+        modals.Then(Answer(a));
+        Probe(window).mnuLevelProperties()->trigger();
+        ASSERT_EQ(Probe(window).CurrentLevel().Width(), 70);
+        ExpectMovedInside(Probe(window).CurrentLevel(), before, c.dx, 0);
+        EXPECT_EQ(Probe(window).mnuEditUndo()->text(), "&Undo Properties");
+
+        Probe(window).mnuEditUndo()->trigger();
+        EXPECT_EQ(Probe(window).CurrentLevel().Width(), 60);
+        EXPECT_EQ(Probe(window).CurrentLevel().TilePlane(), before.TilePlane());
+        EXPECT_EQ(Probe(window).CurrentLevel().InfoPlane(), before.InfoPlane());
+        EXPECT_FALSE(Probe(window).Changed());
+        TearDown();
+    }
+    ExpectNoStrayModals();
+}
+
+TEST_F(DocumentTest, ShiftMovesTheInsideByTheNumbersGivenAsOneStep) {
+    Open(60, 20);
+    NumberTheInside(Probe(window).LevelToSetUp());
+    const Level before = Probe(window).CurrentLevel();
+    int most = 0;
+    modals.Then(ModalDriver::On<frmShift>([&most](frmShift* d) {
+        most = d->txtAcross->maximum();
+        d->txtAcross->setValue(-7);
+        d->txtDown->setValue(3);
+        d->OKButton->click();
+    }));
+    Probe(window).mnuLevelShift()->trigger();
+    EXPECT_EQ(most, 55);  // the largest move that leaves a column of the inside in it
+    ExpectMovedInside(Probe(window).CurrentLevel(), before, -7, 3);
+    EXPECT_EQ(Probe(window).mnuEditUndo()->text(), "&Undo Shift");
+    EXPECT_TRUE(Probe(window).Changed());
+    Probe(window).mnuEditUndo()->trigger();
+    EXPECT_EQ(Probe(window).CurrentLevel().TilePlane(), before.TilePlane());
+    EXPECT_EQ(Probe(window).CurrentLevel().InfoPlane(), before.InfoPlane());
+    EXPECT_FALSE(Probe(window).Changed());
+
+    // Cancelled, and a move of nothing: no step.
+    modals.Then(ModalDriver::On<frmShift>([](frmShift* d) { d->CancelButton->click(); }));
+    Probe(window).mnuLevelShift()->trigger();
+    modals.Then(ModalDriver::On<frmShift>([](frmShift* d) { d->OKButton->click(); }));
+    Probe(window).mnuLevelShift()->trigger();
+    EXPECT_EQ(Probe(window).mnuEditUndo()->text(), "&Undo");
+    ExpectNoStrayModals();
+}
+
+// A level made elsewhere wider than the old dialog allowed, and with more cells than the
+// size rule takes: its own size passes, so its episode and map flag can be changed.
+TEST_F(DocumentTest, PropertiesOfALevelOutsideTheSizeRuleAcceptItsOwnSize) {
+    Open(175, 150, 1, 5);
+    PropertiesAnswer a{"175", "150", 1, true};
+    modals.Then(Answer(a));
+    Probe(window).mnuLevelProperties()->trigger();
+    EXPECT_EQ(a.shownWidth, "175");
+    EXPECT_EQ(Probe(window).CurrentLevel().Width(), 175);
+    EXPECT_EQ(Probe(window).CurrentLevel().Height(), 150);
+    EXPECT_EQ(Probe(window).CurrentLevel().Episode(), 2);
+    EXPECT_EQ(Probe(window).CurrentLevel().Number(), 80);
+    ExpectNoStrayModals();
+}
+
 TEST_F(DocumentTest, PropertiesMapFlagAndUnchangedOk) {
     struct Case {
         int16_t number;
@@ -619,10 +759,12 @@ TEST_F(DocumentTest, FileCommandsGoToTheHost) {
     Open(40, 30);
     Probe(window).mnuFileNew()->trigger();
     Probe(window).mnuFileOpen()->trigger();
+    Probe(window).mnuFileImportTiled()->trigger();
     Probe(window).mnuFileSetPaths()->trigger();
     Probe(window).mnuFileExit()->trigger();
     EXPECT_EQ(host.newCalls, 1);
     EXPECT_EQ(host.openCalls, 1);
+    EXPECT_EQ(host.importCalls, 1);
     EXPECT_EQ(host.setPathsCalls, 1);
     EXPECT_EQ(host.exitCalls, 1);
     // The menu bar the main window shows for this window.
@@ -633,6 +775,8 @@ TEST_F(DocumentTest, FileCommandsGoToTheHost) {
     for (QAction* a : window->Menus()[0]->actions())
         items << (a->isSeparator() ? QStringLiteral("-") : a->text() + QLatin1Char('|') + a->shortcut().toString());
     EXPECT_EQ(items.join(' ').toStdString(),
-              "&New|Ctrl+N &Open...|Ctrl+O Open &Recent| &Save|Ctrl+S Save &As...| &Close|Ctrl+W - Set &Paths| - "
-              "E&xit|Ctrl+Q");
+              "&New|Ctrl+N &Open...|Ctrl+O Open &Recent| &Save|Ctrl+S Save &As...|Ctrl+Shift+S &Close|Ctrl+W - &Import| "
+              "&Export| - Set &Paths| - E&xit|Ctrl+Q");
+    EXPECT_EQ(Probe(window).mnuFileImportTiled()->text(), "&Tiled Map...");
+    EXPECT_EQ(Probe(window).mnuFileExportTiled()->text(), "&Tiled Map...");
 }

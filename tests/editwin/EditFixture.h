@@ -46,6 +46,7 @@ public:
     bool GraphicsLoaded(int16_t episode) override { return episode != missingEpisode; }
     void mnuFileNew_Click() override { ++newCalls; }
     void mnuFileOpen_Click() override { ++openCalls; }
+    void mnuFileImportTiled_Click() override { ++importCalls; }
     void mnuFileSetPaths_Click() override { ++setPathsCalls; }
     void mnuFileExit_Click() override { ++exitCalls; }
     bool OpenLevelFile(const QString& path) override {
@@ -54,13 +55,15 @@ public:
     }
     void ShowEditWindow(frmEdit* window) override { window->show(); }
     QWidget* DialogOwner() override { return nullptr; }
+    QString EpisodeFolder(int16_t episode) const override { return episode == 1 ? episodeFolder : QString(); }
     recovery::Store* RecoveryStore() override { return store; }
     // The recovery copies run on the test's clock, which moves only when it says so.
     double RecoveryClock() const override { return clock; }
 
-    int newCalls = 0, openCalls = 0, setPathsCalls = 0, exitCalls = 0;
+    int newCalls = 0, openCalls = 0, importCalls = 0, setPathsCalls = 0, exitCalls = 0;
     QStringList opened;
     int16_t missingEpisode = 0;
+    QString episodeFolder;  // episode 1's folder in the settings; the others have none
     recovery::Store* store = nullptr;  // none: the windows keep no recovery copies
     double clock = 1000;
 };

@@ -367,12 +367,11 @@ TEST_F(ToolsTest, SelectCopyAndPasteAsAStampThatStaysForMoreClicks) {
     EXPECT_EQ(level.Info(22, 13), 2);
     EXPECT_EQ(level.Info(21, 14), 255);
     EXPECT_EQ(Probe(window).History().UndoCount(), 2u);  // one step a click
-    // Esc leaves the stamp for the tool before it; the next Esc clears the selection.
+    // One Esc leaves the stamp for the tool before it and clears the selection.
+    ASSERT_FALSE(Probe(window).Selection().Empty());
     Key(Qt::Key_Escape);
     EXPECT_EQ(Probe(window).Stamp(), nullptr);
     EXPECT_EQ(Current(), Tool::Select);
-    EXPECT_FALSE(Probe(window).Selection().Empty());
-    Key(Qt::Key_Escape);
     EXPECT_TRUE(Probe(window).Selection().Empty());
     EXPECT_FALSE(Probe(window).mnuEditCopy()->isEnabled());
 }
@@ -739,6 +738,43 @@ TEST_F(ToolsTest, StatusBarTellsTheCellItsTileAndItsObject) {
     QEvent leave(QEvent::Leave);
     QApplication::sendEvent(Probe(window).picEdit(), &leave);
     EXPECT_EQ(Probe(window).lblPointer()->text(), "");
+}
+
+// The status bar tells what a gesture or an undo left under the pointer without waiting
+// for the pointer to move, and the selection's size while it is dragged and after.
+TEST_F(ToolsTest, StatusBarFollowsAGestureAtOnceAndTellsTheSelectionsSize) {
+    OpenWithMenuBar(40, 30);
+    window->SetSelectedTile(0, 210);
+    MoveCell(5, 5);
+    EXPECT_EQ(Probe(window).lblPointer()->text(), "5, 5   tile 143");
+    PressCell(Qt::LeftButton, 5, 5);
+    EXPECT_EQ(Probe(window).lblPointer()->text(), "5, 5   tile 210") << "during the press";
+    ReleaseCell(Qt::LeftButton, 5, 5);
+    Key(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(Probe(window).lblPointer()->text(), "5, 5   tile 143") << "after the undo";
+    Key(Qt::Key_Y, Qt::ControlModifier);
+    EXPECT_EQ(Probe(window).lblPointer()->text(), "5, 5   tile 210") << "after the redo";
+
+    Choose(Tool::Select);
+    EXPECT_EQ(Probe(window).lblSelection()->text(), "");
+    PressCell(Qt::LeftButton, 10, 10);
+    MoveCell(14, 12);
+    EXPECT_EQ(Probe(window).lblSelection()->text(), "5 x 3 selected") << "while dragged";
+    // Beside the selection too, below and right of its last cell.
+    const QLabel* beside = Probe(window).lblDragSize();
+    EXPECT_TRUE(beside->isVisible());
+    EXPECT_EQ(beside->text(), "5 x 3");
+    EXPECT_GE(beside->x(), 15 * 16);
+    EXPECT_GE(beside->y(), 13 * 16);
+    MoveCell(11, 19);
+    EXPECT_EQ(Probe(window).lblSelection()->text(), "2 x 10 selected");
+    EXPECT_EQ(beside->text(), "2 x 10");
+    ReleaseCell(Qt::LeftButton, 11, 19);
+    EXPECT_EQ(Probe(window).lblSelection()->text(), "2 x 10 selected");
+    EXPECT_FALSE(Probe(window).lblSelection()->isHidden());
+    EXPECT_FALSE(beside->isVisible()) << "the drag is over";
+    Key(Qt::Key_Escape);
+    EXPECT_EQ(Probe(window).lblSelection()->text(), "");
 }
 
 }  // namespace

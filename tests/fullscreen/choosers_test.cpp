@@ -2,6 +2,8 @@
 #include "Choosers.h"
 #include "editor_fixture.h"
 
+#include <algorithm>
+
 namespace vortale {
 namespace {
 
@@ -41,10 +43,10 @@ protected:
         Keys(keys);
         EXPECT_THROW(SpriteChooser(*program), ScriptExhausted);
     }
-    // True when the sprite chooser's cursor (corner pixels in colour 7) is on picture k.
+    // True when the sprite chooser's cursor is on picture k.
     bool SpriteCursorOn(int k) {
         const int x = 33 * (k % 6) + 57, y = 33 * (k / 6) + 49;
-        return Presented().Pixel(x, y) == 7 && Presented().Pixel(x + 15, y + 15) == 7;
+        return CursorDrawnAt(Presented(), x, y);
     }
 
     std::string presentedText;
@@ -70,8 +72,7 @@ TEST_F(ChooserTest, TileChooserOpensWithTheCurrentTilesRowInTheMiddle) {
         EXPECT_EQ((c.a + c.firstRow) * 13 + c.b, SelectedTile());
         EXPECT_TRUE(PresentedTile(17 * 12 + 49, 17 + 9, (c.firstRow + 1) * 13 + 12)) << "grid cell (1, 12)";
         const int x = 17 * c.b + 49, y = 17 * c.a + 9;
-        EXPECT_EQ(7, Presented().Pixel(x, y)) << "cursor corner";
-        EXPECT_EQ(7, Presented().Pixel(x + 15, y + 15));
+        EXPECT_TRUE(CursorDrawnAt(Presented(), x, y)) << "the cursor";
         EXPECT_EQ(c.firstRow > 0 ? char(15) : ' ', PresentedCell(33, 21));
         EXPECT_EQ(c.firstRow < 38 ? char(19) : ' ', PresentedCell(33, 22));
     }
@@ -273,6 +274,47 @@ TEST_F(ChooserTest, AnEpisodeWithoutSpritesOffersOnlyTheField) {
     Keys({Up(), Left(), Down()}).Typed("7").Keys({"\r"});
     SpriteChooser(*program);
     EXPECT_EQ(7, State().currentSprite);
+}
+
+// Sprites larger than the chooser's cells of 32 x 32 are drawn shrunk into them: each
+// picture's colour lies in its own cell only, and fills it across its wider side.
+TEST_F(ChooserTest, SpritesLargerThanACellAreShrunkIntoIt) {
+    Start(700, 8);
+    const int sizes[][2] = {{64, 64}, {80, 20}, {20, 100}, {255, 255}, {32, 32}, {33, 16}, {16, 16}, {40, 40}};
+    for (int k = 0; k < 8; ++k) State().sprites[size_t(k)] = Picture::Filled(sizes[k][0], sizes[k][1], uint8_t(100 + k));
+    // The chooser's frame is filled with spaces: white ones, so that only the pictures
+    // have colours there.
+    program->Text().Font()[' '] = Picture::Filled(8, 8, 15);
+    NewLevel(24, 17);
+    InSpriteChooser(1, {});
+    const Screen& s = Presented();
+    for (int k = 0; k < 8; ++k) {
+        SCOPED_TRACE("picture " + std::to_string(k));
+        const int x0 = 33 * (k % 6) + 57, y0 = 33 * (k / 6) + 49;
+        int minX = 1000, maxX = -1, minY = 1000, maxY = -1;
+        // Inside the frame, above its text row.
+        for (int y = 48; y < 160; ++y)
+            for (int x = 56; x < 256; ++x)
+                if (s.Pixel(x, y) == 100 + k) {
+                    minX = std::min(minX, x);
+                    maxX = std::max(maxX, x);
+                    minY = std::min(minY, y);
+                    maxY = std::max(maxY, y);
+                }
+        // The cursor covers picture 0's ring; its colour still shows inside.
+        ASSERT_GE(maxX, 0) << "drawn";
+        EXPECT_GE(minX, x0);
+        EXPECT_GE(minY, y0);
+        EXPECT_LE(maxX, x0 + 31);
+        EXPECT_LE(maxY, y0 + 31);
+        const int w = sizes[k][0], h = sizes[k][1];
+        if (k > 0 && (w > 32 || h > 32)) {
+            EXPECT_EQ(31, w >= h ? maxX - x0 : maxY - y0) << "as large as fits";
+        }
+        if (k > 0 && w <= 32 && h <= 32) {
+            EXPECT_EQ(w - 1, maxX - minX) << "a picture that fits keeps its size";
+        }
+    }
 }
 
 } // namespace

@@ -151,6 +151,23 @@ public:
                     << "view cell " << c << "," << r;
             }
     }
+    // True when the editing cursor is drawn at (x, y): a ring of one of its two colours
+    // (black 0, white 15) around the 16x16 square, and inside it a ring of the other.
+    static bool CursorDrawnAt(const Screen& screen, int x, int y) {
+        const uint8_t outer = screen.Pixel(x, y);
+        if (outer != 0 && outer != 15) return false;
+        const uint8_t inner = outer == 0 ? 15 : 0;
+        for (int i = 0; i < 16; ++i)
+            if (screen.Pixel(x + i, y) != outer || screen.Pixel(x + i, y + 15) != outer || screen.Pixel(x, y + i) != outer ||
+                screen.Pixel(x + 15, y + i) != outer)
+                return false;
+        for (int i = 1; i < 15; ++i)
+            if (screen.Pixel(x + i, y + 1) != inner || screen.Pixel(x + i, y + 14) != inner ||
+                screen.Pixel(x + 1, y + i) != inner || screen.Pixel(x + 14, y + i) != inner)
+                return false;
+        return true;
+    }
+
     // The characters of text row `row` from `column` on, `length` of them.
     std::string TextAt(int column, int row, int length) {
         std::string out;

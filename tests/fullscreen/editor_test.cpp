@@ -5,6 +5,7 @@
 #include "LevelFile.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <set>
 
 namespace vortale {
@@ -160,31 +161,48 @@ TEST_F(EditorTest, LineKeyPaintsTheCellsOfTheLineFromTheAnchor) {
     EXPECT_EQ((std::set<std::pair<int, int>>{{8, 5}, {3, 3}, {4, 3}, {5, 4}, {6, 4}, {7, 4}}), painted);
 }
 
+// Glyphs with a shape of their own (the test font's glyphs have no transparent pixel):
+// ink where (x + 2y) mod 5 is `phase`, paper elsewhere.
+Picture ShapedGlyph(int phase) {
+    Picture p = Picture::Filled(8, 8, kTransparent);
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 8; ++x)
+            if ((x + 2 * y) % 5 == phase) p.Set(x, y, 0);
+    return p;
+}
+
 TEST_F(EditorTest, ShapeModesShowOnTheCursorAndEscClearsThemWithoutDrawing) {
     NewLevel(24, 17);
     State().currentTile = 5;
-    const Picture& r = contents.font['R'];
-    Keys({"r"});
-    RunLoop();
-    EXPECT_EQ(1, State().lineOrRectangleMode);
-    // The cursor's glyph at (x+4, y+4) and its corner pixels in colour 7.
-    EXPECT_EQ(r.pixels[0] == kTransparent ? Shown().Pixel(36, 36) : r.pixels[0], Shown().Pixel(36, 36));
-    EXPECT_EQ(r.pixels[9], Shown().Pixel(37, 37));
-    EXPECT_EQ(7, Shown().Pixel(32, 32));
-    EXPECT_EQ(7, Shown().Pixel(47, 47));
-    Keys({"l", Right(), "\x1b", "\r"});
-    RunLoop();
-    EXPECT_EQ(0, State().lineOrRectangleMode);
-    // "R" shows its own glyph, so the two rectangles can be told apart.
-    const Picture& o = contents.font['O'];
-    Keys({"R"});
-    RunLoop();
-    EXPECT_EQ(kOutlineRectangleMode, State().lineOrRectangleMode);
-    EXPECT_EQ(o.pixels[9], Shown().Pixel(53, 37));
-    Keys({"\x1b", "\r"});
-    RunLoop();
+    auto& font = program->Text().Font();
+    font['R'] = ShapedGlyph(0);
+    font['O'] = ShapedGlyph(1);
+    font['L'] = ShapedGlyph(2);
+    // The glyph's ink in the cursor's outer colour on a patch of its inner one.
+    auto showsGlyph = [&](int x, int y, const Picture& glyph) {
+        const uint8_t outer = Shown().Pixel(x, y), inner = Shown().Pixel(x + 1, y + 1);
+        for (int j = 0; j < 8; ++j)
+            for (int i = 0; i < 8; ++i)
+                if (Shown().Pixel(x + 4 + i, y + 4 + j) != (glyph.At(i, j) == kTransparent ? inner : outer)) return false;
+        return CursorDrawnAt(Shown(), x, y);
+    };
+    const struct {
+        const char* key;
+        int16_t mode;
+        char glyph;
+    } cases[] = {{"r", kFilledRectangleMode, 'R'}, {"R", kOutlineRectangleMode, 'O'}, {"l", kLineMode, 'L'}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.key);
+        Keys({c.key});
+        RunLoop();
+        EXPECT_EQ(c.mode, State().lineOrRectangleMode);
+        EXPECT_TRUE(showsGlyph(32, 32, font[size_t(c.glyph)]));
+        // Esc forgets the shape; Enter then draws nothing.
+        Keys({Right(), "\x1b", "\r", Left()});
+        RunLoop();
+        EXPECT_EQ(0, State().lineOrRectangleMode);
+    }
     for (int x = 0; x < 24; ++x) EXPECT_NE(5, TileAt(x, 2));
-    EXPECT_FALSE(Saved());
 }
 
 TEST_F(EditorTest, FillChangesExactlyTheFourConnectedRegion) {
@@ -326,7 +344,7 @@ TEST_F(EditorTest, MapModeOutlinesObjectsAndShowsMarkedValuesWithAStar) {
 TEST_F(EditorTest, GridLinesFollowTheToggle) {
     NewLevel(24, 17);
     State().currentTile = 5;
-    Keys({"g", Right(), Right(), Right(), " "});
+    Keys({"g", Right(), Right(), Right(), " ", Right()}); // the cursor off the painted cell
     RunLoop();
     EXPECT_TRUE(State().gridShown);
     for (const auto& [x, y] : {std::pair{0, 0}, {100, 16}, {319, 144}, {16, 77}, {304, 159}}) EXPECT_EQ(8, Shown().Pixel(x, y));
@@ -424,17 +442,63 @@ TEST_F(EditorTest, KeysPressedWhileACommandRunsAreDropped) {
 
 TEST_F(EditorTest, CursorBlinksEveryQuarterSecondWhileWaiting) {
     NewLevel(24, 17);
-    std::vector<std::pair<double, uint8_t>> corner;
-    platform.onPresent = [&](const Screen& screen, double now) { corner.push_back({now, screen.Pixel(32, 32)}); };
+    std::vector<std::pair<double, bool>> shown;
+    platform.onPresent = [&](const Screen& screen, double now) { shown.push_back({now, CursorDrawnAt(screen, 32, 32)}); };
     platform.At(1.05).Key("+");
     RunLoop();
     platform.onPresent = nullptr;
-    const uint8_t tilePixel = contents.tiles[0][143].pixels[0];
-    ASSERT_GE(corner.size(), 4u);
-    for (const auto& [t, pixel] : corner) {
+    ASSERT_GE(shown.size(), 4u);
+    for (const auto& [t, on] : shown) {
         if (t >= 1.05) break;
-        const bool on = int(t / 0.25 + 1e-9) % 2 == 0;
-        EXPECT_EQ(on ? 7 : tilePixel, pixel) << t;
+        EXPECT_EQ(int(t / 0.25 + 1e-9) % 2 == 0, on) << t;
+    }
+}
+
+// The cursor stands out on every tile: in a frame where it is shown, most pixels of its
+// ring differ in brightness by half the range or more from the tile beneath, and in the
+// other frames the cell is the tile itself. Black (tile 143 in the game), two whites (15,
+// and 255 drawn opaque), the grey of the old cursor, and a tile half black, half white.
+TEST_F(EditorTest, TheCursorShowsOnDarkLightAndMixedTilesInItsBlinkingFrames) {
+    const Screen palette; // the default palette, which the editor keeps
+    auto brightness = [&](uint8_t index) {
+        const Rgb6& c = palette.Palette()[index];
+        return (299 * c.r + 587 * c.g + 114 * c.b) / 1000;
+    };
+    auto halves = [] {
+        Picture p = Picture::Filled(16, 16, 0);
+        p.FillRect(8, 0, 8, 16, 15);
+        return p;
+    };
+    const struct {
+        const char* name;
+        Picture tile;
+    } cases[] = {
+        {"black", Picture::Filled(16, 16, 0)},   {"white", Picture::Filled(16, 16, 15)},
+        {"white 255", Picture::Filled(16, 16, kTransparent)}, {"grey", Picture::Filled(16, 16, 7)},
+        {"halves", halves()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        NewLevel(24, 17);
+        State().tiles[143] = c.tile;
+        State().lineOrRectangleMode = 0;
+        int framesWith = 0, framesWithout = 0;
+        platform.onPresent = [&](const Screen& screen, double) {
+            int standOut = 0, same = 0;
+            for (int y = 0; y < 16; ++y)
+                for (int x = 0; x < 16; ++x) {
+                    const uint8_t tile = c.tile.At(x, y), shown = screen.Pixel(32 + x, 32 + y);
+                    same += shown == tile;
+                    standOut += std::abs(brightness(shown) - brightness(tile)) >= 32;
+                }
+            if (same == 256) ++framesWithout;
+            if (standOut >= 40) ++framesWith;
+        };
+        platform.After(1.05).Key("+");
+        RunLoop();
+        platform.onPresent = nullptr;
+        EXPECT_GE(framesWith, 2) << "the cursor stands out in its frames";
+        EXPECT_GE(framesWithout, 2) << "and blinks";
     }
 }
 

@@ -5,8 +5,16 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
+
 namespace vortale {
 namespace {
+
+std::string Lowered(std::string s) {
+    for (char& c : s) c = char(std::tolower(static_cast<unsigned char>(c)));
+    return s;
+}
 
 std::vector<std::string> Shown(const BrowserList& list) {
     std::vector<std::string> out;
@@ -17,18 +25,20 @@ std::vector<std::string> Shown(const BrowserList& list) {
 TEST(BrowserList, ParentFoldersFilesThenDrivesEachSortedInItsOwnCase) {
     const BrowserList list =
         BuildBrowserList(false, {"maps", "Zeta", "alpha", "Levels.old"},
-                         {"LEVEL01.CK1", "level02.ck1", "b.Ck1", "notes.txt", "level03.ck2", ".ck1", "ck1"}, "ck1",
-                         "CDE");
-    EXPECT_EQ((std::vector<std::string>{"..", "ALPHA", "LEVELS.OLD", "MAPS", "ZETA", "b", "level01", "level02",
+                         {"LEVEL01.CK1", "level02.ck1", "Level80.Ck1", "b.Ck1", "notes.txt", "level03.ck2", ".ck1",
+                          "ck1", "EGAHEAD.CK1", "egalatch.ck1", "EGASPRIT.CK1", "level1.ck1", "level100.ck1",
+                          "levelab.ck1", "level01.ck1.bak"},
+                         "ck1", "CDE");
+    EXPECT_EQ((std::vector<std::string>{"..", "ALPHA", "LEVELS.OLD", "MAPS", "ZETA", "level01", "level02", "level80",
                                         "[C:]", "[D:]", "[E:]"}),
               Shown(list));
     EXPECT_EQ(5, list.directories);
-    EXPECT_EQ(3, list.files);
+    EXPECT_EQ(3, list.files) << "only the names the game gives levels";
     // The real names stay for opening.
     EXPECT_EQ("maps", list.entries[3].real);
     EXPECT_EQ(BrowserEntry::Folder, list.entries[3].kind);
-    EXPECT_EQ("LEVEL01.CK1", list.entries[6].real);
-    EXPECT_EQ(BrowserEntry::File, list.entries[6].kind);
+    EXPECT_EQ("LEVEL01.CK1", list.entries[5].real);
+    EXPECT_EQ(BrowserEntry::File, list.entries[5].kind);
     EXPECT_EQ("D", list.entries[9].real);
     EXPECT_EQ(BrowserEntry::Drive, list.entries[9].kind);
 
@@ -50,12 +60,18 @@ TEST(BrowserList, NamesThatDifferOnlyInCaseAreBothListedInOneOrder) {
 TEST(BrowserList, LimitsOfFiftyDirectoriesAndFiveHundredTwelveNamedEntries) {
     std::vector<std::string> folders, files;
     for (int i = 0; i < 70; ++i) folders.push_back("d" + std::to_string(100 + i));
-    for (int i = 0; i < 600; ++i) files.push_back("f" + std::to_string(1000 + i) + ".ck2");
+    // The 100 level numbers, each in six spellings of "level": 600 names.
+    const char* const spellings[] = {"level", "LEVEL", "Level", "lEVEL", "leVel", "levEL"};
+    for (int i = 0; i < 100; ++i)
+        for (const char* spelling : spellings)
+            files.push_back(spelling + std::string(1, char('0' + i / 10)) + char('0' + i % 10) + ".ck2");
     const BrowserList list = BuildBrowserList(false, folders, files, "ck2", "ABCDEFGHIJ");
     EXPECT_EQ(50, list.directories); // ".." and the first 49 folders
     EXPECT_EQ("D148", list.entries[49].shown);
-    EXPECT_EQ(462, list.files);
-    EXPECT_EQ("f1461", list.entries[511].shown);
+    EXPECT_EQ(462, list.files); // 77 numbers of six names
+    EXPECT_EQ("level76", list.entries[511].shown);
+    EXPECT_EQ("level76", list.entries[506].shown);
+    EXPECT_EQ("level75", list.entries[505].shown);
     ASSERT_EQ(522u, list.entries.size());
     EXPECT_EQ("[A:]", list.entries[512].shown);
     EXPECT_EQ("[J:]", list.entries[521].shown);
@@ -74,15 +90,10 @@ TEST(BrowserMatching, ExactNameFirstThenTheFirstEqualIgnoringCase) {
     for (const auto& c : cases) EXPECT_EQ(c.expected, MatchName(names, c.wanted)) << c.wanted;
 }
 
-TEST(BrowserMatching, LongNamesAreCutWithAMarkInTheirPlaceAndGoWholeIntoTheField) {
+TEST(BrowserMatching, LongNamesAreCutWithAMarkInTheirPlace) {
     EXPECT_EQ("level01", PlaceText("level01"));
     EXPECT_EQ("abcdefgh", PlaceText("abcdefgh"));
     EXPECT_EQ("abcdefg~", PlaceText("abcdefghi"));
-    EXPECT_EQ("MAPS/", NameFieldText({BrowserEntry::Folder, "MAPS", "maps"}));
-    EXPECT_EQ("../", NameFieldText({BrowserEntry::Parent, "..", ".."}));
-    EXPECT_EQ("[D:]", NameFieldText({BrowserEntry::Drive, "[D:]", "D"}));
-    EXPECT_EQ("a_rather_long_file_name", NameFieldText({BrowserEntry::File, "a_rather_long_file_name", "x"}));
-    EXPECT_EQ("A_RATHER_LONG_FOLDE/", NameFieldText({BrowserEntry::Folder, "A_RATHER_LONG_FOLDE", "x"}));
 }
 
 // The browser on the screen over a folder tree: drive C is the temporary folder, D a
@@ -103,17 +114,32 @@ protected:
     std::string Field() const { return Presented(15, 23, 19); }
     static std::string Extended(uint8_t scan) { return std::string(1, '\0') + char(scan); }
     // Runs the browser until the script runs out; the screen is then still the browser's.
-    void BrowseUntilTheScriptEnds() { EXPECT_THROW(Browse(*program, "ck1", ""), ScriptExhausted); }
+    void BrowseUntilTheScriptEnds(BrowseFor purpose = BrowseFor::Opening) {
+        EXPECT_THROW(Browse(*program, "ck1", "", purpose), ScriptExhausted);
+    }
+    std::string Open() { return Browse(*program, "ck1", "", BrowseFor::Opening); }
+    std::string Save() { return Browse(*program, "ck1", "", BrowseFor::Saving); }
+    // True when some presented screen held the text on row 12, the message boxes' row.
+    bool MessageShown(const std::string& text) const {
+        for (const std::string& shadow : shadows)
+            if (shadow.substr(12 * 40, 40).find(text) != std::string::npos) return true;
+        return false;
+    }
+    static constexpr const char* kEmptyField = "_                  ";
 
     std::vector<std::string> shadows;
 };
 
-TEST_F(FileBrowserTest, RootListsFoldersFilesAndDrivesAndTheFieldStartsWithTheFirstFolder) {
+TEST_F(FileBrowserTest, RootListsFoldersLevelsAndDrivesWithTheFirstHighlightedAndTheFieldEmpty) {
     folder.MakeFolder("maps");
     folder.MakeFolder("Games");
     folder.MakeFile("LEVEL01.CK1");
     folder.MakeFile("level02.ck1");
     folder.MakeFile("level03.ck2");
+    // The game's other files of the episode are no levels.
+    folder.MakeFile("egahead.ck1");
+    folder.MakeFile("EGALATCH.CK1");
+    folder.MakeFile("EgaSprit.ck1");
     const std::string d = folder.MakeFolder("home");
     platform.SetDrive('D', d);
     BrowseUntilTheScriptEnds();
@@ -128,13 +154,14 @@ TEST_F(FileBrowserTest, RootListsFoldersFilesAndDrivesAndTheFieldStartsWithTheFi
     }
     EXPECT_EQ(std::string(10, ' '), Place(7));
     EXPECT_EQ("OPEN FILE:", Presented(5, 23, 10));
-    EXPECT_EQ("GAMES/_", Field().substr(0, 7));
+    EXPECT_EQ(kEmptyField, Field()) << "the highlighted entry is not copied into the field";
+    for (const std::string& shadow : shadows) EXPECT_EQ(std::string::npos, Lowered(shadow).find("ega"));
     // The frame around it all.
     EXPECT_EQ(char(23), Presented(4, 0, 1)[0]);
     EXPECT_EQ(char(30), Presented(35, 24, 1)[0]);
 }
 
-TEST_F(FileBrowserTest, MovementKeysWalkTheListAndFillTheField) {
+TEST_F(FileBrowserTest, MovementKeysWalkTheListLeavingTheFieldEmptyAndEnterTakesTheEntry) {
     folder.MakeFolder("maps");
     folder.MakeFile("LEVEL01.CK1");
     folder.MakeFile("level02.ck1");
@@ -144,58 +171,65 @@ TEST_F(FileBrowserTest, MovementKeysWalkTheListAndFillTheField) {
     const struct {
         std::vector<std::string> keys;
         int highlight;
-        const char* field;
+        const char* chosen; // what Enter then gives, "" for a folder or drive entered
     } cases[] = {
-        {{Right()}, 1, "level01"},
-        {{Right(), Right(), Left()}, 1, "level01"},
-        {{Down()}, 3, "level03"},
-        {{Down(), Down()}, 3, "level03"}, // not below n - 3
-        {{Down(), Up()}, 0, "MAPS/"},
-        {{Up(), Left()}, 0, "MAPS/"},
-        {{Extended(79)}, 5, "[C:]"},           // End
-        {{Extended(79), Extended(71)}, 0, "MAPS/"}, // Home
-        {{Right(), Extended(81)}, 0, "MAPS/"},       // PgDn with fewer than 60 entries
-        {{Right(), Extended(73)}, 0, "MAPS/"},       // PgUp
+        {{Right()}, 1, "C:/LEVEL01.CK1"},
+        {{Right(), Right(), Left()}, 1, "C:/LEVEL01.CK1"},
+        {{Down()}, 3, "C:/level03.ck1"},
+        {{Down(), Down()}, 3, "C:/level03.ck1"}, // not below n - 3
+        {{Down(), Up()}, 0, ""},
+        {{Up(), Left()}, 0, ""},
+        {{Extended(79)}, 5, ""},               // End
+        {{Extended(79), Extended(71)}, 0, ""}, // Home
+        {{Right(), Extended(81)}, 0, ""},      // PgDn with fewer than 60 entries
+        {{Right(), Extended(73)}, 0, ""},      // PgUp
+        {{"x", Right()}, 1, "C:/LEVEL01.CK1"}, // what was typed goes once the list is walked
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.field);
+        SCOPED_TRACE(c.chosen);
         shadows.clear();
         for (const std::string& k : c.keys) Keys({k});
         BrowseUntilTheScriptEnds();
         for (int k = 0; k < 6; ++k) EXPECT_EQ(k == c.highlight, Place(k)[0] == 9) << k;
-        std::string field = c.field;
-        EXPECT_EQ(field, Field().substr(0, field.size()));
+        EXPECT_EQ(kEmptyField, Field());
+        if (*c.chosen == 0) continue;
+        for (const std::string& k : c.keys) Keys({k});
+        Keys({"\r"});
+        EXPECT_EQ(c.chosen, Open());
     }
 }
 
-TEST_F(FileBrowserTest, OtherEndingKeysRemoveTheHighlightAndTypingKeepsIt) {
+TEST_F(FileBrowserTest, TypingKeepsTheHighlightAndOtherEndingKeysRemoveIt) {
     folder.MakeFile("level01.ck1");
     Keys({Right(), "x"});
     BrowseUntilTheScriptEnds();
     EXPECT_EQ(9, Place(1)[0]) << "typing does not move the highlight";
-    EXPECT_EQ("[C:]x_", Field().substr(0, 6));
+    EXPECT_EQ("x_", Field().substr(0, 2));
     shadows.clear();
     Keys({Right(), "\t"});
     BrowseUntilTheScriptEnds();
     EXPECT_EQ(' ', Place(1)[0]);
     EXPECT_EQ(' ', Place(0)[0]);
+    // Without a highlight and with nothing typed, Enter does nothing.
+    Keys({"\t", "\r", "\x1b"});
+    EXPECT_EQ("", Open());
+    EXPECT_EQ("C:/", program->Dirs().CurrentDirectory());
 }
 
-TEST_F(FileBrowserTest, AHundredFilesScrollByPagesAndEndReachesTheLastDrive) {
-    for (int i = 0; i < 100; ++i) folder.MakeFile("level" + std::to_string(100 + i) + ".ck1");
+TEST_F(FileBrowserTest, AHundredLevelsScrollByPagesAndEndReachesTheLastDrive) {
+    for (int i = 0; i < 100; ++i) folder.MakeFile("level" + std::string(1, char('0' + i / 10)) + char('0' + i % 10) + ".ck1");
     platform.SetDrive('D', folder.MakeFolder("d"));
     // n = 1 folder + 100 files + 2 drives = 103 entries, rows 0..34.
     BrowseUntilTheScriptEnds();
     EXPECT_EQ(std::string("\x09 D       "), Place(0));
-    EXPECT_EQ("  level158", Place(59));
+    EXPECT_EQ("  level58 ", Place(59));
     EXPECT_EQ(' ', Presented(34, 1, 1)[0]);
     EXPECT_EQ(char(19), Presented(34, 23, 1)[0]) << "more below";
 
     shadows.clear();
     Keys({Extended(81)}); // PgDn: f = min(19, 103 / 3 - 19) = 15
     BrowseUntilTheScriptEnds();
-    EXPECT_EQ(std::string("\x09 level144"), Place(0)); // entry 45
-    EXPECT_EQ("level144", Field().substr(0, 8));
+    EXPECT_EQ(std::string("\x09 level44 "), Place(0)); // entry 45
     EXPECT_EQ(char(15), Presented(34, 1, 1)[0]) << "more above";
     EXPECT_EQ(' ', Presented(34, 23, 1)[0]);
 
@@ -203,7 +237,6 @@ TEST_F(FileBrowserTest, AHundredFilesScrollByPagesAndEndReachesTheLastDrive) {
     Keys({Extended(79)}); // End: the last drive, f = 34 - 19 = 15
     BrowseUntilTheScriptEnds();
     EXPECT_EQ(std::string("\x09 [D:]    "), Place(102 - 45));
-    EXPECT_EQ("[D:]", Field().substr(0, 4));
 
     shadows.clear();
     Keys({Extended(79), Extended(73)}); // PgUp from 15: first row 0, cursor 0
@@ -214,38 +247,109 @@ TEST_F(FileBrowserTest, AHundredFilesScrollByPagesAndEndReachesTheLastDrive) {
     shadows.clear();
     for (int i = 0; i < 20; ++i) Keys({Down()});
     BrowseUntilTheScriptEnds();
-    EXPECT_EQ("  level102", Place(0)) << "row 1 is the first shown";
-    EXPECT_EQ(std::string("\x09 level159"), Place(57));
+    EXPECT_EQ("  level02 ", Place(0)) << "row 1 is the first shown";
+    EXPECT_EQ(std::string("\x09 level59 "), Place(57));
 }
 
-TEST_F(FileBrowserTest, ATypedNameGivesTheFullPathAndMatchesAnExistingFileInAnyCase) {
-    const std::string keen = folder.MakeFolder("keen");
+// Typed names and paths, from C:/keen, each typed into a fresh browser and ended with
+// Enter: the file they name, in its real case, with or without the extension.
+TEST_F(FileBrowserTest, ATypedNameOrPathOpensTheLevelItNamesInAnyCase) {
     folder.MakeFile("keen/LEVEL05.CK1");
+    folder.MakeFile("keen/sub/level02.ck1");
+    folder.MakeFile("x/Level05.ck1");
+    folder.MakeFile("keen/sub/deeper/level09.ck1");
     ASSERT_TRUE(program->Dirs().ChangeDirectory("C:/keen"));
     const struct {
         const char* typed;
         const char* expected;
+        const char* folderAfter; // the folder the browser leaves behind
     } cases[] = {
-        {"new", "C:/keen/new.ck1"},
-        {"level05", "C:/keen/LEVEL05.CK1"},
-        {"Level05", "C:/keen/LEVEL05.CK1"},
+        {"level05", "C:/keen/LEVEL05.CK1", "C:/keen"},
+        {"Level05.Ck1", "C:/keen/LEVEL05.CK1", "C:/keen"},
+        {"sub/level02.ck1", "C:/keen/sub/level02.ck1", "C:/keen/sub"},
+        {"SUB\\LEVEL02", "C:/keen/sub/level02.ck1", "C:/keen/sub"},
+        {"../x/level05", "C:/x/Level05.ck1", "C:/x"},
+        {"sub/deeper/level09", "C:/keen/sub/deeper/level09.ck1", "C:/keen/sub/deeper"},
+        {"C:/keen/level05", "C:/keen/LEVEL05.CK1", "C:/keen"},
     };
     for (const auto& c : cases) {
-        // The field starts as "../": clear it, then type.
-        Keys({"\b", "\b", "\b"}).Typed(c.typed).Keys({"\r"});
-        EXPECT_EQ(c.expected, Browse(*program, "ck1", "")) << c.typed;
+        SCOPED_TRACE(c.typed);
+        ASSERT_TRUE(program->Dirs().ChangeDirectory("C:/keen"));
+        Typed(c.typed).Keys({"\r"});
+        EXPECT_EQ(c.expected, Open());
+        EXPECT_EQ(c.folderAfter, program->Dirs().CurrentDirectory());
     }
-    // An entry chosen with the cursor gives its real name.
-    Keys({Right(), "\r"});
-    EXPECT_EQ("C:/keen/LEVEL05.CK1", Browse(*program, "ck1", ""));
-    // Esc gives nothing; an empty name is no file.
-    Keys({"\b", "\b", "\b", "\r", "\x1b"});
-    EXPECT_EQ("", Browse(*program, "ck1", ""));
-    // The screen under the browser comes back.
+    // Saving: a name that is not there yet is a new file in the folder named.
+    ASSERT_TRUE(program->Dirs().ChangeDirectory("C:/keen"));
+    Typed("new").Keys({"\r"});
+    EXPECT_EQ("C:/keen/new.ck1", Save());
+    Typed("sub/level03").Keys({"\r"});
+    EXPECT_EQ("C:/keen/sub/level03.ck1", Save());
+    // Esc gives nothing, and the screen under the browser comes back.
+    Keys({"\x1b"});
+    EXPECT_EQ("", Open());
     EXPECT_EQ(std::string(1000, ' '), program->Text().Shadow());
 }
 
-TEST_F(FileBrowserTest, EnteringFoldersAndDrivesRebuildsTheListAndKeepsTheField) {
+TEST_F(FileBrowserTest, AFolderTypedWithASlashOrByNameIsEnteredAndTheFieldEmpties) {
+    folder.MakeFile("sub/level02.ck1");
+    folder.MakeFile("sub/inner/level07.ck1");
+    Typed("sub/").Keys({"\r"});
+    BrowseUntilTheScriptEnds();
+    EXPECT_EQ("C:/sub", program->Dirs().CurrentDirectory());
+    EXPECT_EQ(std::string("C:/sub") + std::string(23, ' '), Presented(5, 1, 29));
+    EXPECT_EQ(std::string("\x09 ..      "), Place(0));
+    EXPECT_EQ("  INNER   ", Place(1));
+    EXPECT_EQ("  level02 ", Place(2));
+    EXPECT_EQ(kEmptyField, Field()) << "a second Enter does not go there again";
+
+    // A folder's name without the slash, when no level has that name.
+    shadows.clear();
+    Typed("inner").Keys({"\r"});
+    BrowseUntilTheScriptEnds();
+    EXPECT_EQ("C:/sub/inner", program->Dirs().CurrentDirectory());
+    EXPECT_EQ("  level07 ", Place(1));
+
+    // Enter on the highlighted ".." goes up again; typed "../" as well.
+    Keys({"\r"}).Typed("../").Keys({"\r"});
+    BrowseUntilTheScriptEnds();
+    EXPECT_EQ("C:/", program->Dirs().CurrentDirectory());
+}
+
+TEST_F(FileBrowserTest, WhatATypedNameLacksIsSaidAndTheFieldKeepsItForMending) {
+    folder.MakeFile("sub/level02.ck1");
+    ASSERT_TRUE(program->Dirs().ChangeDirectory("C:/sub"));
+    const struct {
+        const char* typed;
+        BrowseFor purpose;
+        const char* message;
+    } cases[] = {
+        {"nothere", BrowseFor::Opening, "Not found: nothere.ck1"},
+        {"game1/level02", BrowseFor::Opening, "Not found: game1/"},
+        {"game1/level02", BrowseFor::Saving, "Not found: game1/"},
+        {"../nowhere/deeper/", BrowseFor::Opening, "Not found: ../nowhere/"},
+        {"level02/", BrowseFor::Opening, "Not found: level02/"},
+        {"Q:", BrowseFor::Opening, "Not found: Q:"},
+        {"a_long_folder_name_that_is_not_here/level01", BrowseFor::Opening,
+         "Not found: ..._name_that_is_not_here/"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        shadows.clear();
+        Typed(c.typed).Keys({"\r", "x"});
+        BrowseUntilTheScriptEnds(c.purpose);
+        EXPECT_TRUE(MessageShown(c.message));
+        EXPECT_EQ("C:/sub", program->Dirs().CurrentDirectory());
+        const std::string typed = c.typed;
+        EXPECT_EQ(typed.substr(typed.size() > 18 ? typed.size() - 18 : 0), Field().substr(0, std::min<size_t>(18, typed.size())))
+            << "the browser stays, with the name as typed";
+    }
+    // Mended, the same browser opens the level.
+    Typed("nothere").Keys({"\r", "x"}).Repeat("\b", 7).Typed("level02").Keys({"\r"});
+    EXPECT_EQ("C:/sub/level02.ck1", Open());
+}
+
+TEST_F(FileBrowserTest, EnteringFoldersAndDrivesRebuildsTheList) {
     folder.MakeFolder("maps/deep");
     folder.MakeFile("maps/LEVEL80.CK1");
     folder.MakeFile("maps/deep/level09.ck1");
@@ -260,32 +364,21 @@ TEST_F(FileBrowserTest, EnteringFoldersAndDrivesRebuildsTheListAndKeepsTheField)
     EXPECT_EQ(std::string("\x09 ..      "), Place(0));
     EXPECT_EQ("  DEEP    ", Place(1));
     EXPECT_EQ("  level80 ", Place(2));
-    EXPECT_EQ("MAPS/", Field().substr(0, 5)) << "the field keeps its text";
     EXPECT_EQ("C:/maps", program->Dirs().CurrentDirectory());
 
-    // A typed path with "\" goes into its folder part; the name after it is not used.
-    shadows.clear();
-    Keys({"\b", "\b", "\b", "\b", "\b"}).Typed("DEEP\\ignored").Keys({"\r"});
-    BrowseUntilTheScriptEnds();
-    EXPECT_EQ("C:/maps/deep", program->Dirs().CurrentDirectory());
-    EXPECT_EQ("  level09 ", Place(1));
-    EXPECT_EQ("DEEP/ignored", Field().substr(0, 12));
-
-    // A folder that is not there leaves the current one.
-    shadows.clear();
-    Keys({"\b", "\b", "\b", "\b", "\b", "\b", "\b", "\b", "\b", "\b", "\b", "\b"}).Typed("nowhere/").Keys({"\r"});
-    BrowseUntilTheScriptEnds();
-    EXPECT_EQ("C:/maps/deep", program->Dirs().CurrentDirectory());
-
     // The last entry is drive D: Enter on it goes to its root, where a file is chosen.
+    ASSERT_TRUE(program->Dirs().ChangeDirectory("C:/maps/deep"));
     Keys({Extended(79), "\r", Extended(71), "\r"});
-    EXPECT_EQ("D:/level42.ck1", Browse(*program, "ck1", ""));
+    EXPECT_EQ("D:/level42.ck1", Open());
     EXPECT_EQ("D:/", program->Dirs().CurrentDirectory());
 
-    // A drive typed as its letter and ":" (no entry highlighted) is selected as well.
-    Keys({"\t", "\b", "\b", "\b", "\b", "\b", "\b", "\b"}).Typed("c:").Keys({"\r", "\x1b"});
-    EXPECT_EQ("", Browse(*program, "ck1", ""));
+    // A drive typed as its letter and ":", or as the list shows it, is selected as well.
+    Typed("c:").Keys({"\r", "\x1b"});
+    EXPECT_EQ("", Open());
     EXPECT_EQ("C:/maps/deep", program->Dirs().CurrentDirectory()) << "drive C as it was left";
+    Typed("[D:]").Keys({"\r", "\x1b"});
+    EXPECT_EQ("", Open());
+    EXPECT_EQ("D:/", program->Dirs().CurrentDirectory());
 }
 
 // The name field keeps the whole of a long typed path and shows its end: the level goes
@@ -296,20 +389,19 @@ TEST_F(FileBrowserTest, ALongTypedPathIsKeptWholeAndTheFieldShowsItsEnd) {
     folder.MakeFolder("home/me/games/keen/levels");
     folder.MakeFolder("home/me/games/keen/lev"); // where a cut path would lead
     const std::string typed = "D:/games/keen/levels/level01";
-    Keys({"\b", "\b", "\b", "\b", "\b"}).Typed(typed); // the field starts as "HOME/"
+    Typed(typed);
     BrowseUntilTheScriptEnds();
     EXPECT_EQ(typed.substr(typed.size() - 18) + "_", Field()) << "the end of the text and the cursor";
 
-    // Enter goes into the whole folder part typed, and the name typed there is saved in it.
-    Keys({"\b", "\b", "\b", "\b", "\b"}).Typed(typed).Keys({"\r"});
-    Repeat("\b", int(typed.size())).Typed("level01").Keys({"\r"});
-    EXPECT_EQ("D:/games/keen/levels/level01.ck1", Browse(*program, "ck1", ""));
+    // Enter saves in the whole folder part typed.
+    Typed(typed).Keys({"\r"});
+    EXPECT_EQ("D:/games/keen/levels/level01.ck1", Save());
     EXPECT_EQ("D:/games/keen/levels", program->Dirs().CurrentDirectory());
     ASSERT_TRUE(program->Dirs().ChangeDirectory("C:/"));
 
     // Backspace brings the text before the field's start back into view.
     shadows.clear();
-    Keys({"\b", "\b", "\b", "\b", "\b"}).Typed("abcdefghijklmnopqrstuvwxyz").Repeat("\b", 10);
+    Typed("abcdefghijklmnopqrstuvwxyz").Repeat("\b", 10);
     BrowseUntilTheScriptEnds();
     EXPECT_EQ("abcdefghijklmnop_  ", Field());
 }

@@ -2,11 +2,13 @@
 // unsaved-level prompt, the new-level dialog, the tile-set choice, help and quit.
 #include "AtomicFile.h"
 #include "LevelFile.h"
+#include "AboutScreen.h"
 #include "Menu.h"
 #include "editor_fixture.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
@@ -60,13 +62,21 @@ public:
         }
         return times;
     }
-    // Picks main menu item `index` (0..10) from the marker's start on "New Level".
+    // Picks main menu item `index` (0..10) wherever the marker starts: its digit, or for
+    // Help and Quit "1" and then Up.
     MenuTest& Item(int index) {
         if (index <= 8)
             Keys({std::to_string(index + 1), "\r"});
         else
-            Repeat(Up(), 11 - index).Keys({"\r"});
+            Keys({"1"}).Repeat(Up(), 11 - index).Keys({"\r"});
         return *this;
+    }
+    // The item the menu's marker stood on in the last screen presented.
+    int MarkedItem() const {
+        for (int i = 0; i < 11; ++i)
+            if (shadows.back()[size_t((8 + i) * 40 + 10)] >= 9 && shadows.back()[size_t((8 + i) * 40 + 10)] <= 12)
+                return i;
+        return -1;
     }
     // Clears a name field of `length` characters and types `name`, then Enter.
     MenuTest& Name(int length, std::string_view name) {
@@ -117,22 +127,32 @@ TEST_F(MenuTest, EscBeforeAnyLevelAsksToQuitAndAfterOneGoesBackToEditing) {
     EXPECT_EQ(before, program->Text().Shadow()) << "the editing screen's text is back";
 }
 
-TEST_F(MenuTest, ItemsThatNeedALevelOrDoNotExistSaySo) {
+TEST_F(MenuTest, ItemsThatNeedALevelSaySoAndTheMarkerStaysOnTheItemUsed) {
     const struct {
         int item;
         const char* message;
     } cases[] = {
         {2, "You must create or open a level!"}, {3, "You must create or open a level!"},
-        {4, "Not yet implemented."},             {5, "You must create or open a level!"},
-        {7, "You must create or open a level!"}, {8, "Not yet implemented."},
+        {4, "You must create or open a level!"}, {5, "You must create or open a level!"},
+        {7, "You must create or open a level!"},
     };
     for (const auto& c : cases) {
         shadows.clear();
         Item(c.item).Keys({"x"});
         MenuUntilTheScriptEnds();
         EXPECT_EQ(1, TimesShown(c.message)) << c.item;
-        EXPECT_EQ(char(9), shadows.back()[8 * 40 + 10]) << "the menu is drawn again, marker on New Level";
+        EXPECT_EQ(c.item, MarkedItem()) << "the menu is drawn again, the marker on the item used";
     }
+    // Also after a screen of its own, and in the next menu: Help, closed, then Esc and
+    // back; Down then goes on from there.
+    shadows.clear();
+    Item(9).Keys({"x"});
+    MenuUntilTheScriptEnds();
+    EXPECT_EQ(9, MarkedItem());
+    shadows.clear();
+    Keys({Down()});
+    MenuUntilTheScriptEnds();
+    EXPECT_EQ(10, MarkedItem());
     // With a level, Resume Editing leaves, and so does the statistics screen after its key.
     HaveLevel();
     Item(7);
@@ -154,7 +174,7 @@ TEST_F(MenuTest, NewLevelDialogTakesTheInnerSizeAndAddsTheBorder) {
         {{"\b", "\b", "5", "\r", "\r"}, true, 9, 17},                  // a typed 5 is taken as it is
         {{Left(), "\r", Left(), "\r"}, true, 24, 17},                 // Left stops at 20 and 13
         {{Right(), Right(), "\r", Right(), "\r"}, true, 26, 18},
-        {{"\b", "\b", "180", Right(), "\r", "\b", "\b", "180", Right(), "\r"}, true, 184, 184},
+        {{"\b", "\b", "999", Right(), "\r", "\b", "\b", "180", Right(), "\r"}, true, 1003, 185}, // the field holds 999
         {{"\b", "\b", "99", Left(), "\r", "\r"}, true, 102, 17},
         {{"\b", "\b", "1x", "\r", "\b", "\b", "\r"}, true, 5, 4},       // leading digits; none is 0
         {{"\x1b"}, false, 20, 13},
@@ -206,6 +226,35 @@ TEST_F(MenuTest, NewLevelStartsFromTheCurrentStoredSizeAndRefusesTooBigOnes) {
     EXPECT_FALSE(Saved());
 }
 
+// The size rule tessarine and cklevel keep: a new level below 24 x 17 or above 25000 cells
+// is told and made 24 x 17.
+TEST_F(MenuTest, NewLevelKeepsTheSizeRuleOfBothEditors) {
+    const struct {
+        const char *w, *h;
+        const char* message; // nullptr: made as asked
+        int16_t width, height;
+    } cases[] = {
+        {"19", "13", "Too small! Defaulting to 20x13", 24, 17},
+        {"20", "12", "Too small! Defaulting to 20x13", 24, 17},
+        {"171", "96", nullptr, 175, 100}, // wider than the old dialogs let it be
+        {"121", "196", nullptr, 125, 200}, // 25000 cells
+        {"122", "196", "Too big! Defaulting to 20x13", 24, 17},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.w) + "x" + c.h);
+        HaveLevel(24, 17);
+        MarkSaved();
+        shadows.clear();
+        Item(0).Name(2, c.w).Name(2, c.h);
+        if (c.message) Keys({"x"});
+        RunMainMenu(*program);
+        for (const char* told : {"Too small! Defaulting to 20x13", "Too big! Defaulting to 20x13"})
+            EXPECT_EQ(c.message && std::string(c.message) == told ? 1 : 0, TimesShown(told)) << told;
+        EXPECT_EQ(c.width, Document().Width());
+        EXPECT_EQ(c.height, Document().Height());
+    }
+}
+
 TEST_F(MenuTest, OpeningTheWorldMapTurnsMapModeOnAndAnOrdinaryLevelOff) {
     HaveLevel(30, 20);
     ASSERT_TRUE(WriteLevel(*program, "C:/level80.ck1"));
@@ -235,9 +284,10 @@ TEST_F(MenuTest, AFileThatCannotBeOpenedLeavesTheLevelAsItWas) {
     huge[4] = 200; // 200 x 200 cells: more than a level file can describe
     huge[6] = 200;
     dattest::WriteFile(Real("huge.ck1"), huge);
-    Item(1).Name(4, "nothere").Keys({"x"}).Item(1).Name(7, "huge").Keys({"x"});
+    // A name that is not there is said in the browser, which stays for another name.
+    Item(1).Typed("nothere").Keys({"\r", "x", "\x1b"}).Item(1).Typed("huge").Keys({"\r", "x"});
     MenuUntilTheScriptEnds();
-    EXPECT_EQ(1, TimesShown("Error loading level!"));
+    EXPECT_EQ(1, TimesShown("Not found: nothere.ck1"));
     EXPECT_EQ(1, TimesShown("Too big: 200x200!"));
     EXPECT_EQ(26, Document().Width());
     EXPECT_EQ(18, Document().Height());
@@ -561,9 +611,103 @@ TEST_F(MenuTest, HelpShowsEveryLineByScrollingWithTheArrows) {
     EXPECT_FALSE(WasShown(last, 2, 22)) << "no scrolling past the last line";
     EXPECT_TRUE(WasShown(std::string(1, char(15)), 38, 5));
     EXPECT_EQ("VORTALE - Help", lines[0].substr(0, 14));
-    EXPECT_EQ("   up to 180x180 tiles", lines[20].substr(0, 22));
+    EXPECT_EQ("   level of up to 25000 tiles", lines[20].substr(0, 29));
     // "x" closed the help and the menu is back.
-    EXPECT_EQ(char(9), shadows.back()[8 * 40 + 10]);
+    EXPECT_EQ(9, MarkedItem());
+}
+
+// The help keeps what it promises: each item of the menu with its digit, every key of the
+// editing view, and nothing about a system the program does not run on.
+TEST_F(MenuTest, HelpNamesEachItemWithItsDigitAndTheEditingKeys) {
+    std::string all;
+    for (const std::string& line : HelpLines()) all += line + "\n";
+    const char* const items[] = {"NEW LEVEL", "OPEN LEVEL", "SAVE LEVEL", "SAVE LEVEL AS", "LEVEL OVERVIEW",
+                                 "LEVEL STATISTICS", "CHANGE TILESET", "RESUME EDITING", "ABOUT THE EDITOR"};
+    for (int i = 0; i < 9; ++i)
+        EXPECT_NE(std::string::npos, all.find(" " + std::to_string(i + 1) + " " + items[i])) << items[i];
+    EXPECT_NE(std::string::npos, all.find(" HELP (F1)"));
+    EXPECT_NE(std::string::npos, all.find(" QUIT"));
+    EXPECT_NE(std::string::npos, all.find(" 5 LEVEL OVERVIEW (o)"));
+    for (const char* key : {" Arrows:", " Space:", " + -:", " t:", " .:", " z x c:", " ctrl-Z ctrl-X ctrl-C:", " f:",
+                            " r:", " R:", " l:", " Enter:", " Esc:", " a:", " s:", " ctrl-A ctrl-S:", " k:", " A K S:",
+                            " m:", " g:", " o:", " u:", "ctrl-R", " F1:", " F5:"})
+        EXPECT_NE(std::string::npos, all.find(key)) << key;
+    EXPECT_EQ(std::string::npos, all.find("DOS-")) << "no DOS program";
+    EXPECT_EQ(std::string::npos, all.find("listed in parentheses"));
+}
+
+TEST_F(MenuTest, AboutShowsTheVersionTheGraphicsTheDataFileAndTheKeysForHelp) {
+    Item(8).Keys({"x"});
+    MenuUntilTheScriptEnds();
+    EXPECT_EQ("vortale " KEEN_VERSION, VersionText()) << "as --version prints it";
+    // The screen as it stood before "x" closed it.
+    const std::string* about = nullptr;
+    for (const std::string& shown : shadows)
+        if (shown.find("ABOUT THE EDITOR") != std::string::npos) about = &shown;
+    ASSERT_NE(nullptr, about);
+    std::vector<std::string> rows;
+    for (int r = 0; r < 25; ++r) {
+        std::string row = about->substr(size_t(r * 40 + 2), 36);
+        row.erase(row.find_last_not_of(' ') + 1);
+        rows.push_back(row);
+    }
+    auto has = [&](const std::string& text) { return std::find(rows.begin(), rows.end(), text) != rows.end(); };
+    EXPECT_TRUE(has(VersionText()));
+    EXPECT_TRUE(has("Graphics: episode 1"));
+    EXPECT_TRUE(has("  Marooned on Mars!"));
+    EXPECT_TRUE(has("  690 tiles, 8 sprites")) << "as many as the program holds";
+    EXPECT_TRUE(has("Keys for help: F1 while editing,"));
+    // The data file's path, in lines of its own after "Read from:".
+    const auto from = std::find(rows.begin(), rows.end(), "Read from:");
+    ASSERT_NE(rows.end(), from);
+    std::string path;
+    for (auto row = from + 1; row != rows.end() && row->rfind("  ", 0) == 0; ++row) path += row->substr(2);
+    EXPECT_EQ(program->DataFilePath(), path);
+    EXPECT_EQ(folder.Path() + "/vortale.dat", path);
+    // Any key closes it; the menu is back with its marker on About.
+    EXPECT_EQ(8, MarkedItem());
+
+    // Another episode's graphics are named as such.
+    State().episode = 3;
+    program->LoadEpisodeGraphics();
+    const std::vector<std::string> lines = AboutLines(*program);
+    EXPECT_NE(lines.end(), std::find(lines.begin(), lines.end(), "  Keen Must Die!"));
+    for (const std::string& line : lines) EXPECT_LE(line.size(), 36u) << line;
+}
+
+// A data file deep in folders: its path in at most three lines, the end of it when longer.
+TEST_F(MenuTest, AboutShowsTheEndOfAPathTooLongForItsLines) {
+    const std::vector<std::string> deep = {"a_folder_with_a_rather_long_name/another_folder/games",
+                                           std::string(60, 'k') + "/" + std::string(60, 'e') + "/editors"};
+    for (const std::string& below : deep) {
+        SCOPED_TRACE(below);
+        const std::string where = folder.MakeFolder(below);
+        fs::copy_file(folder.Path() + "/vortale.dat", where + "/vortale.dat");
+        platform.ChangeWorkingDirectory(where);
+        Program there(platform, {}, errors);
+        ASSERT_TRUE(there.StartUp());
+        const std::vector<std::string> lines = AboutLines(there);
+        const auto from = std::find(lines.begin(), lines.end(), "Read from:");
+        ASSERT_NE(lines.end(), from);
+        std::string shown;
+        int count = 0;
+        for (auto line = from + 1; line != lines.end() && line->rfind("  ", 0) == 0; ++line, ++count) {
+            EXPECT_LE(line->size(), 36u);
+            shown += line->substr(2);
+        }
+        EXPECT_LE(count, 3);
+        const std::string path = where + "/vortale.dat";
+        const std::string expected = path.size() <= 3 * 34 ? path : "..." + path.substr(path.size() - (3 * 34 - 3));
+        EXPECT_EQ(expected, shown);
+    }
+}
+
+TEST_F(MenuTest, F1WhileEditingShowsTheHelpAndAnyKeyGoesBackToTheLevel) {
+    NewLevel(24, 17);
+    Keys({std::string(1, '\0') + char(59), "x"});
+    EXPECT_THROW(RunEditingLoop(*program), ScriptExhausted);
+    EXPECT_TRUE(WasShown(HelpLines()[0], 2, 5));
+    ExpectViewShowsLevel();
 }
 
 TEST(NumericValue, LeadingNumberRoundedHalvesToEven) {

@@ -352,6 +352,7 @@ TEST_F(ProgramTest, TheTraceHasALinePerFinishedCommandOnceTheNextKeyWillBeTaken)
     key("\xff"); // the close button, and "n" to its quit prompt
     key("n");
     key("\x1b");
+    key("1");                              // the marker stood on Resume Editing
     key(std::string(1, '\0') + char(72)); // Up from the first item: Quit
     key("\r");
     key("y");

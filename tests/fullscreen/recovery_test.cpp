@@ -87,12 +87,11 @@ public:
 TEST_F(RecoveryTest, AnEditIsCopiedTwoSecondsLaterAndTheCopyGoesWhenTheLevelIsSaved) {
     NewLevelFromTheMenu();
     platform.At(5).Key("+").After(0.1).Key(" ");  // tile 144 on (2, 2) at 5.1 s
-    // At 10 s: the menu, Save Level, a name in the browser (its field starts "[C:]"), the
-    // message closed; then Quit, yes.
+    // At 10 s: the menu, Save Level, a name in the browser, the message closed; then Quit
+    // (Up from the first item), yes.
     platform.At(10).Esc().After(0.1).Key("3").After(0.1).Enter();
-    for (int i = 0; i < 4; ++i) platform.After(0.1).Backspace();
     platform.After(0.1).Type("level01").After(0.1).Enter().After(0.1).Enter();
-    platform.At(12).Esc().After(0.1).Up().After(0.1).Enter().After(0.1).Key("y");
+    platform.At(12).Esc().After(0.1).Key("1").After(0.1).Up().After(0.1).Enter().After(0.1).Key("y");
     std::vector<recovery::RecoveryCopy> beforeSave;
     platform.onPresent = [&, record = platform.onPresent](const Screen& s, double now) {
         record(s, now);

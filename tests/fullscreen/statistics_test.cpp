@@ -272,5 +272,53 @@ TEST_F(StatisticsScreenTest, TheScreenIsShownBeforeTheKeyAndLeftAsItIs) {
     EXPECT_EQ(TextAt(2, 18, 18), "Total Score: 1000 ");
 }
 
+bool InTileRow(const std::vector<levelstats::StatRow>& rows, int x, int y) {
+    for (const levelstats::StatRow& row : rows)
+        if (!row.sprite && x >= row.pictureX && x < row.pictureX + 16 && y >= row.pictureY && y < row.pictureY + 16)
+            return true;
+    return false;
+}
+
+// Sprites far larger than their places are drawn small: every sprite's colour stays left
+// of its count and above the next picture below it, and every count and the total stay
+// readable.
+TEST_F(StatisticsScreenTest, LargeSpritesStayInTheirPlacesAndLeaveTheCountsReadable) {
+    program->Text().Font()[' '] = Picture::Filled(8, 8, kWhite); // only the pictures have colours
+    for (const int16_t episode : {1, 2, 3}) {
+        SCOPED_TRACE(episode);
+        NewLevel(episode);
+        ProgramState& s = program->State();
+        for (int k = 0; k < s.spriteCount; ++k) s.sprites[size_t(k)] = Picture::Filled(96, 120, uint8_t(160 + k));
+        const Screen& screen = Show();
+        const auto& rows = levelstats::StatRows(episode);
+        for (size_t r = 0; r < rows.size(); ++r) {
+            const levelstats::StatRow& row = rows[r];
+            if (!row.IsMark()) {
+                EXPECT_EQ("0", CountAt(screen, row.countColumn, row.countRow)) << r;
+            }
+            if (!row.sprite) continue;
+            // The top of the next picture below that overlaps this one's columns.
+            int below = levelstats::kTotalRow * 8;
+            for (const levelstats::StatRow& other : rows)
+                if (other.pictureY > row.pictureY && other.pictureX < row.countColumn * 8 &&
+                    row.pictureX < (other.sprite ? other.countColumn * 8 : other.pictureX + 16))
+                    below = std::min(below, other.pictureY);
+            const uint8_t colour = uint8_t(160 + row.picture);
+            int drawn = 0;
+            for (int y = 0; y < Screen::kHeight; ++y)
+                for (int x = 0; x < Screen::kWidth; ++x) {
+                    // Text and tiles have colours of their own.
+                    if (program->Text().Cell(x / 8, y / 8) != ' ' || InTileRow(rows, x, y)) continue;
+                    if (screen.Pixel(x, y) != colour) continue;
+                    ++drawn;
+                    EXPECT_TRUE(x >= row.pictureX && x < row.countColumn * 8 && y >= row.pictureY && y < below)
+                        << "row " << r << " at " << x << "," << y;
+                }
+            EXPECT_GT(drawn, 0) << "row " << r;
+        }
+        EXPECT_EQ("0", CountAt(screen, levelstats::kTotalColumn + 13, levelstats::kTotalRow));
+    }
+}
+
 } // namespace
 } // namespace vortale

@@ -349,3 +349,46 @@ TEST(LevelDocument, TheGameKnowsTheLevelByItsFilesNumberElseByItsOwn) {
 }
 
 }  // namespace
+
+TEST(LevelDocument, ResizingAtAnAnchorAndShiftingAreOneStepEachAndUndoRestoresTheCells) {
+    LevelDocument doc;
+    doc.New(30, 20, 1, 1);
+    doc.SetTile(5, 5, 77);
+    doc.SetInfo(5, 5, 3);
+    const Level before = doc.CurrentLevel();
+
+    ASSERT_TRUE(doc.SetProperties(40, 20, 1, 1, "Properties", Level::Anchor::End, Level::Anchor::Start));
+    EXPECT_EQ(40, doc.Width());
+    EXPECT_EQ(77, doc.Tile(15, 5));
+    EXPECT_EQ(3, doc.Info(15, 5));
+    EXPECT_EQ(143, doc.Tile(28, 5)) << "the old right border is inside now and holds the interior tile";
+    EXPECT_EQ(144, doc.Tile(39, 5));
+    EXPECT_EQ(144, doc.Tile(1, 5));
+
+    ASSERT_TRUE(doc.Shift(-4, 2));
+    EXPECT_EQ("Shift", doc.UndoName());
+    EXPECT_EQ(77, doc.Tile(11, 7));
+    EXPECT_EQ(143, doc.Tile(15, 5));
+    EXPECT_EQ(144, doc.Tile(0, 0)) << "the border stays";
+    EXPECT_FALSE(doc.Shift(0, 0));
+
+    ASSERT_TRUE(doc.Undo());
+    EXPECT_EQ(77, doc.Tile(15, 5));
+    EXPECT_EQ("Properties", doc.UndoName());
+    ASSERT_TRUE(doc.Undo());
+    EXPECT_EQ(before.TilePlane(), doc.CurrentLevel().TilePlane());
+    EXPECT_EQ(before.InfoPlane(), doc.CurrentLevel().InfoPlane());
+    EXPECT_EQ(30, doc.Width());
+    ASSERT_TRUE(doc.Redo());
+    ASSERT_TRUE(doc.Redo());
+    EXPECT_EQ(77, doc.Tile(11, 7));
+}
+
+TEST(LevelDocument, AShiftThatMovesNothingIsNoStep) {
+    LevelDocument doc;
+    doc.New(30, 20, 1, 1);  // an inside of one tile: shifting it leaves it as it is
+    EXPECT_FALSE(doc.Shift(3, 1));
+    EXPECT_FALSE(doc.CanUndo());
+    doc.New(3, 3, 1, 1);  // no inside at all
+    EXPECT_FALSE(doc.Shift(1, 0));
+}

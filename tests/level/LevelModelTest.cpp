@@ -1,7 +1,12 @@
-// The in-memory level: creation with its border, cell access, resizing.
+// The in-memory level: creation with its border, cell access, resizing and reframing; the
+// rule for the sizes a level may be given.
 #include <gtest/gtest.h>
 
 #include "Level.h"
+#include "LevelSize.h"
+
+#include <string>
+#include <utility>
 
 namespace {
 
@@ -180,3 +185,122 @@ TEST(LevelResize, UsesTheLevelsEpisodeForNewCells) {
 }
 
 }  // namespace
+
+// ---- Reframing: the border at the new edges, the inside moved ----
+
+// A level with the border tile around an inside whose cells are all different, each with
+// an object.
+Level Framed(int16_t w, int16_t h) {
+    Level level;
+    level.Create(w, h, 1, 1);
+    for (int16_t y = 2; y < h - 2; ++y)
+        for (int16_t x = 2; x < w - 2; ++x) {
+            level.SetTile(x, y, static_cast<int16_t>(1000 + y * w + x));
+            level.SetInfo(x, y, static_cast<int16_t>(1 + (y * w + x) % 250));
+        }
+    return level;
+}
+
+// Cell by cell: the border tile on the ring only, every inside cell the old inside cell
+// (dx, dy) before it, or the interior tile where there was none; no object but moved ones.
+void ExpectReframed(const Level& after, const Level& before, int dx, int dy) {
+    for (int16_t y = 0; y < after.Height(); ++y)
+        for (int16_t x = 0; x < after.Width(); ++x) {
+            if (InBorder(x, y, after.Width(), after.Height())) {
+                ASSERT_EQ(after.Tile(x, y), 144) << "ring cell " << x << "," << y;
+                ASSERT_EQ(after.Info(x, y), 0) << "ring cell " << x << "," << y;
+                continue;
+            }
+            const int ox = x - dx, oy = y - dy;
+            const bool kept = ox >= 0 && oy >= 0 && ox < before.Width() && oy < before.Height() &&
+                              !InBorder(ox, oy, before.Width(), before.Height());
+            ASSERT_EQ(after.Tile(x, y), kept ? before.Tile(int16_t(ox), int16_t(oy)) : 143) << x << "," << y;
+            ASSERT_EQ(after.Info(x, y), kept ? before.Info(int16_t(ox), int16_t(oy)) : 0) << x << "," << y;
+        }
+}
+
+TEST(LevelReframe, AnchorsKeepTheOldCellsWhereTheySayAndTheBorderAtTheEdges) {
+    struct Case {
+        int16_t fromW, fromH, toW, toH;
+        Level::Anchor across, down;
+        int dx, dy;  // where the anchors put the old cells
+    } cases[] = {
+        {60, 20, 70, 20, Level::Anchor::Start, Level::Anchor::Start, 0, 0},
+        {60, 20, 70, 20, Level::Anchor::End, Level::Anchor::Start, 10, 0},
+        {60, 20, 70, 20, Level::Anchor::Middle, Level::Anchor::Middle, 5, 0},
+        {60, 20, 71, 25, Level::Anchor::Middle, Level::Anchor::End, 5, 5},  // the odd cell goes right
+        {70, 30, 60, 20, Level::Anchor::Middle, Level::Anchor::Start, -5, 0},
+        {70, 30, 60, 20, Level::Anchor::End, Level::Anchor::End, -10, -10},
+        {60, 20, 24, 40, Level::Anchor::Start, Level::Anchor::Middle, 0, 10},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.fromW) + "x" + std::to_string(c.fromH) + " to " + std::to_string(c.toW) + "x" +
+                     std::to_string(c.toH) + ", dx " + std::to_string(c.dx));
+        ASSERT_EQ(Level::AnchorOffset(c.across, c.fromW, c.toW), c.dx);
+        ASSERT_EQ(Level::AnchorOffset(c.down, c.fromH, c.toH), c.dy);
+        const Level before = Framed(c.fromW, c.fromH);
+        Level after = before;
+        after.Reframe(c.toW, c.toH, c.dx, c.dy);
+        ASSERT_EQ(after.Width(), c.toW);
+        ASSERT_EQ(after.Height(), c.toH);
+        ASSERT_EQ(after.TilePlane().size(), size_t(c.toW) * size_t(c.toH));
+        ExpectReframed(after, before, c.dx, c.dy);
+    }
+}
+
+TEST(LevelReframe, RingCellsOfTheirOwnComeAlongWithTheirCornersAndColumns) {
+    Level level = Framed(30, 20);
+    level.SetTile(0, 0, 7);    // a corner
+    level.SetTile(10, 1, 8);   // the ring above inside column 10
+    level.SetTile(29, 12, 9);  // the right ring beside row 12
+    level.SetInfo(10, 1, 4);
+    level.Reframe(40, 24, 10, 4);
+    EXPECT_EQ(level.Tile(0, 0), 7);
+    EXPECT_EQ(level.Tile(20, 1), 8);
+    EXPECT_EQ(level.Info(20, 1), 4);
+    EXPECT_EQ(level.Tile(39, 16), 9);
+    EXPECT_EQ(level.Tile(10, 1), 144);  // above a new column: the border tile
+    EXPECT_EQ(level.Tile(39, 12), 144);
+}
+
+TEST(LevelReframe, TheSameSizeShiftsTheInsideAndKeepsTheRing) {
+    const Level before = Framed(30, 20);
+    for (auto [dx, dy] : {std::pair{3, -2}, std::pair{-26, 0}, std::pair{0, 16}, std::pair{40, 40}}) {
+        SCOPED_TRACE(std::to_string(dx) + "," + std::to_string(dy));
+        Level after = before;
+        after.Reframe(30, 20, dx, dy);
+        ExpectReframed(after, before, dx, dy);
+    }
+}
+
+TEST(LevelReframe, LevelsTooSmallForAnInsideKeepWhatTheyHave) {
+    Level level = Numbered(3, 2);
+    level.Reframe(5, 5, 1, 1);
+    ASSERT_EQ(level.TilePlane().size(), 25u);
+    EXPECT_EQ(level.Tile(0, 0), 1000);
+    EXPECT_EQ(level.Tile(4, 4), 1000 + 1 * 3 + 2);  // the old last cell, at the new corner
+    level.Reframe(0, 4, 0, 0);
+    EXPECT_TRUE(level.TilePlane().empty());
+}
+
+TEST(LevelSizeRule, TakesWhatTheGameAndTheViewAllowAndSaysWhatIsWrong) {
+    struct Case {
+        long long w, h;
+        const char* problem;  // nullptr: allowed
+    } cases[] = {
+        {24, 17, nullptr},
+        {175, 100, nullptr},   // wider than the old dialog's 170
+        {1470, 17, nullptr},   // the longest side beside the other's minimum
+        {125, 200, nullptr},   // exactly 25000 cells
+        {158, 158, nullptr},
+        {23, 17, "Width should be between 24 and 1470"},
+        {1471, 17, "Width should be between 24 and 1470"},
+        {0, 0, "Width should be between 24 and 1470"},  // the width is looked at first
+        {24, 16, "Height should be between 17 and 1041"},
+        {24, 1042, "Height should be between 17 and 1041"},
+        {126, 200, "A level of 126 x 200 has 25200 cells; the game plays levels of at most 25000"},
+        {2147483647LL, 2147483647LL, "Width should be between 24 and 1470"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(levelsize::SizeProblem(c.w, c.h), c.problem ? c.problem : "") << c.w << " x " << c.h;
+}

@@ -114,4 +114,24 @@ TEST_F(DosboxTest, AProgramStartedOnItsOwnIsNoChildToWaitFor) {
     EXPECT_EQ(errno, ECHILD);
 }
 
+TEST_F(DosboxTest, AProgramsOutputGoesToTheFileNamedAndNowhereElse) {
+    std::string log = Path("out.log");
+    WriteText(log, "an older run's output, longer than this one's\n");
+    const play::Started started =
+        play::StartProgram({"/bin/sh", "-c", "echo to-stdout; echo to-stderr >&2"}, root_.string(), -1, false, &log);
+    ASSERT_TRUE(started.ok) << started.message;
+    EXPECT_TRUE(play::WaitForProgram(started.pid).normally);
+    EXPECT_EQ(log, Path("out.log"));
+    const Bytes text = ReadBytes(log);
+    EXPECT_EQ(std::string(text.begin(), text.end()), "to-stdout\nto-stderr\n");
+
+    // A log that cannot be made leaves the program its outputs, and names none.
+    std::string nowhere = Path("missing/out.log");
+    const play::Started still = play::StartProgram({"/bin/sh", "-c", "touch ran"}, root_.string(), -1, false, &nowhere);
+    ASSERT_TRUE(still.ok) << still.message;
+    EXPECT_TRUE(play::WaitForProgram(still.pid).normally);
+    EXPECT_TRUE(fs::exists(Path("ran")));
+    EXPECT_EQ(nowhere, "");
+}
+
 }  // namespace

@@ -2,6 +2,8 @@
 // beside the program, one play per episode at a time.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include "Level.h"
 #include "GameFolder.h"
 #include "PlayLevel.h"
@@ -110,6 +112,40 @@ TEST_F(PlayLevelTest, WhatIsCheckedBeforeAnythingIsCopied) {
         EXPECT_EQ(outcome.message, c.message) << c.name;
     }
     EXPECT_FALSE(fs::exists(Path("cache/tessarine")));
+}
+
+// DOSBox's own messages go to a file beside the play copy, which a failure names; the
+// editor's output gets none of them. A script stands in for DOSBox here.
+class DosboxLogTest : public PlayTest {};
+
+TEST_F(DosboxLogTest, DosboxWritesItsOutputBesideThePlayCopyAndAFailureNamesIt) {
+    const std::string game = Folder("game");
+    WriteText(game + "/KEEN1.EXE", "not run");
+    const std::string dosbox = Path("failing-dosbox");
+    WriteText(dosbox, "#!/bin/sh\necho 'Unknown option -noautoexec?'\necho 'Exit to error: no display' >&2\nexit 3\n");
+    ::chmod(dosbox.c_str(), 0755);
+    Level level;
+    level.Create(24, 17, 1, 1);
+    play::PlayRequest r;
+    r.gameFolder = game;
+    r.episode = 1;
+    r.number = 1;
+    r.level = level.Image();
+    r.dosbox = dosbox;
+    r.waitForEnd = true;
+    const play::PlayOutcome outcome = play::PlayLevel(r);
+    const std::string log = CopyFolder(1) + "-dosbox.log";
+    ASSERT_EQ(outcome.status, play::PlayOutcome::DosboxFailed) << outcome.message;
+    EXPECT_EQ(outcome.message, "DOSBox ended with status 3; its output is in " + log);
+    EXPECT_EQ(outcome.dosboxLog, log);
+    const Bytes written = ReadBytes(log);
+    EXPECT_EQ(std::string(written.begin(), written.end()), "Unknown option -noautoexec?\nExit to error: no display\n");
+
+    // A second play starts the log afresh.
+    WriteText(dosbox, "#!/bin/sh\necho again\n");
+    EXPECT_EQ(play::PlayLevel(r).status, play::PlayOutcome::Ended);
+    const Bytes again = ReadBytes(log);
+    EXPECT_EQ(std::string(again.begin(), again.end()), "again\n");
 }
 
 }  // namespace

@@ -55,7 +55,7 @@ TEST(SetPathsDialog, OkChecksEveryFilledFolderForABitmapOrItsEpisodesGameFiles) 
     }
     ASSERT_EQ(dir.File(fits).size(), 255u);
     const QString ok = dir.QFile("screen"), none;
-    const char* const invalid = "All paths must be valid!";
+    const char* const invalid = "All paths must be valid!\n\n";
     const char* const tooLongForKeen3 = "The Keen 3 path is 256 bytes long; the settings file keeps at most 255.";
     struct Case {
         QString paths[3];
@@ -93,6 +93,49 @@ TEST(SetPathsDialog, OkChecksEveryFilledFolderForABitmapOrItsEpisodesGameFiles) 
         EXPECT_EQ(modals.Pending(), 0u);
         EXPECT_TRUE(modals.Unexpected().empty());
     }
+}
+
+// A refusal names the episode, the folder and what it lacks, and what the box takes; each
+// box says so beside it too.
+TEST(SetPathsDialog, ARefusalNamesTheEpisodeAndWhatIsMissing) {
+    guitest::ScratchFolder dir;
+    std::filesystem::create_directories(dir.File("text"));
+    Touch(dir.File("text/readme.txt"));
+    std::filesystem::create_directories(dir.File("keen2"));
+    Touch(dir.File("keen2/EGAHEAD.CK2"));
+    Touch(dir.File("file.bmp"));
+    const std::string takes1 = "the game's folder, holding KEEN1.EXE and EGAHEAD.CK1, or a folder of exported bitmaps";
+    const struct {
+        int box;
+        std::string folder, said;
+    } cases[] = {
+        {1, dir.File("text"),
+         "The Keen 2 path " + dir.File("text") +
+             " holds neither the game's EGAHEAD.CK2 nor exported bitmaps (2til0000.bmp ...).\nIt takes the game's "
+             "folder, holding KEEN2.EXE and EGAHEAD.CK2, or a folder of exported bitmaps."},
+        {0, dir.File("keen2"),
+         "The Keen 1 path " + dir.File("keen2") + " holds neither the game's EGAHEAD.CK1 nor exported bitmaps "
+                                                  "(1til0000.bmp ...).\nIt takes " + takes1 + "."},
+        {2, dir.File("nowhere"), "The Keen 3 path " + dir.File("nowhere") + " does not exist."},
+        {2, dir.File("file.bmp"), "The Keen 3 path " + dir.File("file.bmp") + " is not a folder."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.folder);
+        ModalDriver modals;
+        frmSetPaths dialog;
+        dialog.show();
+        dialog.txtPath[c.box]->setText(QString::fromStdString(c.folder));
+        QString text;
+        modals.Then(ModalDriver::Press(QMessageBox::Ok, &text));
+        dialog.cmdOK->click();
+        EXPECT_TRUE(text.startsWith("All paths must be valid!\n\n" + QString::fromStdString(c.said)))
+            << text.toStdString();
+        EXPECT_TRUE(dialog.Cancelled);
+    }
+    frmSetPaths dialog;
+    EXPECT_EQ(dialog.lblTakes[0]->text().toStdString(), takes1);
+    EXPECT_EQ(dialog.txtPath[2]->toolTip(), frmSetPaths::TakesText(3));
+    EXPECT_TRUE(frmSetPaths::TakesText(3).contains("KEEN3.EXE and EGAHEAD.CK3"));
 }
 
 TEST(SetPathsDialog, CancelEscAndTheCloseBoxLeaveItCancelled) {
@@ -134,43 +177,50 @@ TEST(SetPathsDialog, BrowsePutsTheChosenFilesFolderIntoItsOwnBox) {
     std::filesystem::create_directories(dir.File("keen1"));
     Touch(dir.File("keen1/KEEN1.EXE"));
     QStringList filters;
+    QString selectedFilter;
     modals.Then([&](QWidget* w) {
-        if (auto* d = qobject_cast<QFileDialog*>(w)) filters = d->nameFilters();
+        if (auto* d = qobject_cast<QFileDialog*>(w)) {
+            filters = d->nameFilters();
+            selectedFilter = d->selectedNameFilter();
+        }
         ModalDriver::Choose(dir.QFile("keen1/KEEN1.EXE"))(w);
     });
     dialog.cmdBrowse[0]->click();
     EXPECT_EQ(dialog.txtPath[0]->text(), dir.QFile("keen1"));
     ASSERT_EQ(filters.size(), 3);
-    EXPECT_TRUE(filters[0].startsWith("Keen Bitmaps (")) << filters[0].toStdString();
-    EXPECT_TRUE(filters[1].startsWith("Keen Game Files (")) << filters[1].toStdString();
-    EXPECT_TRUE(filters[1].contains("*.EXE") && filters[1].contains("*.CK1")) << filters[1].toStdString();
+    EXPECT_TRUE(filters[0].startsWith("Keen Game Files (")) << filters[0].toStdString();
+    EXPECT_TRUE(filters[0].contains("*.EXE") && filters[0].contains("*.CK1")) << filters[0].toStdString();
+    EXPECT_TRUE(filters[1].startsWith("Keen Bitmaps (")) << filters[1].toStdString();
+    EXPECT_EQ(selectedFilter, filters[0]) << "the game's folder is the main case";
 
     EXPECT_EQ(frmSetPaths::FolderOf("/games/k1/1til0000.bmp"), "/games/k1");
     EXPECT_EQ(frmSetPaths::FolderOf("/A.BMP"), "/");
     EXPECT_EQ(frmSetPaths::FolderOf("A.BMP"), "");
 }
 
-TEST(PropertiesDialog, OkChecksTheRangesWidthFirst) {
+TEST(PropertiesDialog, OkChecksTheSizeRuleWidthFirst) {
     struct Case {
         QString w, h;
         const char* message;  // nullptr: accepted
     } cases[] = {
         {"24", "17", nullptr},
-        {"170", "170", nullptr},
-        {"23", "17", "Width should be between 24 and 170"},
-        {"171", "17", "Width should be between 24 and 170"},
-        {"24", "16", "Height should be between 17 and 170"},
-        {"24", "171", "Height should be between 17 and 170"},
-        {"", "", "Width should be between 24 and 170"},
-        {"abc", "20", "Width should be between 24 and 170"},
-        {"30", "", "Height should be between 17 and 170"},
+        {"175", "100", nullptr},
+        {"1470", "17", nullptr},
+        {"23", "17", "Width should be between 24 and 1470"},
+        {"1471", "17", "Width should be between 24 and 1470"},
+        {"24", "16", "Height should be between 17 and 1041"},
+        {"24", "1042", "Height should be between 17 and 1041"},
+        {"160", "160", "A level of 160 x 160 has 25600 cells; the game plays levels of at most 25000"},
+        {"", "", "Width should be between 24 and 1470"},
+        {"abc", "20", "Width should be between 24 and 1470"},
+        {"30", "", "Height should be between 17 and 1041"},
         {"30cells", "20 rows", nullptr},  // pasted text: its leading number counts
-        {"99999999999", "20", "Width should be between 24 and 170"},
+        {"99999999999", "20", "Width should be between 24 and 1470"},
         // Pasted numbers past 32 bits whose low 32 bits lie in the range (2^32 + 100,
         // 2^32 + 17, 2^64 + 100) are still out of it.
-        {"4294967396", "20", "Width should be between 24 and 170"},
-        {"30", "4294967313", "Height should be between 17 and 170"},
-        {"18446744073709551716", "20", "Width should be between 24 and 170"},
+        {"4294967396", "20", "Width should be between 24 and 1470"},
+        {"30", "4294967313", "Height should be between 17 and 1041"},
+        {"18446744073709551716", "20", "Width should be between 24 and 1470"},
     };
     for (const Case& c : cases) {
         ModalDriver modals;
@@ -192,6 +242,45 @@ TEST(PropertiesDialog, OkChecksTheRangesWidthFirst) {
         }
         EXPECT_EQ(modals.Pending(), 0u);
         EXPECT_TRUE(modals.Unexpected().empty());
+    }
+}
+
+// A level made elsewhere outside the rule (175 x 150 has 26250 cells) passes unchanged,
+// so that its episode or map flag can be changed; any other size goes by the rule.
+TEST(PropertiesDialog, TheLevelsOwnSizeAlwaysPassesAndTheAnchorIsRead) {
+    struct Case {
+        QString w, h;
+        bool accepted;
+    } cases[] = {{"175", "150", true}, {"175", "142", true}, {"176", "150", false}, {"175", "149", false}};
+    for (const Case& c : cases) {
+        ModalDriver modals;
+        frmProperties dialog;
+        EXPECT_TRUE(dialog.cmdAnchor[4]->isHidden()) << "a new level has no anchor";
+        dialog.SetCurrentSize(175, 150);
+        dialog.show();
+        EXPECT_EQ(dialog.txtWidth->text(), "175");
+        EXPECT_TRUE(dialog.cmdAnchor[4]->isVisible());
+        dialog.txtWidth->setText(c.w);
+        dialog.txtHeight->setText(c.h);
+        if (!c.accepted) modals.Then(ModalDriver::Press(QMessageBox::Ok));
+        dialog.OKButton->click();
+        EXPECT_EQ(dialog.Cancelled, !c.accepted) << c.w.toStdString() << " x " << c.h.toStdString();
+        EXPECT_EQ(modals.Pending(), 0u);
+    }
+    frmProperties dialog;
+    dialog.SetCurrentSize(60, 20);
+    EXPECT_EQ(dialog.AcrossAnchor(), Level::Anchor::Start);
+    EXPECT_EQ(dialog.DownAnchor(), Level::Anchor::Start);
+    const struct {
+        int button;
+        Level::Anchor across, down;
+    } anchors[] = {{5, Level::Anchor::End, Level::Anchor::Middle}, {7, Level::Anchor::Middle, Level::Anchor::End},
+                   {0, Level::Anchor::Start, Level::Anchor::Start}};
+    for (const auto& a : anchors) {
+        dialog.cmdAnchor[a.button]->click();
+        EXPECT_EQ(dialog.AcrossAnchor(), a.across) << a.button;
+        EXPECT_EQ(dialog.DownAnchor(), a.down) << a.button;
+        EXPECT_EQ(dialog.cmdAnchor[a.button]->text(), QString(QChar(0x25CF))) << "the chosen one holds the dot";
     }
 }
 

@@ -132,6 +132,8 @@ TEST_F(DesktopTest, AMissingRecentFileIsTakenOffWithAMessageAndClearEmptiesTheLi
 
 // File/Open and Save As start in the level's folder, else the folder used last, else
 // "levels" beside the program, else the home folder; a folder that has gone is passed over.
+// Save As of a level never saved starts in its episode's folder instead, offering the first
+// free level name there.
 TEST_F(DesktopTest, OpenAndSaveAsStartInTheLevelsFolderThenTheLastThenLevelsThenHome) {
     Start();
     const struct {
@@ -181,8 +183,11 @@ TEST_F(DesktopTest, OpenAndSaveAsStartInTheLevelsFolderThenTheLastThenLevelsThen
         modals.Then(ModalDriver::Choose(QString(), &saveFolder, nullptr, &shownName));
         EXPECT_FALSE(Edit(0)->mnuFileSaveAs_Click());
         EXPECT_EQ(openFolder.toStdString(), want);
-        EXPECT_EQ(saveFolder.toStdString(), want);
-        EXPECT_EQ(shownName, c.levelOpen ? "Level01.ck1" : "");
+        const std::string episodeFolder = guitest::DemoFolder(1);
+        EXPECT_EQ(saveFolder.toStdString(), c.levelOpen ? want : episodeFolder);
+        EXPECT_EQ(shownName, c.levelOpen ? QStringLiteral("Level01.ck1")
+                                         : FirstFreeLevelName(QString::fromStdString(episodeFolder), 1));
+        EXPECT_TRUE(shownName.startsWith(c.levelOpen ? "Level" : "LEVEL")) << shownName.toStdString();
 
         main->mdiArea->closeAllSubWindows();
         modals.Then(ModalDriver::Choose(QString(), &openFolder));

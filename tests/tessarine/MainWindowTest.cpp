@@ -29,6 +29,7 @@
 #include "RecoveryStore.h"
 #include "frmProperties.h"
 #include "frmRecover.h"
+#include "StateFile.h"
 #include "frmSetPaths.h"
 
 using guitest::ModalDriver;
@@ -200,10 +201,42 @@ TEST_F(MainWindowTest, SetPathsRefusesAFolderWithoutPicturesAtOnce) {
     }));
     modals.Then(ModalDriver::Press(QMessageBox::Ok, &said));
     main->mnuFileSetPaths->trigger();
-    EXPECT_EQ(said, "All paths must be valid!");
+    EXPECT_TRUE(said.startsWith("All paths must be valid!\n\nThe Keen 3 path " + QString::fromStdString(dir.File("empty")) +
+                                " holds neither"))
+        << said.toStdString();
     EXPECT_TRUE(stayed);
     EXPECT_EQ(ReadProfileString(ini, "Paths", "Keen 3"), guitest::DemoFolder(3));
     EXPECT_TRUE(main->GraphicsLoaded(3));
+}
+
+// The DOSBox program is set in Set Paths and kept in the state file, where Level/Play in
+// DOSBox reads it; an emptied box goes back to "dosbox", a cancel changes nothing.
+TEST_F(MainWindowTest, SetPathsShowsAndKeepsTheDosboxProgram) {
+    Start();
+    StateFile().SetDosboxProgram(QStringLiteral("/opt/dosbox-x"));
+    const struct {
+        QString typed;
+        bool cancel;
+        QString shown, kept;
+    } cases[] = {
+        {"/usr/local/bin/dosbox-staging", false, "/opt/dosbox-x", "/usr/local/bin/dosbox-staging"},
+        {"/elsewhere", true, "/usr/local/bin/dosbox-staging", "/usr/local/bin/dosbox-staging"},
+        {"  ", false, "/usr/local/bin/dosbox-staging", "dosbox"},
+        {"dosbox-x", false, "dosbox", "dosbox-x"},
+    };
+    for (const auto& c : cases) {
+        QString shown;
+        modals.Then(ModalDriver::On<frmSetPaths>([&](frmSetPaths* d) {
+            shown = d->txtDosbox->text();
+            d->txtDosbox->setText(c.typed);
+            (c.cancel ? d->cmdCancel : d->cmdOK)->click();
+        }));
+        main->mnuFileSetPaths->trigger();
+        EXPECT_EQ(shown, c.shown) << c.typed.toStdString();
+        EXPECT_EQ(StateFile().DosboxProgram(), c.kept) << c.typed.toStdString();
+        EXPECT_EQ(main->DosboxProgram(), c.kept);
+    }
+    StateFile().SetDosboxProgram(QString());
 }
 
 TEST_F(MainWindowTest, FileNewMakesAWindowWithTheChosenEpisodesGraphics) {
@@ -374,7 +407,8 @@ TEST_F(MainWindowTest, MenuBarIsThatOfTheActiveEditWindow) {
     QStringList items;
     for (QAction* a : main->mnuFile->actions())
         items << (a->isSeparator() ? QStringLiteral("-") : a->text() + QLatin1Char('|') + a->shortcut().toString());
-    EXPECT_EQ(items.join(' ').toStdString(), "&New|Ctrl+N &Open|Ctrl+O Open &Recent| - Set &Paths| - E&xit|Ctrl+Q");
+    EXPECT_EQ(items.join(' ').toStdString(),
+              "&New|Ctrl+N &Open|Ctrl+O Open &Recent| - &Import| - Set &Paths| - E&xit|Ctrl+Q");
 
     ASSERT_TRUE(main->OpenLevelFile(QString::fromStdString(SaveLevel("Level01.ck1"))));
     ASSERT_TRUE(main->OpenLevelFile(QString::fromStdString(SaveLevel("Level02.ck1"))));

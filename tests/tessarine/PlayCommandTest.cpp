@@ -41,6 +41,9 @@ protected:
         // EGASPRIT, and the stand-in is put there as its program.
         game = scratch.Folder("game1");
         fs::copy(std::string(KEEN_DEMO_DIR) + "/game1", game, fs::copy_options::recursive);
+        // The demo's KEEN1.EXE only holds the tile table and cannot be played: each test
+        // puts the stand-in there itself, or plays without one.
+        fs::remove(game + "/KEEN1.EXE");
     }
     void TearDown() override {
         main.reset();  // deleted, not closed: no closing questions
@@ -172,9 +175,9 @@ TEST_F(PlayCommandTest, WithoutDosboxTheMessageSaysWhereToNameIt) {
         QString named;  // in the state file; "" for none
         QString said;
     } cases[] = {
-        {"", "DOSBox was not found: install the dosbox package.\n\nTo play with another DOSBox, name its program in " +
-                 stateFile + ":\n\"text\": {\"dosbox\": \"/path/to/dosbox\"}"},
-        {"/opt/no-dosbox", "The DOSBox program /opt/no-dosbox was not found.\n\nIt is named in " + stateFile + "."},
+        {"", "DOSBox was not found: install the dosbox package.\n\nTo play with another DOSBox, name its program in "
+             "File/Set Paths."},
+        {"/opt/no-dosbox", "The DOSBox program /opt/no-dosbox was not found.\n\nIt is named in File/Set Paths."},
     };
     ::setenv("PATH", scratch.Folder("empty-bin").c_str(), 1);  // no dosbox on it
     for (const Case& c : cases) {

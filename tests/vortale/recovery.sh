@@ -56,19 +56,19 @@ fi
 [ "$(count_copies)" -eq 1 ] || fail "$(count_copies) recovery copies in $copies, not 1"
 
 # 2: started again, the prompt offers the level; y takes it back, unsaved. Save Level asks
-# the browser for a name (its field starts "[D:]", the home drive), the message closes,
-# then Quit, yes.
+# the browser for a name (its field starts empty), the message closes, then Quit (Up
+# from the first item), yes.
 trace="$work/trace-second"
 start_vortale
 xdotool key y
 await recover y
-xdotool key Escape 3 Return BackSpace BackSpace BackSpace BackSpace
+xdotool key Escape 3 Return
 xdotool type level01
 xdotool key Return Return
 await menu "Save Level"
 await edit Esc
 [ "$(count_copies)" -eq 0 ] || fail "the recovery copy is still there after the save"
-xdotool key Escape Up Return y
+xdotool key Escape 1 Up Return y
 await exit
 ended_with 0
 

@@ -40,15 +40,16 @@ edit_key Down Down
 edit_key minus -
 edit_key space Space
 edit_key k k
-# Esc opens the menu; Save Level asks the browser for a name (its field starts "../"),
+# Esc opens the menu; Save Level asks the browser for a name (its field starts empty),
 # and Return closes "Level saved: level01.ck1".
-xdotool key Escape 3 Return BackSpace BackSpace BackSpace
+xdotool key Escape 3 Return
 xdotool type level01
 xdotool key Return Return
 await menu "Save Level"
 await edit Esc
-# Quit, yes: the level is saved, so nothing more is asked.
-xdotool key Escape Up Return y
+# Quit (Up from the first item: the marker stands on Save Level), yes: the level is
+# saved, so nothing more is asked.
+xdotool key Escape 1 Up Return y
 await exit
 
 wait_until ended || fail "vortale is still running after Quit"

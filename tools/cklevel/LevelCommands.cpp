@@ -11,6 +11,7 @@
 #include "LevelJson.h"
 #include "Level.h"
 #include "LevelFile.h"
+#include "LevelSize.h"
 #include "LevelStats.h"
 
 namespace cklevel {
@@ -96,8 +97,9 @@ int RunNew(const Args& args) {
     if (!ParseNumber(pos[0], -32768, 32767, w)) return UsageError("W must be a number: " + pos[0]);
     if (!ParseNumber(pos[1], -32768, 32767, h)) return UsageError("H must be a number: " + pos[1]);
     if (!ParseNumber(pos[2], 1, 3, episode)) return UsageError("EPISODE must be 1, 2 or 3: " + pos[2]);
-    // Checked before the level is made: a size no level file can hold allocates nothing.
-    if (const std::string bad = levelfile::CheckLevelSize(w, h); !bad.empty()) return Fail(pos[3], bad);
+    // The rule both editors keep, checked before the level is made: a size outside it
+    // allocates nothing.
+    if (const std::string bad = levelsize::SizeProblem(w, h); !bad.empty()) return Fail(pos[3], bad);
     Level level;
     level.Create(static_cast<int16_t>(w), static_cast<int16_t>(h), static_cast<int16_t>(episode),
                  flags.count("--map") ? levelstats::kMapLevelNumber : int16_t{1});

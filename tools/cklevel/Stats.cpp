@@ -1,11 +1,13 @@
-// cklevel stats FILE [--json]
+// cklevel stats FILE [--graphics DIR] [--json]
 // cklevel check FILE [--graphics DIR] [--json]
 //
 // "stats" prints what the level is worth: the count of each row of the episode's
 // statistics table (the same rows vortale's statistics screen shows) and the total score.
 // "check" prints one line for each finding of the level check and exits 1 when there is
 // any, so a script can refuse a level before it is played. With --graphics the tile
-// numbers are checked against the tile count of the episode's tile bitmap in DIR.
+// numbers are checked against the tile count of the episode's tile bitmap in DIR, and
+// the game's tile table in DIR (TILEINFO.CKn or KEENn.EXE), when it is there, tells the
+// check what each tile does and the score what each item gives.
 #include <nlohmann/json.hpp>
 
 #include <optional>
@@ -14,6 +16,10 @@
 #include "Commands.h"
 #include "Level.h"
 #include "LevelStats.h"
+#include "TileTable.h"
+
+#include <filesystem>
+#include <system_error>
 
 #ifdef CKLEVEL_WITH_GRAPHICS
 #include "FileLookup.h"
@@ -43,18 +49,30 @@ std::string RowText(const levelstats::StatRow& row, int episode) {
     return text;
 }
 
+struct CheckArgs {
+    std::string level, graphics;
+    bool json = false;
+};
+
+bool ParseCheckArgs(const Args& args, CheckArgs& c, std::string& why);
+
 int RunStats(const Args& args) {
-    Args positional;
-    std::set<std::string> flags;
+    CheckArgs c;
     std::string why;
-    if (!SplitArgs(args, 1, {"--json"}, positional, flags, why)) return UsageError(why);
-    const std::string& path = positional[0];
+    if (!ParseCheckArgs(args, c, why)) return UsageError(why);
+    const std::string& path = c.level;
     Level level;
     if (const int status = LoadEpisodeLevel(path, level); status != kOk) return status;
+    TileProperties table;
+    if (!c.graphics.empty()) {
+        std::error_code ec;
+        if (!std::filesystem::is_directory(c.graphics, ec)) return Fail(path, "folder " + c.graphics + " does not exist");
+        table = FolderTileProperties(c.graphics, level.Episode(), GraphicsTileCount(c.graphics, level.Episode()));
+    }
 
     const auto& rows = levelstats::StatRows(level.Episode());
-    const levelstats::Statistics stats = levelstats::Count(ViewOf(level));
-    if (flags.count("--json")) {
+    const levelstats::Statistics stats = levelstats::Count(ViewOf(level), &table);
+    if (c.json) {
         json doc = {{"file", path}, {"episode", level.Episode()}, {"rows", json::array()}};
         for (std::size_t r = 0; r < rows.size(); ++r)
             doc["rows"].push_back({{"label", rows[r].Label()},
@@ -64,6 +82,8 @@ int RunStats(const Args& args) {
                                    {"points", rows[r].points},
                                    {"count", stats.counts[r]}});
         doc["totalScore"] = stats.totalScore;
+        // Where the item tiles' worth came from: the game's table, or the rows above.
+        doc["tileTable"] = table.Known() ? json(table.source) : json(nullptr);
         return PrintJson(doc);
     }
     std::string text;
@@ -72,11 +92,6 @@ int RunStats(const Args& args) {
     text += levelstats::kTotalLabel + std::to_string(stats.totalScore) + "\n";
     return Print(text);
 }
-
-struct CheckArgs {
-    std::string level, graphics;
-    bool json = false;
-};
 
 bool ParseCheckArgs(const Args& args, CheckArgs& c, std::string& why) {
     int positionals = 0;
@@ -135,11 +150,17 @@ int RunCheck(const Args& args) {
     Level level;
     if (const int status = LoadEpisodeLevel(c.level, level); status != kOk) return status;
     std::optional<int> tileCount;
-    if (!c.graphics.empty())
+    TileProperties table;
+    if (!c.graphics.empty()) {
         if (const int status = TileCountIn(c.graphics, c.level, level.Episode(), tileCount); status != kOk)
             return status;
+        table = FolderTileProperties(c.graphics, level.Episode(), *tileCount);
+    }
 
-    const std::vector<levelstats::Finding> findings = levelstats::Check(ViewOf(level), levelstats::CheckContext{tileCount});
+    levelstats::CheckContext context;
+    context.tileCount = tileCount;
+    context.properties = &table;
+    const std::vector<levelstats::Finding> findings = levelstats::Check(ViewOf(level), context);
     int written = kOk;
     if (c.json) {
         json doc = {{"file", c.level}, {"findings", json::array()}};
@@ -159,7 +180,8 @@ int RunCheck(const Args& args) {
 }
 
 const RegisterCommand registeredStats{
-    {"stats", "stats FILE [--json]", "count the items and sprites of a level and its total score", &RunStats}};
+    {"stats", "stats FILE [--graphics DIR] [--json]", "count the items and sprites of a level and its total score",
+     &RunStats}};
 const RegisterCommand registeredCheck{{"check", "check FILE [--graphics DIR] [--json]",
                                        "list what would keep a level from playing well; exit 1 when anything is found",
                                        &RunCheck}};

@@ -30,7 +30,7 @@ const Command kBuiltins[] = {
     {"dump", "dump FILE", "the level as JSON on stdout", &cklevel::RunDump},
     {"build", "build JSON OUT [--literal]", "write a level file from JSON (run-length coded unless --literal)",
      &cklevel::RunBuild},
-    {"new", "new W H EPISODE OUT [--map]", "write a new bordered level (number 80 with --map)", &cklevel::RunNew},
+    {"new", "new W H EPISODE OUT [--map]", "write a new bordered level, at least 24 x 17 and at most 25000 cells (number 80 with --map)", &cklevel::RunNew},
     {"convert", "convert IN OUT [--literal]", "read a level file and write it again", &cklevel::RunConvert},
 };
 

@@ -4,6 +4,8 @@
 
 #include <QImage>
 
+#include "TileProperties.h"
+
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -30,6 +32,7 @@ struct KitTiles {
     int16_t water;      // water to fall into
     int16_t mapGrass, mapPath, mapWater, mapTown, mapTree, mapRock;
     std::vector<int16_t> items;  // point items and other counted items
+    int16_t exit = 274;          // the way out of a level
 };
 const KitTiles& Kit(int episode);
 
@@ -53,9 +56,21 @@ std::string SpriteFileName(int episode, int slot);
 // the sprite sets do not use are blank.
 int GameSpriteCount(int episode);
 
+// What each tile of the demo sheet does, as the game's table would say: the walls,
+// ground and blocks stop Keen on every side, platforms from above; water kills (and
+// alternates with a second picture of it); the point items give what the statistics count;
+// each episode has an exit, four doors with their keys and four gems cycling their colours.
+std::vector<TileProperty> TileTable(int episode);
+
+// A stand-in for the game's program KEENn.EXE: a DOS program that ends at once, holding the
+// episode's tile table where the given release keeps it (TileTablePlaces), packed with
+// LZEXE or not. It is for readers of the table, not for playing.
+std::vector<uint8_t> StandInProgram(int episode, const TileTablePlace& place, bool packed);
+
 // Writes everything below `dir`: k1/, k2/, k3/ (graphics as exported bitmaps), game1/,
-// game2/, game3/ (the same graphics as the game's files, episode 1 LZW coded) and
-// levels/. On failure returns false with a one-line reason in `error`.
+// game2/, game3/ (the same graphics as the game's files, episode 1 LZW coded, with the
+// tile table: game1's KEEN1.EXE packed with LZEXE, game2's KEEN2.EXE unpacked, game3's
+// TILEINFO.CK3) and levels/. On failure returns false with a one-line reason in `error`.
 bool WriteGraphics(const std::string& dir, std::string& error);
 bool WriteGameFolders(const std::string& dir, std::string& error);
 bool WriteLevels(const std::string& dir, std::string& error);

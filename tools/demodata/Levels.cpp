@@ -94,6 +94,9 @@ Level PlatformLevel(int episode, int number, int width, int height, uint32_t see
     for (int step = 0; step < 3; ++step)
         for (int y = surface - 1 - step; y < surface; ++y) level.SetTile(static_cast<int16_t>(right - 3 + step), static_cast<int16_t>(y), kit.metal);
 
+    // The exit beside the top of the staircase.
+    level.SetTile(static_cast<int16_t>(right), static_cast<int16_t>(surface - 1), kit.exit);
+
     // Every object type stands on firm ground, left to right, as far as there is room.
     auto blocked = [&](int x) { return pit[static_cast<size_t>(x)] || x == width / 2 || x == 8; };
     int x = 5;

@@ -2,6 +2,7 @@
 // top-left, so a user can tell tiles apart in the editors.
 #include "Canvas.h"
 #include "DemoData.h"
+#include "TileProperties.h"
 
 #include <map>
 
@@ -11,7 +12,7 @@ namespace {
 
 enum class Kind {
     Sky, Stars, Wall, Brick, Platform, GrassTop, Ground, Metal, Water, Pole, Window, Item,
-    Door, MapGrass, MapPath, MapWater, MapTown, MapTree, MapRock
+    Door, Exit, MapGrass, MapPath, MapWater, MapTown, MapTree, MapRock
 };
 
 enum class Art { None, Lollipop, Bottle, Pizza, Book, Bear, Raygun, Star, Key, Gem, Battery, Joystick };
@@ -21,10 +22,20 @@ struct Look {
     int colour = Black;   // main colour
     int ground = Black;   // background behind items, poles and platforms
     Art art = Art::None;
+    int frame = 0;        // which picture of an animated loop (the water's waves move)
 };
 
 Look Of(Kind kind, int colour, int ground = Black, Art art = Art::None) { return {kind, colour, ground, art}; }
 Look ItemOn(Art art, int colour, int ground = Black) { return {Kind::Item, colour, ground, art}; }
+
+// Tiles every episode's sheet has beyond its kit: the second picture of the water, which
+// the game alternates with the first.
+constexpr int kWaterFrame = 273;
+// Where each episode keeps its doors, keys and the four gems that cycle their colours.
+struct Lockables {
+    int doors, keys, gems;
+};
+constexpr Lockables kLockables[3] = {{233, 221, 237}, {307, 311, 315}, {234, 238, 247}};
 
 const KitTiles kKits[3] = {
     {143, 144, 260, 261, 262, 263, 264, 265, 272, 266, 267, 268, 269, 270, 271, {201, 202, 203, 204, 205, 175, 176, 222, 238, 242, 246}},
@@ -47,6 +58,8 @@ void AddKit(std::map<int, Look>& looks, const KitTiles& kit) {
     looks[kit.mapTown] = Of(Kind::MapTown, LightRed);
     looks[kit.mapTree] = Of(Kind::MapTree, Green);
     looks[kit.mapRock] = Of(Kind::MapRock, LightGrey);
+    looks[kWaterFrame] = {Kind::Water, Blue, Black, Art::None, 1};
+    looks[kit.exit] = Of(Kind::Exit, Green);
 }
 
 // The four colours of keys, gems and the like.
@@ -76,6 +89,14 @@ std::map<int, Look> SpecialLooks(int episode) {
         looks[234] = Of(Kind::Door, LightRed);
         looks[235] = Of(Kind::Door, LightGreen);
         looks[236] = Of(Kind::Door, LightBlue);
+    }
+    if (episode != 1) {
+        const Lockables& l = kLockables[episode - 1];
+        for (int i = 0; i < 4; ++i) {
+            looks[l.doors + i] = Of(Kind::Door, kKeyColours[i]);
+            looks[l.keys + i] = ItemOn(Art::Key, kKeyColours[i]);
+            looks[l.gems + i] = ItemOn(Art::Gem, kKeyColours[i]);
+        }
     }
     if (episode == 2) {
         looks[245] = Of(Kind::Wall, LightGrey);
@@ -267,7 +288,7 @@ void DrawTile(Canvas& c, int index, const Look& look) {
             c.Clear(Blue);
             for (int y = 3; y < 16; y += 5)
                 for (int x = 0; x < 16; ++x)
-                    if ((x + y) % 6 < 3) c.Set(x, y + ((x / 3) % 2), LightBlue);
+                    if ((x + y + 3 * look.frame) % 6 < 3) c.Set(x, y + ((x / 3 + look.frame) % 2), LightBlue);
             digits = LightCyan;
             break;
         case Kind::Pole:
@@ -295,6 +316,14 @@ void DrawTile(Canvas& c, int index, const Look& look) {
             c.Fill(10, 10, 2, 3, Black);
             c.Fill(4, 8, 4, 5, White);
             c.Frame(4, 8, 4, 5, Black);
+            digits = LightGrey;
+            break;
+        case Kind::Exit:  // a green sign with an arrow out through a doorway
+            c.Clear(DarkGrey);
+            c.Fill(3, 5, 10, 11, Black);
+            c.Frame(3, 5, 10, 11, look.colour);
+            c.Fill(5, 10, 6, 2, White);
+            c.ArtIn(9, 8, {"x..", "xx.", "xxx", "xxx", "xx.", "x.."}, White);
             digits = LightGrey;
             break;
         case Kind::MapGrass:
@@ -360,6 +389,73 @@ QImage TileSheet(int episode) {
         DrawTile(c, i, it != special.end() ? it->second : ThemeLook(i));
     }
     return sheet;
+}
+
+namespace {
+
+// What a tile of a kind does in the game: walls, ground and blocks stop Keen on every
+// side, a platform only from above, water kills, a window is drawn in front of sprites.
+TileProperty PropertyOf(Kind kind) {
+    TileProperty p;
+    switch (kind) {
+        case Kind::Wall: case Kind::Brick: case Kind::GrassTop: case Kind::Ground: case Kind::Metal:
+        case Kind::MapWater: case Kind::MapTree: case Kind::MapRock:
+            p.top = p.right = p.bottom = p.left = 1;
+            break;
+        case Kind::Platform: p.top = 1; break;
+        case Kind::Water: p.behaviour = tilebehaviour::kDeadly; break;
+        case Kind::Window: p.behaviour = tilebehaviour::kMasked; break;
+        case Kind::Exit: p.behaviour = tilebehaviour::kExit; break;
+        default: break;
+    }
+    return p;
+}
+
+}  // namespace
+
+std::vector<TileProperty> TileTable(int episode) {
+    using namespace tilebehaviour;
+    const int count = TileCount(episode);
+    const std::map<int, Look> special = SpecialLooks(episode);
+    std::vector<TileProperty> table(static_cast<size_t>(count));
+    for (int i = 0; i < count; ++i) {
+        const auto it = special.find(i);
+        table[static_cast<size_t>(i)] = PropertyOf(it != special.end() ? it->second.kind : ThemeLook(i).kind);
+    }
+    auto set = [&](int tile, int16_t behaviour) { table[static_cast<size_t>(tile)].behaviour = behaviour; };
+    // The point items, as the statistics score them: lollipop 100, bottle 200, pizza 500,
+    // book 1000, bear 5000; then the raygun and (episodes 1 and 2) the pogo stick.
+    if (episode == 3) {
+        for (int row = 0; row < 6; ++row) {
+            const int first = 143 + row * kTilesPerRow;
+            const int16_t items[8] = {kPoints500 + 1, kPoints500, kPoints500 + 2, kPoints500 + 3, kPoints5000,
+                                      kRaygun, kKey1, kAnkh};
+            for (int i = 0; i < 8; ++i) set(first + 1 + i, items[i]);
+        }
+    } else {
+        set(202, kPoints500 + 1);
+        set(203, kPoints500 + 2);
+        set(201, kPoints500);
+        set(204, kPoints500 + 3);
+        set(205, kPoints5000);
+        set(175, kRaygun);
+        set(176, kPogo);
+        if (episode == 2) set(306, kPoints500);
+    }
+    if (episode == 1)
+        for (int i = 0; i < 4; ++i) {
+            set(241 + i, kBattery);
+            set(245 + i, kJoystick);
+        }
+    const Lockables& l = kLockables[episode - 1];
+    for (int i = 0; i < 4; ++i) {
+        table[static_cast<size_t>(l.doors + i)] = {1, static_cast<int16_t>(kDoor1 + i), 1, 1, 1, 1};
+        set(l.keys + i, static_cast<int16_t>(kKey1 + i));
+        table[static_cast<size_t>(l.gems + i)].animation = 4;  // the gems cycle through the four colours
+    }
+    for (const int water : {static_cast<int>(Kit(episode).water), kWaterFrame})
+        table[static_cast<size_t>(water)].animation = 2;
+    return table;
 }
 
 }  // namespace demo
