@@ -200,9 +200,7 @@ void LevelView::DrawShown() {
     const Level& level = ShownLevel(copy);
     // As PictureBox::Render draws it.
     shown_.fill(picEdit_->BackColor());
-    level.Display(shown_, static_cast<int16_t>(scrEditX_->value()), static_cast<int16_t>(scrEditY_->value()), tiles_,
-                  sprites_, 0, 0, -1, -1);
-    DrawOverlays(shown_);
+    DrawWhole(shown_, level);
     shownFrom_ = ShownNow();
     shownTiles_ = level.TilePlane();
     shownInfo_ = level.InfoPlane();
@@ -298,17 +296,13 @@ QRect LevelView::DrawCellsOfShown(const Level& level, const levelcells::CellRect
 }
 
 void LevelView::picEdit_Paint(QImage& surface) {
-    const Level& level = canvas_.CanvasLevel();
-    const auto sx = static_cast<int16_t>(scrEditX_->value()), sy = static_cast<int16_t>(scrEditY_->value());
-    // A tool that draws on release shows its cells over a copy of the level.
-    const EditTool* tool = tools_ ? tools_->ShownTool() : nullptr;
-    if (tool && tool->Previewing()) {
-        Level shown = level;
-        tool->Preview(shown);
-        shown.Display(surface, sx, sy, tiles_, sprites_, 0, 0, -1, -1);
-    } else {
-        level.Display(surface, sx, sy, tiles_, sprites_, 0, 0, -1, -1);
-    }
+    std::optional<Level> copy;
+    DrawWhole(surface, ShownLevel(copy));
+}
+
+void LevelView::DrawWhole(QImage& surface, const Level& level) const {
+    level.Display(surface, static_cast<int16_t>(scrEditX_->value()), static_cast<int16_t>(scrEditY_->value()), tiles_,
+                  sprites_, 0, 0, -1, -1);
     DrawOverlays(surface);
 }
 

@@ -104,8 +104,13 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // The whole area as `level` shows in it (the level, or the copy with a tool's cells),
+    // with the overlays: what a whole paint draws, and what the kept picture starts from.
+    void DrawWhole(QImage& surface, const Level& level) const;
     // Draws the grid, the selection and the tool's outline over the level; with a clip,
-    // only the pixels inside it.
+    // only the pixels inside it. A partial redraw draws the cells of its region, then this
+    // clipped to it: whatever is drawn over cells belongs here (or in the cells' own
+    // drawing), so that both kinds of redraw show it.
     void DrawOverlays(QImage& surface, const QRegion& clip = QRegion()) const;
 
     // The edit area keeps the picture it shows, so that a change of a few cells draws

@@ -63,6 +63,7 @@ int main(int argc, char** argv) {
     // named on the command line and recovered is not opened a second time.
     main.OfferRecovery();
     for (const QString& file : files) main.OpenLevelFile(file);
-    TraceCommand(QStringLiteral("start"));
+    // Up once the menus and icon that follow the first show are in place as well.
+    QMetaObject::invokeMethod(&main, [] { TraceCommand(QStringLiteral("start")); }, Qt::QueuedConnection);
     return app.exec();
 }
