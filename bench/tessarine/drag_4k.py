@@ -9,7 +9,8 @@ with the demo's graphics, maximises the main window and the level's window, zoom
 the zoom asked for, then makes each run one xdotool command of a press, the moves over
 neighbouring cells and the release. The trace is a pipe read as its lines come, so the
 time of each line is that of its arrival. Prints one row a run: the milliseconds from the
-end of the xdotool command (the release sent) to the "Gesture" line. Needs Xvfb and
+end of the xdotool command (the release sent) to the "Gesture" line, negative when the
+line came first. Needs Xvfb and
 xdotool. A measuring tool, run by hand; nothing in the test suite runs it.
 """
 import argparse
@@ -167,7 +168,8 @@ def main():
             xdotool(env, *args)
             released = time.monotonic()
             seen, (arrived, _) = trace.await_line(seen + 1, "Gesture")
-            print("run %d: %d moves, the Gesture line %.1f ms after the release" %
+            # Negative: the line came before xdotool, having sent the release, had ended.
+            print("run %d: %d moves, the Gesture line %+.1f ms from the release" %
                   (run + 1, options.moves, (arrived - released) * 1000))
         subprocess.run(["import", "-display", display, "-window", "root", options.after], capture_output=True)
     finally:
