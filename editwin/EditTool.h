@@ -55,6 +55,9 @@ public:
     virtual void SetSelection(const levelcells::CellRect& selection) = 0;
     // What a preview shows has changed: the edit area is drawn again.
     virtual void PreviewChanged() = 0;
+    // A cell outlined over the level for the user to find (one the check pointed at);
+    // empty when there is none.
+    virtual levelcells::CellRect Marked() const { return {}; }
 };
 
 class EditTool {

@@ -8,6 +8,7 @@
 #include "ToolHost.h"
 #include "ZoomedGraphics.h"
 #include "frmEdit.h"
+#include "frmStatistics.h"
 
 const Level& EditWindowProbe::CurrentLevel() const { return w_.document_.CurrentLevel(); }
 // The document's level is an object of its own that it shows only as const; a test's
@@ -37,6 +38,8 @@ int EditWindowProbe::ToolIndex() const {
     return w_.tools_->ToolIndex();
 }
 levelcells::CellRect EditWindowProbe::Selection() const { return w_.Selection(); }
+levelcells::CellRect EditWindowProbe::Marked() const { return w_.marked_; }
+frmStatistics* EditWindowProbe::Statistics() const { return w_.statistics_; }
 void EditWindowProbe::SetSelection(const levelcells::CellRect& selection) const { w_.SetSelection(selection); }
 const StampTool* EditWindowProbe::Stamp() const { return w_.tools_->Stamp(); }
 
@@ -127,3 +130,8 @@ QAction* EditWindowProbe::mnuLevelProperties() const { return w_.mnuLevelPropert
 QAction* EditWindowProbe::mnuLevelShift() const { return w_.mnuLevelShift; }
 QAction* EditWindowProbe::mnuLevelStatistics() const { return w_.mnuLevelStatistics; }
 QAction* EditWindowProbe::mnuLevelPlay() const { return w_.mnuLevelPlay; }
+QAction* EditWindowProbe::mnuFileExportImage() const { return w_.mnuFileExportImage; }
+QAction* EditWindowProbe::mnuViewShowTiles() const { return w_.mnuViewShowTiles; }
+QAction* EditWindowProbe::mnuViewShowSprites() const { return w_.mnuViewShowSprites; }
+QAction* EditWindowProbe::mnuToolsTileMode() const { return w_.mnuToolsTileMode; }
+QAction* EditWindowProbe::mnuToolsSpriteMode() const { return w_.mnuToolsSpriteMode; }

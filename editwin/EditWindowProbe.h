@@ -25,6 +25,7 @@ class SpriteSet;
 class StampTool;
 class TileSet;
 class frmEdit;
+class frmStatistics;
 
 class EditWindowProbe {
 public:
@@ -58,6 +59,10 @@ public:
     int ToolIndex() const;
     // The selected rectangle of cells (empty: none), and setting it as the select tool does.
     levelcells::CellRect Selection() const;
+    // The cell outlined for the statistics window (empty when none), and that window while
+    // it is open (else null).
+    levelcells::CellRect Marked() const;
+    frmStatistics* Statistics() const;
     void SetSelection(const levelcells::CellRect& selection) const;
     // The stamp Paste made while it is the tool; null otherwise.
     const StampTool* Stamp() const;
@@ -142,6 +147,11 @@ public:
     QAction* mnuLevelShift() const;
     QAction* mnuLevelStatistics() const;
     QAction* mnuLevelPlay() const;
+    QAction* mnuFileExportImage() const;
+    QAction* mnuViewShowTiles() const;
+    QAction* mnuViewShowSprites() const;
+    QAction* mnuToolsTileMode() const;
+    QAction* mnuToolsSpriteMode() const;
 
 private:
     frmEdit& w_;

@@ -51,6 +51,7 @@ LevelView::LevelView(QWidget* window, const ToolCanvas& canvas) : QObject(window
         bar->setFocusPolicy(Qt::NoFocus);
         connect(bar, &QScrollBar::valueChanged, this, [this] {
             if (!holdsRedraw || !holdsRedraw()) RedrawLevel();
+            if (viewMoved) viewMoved();
         });
     }
     cmdLevelPreview_ = new PressButton(picEditHolder_);
@@ -116,6 +117,11 @@ void LevelView::SetGridShown(bool shown) {
     RedrawLevel();
 }
 
+void LevelView::SetPlanesShown(unsigned planes) {
+    planesShown_ = planes & Level::kBothPlanes;
+    RedrawLevel();
+}
+
 // ---- Layout and drawing -----------------------------------------------------------
 
 void LevelView::picEditHolder_Resize() {
@@ -139,6 +145,7 @@ void LevelView::picEditHolder_Resize() {
 
     cmdLevelPreview_->move(w - pw, h - ph);
     picEdit_->setGeometry(0, 0, w - by, h - bx);
+    if (viewMoved) viewMoved();
 }
 
 void LevelView::RedrawLevel() {
@@ -165,19 +172,20 @@ void LevelView::ShowChanges(bool now) {
     }
 }
 
-void LevelView::MarkCells(const levelcells::CellRect& cells) {
-    if (!cells.Empty()) marked_.push_back(cells);
+void LevelView::InvalidateCells(const levelcells::CellRect& cells) {
+    if (!cells.Empty()) stale_.push_back(cells);
 }
 
 void LevelView::RedrawCells(const levelcells::CellRect& cells) {
-    MarkCells(cells);
+    InvalidateCells(cells);
     ShowChanges(true);
 }
 
 LevelView::ShownFrom LevelView::ShownNow() const {
     const Level& level = canvas_.CanvasLevel();
-    return {picEdit_->size(), scrEditX_->value(), scrEditY_->value(), tiles_.Zoom(), graphics_, gridShown_,
-            level.Width(),    level.Height(),     level.Number(),     ButtonShadowColour()};
+    return {picEdit_->size(), scrEditX_->value(), scrEditY_->value(), tiles_.Zoom(), graphics_,
+            gridShown_,       planesShown_,       canvas_.Marked(),   level.Width(),  level.Height(),
+            level.Number(),   ButtonShadowColour()};
 }
 
 const Level& LevelView::ShownLevel(std::optional<Level>& copy) const {
@@ -194,7 +202,7 @@ void LevelView::DrawShown() {
     const QSize size = picEdit_->size();
     if (shown_.size() != size) shown_ = QImage(size, QImage::Format_RGB32);
     shownValid_ = false;
-    marked_.clear();
+    stale_.clear();
     if (shown_.isNull()) return;
     std::optional<Level> copy;
     const Level& level = ShownLevel(copy);
@@ -226,8 +234,8 @@ QRegion LevelView::UpdateShown() {
     std::vector<levelcells::CellRect> cells =
         levelcells::ChangedAreas({shownTiles_, shownInfo_, level.Width(), level.Height()},
                                  {level.TilePlane(), level.InfoPlane(), level.Width(), level.Height()}, window, reach);
-    for (const levelcells::CellRect& r : marked_) cells.push_back(r.Intersected(window));
-    marked_.clear();
+    for (const levelcells::CellRect& r : stale_) cells.push_back(r.Intersected(window));
+    stale_.clear();
     // An outline that moved: the cells under its four sides, where it was and where it is.
     const EditTool* tool = tools_ ? tools_->CurrentTool() : nullptr;
     const levelcells::CellRect selection = canvas_.Selection();
@@ -291,7 +299,7 @@ QRect LevelView::DrawCellsOfShown(const Level& level, const levelcells::CellRect
     const int down = CellsCovering(pixels.bottom() + 1, rh) - pixels.top() / rh;
     const int spriteX = std::max(sx - Level::kSpriteReach, left - reachX);
     const int spriteY = std::max(sy - Level::kSpriteReach, top - reachY);
-    level.DisplayCells(part, left, top, across, down, spriteX, spriteY, tiles_, sprites_, 0, 0);
+    level.DisplayCells(part, left, top, across, down, spriteX, spriteY, tiles_, sprites_, 0, 0, planesShown_);
     return pixels;
 }
 
@@ -302,7 +310,7 @@ void LevelView::picEdit_Paint(QImage& surface) {
 
 void LevelView::DrawWhole(QImage& surface, const Level& level) const {
     level.Display(surface, static_cast<int16_t>(scrEditX_->value()), static_cast<int16_t>(scrEditY_->value()), tiles_,
-                  sprites_, 0, 0, -1, -1);
+                  sprites_, 0, 0, -1, -1, planesShown_);
     DrawOverlays(surface);
 }
 
@@ -334,6 +342,12 @@ void LevelView::DrawOverlays(QImage& surface, const QRegion& clip) const {
     };
     outline(canvas_.Selection(), Qt::black);
     if (const EditTool* tool = tools_ ? tools_->CurrentTool() : nullptr) outline(tool->Outline(), QColor(200, 0, 160));
+    // A cell the statistics window points at: a bold red frame around it, easy to find.
+    if (const levelcells::CellRect& m = canvas_.Marked(); !m.Empty()) {
+        painter.setPen(QPen(QColor(230, 0, 0), 3));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRect(QRect((m.left - sx) * rw - 2, (m.top - sy) * rh - 2, m.width * rw + 3, m.height * rh + 3));
+    }
 }
 
 levelcells::Cell LevelView::CellAt(double X, double Y) const {

@@ -17,6 +17,7 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <span>
 #include <vector>
 
 #include "LevelCells.h"
@@ -46,6 +47,8 @@ public:
     std::function<bool()> holdsRedraw;
     // The pointer left the edit area.
     std::function<void()> pointerLeft;
+    // The part of the level on view may have moved: a scroll, a zoom or a new size of the area.
+    std::function<void()> viewMoved;
 
     // ---- Graphics and zoom ----
     // Copies sharing the pictures, at zoom 0.
@@ -65,6 +68,9 @@ public:
 
     bool GridShown() const { return gridShown_; }
     void SetGridShown(bool shown);
+    // The planes drawn (Level::Planes): a hidden one is left out of the edit area.
+    unsigned PlanesShown() const { return planesShown_; }
+    void SetPlanesShown(unsigned planes);
 
     // ---- Layout and drawing ----
     void picEditHolder_Resize();
@@ -74,14 +80,15 @@ public:
     // Shows what changed since the area was last drawn, drawing only that: the cells whose
     // tile or object differs from those it was drawn from (a tool's cells shown over the
     // level count as cells), every cell the picture of a changed object, old or new, may
-    // cover, the cells under a selection or tool outline that moved, and the cells marked.
-    // A change of the view itself (size, scroll, zoom, graphics, grid, the level's size or
-    // number) draws it all. `now` paints at once, else on the next paint.
+    // cover, the cells under a selection or tool outline that moved, and the cells told of
+    // by InvalidateCells. A change of the view itself (size, scroll, zoom, graphics, grid,
+    // the planes shown, the cell the statistics point at, the level's size or number) draws
+    // it all. `now` paints at once, else on the next paint.
     void ShowChanges(bool now = true);
     // Cells whose picture changed although their values did not (what is drawn over or for
-    // a cell): the next ShowChanges or paint draws them again.
-    void MarkCells(const levelcells::CellRect& cells);
-    // MarkCells, then ShowChanges now.
+    // a cell, a tile's next animation frame): the next ShowChanges or paint draws them again.
+    void InvalidateCells(const levelcells::CellRect& cells);
+    // InvalidateCells, then ShowChanges now.
     void RedrawCells(const levelcells::CellRect& cells);
     void picEdit_Paint(QImage& surface);
     // The level cell under a pixel of the edit area.
@@ -121,6 +128,8 @@ private:
         int16_t zoom = 0;
         uint64_t graphics = 0;
         bool grid = false;
+        unsigned planes = 0;
+        levelcells::CellRect marked;
         int16_t width = 0, height = 0, number = 0;
         QRgb filler = 0;
         bool operator==(const ShownFrom&) const = default;
@@ -145,6 +154,7 @@ private:
     TileSet tiles_;
     SpriteSet sprites_;
     bool gridShown_ = false;
+    unsigned planesShown_ = 3;
     PictureBox* picEditHolder_;
     PictureBox* picEdit_;
     QScrollBar* scrEditX_;
@@ -157,7 +167,7 @@ private:
     ShownFrom shownFrom_;
     std::vector<int16_t> shownTiles_, shownInfo_;
     levelcells::CellRect shownSelection_, shownOutline_;
-    std::vector<levelcells::CellRect> marked_;  // cells to draw again though unchanged
+    std::vector<levelcells::CellRect> stale_;  // cells to draw again though unchanged
     QRegion unpainted_;  // drawn on the kept picture, not yet painted
     QRegion painting_;   // the region of the paint under way
     uint64_t graphics_ = 0;  // counts changes of the tile and sprite sets and their zoom

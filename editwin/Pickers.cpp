@@ -9,6 +9,7 @@
 #include <QToolTip>
 
 #include <algorithm>
+#include <vector>
 
 #include "EditIcons.h"
 #include "EditTool.h"
@@ -21,6 +22,31 @@
 #include "PopupPalette.h"
 #include "PressButton.h"
 #include "ZoomedGraphics.h"
+
+namespace {
+
+// A map's entrance or block in the sprite palette: a box with the level's number, blue for
+// the entrance and red for the block, inside the cell's box of `size` pixels.
+void DrawMapMarker(const BlitTarget& dest, int16_t value, int x, int y, QSize size, QRgb back) {
+    QImage image(dest.bits, dest.width, dest.height, dest.stride,
+                 dest.rgb32 ? QImage::Format_RGB32 : QImage::Format_ARGB32_Premultiplied);
+    QPainter painter(&image);
+    const QRect cell(x, y, size.width(), size.height());
+    painter.fillRect(cell, QColor::fromRgb(back));
+    const int side = std::max(8, std::min({size.width(), size.height(), 32}) - 2);
+    const QRect box(x + (size.width() - side) / 2, y + (size.height() - side) / 2, side, side);
+    const int entrance = levelstats::EntranceLevel(value);
+    const int level = entrance ? entrance : levelstats::BlockLevel(value);
+    painter.fillRect(box, entrance ? QColor(30, 60, 200) : QColor(190, 30, 30));
+    painter.setPen(Qt::white);
+    QFont font = painter.font();
+    font.setPixelSize(std::max(6, side / 2));
+    font.setBold(true);
+    painter.setFont(font);
+    painter.drawText(box, Qt::AlignCenter, QString::number(level));
+}
+
+}  // namespace
 
 namespace {
 
@@ -144,24 +170,36 @@ void Pickers::CreatePalettes() {
         const SpriteSet sprites = SpritesAtZoom(view_.Sprites(), kPickerZoom);
         return QSize(sprites.MaxRenderWidth(), sprites.MaxRenderHeight());
     };
-    spritePalette_->itemCount = [this] { return int(view_.Sprites().Count()); };
+    spritePalette_->itemCount = [this] {
+        return OnMap() ? int(levelstats::MapPaletteValues().size()) : int(view_.Sprites().Count());
+    };
     spritePalette_->itemDrawer = [this] {
         const QRgb back = picSpriteSelector_->BackColor();
-        return [sprites = SpritesAtZoom(view_.Sprites(), kPickerZoom), back](const BlitTarget& dest, int item, int x,
-                                                                             int y) {
-            if (item >= -1 && item < sprites.Count())
+        const bool map = OnMap();
+        return [sprites = SpritesAtZoom(view_.Sprites(), kPickerZoom), back, map, this](const BlitTarget& dest,
+                                                                                       int item, int x, int y) {
+            const QSize box(sprites.MaxRenderWidth() + 1, sprites.MaxRenderHeight() + 1);
+            if (map && item > 0 && item < int(levelstats::MapPaletteValues().size()))
+                DrawMapMarker(dest, MapSelection(item), x, y, box, back);
+            else if (item >= -1 && item < sprites.Count())
                 sprites.DrawOn(dest, static_cast<int16_t>(item), x, y, true, back);
             else  // past the last sprite: the empty box an opaque sprite would have had
-                FillBox(dest, x, y, sprites.MaxRenderWidth() + 1, sprites.MaxRenderHeight() + 1, back);
+                FillBox(dest, x, y, box.width(), box.height(), back);
         };
     };
     spritePalette_->opening = [this] {
         if (chooseMode) chooseMode(1);
     };
-    spritePalette_->currentItem = [this](Qt::MouseButtons) { return selectedSprite_; };
+    spritePalette_->currentItem = [this](Qt::MouseButtons) {
+        return OnMap() ? ClampToInt16(MapItem(selectedSprite_)) : selectedSprite_;
+    };
     spritePalette_->selectAt = [this](Qt::MouseButtons, int16_t X, int16_t Y) { SelectSpriteAt(X, Y); };
-    spritePalette_->marks = [this](int item) { return item == selectedSprite_ ? 1 : 0; };
-    spritePalette_->describe = [this](int item) { return SpriteText(ClampToInt16(item)); };
+    spritePalette_->marks = [this](int item) {
+        return item == (OnMap() ? MapItem(selectedSprite_) : int(selectedSprite_)) ? 1 : 0;
+    };
+    spritePalette_->describe = [this](int item) {
+        return SpriteText(OnMap() ? MapSelection(item) : ClampToInt16(item));
+    };
 }
 
 // ---- Selected tiles and the strip ------------------------------------------------
@@ -205,6 +243,7 @@ void Pickers::SetSelectedTile(int Index, int16_t Tile) {
     const int rw = std::max(TileSizeAtZoom(view_.Tiles(), kPickerZoom).width(), 1);
     const int v = Tile - (scrTiles_->width() / rw) / 2;
     scrTiles_->setValue(std::clamp(v, scrTiles_->minimum(), scrTiles_->maximum()));
+    if (choiceChanged) choiceChanged();
 }
 
 void Pickers::picSelectedTile_Paint(int Index, QImage& surface) {
@@ -245,6 +284,21 @@ void Pickers::picTiles_MouseDown(Qt::MouseButtons Button, Qt::KeyboardModifiers,
     SetSelectedTile(ButtonSlot(Button), ClampToInt16(StripTileAt(X)));
 }
 
+bool Pickers::OnMap() const { return canvas_.CanvasLevel().Number() == levelstats::kMapLevelNumber; }
+
+int16_t Pickers::MapSelection(int item) const {
+    const std::vector<int16_t> values = levelstats::MapPaletteValues();
+    if (item <= 0 || item >= int(values.size())) return 0;  // the start is sprite 0
+    return values[size_t(item)];
+}
+
+int Pickers::MapItem(int16_t selected) const {
+    const std::vector<int16_t> values = levelstats::MapPaletteValues();
+    for (size_t i = 1; i < values.size(); ++i)
+        if (values[i] == selected) return int(i);
+    return selected == 0 || selected == levelstats::kStartValue ? 0 : -1;
+}
+
 int Pickers::HeldMarks(int tile) const {
     return (tile == selectedTiles_[0] ? 1 : 0) | (tile == selectedTiles_[1] ? 2 : 0);
 }
@@ -282,18 +336,24 @@ void Pickers::SetSelectedSprite(int16_t Sprite) {
     picSelectedSprite_->update();
     lblSelectedSprite_->setText(QString::number(Sprite));
     if (picSpriteSelector_->isVisible()) picSpriteSelector_->update();
+    if (choiceChanged) choiceChanged();
 }
 
 // A sprite larger than the box shows its top-left part; one that cannot be drawn
 // leaves the box white.
 void Pickers::picSelectedSprite_Paint(QImage& surface) {
+    BlitTarget target;
+    if (OnMap() && MapItem(selectedSprite_) > 0 && BlitTargetOf(surface, target)) {
+        DrawMapMarker(target, selectedSprite_, 0, 0, QSize(32, 32), picSelectedSprite_->BackColor());
+        return;
+    }
     SpritesAtZoom(view_.Sprites(), kPickerZoom)
         .Draw(selectedSprite_, surface, 0, 0, true, picSelectedSprite_->BackColor());
 }
 
 void Pickers::SelectSpriteAt(int16_t X, int16_t Y) {
     int16_t t;
-    if (spritePalette_->ItemAt(X, Y, t)) SetSelectedSprite(t);
+    if (spritePalette_->ItemAt(X, Y, t)) SetSelectedSprite(OnMap() ? MapSelection(t) : t);
 }
 
 // ---- Level preview ----------------------------------------------------------------

@@ -36,6 +36,8 @@ public:
 
     // A palette opens in its mode: 0 tiles, 1 sprites.
     std::function<void(int mode)> chooseMode;
+    // A tile or the sprite was chosen.
+    std::function<void()> choiceChanged;
 
     // ---- Selections ----
     int16_t SelectedTile(int slot) const { return selectedTiles_[slot]; }
@@ -88,6 +90,12 @@ private:
     int StripTileAt(double X) const;
     int HeldMarks(int tile) const;
     QString SpriteText(int16_t sprite) const;
+    // On a map the sprite palette offers the places it marks: the start (as sprite 0), then
+    // the entrances to levels 1-16, each followed by its block. The selected sprite is then
+    // the info value itself (0 for the start).
+    bool OnMap() const;
+    int16_t MapSelection(int item) const;
+    int MapItem(int16_t selected) const;
     // The preview's outline of the view: the pixels its two lines cover (none when the
     // view shows no cell of the level).
     QRect PreviewOutline() const;

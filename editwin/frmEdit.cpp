@@ -13,6 +13,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QScreen>
 #include <QScrollBar>
 #include <QSpinBox>
 #include <QTimer>
@@ -75,6 +76,11 @@ frmEdit::~frmEdit() {
         if (auto* watch = dynamic_cast<ReleaseWatch*>(child)) watch->Stop();
 }
 
+int frmEdit::NextUntitledNumber() {
+    static int last = 0;
+    return ++last;
+}
+
 QString frmEdit::FileName() const { return FileNameFromBytes(document_.FileName()); }
 
 QSize frmEdit::sizeHint() const { return {kInnerWidth, kInnerHeight}; }
@@ -83,6 +89,7 @@ void frmEdit::CreateControls() {
     // The edit area with its scroll bars and the preview button.
     view_ = new LevelView(this, *this);
     view_->pointerLeft = [this] { UpdatePointer({-1, -1}, false); };
+    view_->viewMoved = [this] { Tell(Shown::View); };
 
     // The tool strip.
     picTools = new PictureBox(this);
@@ -92,12 +99,14 @@ void frmEdit::CreateControls() {
     // The tile strip, the selected tiles and sprite, the palettes and the preview.
     pickers_ = new Pickers(this, picTools, *view_, *this);
     pickers_->chooseMode = [this](int mode) { optMode[mode]->setChecked(true); };
+    pickers_->choiceChanged = [this] { Tell(Shown::Choice); };
     view_->holdsRedraw = [this] { return pickers_->PreviewActive(); };
 
     tools_ = new ToolHost(picTools, *view_, *this);
     view_->SetTools(tools_);
     PictureBox* edit = view_->picEdit();
     edit->onMouseDown = [this](Qt::MouseButtons b, Qt::KeyboardModifiers s, double x, double y) {
+        if (RefusePaintInHiddenPlane(s)) return;
         tools_->picEdit_MouseDown(b, s, x, y);
     };
     edit->onMouseMove = [this](Qt::MouseButtons b, Qt::KeyboardModifiers s, double x, double y) {
@@ -125,7 +134,9 @@ void frmEdit::CreateControls() {
     }
     optMode[0]->setChecked(true);
     connect(modeGroup_, &QButtonGroup::idToggled, this, [this](int id, bool checked) {
-        if (checked) optMode_Click(id);
+        if (!checked) return;
+        optMode_Click(id);
+        (id == 0 ? mnuToolsTileMode : mnuToolsSpriteMode)->setChecked(true);
     });
     lblPosition = new QLabel(QStringLiteral("0, 0"), picTools);
     lblPosition->setGeometry(584, 0, 81, 17);
@@ -186,16 +197,18 @@ void frmEdit::BuildMenus() {
     mnuViewGrid->setCheckable(true);
 
     QMenu* level = new QMenu(QStringLiteral("&Level"), this);
-    mnuLevelProperties = item(level, QStringLiteral("&Properties"), QKeySequence(), [this] { mnuLevelProperties_Click(); });
+    mnuLevelProperties = item(level, QStringLiteral("&Properties"), QKeySequence(Qt::CTRL | Qt::Key_P), [this] { mnuLevelProperties_Click(); });
     mnuLevelShift = item(level, QStringLiteral("S&hift..."), QKeySequence(), [this] { mnuLevelShift_Click(); });
-    mnuLevelStatistics = item(level, QStringLiteral("&Statistics..."), QKeySequence(), [this] { mnuLevelStatistics_Click(); });
+    mnuLevelStatistics = item(level, QStringLiteral("&Statistics..."), QKeySequence(Qt::CTRL | Qt::Key_I), [this] { mnuLevelStatistics_Click(); });
     level->addSeparator();
     mnuLevelPlay = item(level, QStringLiteral("Play in &DOSBox"), QKeySequence(Qt::Key_F5), [this] { mnuLevelPlay_Click(); });
     // A greyed Play says why in its tooltip.
     level->setToolTipsVisible(true);
     connect(level, &QMenu::aboutToShow, this, [this] { UpdatePlayCommand(); });
 
-    menus_ = {file, BuildEditMenu(), view, tools_->BuildToolsMenu(this), level};
+    QMenu* toolsMenu = tools_->BuildToolsMenu(this);
+    BuildWorkbenchItems(file, view, toolsMenu);
+    menus_ = {file, BuildEditMenu(), view, toolsMenu, level};
 }
 
 // ---- Document -------------------------------------------------------------------
@@ -203,6 +216,8 @@ void frmEdit::BuildMenus() {
 void frmEdit::SetTiles(const TileSet& Tiles) {
     view_->SetTiles(Tiles);
     pickers_->TilesChanged();
+    // Its pictures are of the graphics it opened with.
+    if (statistics_) statistics_->close();
 }
 
 void frmEdit::SetSprites(const SpriteSet& Sprites) { view_->SetSprites(Sprites); }
@@ -213,9 +228,9 @@ void frmEdit::SetSelectedSprite(int16_t Sprite) { pickers_->SetSelectedSprite(Sp
 
 void frmEdit::NewLevel(int16_t w, int16_t h, int16_t Episode, int16_t levelnum) {
     document_.New(w, h, Episode, levelnum);
+    untitledNumber_ = NextUntitledNumber();
     KeepSelectionInLevel();
     UpdateEditMenu();
-    setWindowTitle(QString());
 }
 
 LevelResult frmEdit::LoadLevel(const QString& Filename) {
@@ -223,7 +238,6 @@ LevelResult frmEdit::LoadLevel(const QString& Filename) {
     if (!result) return result;
     KeepSelectionInLevel();
     UpdateEditMenu();
-    setWindowTitle(FileNameForDisplay(Filename));
     // The level comes back at the zoom its window had when it last closed.
     if (const std::optional<int> zoom = StateFile().Zoom(Filename)) view_->SetViewZoom(*zoom);
     return result;
@@ -371,10 +385,9 @@ bool frmEdit::SaveAsWithProposedName(const QString& proposed) {
 }
 
 bool frmEdit::SaveTo(const QString& file) {
-    const bool renamed = file != FileName();
     // On failure the window keeps its name: the level is still only where it was before.
     if (!ReportSave(this, file, document_.SaveAs(FileNameBytes(file), levelfile::PlaneCoding::RunLength))) return false;
-    if (renamed) setWindowTitle(FileNameForDisplay(file));
+    UpdateTitle();
     RemoveRecoveryCopy();
     StateFile().RememberLevel(file);
     return true;
@@ -406,11 +419,6 @@ void frmEdit::BringToFront() {
         outer->raise();
         outer->activateWindow();
     }
-}
-
-QString frmEdit::DocumentName() const {
-    if (document_.FileName().empty()) return QStringLiteral("Untitled");
-    return FileNameForDisplay(QFileInfo(FileName()).fileName());
 }
 
 void frmEdit::mnuFileClose_Click() {
@@ -447,17 +455,44 @@ void frmEdit::closeEvent(QCloseEvent* event) {
 
 // ---- Level menu -------------------------------------------------------------------
 
-// The counts, total score and findings of the level; a double-clicked finding brings its
-// first cell to about the middle of the edit area.
+// The counts, total score and findings of the level, in a window that stays open beside the
+// edit window and follows the level; a double-clicked finding or cell selects that cell.
 void frmEdit::mnuLevelStatistics_Click() {
-    frmStatistics dialog(CurrentLevel(), view_->Tiles(), view_->Sprites(), host_ ? host_->DialogOwner() : this);
-    dialog.GoToCell = [this](int16_t x, int16_t y) {
-        QScrollBar* sx = view_->scrEditX();
-        QScrollBar* sy = view_->scrEditY();
-        sx->setValue(x - sx->pageStep());
-        sy->setValue(y - sy->pageStep());
-    };
-    dialog.exec();
+    if (!statistics_) {
+        statistics_ = new frmStatistics(view_->Tiles(), view_->Sprites(), this);
+        statistics_->setWindowFlag(Qt::Window);
+        statistics_->setAttribute(Qt::WA_DeleteOnClose);
+        statistics_->GoToCell = [this](int16_t x, int16_t y) { MarkCell(x, y); };
+        // Beside the edit window, on its right where the screen has room, else on its left.
+        QWidget* outer = OuterWindow();
+        const QRect frame = outer->frameGeometry();
+        const QRect screen = outer->screen() ? outer->screen()->availableGeometry() : QRect();
+        const int width = statistics_->width();
+        int left = frame.right() + 1;
+        if (!screen.isEmpty() && left + width > screen.right()) left = std::max(screen.left(), frame.left() - width);
+        statistics_->move(left, frame.top());
+    }
+    statisticsRevision_ = document_.Revision();
+    statistics_->ShowLevel(CurrentLevel(), CheckContextNow());
+    statistics_->show();
+    statistics_->raise();
+    statistics_->activateWindow();
+}
+
+void frmEdit::RefreshStatistics() {
+    if (!statistics_ || statisticsRevision_ == document_.Revision()) return;
+    statisticsRevision_ = document_.Revision();
+    statistics_->ShowLevel(CurrentLevel(), CheckContextNow());
+}
+
+void frmEdit::MarkCell(int16_t x, int16_t y) {
+    if (!document_.Contains(x, y)) return;
+    QScrollBar* sx = view_->scrEditX();
+    QScrollBar* sy = view_->scrEditY();
+    sx->setValue(x - sx->pageStep());
+    sy->setValue(y - sy->pageStep());
+    marked_ = {x, y, 1, 1};
+    SetSelection(marked_);
 }
 
 void frmEdit::mnuLevelProperties_Click() {

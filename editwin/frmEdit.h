@@ -14,13 +14,20 @@
 //   frmEditRecovery.cpp the recovery copy of a level with unsaved changes
 //   frmEditPlay.cpp     Level/Play in DOSBox
 //   frmEditTools.cpp   the selection, the clipboard, Replace, the grid and the status bar
+//   frmEditWorkbench.cpp the title and its modified mark, the shown planes, the mode
+//                      commands, File/Export Image and what the main window's docks see
 #pragma once
 
+#include <QImage>
+#include <QPointer>
+#include <QRect>
 #include <QString>
 #include <QWidget>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <vector>
 
 #include "CellBlock.h"
 #include "FileStamp.h"
@@ -52,6 +59,7 @@ class QTimer;
 class QStatusBar;
 class QToolButton;
 class RecentFilesMenu;
+class frmStatistics;
 
 class frmEdit : public QWidget, private ToolWindow {
     // What tests and benchmarks may see of the window.
@@ -152,6 +160,45 @@ public:
     // The designed inner size, 688 x 472 pixels.
     QSize sizeHint() const override;
 
+    // ---- The workbench (frmEditWorkbench.cpp) ----
+    // What the main window's docks follow: told after each change of the level (a
+    // gesture, an undo, a command), of the part on view (a scroll, a zoom, a new size) and
+    // of the chosen tiles and sprite. One listener, the host's.
+    enum class Shown { Level, View, Choice };
+    std::function<void(Shown)> shownChanged;
+    const Level& ShownLevel() const { return document_.CurrentLevel(); }
+    // The window's graphics, at the edit area's zoom.
+    const TileSet& ShownTiles() const;
+    const SpriteSet& ShownSprites() const;
+    int16_t ChosenTile(int slot) const;
+    int16_t ChosenSprite() const;
+    // A dock's pick: the tile of a button's slot (0 left, 1 right) or the sprite, which
+    // also puts the window in the mode that paints it.
+    void ChooseTile(int slot, int16_t tile);
+    void ChooseSprite(int16_t sprite);
+    // The cells the edit area shows: the first column and row, and how many it covers
+    // across and down (a part-covered one counted), as far as the level reaches.
+    QRect CellsOnView() const;
+    // Scrolls so that cell (x, y) is about the middle of the edit area, as far as the bars go.
+    void CentreViewOn(int x, int y);
+
+    // A picture of the level as File/Export Image writes it: the whole level or the cells
+    // on view, at a zoom (cells of 16 x 2^zoom pixels), with or without the objects and the
+    // grid. A null image when it cannot be made (too large, out of memory).
+    struct PictureOptions {
+        bool wholeLevel = true;
+        int zoom = 0;
+        bool sprites = true;
+        bool grid = false;
+    };
+    QImage LevelPicture(const PictureOptions& options) const;
+    // The largest picture Export Image makes, in pixels, and the longest side PNG takes.
+    static constexpr long long kMaxPicturePixels = 1LL << 27;
+    static constexpr long long kMaxPictureSide = 1000000;
+    void mnuFileExportImage_Click();
+    void mnuViewShowTiles_Click();
+    void mnuViewShowSprites_Click();
+
 protected:
     void resizeEvent(QResizeEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
@@ -186,6 +233,7 @@ private:
     levelcells::CellRect Selection() const override { return selection_; }
     void SetSelection(const levelcells::CellRect& selection) override;
     void PreviewChanged() override;
+    levelcells::CellRect Marked() const override { return marked_; }
     void OpenStep(const std::string& name) override;
     // Closes the step of a gesture (or of Cut, Delete, Replace): it goes into the history and
     // Changed follows the history's saved step.
@@ -197,6 +245,15 @@ private:
     void ClearArea(const levelcells::CellRect& area, const std::string& stepName);
     // Shows a message in the status bar for a while.
     void StatusMessage(const QString& text);
+    // What the level check may know beside the level: the tile count of the window's
+    // graphics, and for a map the level files in its folder.
+    levelstats::CheckContext CheckContextNow() const;
+    std::vector<levelstats::Finding> CheckLevel() const;
+    // Selects cell (x, y), brings it into view and outlines it until the next press in
+    // the edit area (a cell the statistics window points at).
+    void MarkCell(int16_t x, int16_t y);
+    // The statistics window, when open, shows the level as it now is.
+    void RefreshStatistics();
     // The selection kept to a level that may have shrunk.
     void KeepSelectionInLevel();
     // The cell under the pointer, or none when the pointer left the edit area.
@@ -223,6 +280,17 @@ private:
     void RemoveRecoveryCopy();
     // A copy that could not be written, told to the user once per window.
     void TellRecoveryFailure(const std::string& why);
+    // The workbench's parts of the window: its menu items, and the link to the docks.
+    void BuildWorkbenchItems(QMenu* file, QMenu* view, QMenu* tools);
+    void Tell(Shown what) {
+        if (shownChanged) shownChanged(what);
+    }
+    // The title: the file's name, or "Untitled N" for a level never saved, with the
+    // modified mark, which follows the document.
+    void UpdateTitle();
+    // A press that would paint a plane that is hidden: refused with a word in the status
+    // bar. True when refused.
+    bool RefusePaintInHiddenPlane(Qt::KeyboardModifiers Shift);
 
     EditHost* host_;
 
@@ -242,6 +310,9 @@ private:
     // ---- The window's own state and controls ----
     int16_t Mode = 0;
     levelcells::CellRect selection_;
+    levelcells::CellRect marked_;          // the cell the statistics window pointed at
+    QPointer<frmStatistics> statistics_;   // Level/Statistics, while it is open
+    uint64_t statisticsRevision_ = 0;      // the document revision it shows
     levelcells::Cell pointer_{-1, -1};  // the cell under the pointer at its last move
     bool pointerOver_ = false;          // whether the pointer is over the edit area
     // The commands kept during the gesture, by DeferredCommand; traced: it came from its menu
@@ -251,6 +322,9 @@ private:
         bool traced = false;
     };
     Deferred deferred_[4];
+    int untitledNumber_ = 0;
+    // The N of the next "Untitled N": counted through the run, as each new level asks.
+    static int NextUntitledNumber();  // the N of "Untitled N", given at the first title without a file
     QList<QMenu*> menus_;
     QButtonGroup* modeGroup_;
     PictureBox* picTools;
@@ -290,4 +364,9 @@ private:
     QAction* mnuLevelShift;
     QAction* mnuLevelStatistics;
     QAction* mnuLevelPlay;
+    QAction* mnuFileExportImage;
+    QAction* mnuViewShowTiles;
+    QAction* mnuViewShowSprites;
+    QAction* mnuToolsTileMode;
+    QAction* mnuToolsSpriteMode;
 };

@@ -57,9 +57,11 @@ void frmEdit::PickAt(Qt::MouseButtons Button, levelcells::Cell cell) {
         SetSelectedTile(ButtonSlot(Button), CurrentLevel().Tile(x, y));
     } else {
         const int16_t v = CurrentLevel().Info(x, y);
+        // On a map a block (0x8000 + n) is picked as well as an entrance.
+        const bool block = CurrentLevel().Number() == kMapLevelNumber && levelstats::BlockLevel(v) != 0;
         if (v == kStartValue)
             SetSelectedSprite(0);
-        else if (v > 0)
+        else if (v > 0 || block)
             SetSelectedSprite(v);
     }
 }
@@ -81,6 +83,11 @@ void frmEdit::CloseStep() {
 
 void frmEdit::PointerAt(levelcells::Cell cell, PointerEvent event) {
     UpdatePointer(cell);
+    // The next gesture takes the outline off the cell the statistics window pointed at.
+    if (event == PointerEvent::Press && !marked_.Empty()) {
+        marked_ = {};
+        PreviewChanged();
+    }
     // A press shows its cell, inside the level or not; a move only a cell inside it.
     if (event == PointerEvent::Press || InsideLevel(CurrentLevel(), cell))
         lblPosition->setText(PositionText(cell));

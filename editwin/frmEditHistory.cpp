@@ -50,10 +50,14 @@ void frmEdit::UpdateEditMenu() {
     mnuEditUndo->setEnabled(document_.CanUndo());
     mnuEditRedo->setText(caption(QStringLiteral("&Redo"), document_.RedoName()));
     mnuEditRedo->setEnabled(document_.CanRedo());
-    // Every change of the level's history passes here, so here its recovery copy is told
-    // and the status bar says what the cell under the pointer now holds.
+    // Every change of the level's history passes here, so here its recovery copy, the
+    // title's modified mark, the docks and the statistics window are told, and the status
+    // bar says what the cell under the pointer now holds.
     TickRecovery();
     RefreshPointer();
+    RefreshStatistics();
+    UpdateTitle();
+    Tell(Shown::Level);
 }
 
 void frmEdit::mnuEditUndo_Click() { MoveThroughHistory(false); }

@@ -419,7 +419,8 @@ void CarryOutCommand(Program& program, const std::string& key) {
         break;
     case 'a':
         state.document.SetInfo(cellX, cellY, state.currentSprite);
-        if (state.currentSprite != 0)
+        // Clearing a cell, or a start that may have moved from another, needs its tiles again.
+        if (state.currentSprite != 0 && state.currentSprite != 255)
             DrawSpriteLayer(program);
         else
             RedrawView(program, -1, -1);
@@ -431,8 +432,9 @@ void CarryOutCommand(Program& program, const std::string& key) {
         RedrawView(program, -1, -1);
         break;
     case 'k':
+        // The level's one start moves here: the cell it left is drawn again too.
         state.document.SetInfo(cellX, cellY, 255);
-        DrawSpriteLayer(program);
+        RedrawView(program, -1, -1);
         break;
     case kCtrlA:
     case kCtrlS:

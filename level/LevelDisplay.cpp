@@ -62,7 +62,7 @@ void Walk(const Level& level, int sx, int sy, int across, int down, int spriteX,
 }  // namespace
 
 void Level::Display(QImage& Dest, int16_t sx, int16_t sy, const TileSet& Tiles, const SpriteSet& Sprites,
-                    int16_t odx, int16_t ody, int16_t w, int16_t h) const {
+                    int16_t odx, int16_t ody, int16_t w, int16_t h, unsigned planes) const {
     const int across = w == -1 ? Tiles.PixelWToTiles(Dest.width()) : w;
     const int down = h == -1 ? Tiles.PixelHToTiles(Dest.height()) : h;
 
@@ -71,23 +71,30 @@ void Level::Display(QImage& Dest, int16_t sx, int16_t sy, const TileSet& Tiles, 
         // A surface of another depth is drawn as a 32-bit copy that then replaces it.
         if (Dest.isNull()) return;
         QImage work = Dest.convertToFormat(Dest.hasAlphaChannel() ? QImage::Format_ARGB32 : QImage::Format_RGB32);
-        Display(work, sx, sy, Tiles, Sprites, odx, ody, w, h);
+        Display(work, sx, sy, Tiles, Sprites, odx, ody, w, h, planes);
         Dest = work.convertToFormat(Dest.format());
         return;
     }
-    DisplayCells(target, sx, sy, across, down, sx - kSpriteReach, sy - kSpriteReach, Tiles, Sprites, odx, ody);
+    DisplayCells(target, sx, sy, across, down, sx - kSpriteReach, sy - kSpriteReach, Tiles, Sprites, odx, ody, planes);
 }
 
 void Level::DisplayCells(const BlitTarget& Dest, int sx, int sy, int across, int down, int spriteX, int spriteY,
-                         const TileSet& Tiles, const SpriteSet& Sprites, int odx, int ody) const {
+                         const TileSet& Tiles, const SpriteSet& Sprites, int odx, int ody, unsigned planes) const {
     const int rw = DrawnPixels(Tiles.RenderWidth());
     const int rh = DrawnPixels(Tiles.RenderHeight());
     // The filler colour is taken once for the whole window.
     const QRgb filler = ButtonShadowColour();
     Walk(
         *this, sx, sy, across, down, spriteX, spriteY, rw, rh, odx, ody, Sprites.Count(),
-        [&](int16_t tile, int xd, int yd) { Tiles.DrawOn(Dest, tile, xd, yd, filler); },
-        [&](int16_t slot, int xd, int yd) { Sprites.DrawOn(Dest, slot, xd, yd, false, 0); },
+        [&](int16_t tile, int xd, int yd) {
+            if (planes & kTilePlane)
+                Tiles.DrawOn(Dest, tile, xd, yd, filler);
+            else
+                FillBox(Dest, xd, yd, rw, rh, qRgb(0, 0, 0));  // clipped to Dest
+        },
+        [&](int16_t slot, int xd, int yd) {
+            if (planes & kInfoPlane) Sprites.DrawOn(Dest, slot, xd, yd, false, 0);
+        },
         [&](int x0, int y0, int x1, int y1) {
             // Kept inside the surface, so that the size cannot overflow.
             x0 = std::clamp(x0, 0, Dest.width), x1 = std::clamp(x1, 0, Dest.width);

@@ -22,12 +22,41 @@ auto LevelDocument::AsStep(const std::string& name, Write write) {
     return changed;
 }
 
+namespace {
+constexpr int16_t kStart = 255;  // the player's start in the info plane
+}
+
+bool LevelDocument::ClearLoneStart(std::size_t placed) {
+    const std::span<int16_t> info = level_.InfoCells();
+    std::size_t other = info.size();
+    for (std::size_t i = 0; i < info.size(); ++i) {
+        if (info[i] != kStart || i == placed) continue;
+        if (other != info.size()) return false;  // several: the user removes them
+        other = i;
+    }
+    if (other == info.size()) return false;
+    history_.NoteCell(other, level_.TilePlane()[other], info[other]);
+    info[other] = 0;
+    startMovedFrom_ = other;
+    return true;
+}
+
+bool LevelDocument::StartMovedFrom(int& x, int& y) const {
+    if (startMovedFrom_ == SIZE_MAX || level_.Width() <= 0) return false;
+    x = int(startMovedFrom_ % std::size_t(level_.Width()));
+    y = int(startMovedFrom_ / std::size_t(level_.Width()));
+    return true;
+}
+
 bool LevelDocument::SetCell(std::span<int16_t> plane, int x, int y, int16_t value) {
+    startMovedFrom_ = SIZE_MAX;
     if (!Contains(x, y)) return false;
     const std::size_t index = IndexOf(x, y);
     if (plane[index] == value) return false;
+    const bool start = value == kStart && plane.data() == level_.InfoCells().data();
     return AsStep("Edit", [&] {
         history_.NoteCell(index, level_.TilePlane()[index], level_.InfoPlane()[index]);
+        if (start) ClearLoneStart(index);
         plane[index] = value;
         return true;
     });
@@ -39,6 +68,7 @@ bool LevelDocument::SetInfo(int x, int y, int16_t value) { return SetCell(level_
 
 std::size_t LevelDocument::SetBlock(int left, int top, int width, int height, std::span<const int16_t> tiles,
                                     std::span<const int16_t> info) {
+    startMovedFrom_ = SIZE_MAX;
     const std::size_t cells = std::size_t(std::max(width, 0)) * std::size_t(std::max(height, 0));
     if (tiles.size() < cells || info.size() < cells) return std::size_t{0};
     const int x0 = std::max(left, 0), y0 = std::max(top, 0);
@@ -59,6 +89,7 @@ std::size_t LevelDocument::SetBlock(int left, int top, int width, int height, st
                 const std::size_t cell = to + i;
                 if (tilePlane[cell] == newTiles[i] && infoPlane[cell] == newInfo[i]) continue;
                 history_.NoteCell(cell, tilePlane[cell], infoPlane[cell]);
+                if (newInfo[i] == kStart && infoPlane[cell] != kStart && ClearLoneStart(cell)) ++changed;
                 tilePlane[cell] = newTiles[i];
                 infoPlane[cell] = newInfo[i];
                 ++changed;

@@ -42,14 +42,19 @@ public:
     // Ends the open step; true when it changed something and went into the history.
     bool EndStep();
     // Writes one cell of a plane; cells outside the level are left alone. True when the
-    // value changed.
+    // value changed. A level has one player start: writing the start (info 255) where the
+    // level has one elsewhere moves it there, in the same step; a level that already has
+    // several keeps them, for the user to choose which go.
     bool SetTile(int x, int y, int16_t value);
     bool SetInfo(int x, int y, int16_t value);
     // Writes a block of width x height cells of both planes, given in row order, with its
     // top-left cell at (left, top); what falls outside the level is left out. The number of
-    // cells that changed.
+    // cells that changed. A start in the block moves the level's start as SetInfo does.
     std::size_t SetBlock(int left, int top, int width, int height, std::span<const int16_t> tiles,
                          std::span<const int16_t> info);
+    // The cell the last SetInfo or SetBlock took the start from, for an editor to draw it
+    // again; false when that write moved no start.
+    bool StartMovedFrom(int& x, int& y) const;
     // Gives the level a new size, episode and number as one step (the cells a shrink drops
     // come back on undo). The border moves with the edges, the old cells inside it stay
     // where the anchors say along each side (Level::Reframe); new cells take the border
@@ -120,6 +125,9 @@ private:
     template <typename Write>
     auto AsStep(const std::string& name, Write write);
     bool SetCell(std::span<int16_t> plane, int x, int y, int16_t value);
+    // Clears the level's start when it has exactly one other than the cell at `placed`, noting
+    // it in the open step; true when it did.
+    bool ClearLoneStart(std::size_t placed);
     void SetFile(const std::string& path, const std::string& name);
 
     Level level_;
@@ -129,4 +137,5 @@ private:
     std::string filePath_;
     fileio::FileStamp stamp_;
     uint64_t revision_ = 0;
+    std::size_t startMovedFrom_ = SIZE_MAX;  // index of the cell, SIZE_MAX for none
 };

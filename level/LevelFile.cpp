@@ -330,4 +330,11 @@ int16_t NumberFromPath(const std::string& path) {
     return static_cast<int16_t>(first);
 }
 
+bool LevelFileInFolder(const std::string& folder, int episode, int number) {
+    if (number < 1 || number > 99) return false;
+    const std::string name = std::string("LEVEL") + char('0' + number / 10) + char('0' + number % 10) + ".CK" +
+                             std::to_string(episode);
+    return !fileio::FindFileIgnoringCase(folder, name).empty();
+}
+
 }  // namespace levelfile

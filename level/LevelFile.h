@@ -111,4 +111,8 @@ FileResult WriteLevelFile(const std::string& path, const LevelImage& image, Plan
 int16_t EpisodeFromPath(const std::string& path);
 int16_t NumberFromPath(const std::string& path);
 
+// Whether `folder` holds the file of level `number` of `episode` as the game names it
+// (LEVEL03.CK1, letter case ignored): for a map, whether an entrance leads anywhere.
+bool LevelFileInFolder(const std::string& folder, int episode, int number);
+
 }  // namespace levelfile

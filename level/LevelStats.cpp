@@ -3,6 +3,8 @@
 #include "TileProperties.h"
 
 #include <algorithm>
+#include <cstdlib>
+#include <iterator>
 #include <map>
 
 namespace levelstats {
@@ -180,11 +182,71 @@ std::string ObjectName(int episode, int16_t value) {
     return e->detail ? std::string(e->name) + ", " + e->detail : std::string(e->name);
 }
 
+int EntranceLevel(int16_t value) { return value >= 1 && value <= kLastMarkedLevel ? value : 0; }
+
+int BlockLevel(int16_t value) {
+    const int level = int(value) - int(kBlockBase);
+    return value < 0 && level >= 1 && level <= kLastMarkedLevel ? level : 0;
+}
+
 std::string ObjectLabel(int episode, int16_t value, bool mapLevel) {
-    if (value == kStartValue) return "player start";
+    if (value == kStartValue) return "Player start";
+    if (mapLevel) {
+        if (const int level = EntranceLevel(value)) return "Entrance to level " + std::to_string(level);
+        if (const int level = BlockLevel(value)) return "Block until level " + std::to_string(level);
+    }
     const std::string number = "object " + std::to_string(value);
     const std::string name = mapLevel ? std::string() : ObjectName(episode, value);
     return name.empty() ? number : name + " (" + number + ")";
+}
+
+std::vector<int16_t> MapPaletteValues() {
+    std::vector<int16_t> values{kStartValue};
+    for (int level = 1; level <= kPaletteLevels; ++level) {
+        values.push_back(EntranceValue(level));
+        values.push_back(BlockValue(level));
+    }
+    return values;
+}
+
+std::vector<MapMarker> MapMarkers(const LevelView& level) {
+    if (!level.mapLevel) return {};
+    // Sorted as the programs list them: the start, then level by level.
+    const auto order = [](int16_t v) {
+        if (v == kStartValue) return 0;
+        if (const int n = EntranceLevel(v)) return 2 * n;
+        if (const int n = BlockLevel(v)) return 2 * n + 1;
+        return -1;
+    };
+    std::map<int, MapMarker> found;
+    const size_t cells = CellCount(level);
+    for (size_t i = 0; i < cells; ++i) {
+        const int16_t value = CellValue(level.info, i);
+        const int key = order(value);
+        if (key < 0) continue;
+        MapMarker& marker = found[key];
+        if (marker.cells.empty()) {
+            marker.value = value;
+            marker.name = ObjectLabel(level.episode, value, true);
+        }
+        marker.cells.push_back(CellAt(level, i));
+    }
+    std::vector<MapMarker> markers;
+    for (auto& [key, marker] : found) markers.push_back(std::move(marker));
+    return markers;
+}
+
+std::string CellText(Cell cell) { return "(" + std::to_string(cell.x) + ", " + std::to_string(cell.y) + ")"; }
+
+std::string CellsText(const std::vector<Cell>& cells, std::size_t most) {
+    const std::size_t shown = std::min(cells.size(), std::max<std::size_t>(most, 1));
+    std::string text;
+    for (std::size_t i = 0; i < shown; ++i) {
+        if (i > 0) text += shown == cells.size() && i + 1 == shown ? " and " : ", ";
+        text += CellText(cells[i]);
+    }
+    if (shown < cells.size()) text += " and " + Plural(cells.size() - shown, "more cell", "more cells");
+    return text;
 }
 
 std::string StatRow::Names(int episode) const {
@@ -248,6 +310,10 @@ const char* RuleName(Rule rule) {
     switch (rule) {
     case Rule::NoStart: return "no-start";
     case Rule::SeveralStarts: return "several-starts";
+    case Rule::StartOutside: return "start-outside";
+    case Rule::EntranceWithoutLevel: return "entrance-without-level";
+    case Rule::EntranceTwice: return "entrance-twice";
+    case Rule::BlockApart: return "block-apart";
     case Rule::UnknownInfo: return "unknown-info";
     case Rule::TileOutOfRange: return "tile-out-of-range";
     case Rule::SmallerThanView: return "smaller-than-view";
@@ -261,7 +327,84 @@ const char* RuleName(Rule rule) {
     return "unknown";
 }
 
+bool StopsPlay(Rule rule) {
+    return rule == Rule::NoStart || rule == Rule::SeveralStarts || rule == Rule::StartOutside;
+}
+
 namespace {
+
+// "Two", "Three" ... "Ten", then the figure: how many of a thing, at the start of a message.
+std::string CountWord(size_t n) {
+    static const char* const words[] = {"No", "One", "Two", "Three", "Four", "Five",
+                                        "Six", "Seven", "Eight", "Nine", "Ten"};
+    return n < std::size(words) ? words[n] : std::to_string(n);
+}
+
+// "at (4, 19)" or "in 3 cells, at (1, 2), (3, 4) and (5, 6)".
+std::string WhereText(const std::vector<Cell>& cells) {
+    return (cells.size() == 1 ? std::string() : "in " + Plural(cells.size(), "cell", "cells") + ", ") + "at " +
+           CellsText(cells);
+}
+
+// A level file name as the game looks for it: "LEVEL03.CK1".
+std::string LevelFileName(int episode, int level) {
+    const std::string number = (level < 10 ? "0" : "") + std::to_string(level);
+    return "LEVEL" + number + ".CK" + std::to_string(episode);
+}
+
+bool Beside(Cell a, Cell b) { return std::abs(a.x - b.x) <= 1 && std::abs(a.y - b.y) <= 1 && !(a == b); }
+
+// The rules of an episode's map: every entrance leads to a level file of the folder, each
+// level has one entrance, and its blocks stand beside it.
+void CheckMap(const LevelView& level, const CheckContext& context, std::vector<Finding>& findings) {
+    std::map<int, std::vector<Cell>> entrances, blocks;
+    const size_t cells = CellCount(level);
+    for (size_t i = 0; i < cells; ++i) {
+        const int16_t value = CellValue(level.info, i);
+        if (const int n = EntranceLevel(value)) entrances[n].push_back(CellAt(level, i));
+        else if (const int n = BlockLevel(value)) blocks[n].push_back(CellAt(level, i));
+    }
+    if (context.levelFileExists)
+        for (const auto& [n, where] : entrances)
+            if (n != kMapLevelNumber && !context.levelFileExists(n))
+                findings.push_back({Rule::EntranceWithoutLevel,
+                                    "Entrance to level " + std::to_string(n) + " " + WhereText(where) +
+                                        ", but the level's folder has no " + LevelFileName(level.episode, n) +
+                                        ": save level " + std::to_string(n) + " there or remove the entrance",
+                                    where});
+    for (const auto& [n, where] : entrances)
+        if (where.size() > 1)
+            findings.push_back({Rule::EntranceTwice,
+                                CountWord(where.size()) + " entrances to level " + std::to_string(n) + ", at " +
+                                    CellsText(where) + ": keep one",
+                                where});
+    for (const auto& [n, where] : blocks) {
+        const auto entrance = entrances.find(n);
+        std::vector<Cell> apart;
+        for (const Cell& block : where) {
+            const bool beside = entrance != entrances.end() &&
+                                std::any_of(entrance->second.begin(), entrance->second.end(),
+                                            [&](const Cell& e) { return Beside(block, e); });
+            if (!beside) apart.push_back(block);
+        }
+        if (apart.empty()) continue;
+        const std::string what = apart.size() == 1 ? "Block until level " + std::to_string(n) + " at "
+                                                   : CountWord(apart.size()) + " blocks until level " +
+                                                         std::to_string(n) + ", at ";
+        const std::string why = entrance == entrances.end()
+                                    ? ", but the map has no entrance to level " + std::to_string(n) +
+                                          ": place the entrance beside " + (apart.size() == 1 ? "it" : "them") +
+                                          " or remove " + (apart.size() == 1 ? "it" : "them")
+                                    : (apart.size() == 1 ? " is" : " are") +
+                                          std::string(" not next to the entrance to level ") + std::to_string(n) +
+                                          ": move " + (apart.size() == 1 ? "it" : "them") + " beside the entrance";
+        findings.push_back({Rule::BlockApart, what + CellsText(apart) + why, apart});
+    }
+}
+
+bool InBorder(const LevelView& level, Cell c) {
+    return c.x < 2 || c.y < 2 || c.x >= level.width - 2 || c.y >= level.height - 2;
+}
 
 // "(4, 19)", "(4, 19) and (30, 19)", "(1, 2), (3, 4) and (5, 6)".
 std::string CellList(const std::vector<Cell>& cells) {
@@ -372,32 +515,48 @@ std::vector<Finding> Check(const LevelView& level, const CheckContext& context) 
         if (tileCount && (tile < 0 || tile >= *tileCount)) missingTiles[tile].push_back(CellAt(level, i));
     }
 
-    if (starts.empty()) findings.push_back({Rule::NoStart, "no start position (info value 255)", {}});
+    if (starts.empty())
+        findings.push_back({Rule::NoStart, "No player start: place one (sprite 255) where the player is to begin", {}});
     if (starts.size() > 1)
+        findings.push_back({Rule::SeveralStarts,
+                            CountWord(starts.size()) + " player starts, at " + CellsText(starts) + ": remove " +
+                                (starts.size() == 2 ? "one" : "all but one"),
+                            starts});
+    std::vector<Cell> outside;
+    for (const Cell& c : starts)
+        if (InBorder(level, c)) outside.push_back(c);
+    if (!outside.empty())
         findings.push_back(
-            {Rule::SeveralStarts, std::to_string(starts.size()) + " start positions (info value 255)", starts});
+            {Rule::StartOutside,
+             (outside.size() == 1 ? "Player start at " + CellsText(outside) + " is"
+                                  : CountWord(outside.size()) + " player starts, at " + CellsText(outside) + ", are") +
+                 " in the level's outer border of two cells, where the game cannot show the player: move " +
+                 (outside.size() == 1 ? "it" : "them") + " inside",
+             outside});
+    if (level.mapLevel) CheckMap(level, context, findings);
     const std::string objects = spriteCount > 1 ? " (objects are 1-" + std::to_string(spriteCount - 1) + ")" : "";
     for (auto& [value, where] : unknownInfo)
         findings.push_back({Rule::UnknownInfo,
-                            "info value " + std::to_string(value) + " is no object of episode " +
-                                std::to_string(level.episode) + objects + " in " +
-                                Plural(where.size(), "cell", "cells"),
+                            "Sprite value " + std::to_string(value) + " " + WhereText(where) +
+                                " is no object of episode " + std::to_string(level.episode) + objects +
+                                ": remove it or place an object",
                             std::move(where)});
     for (auto& [value, where] : missingTiles)
         findings.push_back({Rule::TileOutOfRange,
-                            "tile " + std::to_string(value) + " is not in the episode's " + std::to_string(*tileCount) +
-                                " tiles, in " + Plural(where.size(), "cell", "cells"),
+                            "Tile " + std::to_string(value) + " " + WhereText(where) + " is not among the episode's " +
+                                std::to_string(*tileCount) + " tiles: paint a tile from 0 to " +
+                                std::to_string(*tileCount - 1) + " there",
                             std::move(where)});
     if ((level.width < kViewWidth || level.height < kViewHeight))
         findings.push_back({Rule::SmallerThanView,
-                            "the level is " + std::to_string(level.width) + " x " + std::to_string(level.height) +
+                            "The level is " + std::to_string(level.width) + " x " + std::to_string(level.height) +
                                 ", smaller than the full-screen editor's view of " + std::to_string(kViewWidth) +
-                                " x " + std::to_string(kViewHeight),
+                                " x " + std::to_string(kViewHeight) + ": make it at least that large",
                             {}});
     if (cells > size_t(kMaxPlayableCells))
         findings.push_back({Rule::TooLarge,
-                            "the level has " + std::to_string(cells) + " cells; the game misbehaves above " +
-                                std::to_string(kMaxPlayableCells),
+                            "The level has " + std::to_string(cells) + " cells, more than the " +
+                                std::to_string(kMaxPlayableCells) + " the game copes with: make it smaller",
                             {}});
 
     if (context.properties && context.properties->Known()) CheckWithProperties(level, *context.properties, findings);

@@ -6,6 +6,7 @@
 
 #include "LevelSize.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -39,13 +40,30 @@ inline constexpr int kViewWidth = 20; // the full-screen editor's view, in cells
 inline constexpr int kViewHeight = 10;
 inline constexpr long kMaxPlayableCells = levelsize::kMaxCells;
 
+// On an episode's map the info plane marks places: n is the entrance to level n, and
+// kBlockBase + n (0x8000 + n) a cell that blocks the way until level n is done. Blocks
+// stand with their entrance in a 2 x 2 group.
+inline constexpr int16_t kBlockBase = INT16_MIN; // 0x8000 as the plane's signed word
+inline constexpr int kLastMarkedLevel = 99;       // the highest number a level file can have
+inline constexpr int kPaletteLevels = 16;         // entrances the palettes offer on a map
+// The level an entrance (or a block) leads to, or 0 for another value.
+int EntranceLevel(int16_t value);
+int BlockLevel(int16_t value);
+inline constexpr int16_t EntranceValue(int level) { return int16_t(level); }
+inline constexpr int16_t BlockValue(int level) { return int16_t(kBlockBase + level); }
+
 // The name of an episode's object (an info value 1 .. SpriteCount - 1), as public
 // descriptions of the game give it ("Yorp"); empty where they give none or disagree.
 std::string ObjectName(int episode, int16_t value);
-// How the programs show an info value: "Yorp (object 1)", "player start", or "object N"
+// How the programs show an info value: "Yorp (object 1)", "Player start", or "object N"
 // for a value without a name. On an episode's map (mapLevel) the values mark places, not
-// objects, so only the start has a name there.
+// objects: "Entrance to level 3", "Block until level 3", "Player start".
 std::string ObjectLabel(int episode, int16_t value, bool mapLevel = false);
+
+// The info values the sprite palettes offer on a map, in the order they show them: the
+// start, then each of the first kPaletteLevels entrances followed by its block.
+std::vector<int16_t> MapPaletteValues();
+
 
 // One row of an episode's statistics table.
 struct StatRow {
@@ -91,9 +109,28 @@ struct Cell {
     bool operator==(const Cell&) const = default;
 };
 
+// The places marked on a map, one entry per value present (start first, then by level,
+// each entrance before its block), with every cell holding it in row order.
+struct MapMarker {
+    int16_t value = 0;
+    std::string name; // as ObjectLabel gives it
+    std::vector<Cell> cells;
+};
+// The markers of a map level; empty for a level that is not a map.
+std::vector<MapMarker> MapMarkers(const LevelView& level);
+
+// "(4, 19)", and "(4, 19) and (30, 19)", "(1, 2), (3, 4) and (5, 6)": every cell when there
+// are at most `most`, else the first `most` and how many more.
+std::string CellText(Cell cell);
+std::string CellsText(const std::vector<Cell>& cells, std::size_t most = 10);
+
 enum class Rule {
     NoStart,         // no info value 255
     SeveralStarts,   // more than one
+    StartOutside,    // a start in the outer border, where the game cannot show the player
+    EntranceWithoutLevel, // on a map: an entrance whose level file the level's folder lacks
+    EntranceTwice,   // on a map: two entrances to one level
+    BlockApart,      // on a map: a block that is not next to its level's entrance
     UnknownInfo,     // an info value that is neither 0, 255 nor an object of the episode
     TileOutOfRange,  // a tile number the episode's graphics do not have
     SmallerThanView, // narrower or lower than the full-screen editor's view
@@ -108,9 +145,14 @@ enum class Rule {
 
 // Short stable name of a rule for scripts ("no-start", "tile-out-of-range", ...).
 const char* RuleName(Rule rule);
+// True for a rule that keeps the level from starting in the game (no start, several, a
+// start outside the level): the editors stop a play for these.
+bool StopsPlay(Rule rule);
 
 struct Finding {
     Rule rule;
+    // What is wrong and what to do, naming the cells ("Two player starts, at (4, 19) and
+    // (30, 19): remove one"); a long list of cells is cut short, `cells` holds them all.
     std::string message;
     std::vector<Cell> cells; // the cells concerned in row order; empty for rules about the whole level
 };
@@ -125,7 +167,7 @@ struct CheckContext {
 };
 
 // The findings, in the order of the rules above; a clean level gives none. Unknown info
-// values and missing tiles give one finding per value.
+// values and missing tiles give one finding per value, the map rules one per level.
 std::vector<Finding> Check(const LevelView& level, const CheckContext& context = {});
 
 } // namespace levelstats

@@ -109,18 +109,44 @@ Started StartProgram(const std::vector<std::string>& argv, const std::string& fo
         started.message = std::string("cannot start ") + argv[0] + ": " + std::strerror(errno);
         return started;
     }
+    // The grandchild's process id comes back through a pipe of its own, since the grandchild
+    // may write its report before its parent writes the id.
+    int told[2] = {-1, -1};
+    if (onItsOwn && ::pipe2(told, O_CLOEXEC) != 0) {
+        started.message = std::string("cannot start ") + argv[0] + ": " + std::strerror(errno);
+        ::close(report[0]);
+        ::close(report[1]);
+        return started;
+    }
     const pid_t pid = ::fork();
     if (pid == 0) {
         ::close(report[0]);
         if (onItsOwn) {
+            ::close(told[0]);
             // A grandchild, whom the system adopts once its parent here has gone at once.
             const pid_t grandchild = ::_Fork();
             if (grandchild < 0) ReportAndExit(report[1], errno);
-            if (grandchild > 0) ::_exit(0);
+            if (grandchild > 0) {
+                ssize_t ignored = ::write(told[1], &grandchild, sizeof grandchild);
+                (void)ignored;
+                ::_exit(0);
+            }
         }
         RunInChild(args.data(), folder.c_str(), keepOpen, outputFd, report[1]);
     }
     ::close(report[1]);
+    pid_t grandchild = -1;
+    if (onItsOwn) {
+        ::close(told[1]);
+        if (pid > 0) {
+            ssize_t got;
+            do {
+                got = ::read(told[0], &grandchild, sizeof grandchild);
+            } while (got < 0 && errno == EINTR);
+            if (got != static_cast<ssize_t>(sizeof grandchild)) grandchild = -1;
+        }
+        ::close(told[0]);
+    }
     if (pid < 0) {
         const int err = errno;
         ::close(report[0]);
@@ -149,6 +175,7 @@ Started StartProgram(const std::vector<std::string>& argv, const std::string& fo
     }
     started.ok = true;
     started.pid = onItsOwn ? -1 : pid;
+    started.ownPid = onItsOwn ? grandchild : -1;
     return started;
 }
 

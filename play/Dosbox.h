@@ -26,6 +26,7 @@ struct Started {
     bool ok = false;
     std::string message;  // why it could not start
     pid_t pid = -1;       // to wait for; -1 for a program started on its own
+    pid_t ownPid = -1;    // the process id of a program started on its own (not a child; never waited for)
 };
 
 // Runs argv (argv[0] a full path) in `folder`. Only standard input, output and error and

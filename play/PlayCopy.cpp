@@ -220,6 +220,13 @@ FileResult PlayCopy::PlaceFile(const std::string& dosName, std::span<const uint8
 
 FileResult PlayCopy::Prepare(const std::string& gameFolder, const std::vector<GameFile>& files,
                              const std::string& levelName, std::span<const uint8_t> level) {
+    return Prepare(gameFolder, files, {PlacedFile{levelName, level}});
+}
+
+FileResult PlayCopy::Prepare(const std::string& gameFolder, const std::vector<GameFile>& files,
+                             const std::vector<PlacedFile>& placed) {
+    std::set<std::string> placedNames;
+    for (const PlacedFile& file : placed) placedNames.insert(file.dosName);
     if (lockFd_ < 0) return {false, "the play copy is not locked"};
     if (gameFolder.empty()) return {false, "no game folder"};
     std::string why;
@@ -242,7 +249,7 @@ FileResult PlayCopy::Prepare(const std::string& gameFolder, const std::vector<Ga
     std::set<std::string> present;
     for (const GameFile& file : files) {
         present.insert(file.dosName);
-        if (file.dosName == levelName) continue;  // the played level takes its place below
+        if (placedNames.count(file.dosName)) continue;  // the played level takes its place below
         const std::string source = fileio::PathInFolder(gameFolder, file.name);
         Stamp stamp;
         if (!StampOf(source, stamp)) {
@@ -269,7 +276,7 @@ FileResult PlayCopy::Prepare(const std::string& gameFolder, const std::vector<Ga
             if (!present.count(name)) gone.insert(name);
         for (const std::string& name : record.played)
             if (!present.count(name)) gone.insert(name);
-        gone.erase(levelName);
+        for (const std::string& name : placedNames) gone.erase(name);
         for (const std::string& name : gone) {
             std::error_code removeError;
             fs::remove(folder_ + "/" + name, removeError);
@@ -284,15 +291,19 @@ FileResult PlayCopy::Prepare(const std::string& gameFolder, const std::vector<Ga
     if (result) {
         // Noted before it is written, so that even a play cut short leaves the level marked
         // to be replaced by the game folder's own next time.
-        record.copied.erase(levelName);
-        record.played.insert(levelName);
+        for (const std::string& name : placedNames) {
+            record.copied.erase(name);
+            record.played.insert(name);
+        }
     }
     const std::string text = record.Text();
     const FileResult noted = fileio::WriteFileAtomic(
         recordPath_, std::span(reinterpret_cast<const uint8_t*>(text.data()), text.size()), fileio::Links::Replace);
     if (!result) return result;
     if (!noted) return {false, recordPath_ + ": " + noted.message};
-    return PlaceFile(levelName, level);
+    for (const PlacedFile& file : placed)
+        if (FileResult written = PlaceFile(file.dosName, file.bytes); !written) return written;
+    return {true, ""};
 }
 
 bool PlayCopy::Running() const {

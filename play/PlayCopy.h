@@ -66,6 +66,14 @@ public:
     // differ only in case. Needs the lock.
     FileResult Prepare(const std::string& gameFolder, const std::vector<GameFile>& files, const std::string& levelName,
                        std::span<const uint8_t> level);
+    // The same with several files written in place of the game folder's (the played level,
+    // and the map with its start moved), each by its DOS name.
+    struct PlacedFile {
+        std::string dosName;
+        std::span<const uint8_t> bytes;
+    };
+    FileResult Prepare(const std::string& gameFolder, const std::vector<GameFile>& files,
+                       const std::vector<PlacedFile>& placed);
 
 private:
     struct Record;

@@ -9,7 +9,10 @@
 #include <QString>
 #include <QStringList>
 
+#include <QSize>
+
 #include <cstdint>
+#include <memory>
 
 #include "EditHost.h"
 #include "RecoveryStore.h"
@@ -21,6 +24,7 @@ class QMdiArea;
 class QMdiSubWindow;
 class QMenu;
 class RecentFilesMenu;
+class WorkbenchDocks;
 class frmEdit;
 
 class frmMain : public QMainWindow, public EditHost {
@@ -85,6 +89,25 @@ public:
 
     void mnuFileSetPaths_Click() override;
 
+    // ---- The workbench ----
+    // At start-up: the level files open when the program last ended, when the state
+    // file says to (the default); files that have gone are left out.
+    void ReopenLevels();
+    // The docks that follow the active edit window.
+    WorkbenchDocks& Docks() { return *docks_; }
+    // Window menu: the edit windows arranged, the next or previous one activated.
+    void mnuWindowCascade_Click();
+    void mnuWindowTile_Click();
+    // Help menu: the keys of every menu item and what the mouse does; the version, Qt's
+    // version and the graphics folders.
+    void mnuHelpKeys_Click();
+    void mnuHelpAbout_Click();
+    // The text of Help/Keys and Mouse, built from the shortcuts of the menu items shown.
+    QString KeysAndMouseText();
+    // The size the next new edit window opens at: the one the user last gave an edit
+    // window, else the whole of the area.
+    QSize NewEditWindowSize() const;
+
     QString Paths[3];
     QMdiArea* mdiArea;
     QMenu* mnuFile;
@@ -94,8 +117,18 @@ public:
     QAction* mnuFileImportTiled;
     QAction* mnuFileSetPaths;
     QAction* mnuFileExit;
+    QMenu* mnuWindow;
+    QAction* mnuWindowCascade;
+    QAction* mnuWindowTile;
+    QAction* mnuWindowNext;
+    QAction* mnuWindowPrevious;
+    QAction* mnuWindowReopen;
+    QMenu* mnuHelp;
+    QAction* mnuHelpKeys;
+    QAction* mnuHelpAbout;
 
 protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dragMoveEvent(QDragMoveEvent* event) override;
@@ -105,6 +138,9 @@ protected:
 
 private:
     void BuildMenus();
+    void BuildWindowAndHelpMenus();
+    // The Window menu's list of edit windows, made again each time it opens.
+    void ListWindows();
     // The active edit window, or the one active last while the main window is not; null
     // when there is none.
     frmEdit* ActiveEditWindow() const;
@@ -125,6 +161,10 @@ private:
     SpriteSet spriteSets_[3];
     Graphics graphics_[3] = {Graphics::NotTried, Graphics::NotTried, Graphics::NotTried};
     recovery::Store recoveryStore_;
+    std::unique_ptr<WorkbenchDocks> docks_;
+    QList<QAction*> windowItems_;
+    QSize editWindowSize_;       // the size the user last gave an edit window
+    bool arranging_ = false;     // Cascade or Tile is sizing the windows, not the user
     bool shownOnce_ = false;
     bool menusPlaced_ = false;  // the menu bar holds its menus
 };

@@ -4,7 +4,10 @@
 // play cannot happen has its message.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <set>
+
+#include <nlohmann/json.hpp>
 
 #include "CklevelFixture.h"
 #include "GameFolder.h"
@@ -109,6 +112,106 @@ TEST_F(CklevelPlay, ASecondPlayRefreshesTheCopyAndKeepsWhatTheGameWrote) {
     EXPECT_EQ(ReadBytes(CopyFolder(1) + "/PLAYED.CK1"), AsSaved(first));
     EXPECT_EQ(Snapshot(game), before);
 }
+
+// The game starts on the copy's map one step from the played level: the dump of the map the
+// game read differs from the user's map only in where the start stands.
+TEST_F(CklevelPlay, TheMapTheGameReadsStartsBesideThePlayedLevelsEntrance) {
+    const std::string game = Folder("game"), levels = Folder("levels");
+    StandIn(game, "KEEN1.EXE", "LEVEL80.CK1", "MAPPED.CK1");
+    Level map;
+    map.Create(50, 30, 1, 80);
+    map.SetInfo(4, 4, 255);  // far from entrance 3
+    for (int16_t n = 1; n <= 4; ++n) map.SetInfo(int16_t(10 * n), 20, n);
+    map.SetInfo(31, 20, int16_t(0x8003));
+    map.SetInfo(30, 21, int16_t(0x8003));
+    map.SetInfo(31, 21, int16_t(0x8003));
+    WriteLiteral(map, game + "/LEVEL80.CK1");
+    const auto before = Snapshot(game);
+    WriteLiteral(MakeLevel(1, 3, 120), levels + "/Level03.ck1");
+    WriteLiteral(MakeLevel(1, 9, 120), levels + "/Level09.ck1");
+    const auto dump = [&](const std::string& path) {
+        const Outcome r = RunCklevel(root_.string(), {"dump", path});
+        EXPECT_EQ(r.status, 0) << r.err;
+        return nlohmann::json::parse(r.out);
+    };
+    const nlohmann::json userMap = dump(game + "/LEVEL80.CK1");
+
+    Outcome played = Play(levels + "/Level03.ck1", game);
+    ASSERT_EQ(played.status, 0) << played.err;
+    nlohmann::json expected = userMap;
+    expected["info"][4 * 50 + 4] = 0;
+    expected["info"][20 * 50 + 29] = 255;  // left: below and right are its blocks
+    // The copy's name gives no number; all else is compared.
+    nlohmann::json mapped = dump(CopyFolder(1) + "/MAPPED.CK1");
+    mapped["number"] = 80;
+    EXPECT_TRUE(mapped == expected) << "the map the game read differs in more than its start";
+    EXPECT_EQ(Snapshot(game), before);
+
+    // No entrance to level 9: said before anything starts; --from-start plays the map as it is.
+    fs::remove(CopyFolder(1) + "/MAPPED.CK1");
+    played = Play(levels + "/Level09.ck1", game);
+    EXPECT_EQ(played.status, 1);
+    EXPECT_EQ(played.err, "cklevel: " + levels + "/Level09.ck1: the map has no entrance to level 9; --from-start plays "
+                          "from the map's own start\n");
+    EXPECT_FALSE(fs::exists(CopyFolder(1) + "/MAPPED.CK1"));
+    played = RunCklevel(root_.string(), {"play", levels + "/Level09.ck1", "--game", game, "--dosbox", dosbox_, "--from-start"});
+    ASSERT_EQ(played.status, 0) << played.err;
+    mapped = dump(CopyFolder(1) + "/MAPPED.CK1");
+    mapped["number"] = 80;
+    EXPECT_TRUE(mapped == userMap) << "the map the game read is not the user's map";
+    EXPECT_EQ(Snapshot(game), before);
+}
+
+#ifdef KEEN_DEMO_DIR
+// The demo map, its start at the first town, with the entrance to level 3 and its blocks at
+// the third town, far from it: the game's map has its start beside that entrance, and every
+// other cell as the user's map has it.
+TEST_F(CklevelPlay, TheDemoMapStartsTheGameBesideEntranceThree) {
+    const std::string game = Folder("game"), levels = Folder("levels");
+    StandIn(game, "KEEN1.EXE", "LEVEL80.CK1", "MAPPED.CK1");
+    Level map;
+    ASSERT_TRUE(map.Load(std::string(KEEN_DEMO_DIR) + "/levels/Level80.ck1"));
+    const int width = map.Width();
+    int startX = -1, startY = -1;
+    for (int i = 0; i < width * map.Height(); ++i)
+        if (map.InfoPlane()[size_t(i)] == 255) startX = i % width, startY = i / width;
+    ASSERT_GE(startX, 0);
+    const int entranceX = 23, entranceY = 18;  // the third town
+    ASSERT_GT(std::abs(entranceX - startX) + std::abs(entranceY - startY), 10);
+    map.SetInfo(entranceX, entranceY, 3);
+    map.SetInfo(entranceX + 1, entranceY, int16_t(0x8003));
+    map.SetInfo(entranceX, entranceY + 1, int16_t(0x8003));
+    map.SetInfo(entranceX + 1, entranceY + 1, int16_t(0x8003));
+    WriteLiteral(map, game + "/LEVEL80.CK1");
+    const Bytes userMap = ReadBytes(game + "/LEVEL80.CK1");
+    WriteLiteral(MakeLevel(1, 3, 120), levels + "/Level03.ck1");
+    const auto dump = [&](const std::string& path) {
+        const Outcome r = RunCklevel(root_.string(), {"dump", path});
+        EXPECT_EQ(r.status, 0) << r.err;
+        return nlohmann::json::parse(r.out);
+    };
+
+    const Outcome played = Play(levels + "/Level03.ck1", game);
+    ASSERT_EQ(played.status, 0) << played.err;
+    const nlohmann::json before = dump(game + "/LEVEL80.CK1"), after = dump(CopyFolder(1) + "/MAPPED.CK1");
+    EXPECT_EQ(ReadBytes(game + "/LEVEL80.CK1"), userMap);  // the user's map is untouched
+    ASSERT_EQ(after["width"], before["width"]);
+    ASSERT_EQ(after["height"], before["height"]);
+    EXPECT_TRUE(after["tiles"] == before["tiles"]);
+    // The info planes differ in the start alone: it left its cell for a free one beside the entrance.
+    std::vector<int> changed;
+    for (size_t i = 0; i < before["info"].size(); ++i)
+        if (after["info"][i] != before["info"][i]) changed.push_back(int(i));
+    ASSERT_EQ(changed.size(), 2u);
+    EXPECT_EQ(changed[0], startY * width + startX);
+    EXPECT_EQ(after["info"][size_t(changed[0])], 0);
+    const int x = changed[1] % width, y = changed[1] / width;
+    EXPECT_EQ(after["info"][size_t(changed[1])], 255);
+    EXPECT_EQ(before["info"][size_t(changed[1])], 0);
+    EXPECT_LE(std::abs(x - entranceX), 1);
+    EXPECT_LE(std::abs(y - entranceY), 1);
+}
+#endif
 
 // The messages need no DOSBox of the test's own: each one comes before DOSBox would start.
 class CklevelPlayMessages : public playtest::PlayTest {};

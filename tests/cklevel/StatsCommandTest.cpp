@@ -80,16 +80,22 @@ TEST_F(CklevelStats, CheckPrintsOneLinePerFindingAndExitsOne) {
     const Outcome r = Run({"check", path});
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.err, "");
-    EXPECT_EQ(r.out, path + ": no start position (info value 255)\n" + path +
-                         ": info value 42 is no object of episode 1 (objects are 1-10) in 2 cells at (5,5) (6,5)\n" +
-                         path + ": the level is 19 x 10, smaller than the full-screen editor's view of 20 x 10\n");
+    EXPECT_EQ(r.out, path + ": No player start: place one (sprite 255) where the player is to begin\n" + path +
+                         ": Sprite value 42 in 2 cells, at (5, 5) and (6, 5) is no object of episode 1 (objects are "
+                         "1-10): remove it or place an object\n" +
+                         path + ": The level is 19 x 10, smaller than the full-screen editor's view of 20 x 10: make "
+                                "it at least that large\n");
+}
+
+// Starts at (3, 3) and along row 7 from column 2, all inside the border of a 30 x 15 level.
+Level Starts(int starts) {
+    Level level = CleanLevel(2, 3, 30, 15);
+    for (int16_t x = 2; x < starts + 1; ++x) level.SetInfo(x, 7, 255);
+    return level;
 }
 
 TEST_F(CklevelStats, CheckJsonParsesWithRulesAndCells) {
-    Level level = CleanLevel(2);
-    for (int16_t x = 0; x < 10; ++x) level.SetInfo(x, 8, 255); // eleven starts in all
-    const std::string path = Save(level, "Level03.ck2");
-
+    const std::string path = Save(Starts(11), "Level03.ck2");
     const Outcome r = Run({"check", path, "--json"});
     EXPECT_EQ(r.status, 1) << r.err;
     const json doc = json::parse(r.out);
@@ -97,37 +103,69 @@ TEST_F(CklevelStats, CheckJsonParsesWithRulesAndCells) {
     ASSERT_EQ(doc["findings"].size(), 1u);
     const json& f = doc["findings"][0];
     EXPECT_EQ(f["rule"], "several-starts");
-    EXPECT_EQ(f["message"], "11 start positions (info value 255)");
-    ASSERT_EQ(f["cells"].size(), 11u);
+    EXPECT_EQ(f["message"], "11 player starts, at (3, 3), (2, 7), (3, 7), (4, 7), (5, 7), (6, 7), (7, 7), (8, 7), "
+                            "(9, 7), (10, 7) and 1 more cell: remove all but one");
+    ASSERT_EQ(f["cells"].size(), 11u); // every cell, also those the message leaves out
     EXPECT_EQ(f["cells"][0], (json{{"x", 3}, {"y", 3}}));
-    EXPECT_EQ(f["cells"][10], (json{{"x", 9}, {"y", 8}}));
-
-    // The text form lists the first eight cells and how many more there are.
-    const Outcome text = Run({"check", path});
-    EXPECT_EQ(text.out, path + ": 11 start positions (info value 255) at (3,3) (0,8) (1,8) (2,8) (3,8) (4,8) (5,8) "
-                               "(6,8) and 3 more\n");
+    EXPECT_EQ(f["cells"][10], (json{{"x", 11}, {"y", 7}}));
 }
 
-// The text form lists up to eight cells of a finding; only a ninth and more are counted
+// The message lists up to ten cells of a finding; only an eleventh and more are counted
 // instead of listed.
-TEST_F(CklevelStats, CheckTextListsEightCellsWholeAndCountsOnlyWhatIsBeyond) {
+TEST_F(CklevelStats, CheckTextListsTenCellsWholeAndCountsOnlyWhatIsBeyond) {
     const struct {
         int starts;
         const char* cells;
     } cases[] = {
-        {7, " at (3,3) (0,8) (1,8) (2,8) (3,8) (4,8) (5,8)"},
-        {8, " at (3,3) (0,8) (1,8) (2,8) (3,8) (4,8) (5,8) (6,8)"},
-        {9, " at (3,3) (0,8) (1,8) (2,8) (3,8) (4,8) (5,8) (6,8) and 1 more"},
+        {2, "Two player starts, at (3, 3) and (2, 7): remove one"},
+        {10, "Ten player starts, at (3, 3), (2, 7), (3, 7), (4, 7), (5, 7), (6, 7), (7, 7), (8, 7), (9, 7) and (10, 7): "
+             "remove all but one"},
+        {12, "12 player starts, at (3, 3), (2, 7), (3, 7), (4, 7), (5, 7), (6, 7), (7, 7), (8, 7), (9, 7), (10, 7) and "
+             "2 more cells: remove all but one"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.starts);
-        Level level = CleanLevel(1);
-        for (int16_t x = 0; x < c.starts - 1; ++x) level.SetInfo(x, 8, 255);
-        const std::string path = Save(level, "Level04.ck1");
+        const std::string path = Save(Starts(c.starts), "Level04.ck2");
         const Outcome r = Run({"check", path});
         EXPECT_EQ(r.status, 1) << r.err;
-        EXPECT_EQ(r.out, path + ": " + std::to_string(c.starts) + " start positions (info value 255)" + c.cells + "\n");
+        EXPECT_EQ(r.out, path + ": " + c.cells + "\n");
     }
+}
+
+// A map's markers by name in stats, and the map's rules in check, which looks for the
+// entrances' level files beside the map.
+TEST_F(CklevelStats, AMapsMarkersAreNamedAndItsEntrancesChecked) {
+    Level map = CleanLevel(1, 80, 30, 20);
+    map.SetInfo(10, 10, 1);
+    map.SetInfo(11, 10, int16_t(0x8001));
+    map.SetInfo(20, 5, 2);
+    map.SetInfo(25, 15, int16_t(0x8002));
+    const std::string path = Save(map, "LEVEL80.CK1");
+    Save(CleanLevel(1, 1), "level01.ck1");
+
+    const Outcome stats = Run({"stats", path, "--json"});
+    ASSERT_EQ(stats.status, 0) << stats.err;
+    const json markers = json::parse(stats.out)["markers"];
+    ASSERT_EQ(markers.size(), 5u);
+    EXPECT_EQ(markers[0]["name"], "Player start");
+    EXPECT_EQ(markers[1]["name"], "Entrance to level 1");
+    EXPECT_EQ(markers[2]["name"], "Block until level 1");
+    EXPECT_EQ(markers[2]["value"], -32767);
+    EXPECT_EQ(markers[2]["cells"], json::array({{{"x", 11}, {"y", 10}}}));
+    EXPECT_EQ(markers[3]["name"], "Entrance to level 2");
+    EXPECT_EQ(markers[3]["count"], 1);
+    EXPECT_EQ(markers[4]["name"], "Block until level 2");
+    const Outcome text = Run({"stats", path});
+    EXPECT_NE(text.out.find("\nBlock until level 2: 1 at (25, 15)\n"), std::string::npos) << text.out;
+    // A level that is not a map has no markers.
+    EXPECT_FALSE(json::parse(Run({"stats", Path("level01.ck1"), "--json"}).out).contains("markers"));
+
+    const Outcome check = Run({"check", path});
+    EXPECT_EQ(check.status, 1);
+    EXPECT_EQ(check.out, path + ": Entrance to level 2 at (20, 5), but the level's folder has no LEVEL02.CK1: save "
+                                "level 2 there or remove the entrance\n" +
+                             path + ": Block until level 2 at (25, 15) is not next to the entrance to level 2: move "
+                                    "it beside the entrance\n");
 }
 
 TEST_F(CklevelStats, ACleanLevelExitsZeroWithNothingOrAnEmptyList) {

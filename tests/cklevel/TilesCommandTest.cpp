@@ -99,7 +99,8 @@ TEST_F(CklevelTiles, CheckAndStatsTakeTheTableFromTheGameFolder) {
     fs::copy((kDemo / "game1").string(), game, fs::copy_options::recursive);
     Level level;
     level.Create(30, 12, 1, 3);
-    level.SetInfo(0, 5, 255);      // the start in the border's wall
+    level.SetTile(5, 5, 144);      // a wall tile inside the border...
+    level.SetInfo(5, 5, 255);      // ...with the start in it
     level.SetTile(10, 5, 202);     // 100 points, by the table and the rows alike
     const std::string path = Path("Level03.ck1");
     ASSERT_TRUE(level.Save(path).ok);

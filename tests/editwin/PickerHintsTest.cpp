@@ -86,11 +86,48 @@ TEST_F(PickerTest, TooltipsNameTheItemUnderThePointer) {
     PressOn(Probe(window).cmdSprites(), Qt::LeftButton);
     const int cw = Probe(window).PickerSprites().MaxRenderWidth() + 4, ch = Probe(window).PickerSprites().MaxRenderHeight() + 4;
     MoveTo(Cell(Probe(window).picSpriteSelector(), 0, 0, cw, ch));
-    EXPECT_EQ(QToolTip::text(), "player start");
+    EXPECT_EQ(QToolTip::text(), "Player start");
     MoveTo(Cell(Probe(window).picSpriteSelector(), 1, 0, cw, ch));
     EXPECT_EQ(QToolTip::text(), "Yorp (object 1)");
     ASSERT_EQ(Probe(window).SelectedSprite(), 1);
     // The selected sprite's cell is marked.
     EXPECT_EQ(Probe(window).picSpriteSelector()->Render().pixel(3 + cw, 12), kLeftMarkColour);
     ReleaseAt(Qt::LeftButton, Cell(Probe(window).picSpriteSelector(), 1, 0, cw, ch));
+}
+
+// On a map the sprite palette offers its places by name: the start, then each of levels
+// 1-16 with its entrance and its block; what is chosen is placed as that value.
+TEST_F(PickerTest, OnAMapTheSpritePaletteOffersEntrancesAndBlocksByName) {
+    Open(40, 30, 1, 80);
+    SetHolderSize(688, 354);
+    window->SetSelectedSprite(0);
+    PressOn(Probe(window).cmdSprites(), Qt::LeftButton);
+    const int cw = Probe(window).PickerSprites().MaxRenderWidth() + 4, ch = Probe(window).PickerSprites().MaxRenderHeight() + 4;
+    // Episode 1's demo sprites at the pickers' zoom: cells of 100 pixels, 6 columns.
+    ASSERT_EQ(cw, 100);
+    const int columns = 6;
+    const struct {
+        int item;
+        const char* name;
+        int16_t value;
+    } items[] = {
+        {0, "Player start", 0}, {1, "Entrance to level 1", 1}, {2, "Block until level 1", int16_t(0x8001)},
+        {5, "Entrance to level 3", 3}, {6, "Block until level 3", int16_t(0x8003)},
+    };
+    for (const auto& it : items) {
+        MoveTo(Cell(Probe(window).picSpriteSelector(), it.item % columns, it.item / columns, cw, ch));
+        EXPECT_EQ(QToolTip::text().toStdString(), it.name);
+        EXPECT_EQ(Probe(window).SelectedSprite(), it.value) << it.name;
+    }
+    // The entrance's and the block's pictures differ: each is a box of its own colour.
+    const QImage shown = Probe(window).picSpriteSelector()->Render();
+    EXPECT_NE(shown.copy(cw * 1, 0, cw, ch), shown.copy(cw * 2, 0, cw, ch));
+    ReleaseAt(Qt::LeftButton, Cell(Probe(window).picSpriteSelector(), 6 % columns, 6 / columns, cw, ch));
+    ASSERT_EQ(Probe(window).SelectedSprite(), int16_t(0x8003));
+    // Placed in sprite mode, the block is written as it is.
+    Probe(window).picEdit_MouseDown(Qt::LeftButton, Qt::NoModifier, 10 * 16 + 4, 10 * 16 + 4);
+    Probe(window).picEdit_MouseUp(Qt::LeftButton, Qt::NoModifier, 10 * 16 + 4, 10 * 16 + 4);
+    EXPECT_EQ(Probe(window).CurrentLevel().Info(10, 10), int16_t(0x8003));
+    // The status bar names it too.
+    EXPECT_EQ(window->PointerText({10, 10}), "10, 10   tile 143   Block until level 3");
 }

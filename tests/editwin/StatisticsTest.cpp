@@ -1,9 +1,10 @@
 // Level/Statistics on a shown edit window: the rows, counts and total score of the known
-// levels, the pictures from the window's graphics, the findings, and a double-clicked
-// finding scrolling the edit area.
+// levels, the pictures from the window's graphics, a map's markers, the findings with every
+// cell, a double-clicked finding or cell selecting and outlining it, and the window staying
+// open beside the level as it changes.
 #include <QLabel>
-#include <QListWidget>
 #include <QMenu>
+#include <QToolButton>
 #include <QTreeWidget>
 
 #include "EditFixture.h"
@@ -40,17 +41,18 @@ void ExpectCentredPicture(const QTreeWidgetItem* item, const QImage& expected, c
 
 class StatisticsTest : public EditWindowTest {
 protected:
-    // Opens Level/Statistics through its menu item and runs check on the shown dialog.
+    // Opens Level/Statistics through its menu item and runs check on the shown window,
+    // which stays open beside the level (no modal) until it is closed here.
     void ShowStatistics(std::function<void(frmStatistics*)> check) {
-        bool ran = false;
-        modals.Then(ModalDriver::On<frmStatistics>([&](frmStatistics* d) {
-            ran = true;
-            EXPECT_TRUE(QTest::qWaitForWindowExposed(d));
-            check(d);
-            d->accept();
-        }));
         Probe(window).mnuLevelStatistics()->trigger();
-        EXPECT_TRUE(ran);
+        frmStatistics* d = Probe(window).Statistics();
+        ASSERT_NE(d, nullptr);
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(d));
+        EXPECT_FALSE(d->isModal());
+        EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+        check(d);
+        d->close();
+        QApplication::processEvents();
         EXPECT_TRUE(modals.Unexpected().empty()) << modals.Unexpected().front();
     }
 };
@@ -126,7 +128,7 @@ TEST_F(StatisticsTest, ADemoLevelHasNoFindings) {
     });
 }
 
-TEST_F(StatisticsTest, FindingsAreListedAndADoubleClickScrollsToTheFirstCell) {
+TEST_F(StatisticsTest, FindingsListEveryCellAndADoubleClickSelectsAndOutlinesOne) {
     Open(120, 90, 1);
     Probe(window).LevelToSetUp().SetInfo(3, 3, 255);
     Probe(window).LevelToSetUp().SetTile(100, 70, 5000); // past the demo tiles of the window
@@ -135,27 +137,102 @@ TEST_F(StatisticsTest, FindingsAreListedAndADoubleClickScrollsToTheFirstCell) {
     ASSERT_EQ(Probe(window).scrEditX()->value(), 0);
     int pageX = 0, pageY = 0;
     ShowStatistics([&](frmStatistics* d) {
-        ASSERT_EQ(d->lstFindings->count(), 2);
+        ASSERT_EQ(d->lstFindings->topLevelItemCount(), 2);
         EXPECT_TRUE(d->lstFindings->isVisible());
-        EXPECT_EQ(d->lstFindings->item(0)->text(),
-                  QStringLiteral("info value 42 is no object of episode 1 (objects are 1-10) in 2 cells, first at (90, 60)"));
-        EXPECT_TRUE(d->lstFindings->item(1)->text().startsWith(QStringLiteral("tile 5000 is not in the episode's ")));
+        const QTreeWidgetItem* objects = d->lstFindings->topLevelItem(0);
+        EXPECT_EQ(objects->text(0), QStringLiteral("Sprite value 42 in 2 cells, at (90, 60) and (91, 60) is no object "
+                                                   "of episode 1 (objects are 1-10): remove it or place an object"));
+        ASSERT_EQ(objects->childCount(), 2);
+        EXPECT_EQ(objects->child(1)->text(0), QStringLiteral("(91, 60)"));
+        EXPECT_TRUE(d->lstFindings->topLevelItem(1)->text(0).startsWith(QStringLiteral("Tile 5000 at (100, 70) is not ")));
 
         pageX = Probe(window).scrEditX()->pageStep();
         pageY = Probe(window).scrEditY()->pageStep();
-        QListWidgetItem* item = d->lstFindings->item(1);
+        QTreeWidgetItem* item = d->lstFindings->topLevelItem(1);
         const QPoint at = d->lstFindings->viewport()->mapTo(d, d->lstFindings->visualItemRect(item).center());
         QTest::mouseDClick(d->windowHandle(), Qt::LeftButton, {}, at);
         EXPECT_EQ(Probe(window).scrEditX()->value(), 100 - pageX);
         EXPECT_EQ(Probe(window).scrEditY()->value(), 70 - pageY);
+        EXPECT_EQ(Probe(window).Selection(), (levelcells::CellRect{100, 70, 1, 1}));
+        EXPECT_EQ(Probe(window).Marked(), (levelcells::CellRect{100, 70, 1, 1}));
 
-        d->lstFindings_DblClick(0);
-        EXPECT_EQ(Probe(window).scrEditX()->value(), 90 - pageX);
+        d->lstFindings_DblClick(0, 1); // the second cell of the first finding
+        EXPECT_EQ(Probe(window).scrEditX()->value(), 91 - pageX);
         EXPECT_EQ(Probe(window).scrEditY()->value(), 60 - pageY);
+        EXPECT_EQ(Probe(window).Marked(), (levelcells::CellRect{91, 60, 1, 1}));
+        EXPECT_FALSE(Probe(window).Changed()); // looking changes nothing
+
+        // The outline is drawn over the edit area, and the next press takes it away.
+        QImage before = Probe(window).picEdit()->grab().toImage();
+        const QPoint centre = Probe(window).picEdit()->rect().center();
+        Probe(window).picEdit_MouseDown(Qt::LeftButton, Qt::NoModifier, centre.x(), centre.y());
+        Probe(window).picEdit_MouseUp(Qt::LeftButton, Qt::NoModifier, centre.x(), centre.y());
+        EXPECT_TRUE(Probe(window).Marked().Empty());
+        EXPECT_NE(before, Probe(window).picEdit()->grab().toImage());
     });
     EXPECT_GT(pageX, 0);
     EXPECT_GT(pageY, 0);
-    EXPECT_FALSE(Probe(window).Changed()); // looking changes nothing
+}
+
+// The window stays open while the level is edited and shows each change; placing a start
+// moves the one the level has, as one step.
+TEST_F(StatisticsTest, TheWindowStaysOpenAndFollowsTheLevel) {
+    Open(60, 40, 1);
+    Probe(window).LevelToSetUp().SetInfo(10, 10, 255);
+    Probe(window).mnuLevelStatistics()->trigger();
+    frmStatistics* d = Probe(window).Statistics();
+    ASSERT_NE(d, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(d));
+    EXPECT_EQ(d->lstFindings->topLevelItemCount(), 0);
+    EXPECT_EQ(d->lblFindings->text(), QStringLiteral("No problems found."));
+    // A second start painted in the edit window shows at once, with both cells.
+    window->SetSelectedSprite(0); // the player
+    Probe(window).optMode(1)->click();
+    Probe(window).picEdit_MouseDown(Qt::LeftButton, Qt::NoModifier, 5 * 16 + 4, 6 * 16 + 4);
+    Probe(window).picEdit_MouseUp(Qt::LeftButton, Qt::NoModifier, 5 * 16 + 4, 6 * 16 + 4);
+    EXPECT_EQ(Probe(window).LevelToSetUp().Info(10, 10), 0) << "the start moved";
+    ASSERT_EQ(Probe(window).LevelToSetUp().Info(5, 6), 255);
+    EXPECT_EQ(d->lstFindings->topLevelItemCount(), 0);
+    // One step: undo puts it back where it was, redo moves it again.
+    EXPECT_EQ(Probe(window).History().UndoCount(), 1u);
+    Probe(window).mnuEditUndo()->trigger();
+    EXPECT_EQ(Probe(window).LevelToSetUp().Info(10, 10), 255);
+    EXPECT_EQ(Probe(window).LevelToSetUp().Info(5, 6), 0);
+    Probe(window).mnuEditRedo()->trigger();
+    EXPECT_EQ(Probe(window).LevelToSetUp().Info(10, 10), 0);
+    EXPECT_EQ(Probe(window).LevelToSetUp().Info(5, 6), 255);
+    Probe(window).LevelToSetUp().SetInfo(12, 12, 255); // a second one, as a file might hold
+    Probe(window).LevelToSetUp().SetInfo(20, 20, 1);    // which a right click takes away
+    Probe(window).picEdit_MouseDown(Qt::RightButton, Qt::NoModifier, 20 * 16 + 4, 20 * 16 + 4);
+    Probe(window).picEdit_MouseUp(Qt::RightButton, Qt::NoModifier, 20 * 16 + 4, 20 * 16 + 4);
+    ASSERT_EQ(d->lstFindings->topLevelItemCount(), 1);
+    EXPECT_EQ(d->lstFindings->topLevelItem(0)->text(0),
+              QStringLiteral("Two player starts, at (5, 6) and (12, 12): remove one"));
+    // The same window is raised again by the menu.
+    Probe(window).mnuLevelStatistics()->trigger();
+    EXPECT_EQ(Probe(window).Statistics(), d);
+    d->close();
+    QApplication::processEvents();
+    EXPECT_EQ(Probe(window).Statistics(), nullptr);
+}
+
+TEST_F(StatisticsTest, AMapsMarkersAreListedByName) {
+    Open(40, 30, 1, 80);
+    Probe(window).LevelToSetUp().SetInfo(10, 10, 255);
+    Probe(window).LevelToSetUp().SetInfo(20, 20, 3);
+    Probe(window).LevelToSetUp().SetInfo(21, 20, int16_t(0x8003));
+    ShowStatistics([&](frmStatistics* d) {
+        // The item rows, then the markers in place of the sprite rows.
+        int rows = 0;
+        for (const auto& row : levelstats::StatRows(1)) rows += row.sprite ? 0 : 1;
+        ASSERT_EQ(d->lstCounts->topLevelItemCount(), rows + 3);
+        EXPECT_EQ(d->lstCounts->topLevelItem(rows)->text(frmStatistics::colItem), QStringLiteral("Player start at (10, 10)"));
+        EXPECT_EQ(d->lstCounts->topLevelItem(rows + 1)->text(frmStatistics::colItem),
+                  QStringLiteral("Entrance to level 3 at (20, 20)"));
+        EXPECT_EQ(d->lstCounts->topLevelItem(rows + 2)->text(frmStatistics::colItem),
+                  QStringLiteral("Block until level 3 at (21, 20)"));
+        EXPECT_EQ(d->lstCounts->topLevelItem(rows + 2)->text(frmStatistics::colCount), QStringLiteral("1"));
+    });
 }
 
 TEST_F(StatisticsTest, FindingsWithoutCellsAndCellsNearTheOriginScrollNoFurtherThanTheBars) {
@@ -166,8 +243,9 @@ TEST_F(StatisticsTest, FindingsWithoutCellsAndCellsNearTheOriginScrollNoFurtherT
     ASSERT_EQ(Probe(window).scrEditX()->value(), 10);
     ASSERT_EQ(Probe(window).scrEditY()->value(), 8);
     ShowStatistics([&](frmStatistics* d) {
-        ASSERT_EQ(d->lstFindings->count(), 2);
-        EXPECT_EQ(d->lstFindings->item(0)->text(), QStringLiteral("no start position (info value 255)"));
+        ASSERT_EQ(d->lstFindings->topLevelItemCount(), 2);
+        EXPECT_EQ(d->lstFindings->topLevelItem(0)->text(0),
+                  QStringLiteral("No player start: place one (sprite 255) where the player is to begin"));
         d->lstFindings_DblClick(0); // nothing to scroll to
         EXPECT_EQ(Probe(window).scrEditX()->value(), 10);
         EXPECT_EQ(Probe(window).scrEditY()->value(), 8);

@@ -362,10 +362,15 @@ TEST_F(ToolsTest, SelectCopyAndPasteAsAStampThatStaysForMoreClicks) {
         for (int y = 0; y < 3; ++y)
             for (int x = 0; x < 3; ++x) {
                 EXPECT_EQ(level.Tile(at.x() + x, at.y() + y), copied.Tile(3 + x, 2 + y));
-                EXPECT_EQ(level.Info(at.x() + x, at.y() + y), copied.Info(3 + x, 2 + y));
+                if (copied.Info(3 + x, 2 + y) != 255) {
+                    EXPECT_EQ(level.Info(at.x() + x, at.y() + y), copied.Info(3 + x, 2 + y));
+                }
             }
     EXPECT_EQ(level.Info(22, 13), 2);
-    EXPECT_EQ(level.Info(21, 14), 255);
+    // The level's one start went with each stamp: it stands in the last one only.
+    EXPECT_EQ(level.Info(3, 4), 0);
+    EXPECT_EQ(level.Info(21, 14), 0);
+    EXPECT_EQ(level.Info(30, 22), 255);
     EXPECT_EQ(Probe(window).History().UndoCount(), 2u);  // one step a click
     // One Esc leaves the stamp for the tool before it and clears the selection.
     ASSERT_FALSE(Probe(window).Selection().Empty());
@@ -725,7 +730,7 @@ TEST_F(ToolsTest, StatusBarTellsTheCellItsTileAndItsObject) {
     } cases[] = {
         {3, 5, "3, 5   tile 143"},
         {4, 5, "4, 5   tile 210   Yorp (object 1)"},
-        {6, 5, "6, 5   tile 143   player start"},
+        {6, 5, "6, 5   tile 143   Player start"},
         {7, 5, "7, 5   tile 143   object 10"},
         {8, 5, "8, 5   tile 143   object 300"},
         {41, 5, "41, 5   outside the level"},

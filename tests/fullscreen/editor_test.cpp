@@ -301,6 +301,31 @@ TEST_F(EditorTest, SpritesAndTheStartMarkerAreDrawnOverTheTiles) {
     }
 }
 
+// A level has one start: k moves it, the cell it left shows its tile again, and u brings it
+// back in one step.
+TEST_F(EditorTest, PlacingTheStartMovesItAndUndoBringsItBack) {
+    NewLevel(24, 17);
+    SetInfo(6, 4, 255);
+    Keys({"k", Right()}); // the cursor was on (2, 2)
+    RunLoop();
+    EXPECT_EQ(255, InfoAt(2, 2));
+    EXPECT_EQ(0, InfoAt(6, 4));
+    EXPECT_TRUE(ShowsSpriteOver(32, 32, contents.startMarker, 143));
+    EXPECT_TRUE(ShowsTile(96, 64, 143));
+    Keys({"u", Left()});
+    RunLoop();
+    EXPECT_EQ(0, InfoAt(2, 2));
+    EXPECT_EQ(255, InfoAt(6, 4));
+    EXPECT_TRUE(ShowsSpriteOver(96, 64, contents.startMarker, 143));
+    // "a" with the start as the current sprite moves it too.
+    State().currentSprite = 255;
+    Keys({Right(), "a"}); // on (3, 2)
+    RunLoop();
+    EXPECT_EQ(255, InfoAt(3, 2));
+    EXPECT_EQ(0, InfoAt(6, 4));
+    EXPECT_TRUE(ShowsTile(96, 64, 143));
+}
+
 TEST_F(EditorTest, SpritesOnTheLastViewRowStopAtTheView) {
     NewLevel(24, 17);
     SetInfo(5, 9, 1); // sprite picture 0 is 24 rows tall

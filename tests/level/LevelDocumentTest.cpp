@@ -162,6 +162,68 @@ TEST(LevelDocument, ABlockIsWrittenWhereItFallsInsideTheLevelAsOneStep) {
     EXPECT_EQ(0, doc.Info(3, 2));
 }
 
+// Placing the start moves the level's one start in the same step, whichever way it is
+// written; a level with several keeps them.
+TEST(LevelDocument, PlacingTheStartMovesItAndUndoBringsItBack) {
+    const std::vector<int16_t> tiles(4, 143), info = {0, 255, 0, 0};  // a 2 x 2 block with a start
+    struct Case {
+        const char* name;
+        std::function<void(LevelDocument&)> place;  // puts a start at (5, 4)
+    } cases[] = {
+        {"one cell", [](LevelDocument& d) { d.SetInfo(5, 4, 255); }},
+        {"in a step of several cells",
+         [](LevelDocument& d) {
+             d.BeginStep("Paint");
+             d.SetInfo(4, 4, 3);
+             d.SetInfo(5, 4, 255);
+             d.EndStep();
+         }},
+        {"a block", [&](LevelDocument& d) { d.SetBlock(4, 4, 2, 2, tiles, info); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        LevelDocument doc;
+        doc.New(10, 8, 1, 1);
+        doc.SetInfo(2, 2, 255);
+        doc.SetInfo(3, 2, 4);
+        c.place(doc);
+        EXPECT_EQ(255, doc.Info(5, 4));
+        EXPECT_EQ(0, doc.Info(2, 2));
+        EXPECT_EQ(4, doc.Info(3, 2));
+        ASSERT_TRUE(doc.Undo());  // one step
+        EXPECT_EQ(255, doc.Info(2, 2));
+        EXPECT_EQ(0, doc.Info(5, 4));
+        ASSERT_TRUE(doc.Redo());
+        EXPECT_EQ(0, doc.Info(2, 2));
+        EXPECT_EQ(255, doc.Info(5, 4));
+    }
+
+    // Two starts already: a third is added, none removed.
+    LevelDocument doc;
+    doc.New(10, 8, 1, 1);
+    doc.SetInfo(2, 2, 255);
+    doc.SetInfo(7, 2, 255);  // moved, as the level had one
+    EXPECT_EQ(0, doc.Info(2, 2));
+    doc.SetBlock(2, 2, 1, 1, std::vector<int16_t>{143}, std::vector<int16_t>{255});
+    ASSERT_EQ(0, doc.Info(7, 2)) << "the block moved the start too";
+    // A level read with two starts keeps both when a third is placed.
+    doc.Recover([] {
+        Level level;
+        level.Create(10, 8, 1, 1);
+        level.SetInfo(2, 2, 255);
+        level.SetInfo(7, 2, 255);
+        return level;
+    }(), "Level01.ck1");
+    doc.SetInfo(5, 5, 255);
+    EXPECT_EQ(255, doc.Info(2, 2));
+    EXPECT_EQ(255, doc.Info(7, 2));
+    EXPECT_EQ(255, doc.Info(5, 5));
+    // Another object leaves the start alone.
+    doc.SetInfo(2, 2, 1);
+    EXPECT_EQ(255, doc.Info(7, 2));
+    EXPECT_EQ(255, doc.Info(5, 5));
+}
+
 TEST(LevelDocument, PropertiesAreOneStepAndUndoBringsTheDroppedCellsBack) {
     LevelDocument doc;
     doc.New(8, 8, 1, 1);

@@ -178,9 +178,16 @@ TEST(ObjectNames, NamedWhereTheGameIsDescribedAndNumberedElsewhere) {
         {3, 11, false, "Vorticon, jumping (object 11)"},
         {3, 18, false, "Mangling machine, right leg (object 18)"},
         {3, -3, false, "object -3"},
-        {1, 255, false, "player start"},
-        {1, 255, true, "player start"},
-        {1, 1, true, "object 1"},  // on the map a value marks a place
+        {1, 255, false, "Player start"},
+        {1, 255, true, "Player start"},
+        {1, 1, true, "Entrance to level 1"},  // on the map a value marks a place
+        {2, 16, true, "Entrance to level 16"},
+        {3, 99, true, "Entrance to level 99"},
+        {1, 100, true, "object 100"},
+        {1, int16_t(0x8000 + 3), true, "Block until level 3"},
+        {1, int16_t(0x8000 + 3), false, "object -32765"},
+        {1, int16_t(0x8000), true, "object -32768"},
+        {1, 0, true, "object 0"},
         {4, 1, false, "object 1"},
     };
     for (const auto& c : cases) EXPECT_EQ(c.label, ObjectLabel(c.episode, c.value, c.map)) << c.episode << " " << c.value;
@@ -221,7 +228,13 @@ std::vector<CheckCase> CheckCases() {
     {
         TestLevel l = Clean();
         l.Info(9, 1, 255).Info(0, 8, 255);
-        cases.push_back({"three starts", l, {}, {{Rule::SeveralStarts, {{9, 1}, {3, 3}, {0, 8}}}}});
+        cases.push_back({"three starts", l, {},
+                         {{Rule::SeveralStarts, {{9, 1}, {3, 3}, {0, 8}}}, {Rule::StartOutside, {{9, 1}, {0, 8}}}}});
+    }
+    for (const Cell start : {Cell{1, 5}, Cell{5, 1}, Cell{18, 5}, Cell{5, 8}}) {
+        TestLevel l = Clean();
+        l.Info(3, 3, 0).Info(start.x, start.y, 255);
+        cases.push_back({"a start in the border", l, {}, {{Rule::StartOutside, {start}}}});
     }
     {
         TestLevel l = Clean();
@@ -239,10 +252,16 @@ std::vector<CheckCase> CheckCases() {
     {
         TestLevel l = Clean();
         l.mapLevel = true;
-        l.Info(7, 7, 300).Info(2, 9, 11).Info(1, 1, -32767); // entrances and other map values
+        l.Info(7, 7, 300).Info(2, 9, 11).Info(5, 5, -32767); // entrances, a block beside its entrance and other values
         cases.push_back({"map values", l, {}, {}});
         l.Info(3, 3, 0);
         cases.push_back({"map without start", l, {}, {{Rule::NoStart, {}}}});
+        l.Info(3, 3, 255).Info(9, 6, 11).Info(12, 3, BlockValue(2));
+        cases.push_back({"an entrance twice, a block without its entrance", l, {},
+                         {{Rule::EntranceTwice, {{9, 6}, {2, 9}}}, {Rule::BlockApart, {{12, 3}}}}});
+        l.Info(12, 3, 0).Info(13, 3, BlockValue(11)).Info(10, 7, BlockValue(11)).Info(8, 5, BlockValue(11));
+        cases.push_back({"blocks beside one of the entrances or apart", l, {},
+                         {{Rule::EntranceTwice, {{9, 6}, {2, 9}}}, {Rule::BlockApart, {{13, 3}}}}});
     }
     {
         TestLevel l = Clean();
@@ -251,10 +270,15 @@ std::vector<CheckCase> CheckCases() {
                          {{Rule::TileOutOfRange, {{1, 0}}}, {Rule::TileOutOfRange, {{0, 0}, {19, 9}}}}});
         cases.push_back({"tiles unchecked without graphics", l, {}, {}});
     }
-    for (auto [w, h] : {std::pair{19, 10}, std::pair{20, 9}, std::pair{3, 40}}) {
+    for (auto [w, h] : {std::pair{19, 10}, std::pair{20, 9}}) {
         TestLevel l(1, w, h);
-        l.Info(1, 1, 255);
+        l.Info(5, 5, 255);
         cases.push_back({"smaller than the view", l, {}, {{Rule::SmallerThanView, {}}}});
+    }
+    {
+        TestLevel l(1, 3, 40); // every cell lies in the border
+        l.Info(1, 20, 255);
+        cases.push_back({"narrower than the border", l, {}, {{Rule::StartOutside, {{1, 20}}}, {Rule::SmallerThanView, {}}}});
     }
     {
         TestLevel large(1, 200, 125); // exactly 25000 cells
@@ -284,15 +308,108 @@ TEST(LevelStatsCheck, EachRuleIsCaughtWithItsCells) {
     }
 }
 
-TEST(LevelStatsCheck, MessagesNameTheValueAndHowOften) {
+// Each message says what is wrong, where, and what to do.
+TEST(LevelStatsCheck, MessagesSayWhatIsWrongWhereAndWhatToDo) {
     TestLevel l = Clean();
     l.Info(7, 7, 300).Info(1, 1, 300).Info(3, 3, 0);
     l.Tile(2, 2, 612);
-    const std::vector<Finding> f = Check(l.View(), {600});
+    std::vector<Finding> f = Check(l.View(), {600});
     ASSERT_EQ(f.size(), 3u);
-    EXPECT_EQ(f[0].message, "no start position (info value 255)");
-    EXPECT_EQ(f[1].message, "info value 300 is no object of episode 1 (objects are 1-10) in 2 cells");
-    EXPECT_EQ(f[2].message, "tile 612 is not in the episode's 600 tiles, in 1 cell");
+    EXPECT_EQ(f[0].message, "No player start: place one (sprite 255) where the player is to begin");
+    EXPECT_EQ(f[1].message, "Sprite value 300 in 2 cells, at (1, 1) and (7, 7) is no object of episode 1 "
+                            "(objects are 1-10): remove it or place an object");
+    EXPECT_EQ(f[2].message, "Tile 612 at (2, 2) is not among the episode's 600 tiles: paint a tile from 0 to 599 there");
+
+    TestLevel two(1, 40, 25);
+    two.Info(4, 19, 255).Info(30, 19, 255);
+    f = Check(two.View());
+    ASSERT_EQ(f.size(), 1u);
+    EXPECT_EQ(f[0].message, "Two player starts, at (4, 19) and (30, 19): remove one");
+    EXPECT_TRUE(StopsPlay(f[0].rule));
+
+    // A long list names the first ten cells and counts the rest; the finding holds them all.
+    TestLevel many(1, 40, 25);
+    for (int x = 3; x < 15; ++x) many.Info(x, 4, 255);
+    f = Check(many.View());
+    ASSERT_EQ(f.size(), 1u);
+    EXPECT_EQ(f[0].message, "12 player starts, at (3, 4), (4, 4), (5, 4), (6, 4), (7, 4), (8, 4), (9, 4), (10, 4), "
+                            "(11, 4), (12, 4) and 2 more cells: remove all but one");
+    EXPECT_EQ(f[0].cells.size(), 12u);
+
+    TestLevel border(1, 40, 25);
+    border.Info(39, 0, 255);
+    f = Check(border.View());
+    ASSERT_EQ(f.size(), 1u);
+    EXPECT_EQ(f[0].message, "Player start at (39, 0) is in the level's outer border of two cells, where the game "
+                            "cannot show the player: move it inside");
+    EXPECT_TRUE(StopsPlay(f[0].rule));
+    TestLevel small(1, 10, 5);
+    small.Info(5, 2, 255);
+    f = Check(small.View());
+    ASSERT_EQ(f.size(), 1u);
+    EXPECT_EQ(f[0].message, "The level is 10 x 5, smaller than the full-screen editor's view of 20 x 10: make it at "
+                            "least that large");
+    EXPECT_FALSE(StopsPlay(f[0].rule));
+}
+
+// A map's rules, with the level's folder holding level files 1 to 3.
+TEST(LevelStatsCheck, AMapsEntrancesLeadToLevelFilesOnceWithTheirBlocksBeside) {
+    TestLevel map(1, 40, 30);
+    map.mapLevel = true;
+    map.Info(20, 20, 255);
+    map.Info(5, 5, EntranceValue(2)).Info(6, 5, BlockValue(2)).Info(5, 6, BlockValue(2)).Info(6, 6, BlockValue(2));
+    map.Info(10, 10, EntranceValue(3)).Info(30, 10, EntranceValue(3)).Info(31, 11, BlockValue(3));
+    map.Info(15, 15, EntranceValue(7)).Info(17, 15, BlockValue(7)).Info(25, 25, BlockValue(9));
+    std::vector<int> asked;
+    CheckContext context;
+    context.levelFileExists = [&](int n) {
+        asked.push_back(n);
+        return n <= 3;
+    };
+    const std::vector<Finding> f = Check(map.View(), context);
+    ASSERT_EQ(f.size(), 4u);
+    EXPECT_EQ(asked, (std::vector<int>{2, 3, 7}));
+    EXPECT_EQ(f[0].rule, Rule::EntranceWithoutLevel);
+    EXPECT_EQ(f[0].message, "Entrance to level 7 at (15, 15), but the level's folder has no LEVEL07.CK1: save level 7 "
+                            "there or remove the entrance");
+    EXPECT_EQ(f[1].rule, Rule::EntranceTwice);
+    EXPECT_EQ(f[1].message, "Two entrances to level 3, at (10, 10) and (30, 10): keep one");
+    EXPECT_EQ(f[2].rule, Rule::BlockApart);
+    EXPECT_EQ(f[2].message, "Block until level 7 at (17, 15) is not next to the entrance to level 7: move it beside "
+                            "the entrance");
+    EXPECT_EQ(f[3].message, "Block until level 9 at (25, 25), but the map has no entrance to level 9: place the "
+                            "entrance beside it or remove it");
+    for (const Finding& finding : f) EXPECT_FALSE(StopsPlay(finding.rule));
+
+    // Not a map: the same values are objects (unknown ones), and nothing asks for files.
+    map.mapLevel = false;
+    asked.clear();
+    for (const Finding& finding : Check(map.View(), context)) EXPECT_EQ(finding.rule, Rule::UnknownInfo);
+    EXPECT_TRUE(asked.empty());
+}
+
+TEST(MapMarkers, EachMarkerOnceWithItsNameAndCells) {
+    TestLevel map(1, 30, 20);
+    map.mapLevel = true;
+    map.Info(9, 9, BlockValue(12)).Info(4, 4, EntranceValue(12)).Info(3, 3, 255).Info(8, 8, EntranceValue(2));
+    map.Info(10, 9, BlockValue(12)).Info(1, 1, 300);
+    const std::vector<MapMarker> markers = MapMarkers(map.View());
+    ASSERT_EQ(markers.size(), 4u);
+    EXPECT_EQ(markers[0].name, "Player start");
+    EXPECT_EQ(markers[1].name, "Entrance to level 2");
+    EXPECT_EQ(markers[2].name, "Entrance to level 12");
+    EXPECT_EQ(markers[3].name, "Block until level 12");
+    EXPECT_EQ(markers[3].value, int16_t(0x8000 + 12));
+    EXPECT_EQ(markers[3].cells, (std::vector<Cell>{{9, 9}, {10, 9}}));
+    map.mapLevel = false;
+    EXPECT_TRUE(MapMarkers(map.View()).empty());
+
+    const std::vector<int16_t> palette = MapPaletteValues();
+    ASSERT_EQ(palette.size(), 33u);
+    EXPECT_EQ(palette[0], 255);
+    EXPECT_EQ(palette[1], 1);
+    EXPECT_EQ(palette[2], int16_t(0x8001));
+    EXPECT_EQ(palette[32], int16_t(0x8010));
 }
 
 } // namespace

@@ -102,12 +102,15 @@ TEST_F(DosboxTest, HowAProgramEndedOrWhyItDidNotStart) {
 
 TEST_F(DosboxTest, AProgramStartedOnItsOwnIsNoChildToWaitFor) {
     const play::Started started =
-        play::StartProgram({"/bin/sh", "-c", "echo $PPID > parent; touch done"}, root_.string(), -1, true);
+        play::StartProgram({"/bin/sh", "-c", "echo $PPID > parent; echo $$ > self; touch done"}, root_.string(), -1, true);
     ASSERT_TRUE(started.ok) << started.message;
     EXPECT_EQ(started.pid, -1);
     ASSERT_TRUE(WaitUntil([&] { return fs::exists(Path("done")); }));
     const Bytes parent = ReadBytes(Path("parent"));
     EXPECT_NE(std::stoi(std::string(parent.begin(), parent.end())), ::getpid());
+    // Its process id is known all the same, to end it by.
+    const Bytes self = ReadBytes(Path("self"));
+    EXPECT_EQ(std::stoi(std::string(self.begin(), self.end())), started.ownPid);
     // Nothing is left for this process to reap.
     errno = 0;
     EXPECT_EQ(::waitpid(-1, nullptr, WNOHANG), -1);

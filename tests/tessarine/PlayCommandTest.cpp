@@ -1,11 +1,16 @@
 // Level/Play in DOSBox (F5) through the main window's real widgets, with the real DOSBox and
 // a stand-in game in the episode's folder: the game gets the level as it stands in the
-// window, the window and its file stay as they were, a play still running is said so, and
-// without a game program the command is greyed and says why.
+// window, the window and its file stay as they were, a level that cannot start is stopped
+// first, a play still running is restarted (only the DOSBox started here ends) or said so,
+// a map without the level's entrance offers its own start, and without a game program the
+// command is greyed and says why.
 #include <QMdiArea>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QStatusBar>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -13,7 +18,11 @@
 #include <memory>
 #include <set>
 
+#include <csignal>
+#include <sys/wait.h>
+
 #include "GuiTestSupport.h"
+#include "PlayCopy.h"
 #include "PlayLevel.h"
 #include "PlayTestSupport.h"
 #include "StateFile.h"
@@ -54,8 +63,9 @@ protected:
         // No DOSBox of this test outlives it.
         EXPECT_TRUE(playtest::WaitUntil([] { return !play::PlayRunning(1); }));
     }
-    // The main window with episode 1's folder `folder1`, and an edited level 7 open in it.
-    void StartWithLevel(const std::string& folder1) {
+    // The main window with episode 1's folder `folder1`, and an edited level 7 open in it,
+    // its start at (5, 5) unless `start` is false.
+    void StartWithLevel(const std::string& folder1, bool start = true) {
         WriteSetting("Paths", "Keen 1", folder1);
         WriteSetting("Paths", "Keen 2", guitest::DemoFolder(2));
         WriteSetting("Paths", "Keen 3", guitest::DemoFolder(3));
@@ -67,6 +77,7 @@ protected:
         ASSERT_TRUE(QTest::qWaitFor([&] { return !main->menuBar()->actions().isEmpty(); }));
         Level level;
         level.Create(30, 20, 1, 7);
+        if (start) level.SetInfo(5, 5, 255);
         levelFile = scratch.Path("Level07.ck1");
         ASSERT_TRUE(level.Save(levelFile).ok);
         ASSERT_TRUE(main->OpenLevelFile(QString::fromStdString(levelFile)));
@@ -110,9 +121,13 @@ TEST_F(PlayCommandTest, F5PlaysTheLevelAsItStandsAndTheWindowAndItsFileStayAsThe
     const Bytes onDisk = ReadBytes(levelFile);
     const auto gameBefore = playtest::Snapshot(game);
     const QString title = edit->windowTitle();
+    Probe(edit).LevelToSetUp().SetInfo(8, 8, 42);  // a problem that does not keep the level from starting
 
     F5();
     ASSERT_TRUE(GameGot(AsSaved()));
+    // It is told in the status bar; the play went on.
+    EXPECT_EQ(Probe(edit).staEdit()->currentMessage().toStdString(),
+              "Sprite value 42 at (8, 8) is no object of episode 1 (objects are 1-10): remove it or place an object");
     EXPECT_NE(AsSaved(), onDisk);  // the unsaved click is in what the game got
     EXPECT_TRUE(Probe(edit).Changed());
     EXPECT_EQ(Probe(edit).FileName().toStdString(), levelFile);
@@ -125,27 +140,105 @@ TEST_F(PlayCommandTest, F5PlaysTheLevelAsItStandsAndTheWindowAndItsFileStayAsThe
                                      "PLAYED.CK1"}));
 }
 
-TEST_F(PlayCommandTest, F5WhileThePlayStillRunsSaysSoAndPlaysAgainOnceItHasEnded) {
+// A handler that presses the button of a message box with `label` ("Play anyway").
+ModalDriver::Handler PressLabelled(const QString& label, QString* text) {
+    return [=](QWidget* w) {
+        auto* box = qobject_cast<QMessageBox*>(w);
+        if (!box) {
+            w->close();
+            return;
+        }
+        *text = box->text();
+        for (QAbstractButton* b : box->buttons())
+            if (b->text() == label) return b->click();
+        box->close();
+    };
+}
+
+TEST_F(PlayCommandTest, ALevelThatCannotStartIsStoppedBeforeDosboxAndPlaysAnywayWhenAsked) {
+    ASSERT_TRUE(tools.StandIn(game, "KEEN1.EXE", "LEVEL07.CK1", "PLAYED.CK1"));
+    StartWithLevel(game, false);
+    QString said;
+    modals.Then(PressLabelled("Cancel", &said));
+    F5();
+    EXPECT_EQ(modals.Pending(), 0u);
+    EXPECT_EQ(said, "The level cannot start in the game:\n- No player start: place one (sprite 255) where the player "
+                    "is to begin");
+    EXPECT_FALSE(fs::exists(scratch.CopyFolder(1)));  // nothing copied, no DOSBox
+
+    said.clear();
+    modals.Then(PressLabelled("Play anyway", &said));
+    F5();
+    EXPECT_FALSE(said.isEmpty());
+    EXPECT_TRUE(GameGot(AsSaved()));
+}
+
+TEST_F(PlayCommandTest, F5WhileItsGameRunsRestartsItEndingOnlyThatDosbox) {
+    // Another program called dosbox, of someone else's, runs all along.
+    const std::string bin = scratch.Folder("other");
+    fs::copy_file(play::FindProgram("sleep"), bin + "/dosbox");
+    const play::Started other = play::StartProgram({bin + "/dosbox", "600"}, bin, -1, false);
+    ASSERT_TRUE(other.ok) << other.message;
+
     ASSERT_TRUE(tools.StandIn(game, "KEEN1.EXE", "LEVEL07.CK1", "PLAYED.CK1", "RELEASE"));
     StartWithLevel(game);
     F5();
     ASSERT_TRUE(GameGot(AsSaved()));
+    const Bytes first = AsSaved();
 
-    // The editor goes on meanwhile: another click, then F5 again.
+    // The editor goes on meanwhile: another click, then F5 again, answered No.
     Probe(edit).picEdit_MouseDown(Qt::LeftButton, Qt::NoModifier, 82, 50);
     Probe(edit).picEdit_MouseUp(Qt::LeftButton, Qt::NoModifier, 82, 50);
     QString said;
-    modals.Then(ModalDriver::Press(QMessageBox::Ok, &said));
+    modals.Then(ModalDriver::Press(QMessageBox::No, &said));
     F5();
-    EXPECT_EQ(modals.Pending(), 0u);
-    EXPECT_TRUE(said.contains("Keen 1 is still running in DOSBox")) << said.toStdString();
+    EXPECT_EQ(said, "Restart the game with this level?");
+    EXPECT_TRUE(play::StartedHereRunning(1));
+    EXPECT_EQ(ReadBytes(Played()), first);
 
-    playtest::WriteText(scratch.CopyFolder(1) + "/RELEASE", "");
-    ASSERT_TRUE(playtest::WaitUntil([] { return !play::PlayRunning(1); }));
-    fs::remove(scratch.CopyFolder(1) + "/RELEASE");
+    // Yes: that game ends and the new level plays; the other dosbox runs on.
+    modals.Then(ModalDriver::Press(QMessageBox::Yes, &said));
     F5();
     ASSERT_TRUE(GameGot(AsSaved()));
+    EXPECT_NE(AsSaved(), first);
+    EXPECT_EQ(::waitpid(other.pid, nullptr, WNOHANG), 0) << "the other dosbox was ended";
+    ::kill(other.pid, SIGKILL);
+    ::waitpid(other.pid, nullptr, 0);
     playtest::WriteText(scratch.CopyFolder(1) + "/RELEASE", "");
+}
+
+TEST_F(PlayCommandTest, AGameStartedElsewhereIsNotRestartedButSaidToRun) {
+    ASSERT_TRUE(tools.StandIn(game, "KEEN1.EXE", "LEVEL07.CK1", "PLAYED.CK1"));
+    StartWithLevel(game);
+    // Another program's play holds the copy.
+    std::string why;
+    play::PlayCopy elsewhere(scratch.Path("cache"), 1);
+    ASSERT_EQ(elsewhere.Lock(why), play::PlayCopy::LockOutcome::Locked) << why;
+    QString said;
+    modals.Then(ModalDriver::Press(QMessageBox::Ok, &said));
+    F5();
+    EXPECT_TRUE(said.contains("Keen 1 is still running in DOSBox")) << said.toStdString();
+    EXPECT_FALSE(fs::exists(Played()));
+}
+
+TEST_F(PlayCommandTest, AMapWithoutTheLevelsEntranceOffersTheMapsOwnStart) {
+    ASSERT_TRUE(tools.StandIn(game, "KEEN1.EXE", "LEVEL07.CK1", "PLAYED.CK1"));
+    Level map;
+    map.Create(30, 20, 1, 80);
+    map.SetInfo(4, 4, 255);
+    map.SetInfo(10, 10, 3);
+    ASSERT_TRUE(map.Save(game + "/LEVEL80.CK1").ok);
+    StartWithLevel(game);
+    QString said;
+    modals.Then(ModalDriver::Press(QMessageBox::No, &said));
+    F5();
+    EXPECT_EQ(said, "The game cannot start beside level 7: the map has no entrance to level 7.\n\n"
+                    "Play from the map's own start?");
+    EXPECT_FALSE(fs::exists(Played()));
+    modals.Then(ModalDriver::Press(QMessageBox::Yes, &said));
+    F5();
+    EXPECT_TRUE(GameGot(AsSaved()));
+    EXPECT_EQ(ReadBytes(scratch.CopyFolder(1) + "/LEVEL80.CK1"), ReadBytes(game + "/LEVEL80.CK1"));
 }
 
 TEST_F(PlayCommandTest, WithoutAGameProgramTheCommandIsGreyedAndSaysWhy) {

@@ -1,4 +1,5 @@
 // "play": the level in the game under DOSBox, on a copy of the game folder, until DOSBox ends.
+// The copy's map starts the player beside the level's entrance, unless --from-start.
 #include <set>
 
 #include "Commands.h"
@@ -24,7 +25,7 @@ int RunPlay(const cklevel::Args& args) {
     cklevel::Args pos;
     std::set<std::string> flags;
     std::string why;
-    if (!cklevel::SplitArgs(rest, 1, {}, pos, flags, why)) return cklevel::UsageError(why);
+    if (!cklevel::SplitArgs(rest, 1, {"--from-start"}, pos, flags, why)) return cklevel::UsageError(why);
     if (game.empty()) return cklevel::UsageError("--game DIR is needed: the folder of the game");
     if (dosbox.empty()) return cklevel::UsageError("--dosbox needs a program");
 
@@ -40,6 +41,7 @@ int RunPlay(const cklevel::Args& args) {
     request.coding = levelfile::PlaneCoding::RunLength;  // as Level.Save writes it
     request.dosbox = dosbox;
     request.waitForEnd = true;
+    request.fromMapStart = flags.count("--from-start") > 0;
     const play::PlayOutcome outcome = play::PlayLevel(request);
     switch (outcome.status) {
         case play::PlayOutcome::Started:
@@ -48,12 +50,15 @@ int RunPlay(const cklevel::Args& args) {
             return cklevel::Report(dosbox == "dosbox" ? "DOSBox was not found: install the dosbox package, or give --dosbox"
                                                       : outcome.message);
         case play::PlayOutcome::BadLevel: return Fail(path, outcome.message);
+        case play::PlayOutcome::NoEntrance:
+            return Fail(path, outcome.message + "; --from-start plays from the map's own start");
         default: return cklevel::Report(outcome.message);
     }
 }
 
-const cklevel::RegisterCommand registered{{"play", "play FILE --game DIR [--dosbox PROGRAM]",
-                                           "play the level in DOSBox on a copy of the game folder, until DOSBox ends",
+const cklevel::RegisterCommand registered{{"play", "play FILE --game DIR [--dosbox PROGRAM] [--from-start]",
+                                           "play the level in DOSBox on a copy of the game folder, starting beside its "
+                                           "entrance on the map, until DOSBox ends",
                                            &RunPlay}};
 
 }  // namespace

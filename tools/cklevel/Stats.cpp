@@ -2,7 +2,8 @@
 // cklevel check FILE [--graphics DIR] [--json]
 //
 // "stats" prints what the level is worth: the count of each row of the episode's
-// statistics table (the same rows vortale's statistics screen shows) and the total score.
+// statistics table (the same rows vortale's statistics screen shows) and the total score;
+// on a map also the places it marks (the player start, each entrance and block) by name.
 // "check" prints one line for each finding of the level check and exits 1 when there is
 // any, so a script can refuse a level before it is played. With --graphics the tile
 // numbers are checked against the tile count of the episode's tile bitmap in DIR, and
@@ -14,6 +15,7 @@
 #include <string>
 
 #include "Commands.h"
+#include "FileLookup.h"
 #include "Level.h"
 #include "LevelStats.h"
 #include "TileTable.h"
@@ -22,7 +24,6 @@
 #include <system_error>
 
 #ifdef CKLEVEL_WITH_GRAPHICS
-#include "FileLookup.h"
 #include "TileSet.h"
 #endif
 
@@ -30,8 +31,6 @@ namespace cklevel {
 namespace {
 
 using nlohmann::json;
-
-constexpr std::size_t kCellsShown = 8; // cells listed on one line of "check"
 
 levelstats::LevelView ViewOf(const Level& level) {
     return {level.Episode(),     level.Width(),     level.Height(),
@@ -72,6 +71,7 @@ int RunStats(const Args& args) {
 
     const auto& rows = levelstats::StatRows(level.Episode());
     const levelstats::Statistics stats = levelstats::Count(ViewOf(level), &table);
+    const std::vector<levelstats::MapMarker> markers = levelstats::MapMarkers(ViewOf(level));
     if (c.json) {
         json doc = {{"file", path}, {"episode", level.Episode()}, {"rows", json::array()}};
         for (std::size_t r = 0; r < rows.size(); ++r)
@@ -84,12 +84,27 @@ int RunStats(const Args& args) {
         doc["totalScore"] = stats.totalScore;
         // Where the item tiles' worth came from: the game's table, or the rows above.
         doc["tileTable"] = table.Known() ? json(table.source) : json(nullptr);
+        if (level.Number() == levelstats::kMapLevelNumber) {
+            doc["markers"] = json::array();
+            for (const auto& marker : markers) {
+                json cells = json::array();
+                for (const auto& cell : marker.cells) cells.push_back({{"x", cell.x}, {"y", cell.y}});
+                doc["markers"].push_back({{"value", marker.value},
+                                          {"name", marker.name},
+                                          {"count", marker.cells.size()},
+                                          {"cells", cells}});
+            }
+        }
         return PrintJson(doc);
     }
     std::string text;
     for (std::size_t r = 0; r < rows.size(); ++r)
         text += RowText(rows[r], level.Episode()) + ": " + std::to_string(stats.counts[r]) + "\n";
     text += levelstats::kTotalLabel + std::to_string(stats.totalScore) + "\n";
+    // A map's places, each with where it is.
+    for (const auto& marker : markers)
+        text += marker.name + ": " + std::to_string(marker.cells.size()) + " at " + levelstats::CellsText(marker.cells) +
+                "\n";
     return Print(text);
 }
 
@@ -134,15 +149,6 @@ int TileCountIn(const std::string& folder, const std::string& level, int episode
 #endif
 }
 
-std::string CellsText(const std::vector<levelstats::Cell>& cells) {
-    if (cells.empty()) return "";
-    std::string text = " at";
-    for (std::size_t i = 0; i < cells.size() && i < kCellsShown; ++i)
-        text += " (" + std::to_string(cells[i].x) + "," + std::to_string(cells[i].y) + ")";
-    if (cells.size() > kCellsShown) text += " and " + std::to_string(cells.size() - kCellsShown) + " more";
-    return text;
-}
-
 int RunCheck(const Args& args) {
     CheckArgs c;
     std::string why;
@@ -160,6 +166,11 @@ int RunCheck(const Args& args) {
     levelstats::CheckContext context;
     context.tileCount = tileCount;
     context.properties = &table;
+    // A map's entrances lead to the level files beside it.
+    std::string folder, name;
+    fileio::SplitPath(c.level, folder, name);
+    const int episode = level.Episode();
+    context.levelFileExists = [&](int number) { return levelfile::LevelFileInFolder(folder, episode, number); };
     const std::vector<levelstats::Finding> findings = levelstats::Check(ViewOf(level), context);
     int written = kOk;
     if (c.json) {
@@ -172,7 +183,7 @@ int RunCheck(const Args& args) {
         written = PrintJson(doc);
     } else if (!findings.empty()) {
         std::string text;
-        for (const auto& f : findings) text += c.level + ": " + f.message + CellsText(f.cells) + "\n";
+        for (const auto& f : findings) text += c.level + ": " + f.message + "\n";
         written = Print(text);
     }
     if (written != kOk) return written;
