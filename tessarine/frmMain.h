@@ -93,8 +93,9 @@ public:
     // At start-up: the level files open when the program last ended, when the state
     // file says to (the default); files that have gone are left out.
     void ReopenLevels();
-    // The docks that follow the active edit window.
-    WorkbenchDocks& Docks() { return *docks_; }
+    // The docks that follow the active edit window, made just after the first show (or
+    // when first asked for before it).
+    WorkbenchDocks& Docks();
     // Window menu: the edit windows arranged, the next or previous one activated.
     void mnuWindowCascade_Click();
     void mnuWindowTile_Click();
