@@ -642,8 +642,7 @@ void frmMain::BuildWindowAndHelpMenus() {
     mnuHelpAbout = mnuHelp->addAction(QStringLiteral("&About"));
     ConnectCommand(mnuHelpKeys, this, [this] { mnuHelpKeys_Click(); });
     ConnectCommand(mnuHelpAbout, this, [this] { mnuHelpAbout_Click(); });
-    menuBar()->addMenu(mnuWindow);
-    menuBar()->addMenu(mnuHelp);
+    // The menu bar takes them after the window shows, with the File menu (UpdateMenus).
 }
 
 void frmMain::ListWindows() {
