@@ -5,6 +5,7 @@
 #include <QPaintEvent>
 #include <QPainter>
 #include <QScrollBar>
+#include <QTimer>
 #include <QWheelEvent>
 
 #include <algorithm>
@@ -58,6 +59,9 @@ LevelView::LevelView(QWidget* window, const ToolCanvas& canvas) : QObject(window
     cmdLevelPreview_->resize(kBarThickness, kBarThickness);
     cmdLevelPreview_->setIcon(QPixmap::fromImage(LevelPreviewPicture()));
     cmdLevelPreview_->setIconSize(QSize(13, 13));
+    animationTimer_ = new QTimer(this);
+    animationTimer_->setInterval(TileProperties::kFrameMilliseconds);
+    connect(animationTimer_, &QTimer::timeout, this, [this] { NextFrame(); });
 }
 
 LevelView::~LevelView() = default;
@@ -115,6 +119,71 @@ void LevelView::WheelZoom(int angle, QPointF position) {
 void LevelView::SetGridShown(bool shown) {
     gridShown_ = shown;
     RedrawLevel();
+}
+
+// ---- What the tiles do ------------------------------------------------------------
+
+void LevelView::SetTileProperties(const TileProperties& properties) {
+    properties_ = properties;
+    ++graphics_;
+    UpdateAnimationTimer();
+}
+
+void LevelView::SetPropertiesShown(bool shown) {
+    propertiesShown_ = shown;
+    RedrawLevel();
+}
+
+void LevelView::SetAnimating(bool on) {
+    animating_ = on;
+    // Stopped, the cells show the tiles placed in them.
+    if (!on) frameSlot_ = 0;
+    UpdateAnimationTimer();
+    RedrawLevel();
+}
+
+bool LevelView::AnimationTimerRunning() const { return animationTimer_->isActive(); }
+
+void LevelView::SetFrameInterval(int milliseconds) { animationTimer_->setInterval(milliseconds); }
+
+void LevelView::NextFrame() {
+    frameSlot_ = (frameSlot_ + 1) % 4;
+    RedrawLevel();
+    UpdateAnimationTimer();
+}
+
+TileLook LevelView::Look() const {
+    TileLook look;
+    look.properties = &properties_;
+    look.overlay = propertiesShown_;
+    look.frameSlot = animating_ ? frameSlot_ : 0;
+    if (overlayGraphics_ != graphics_) {
+        overlayCache_.Clear();
+        overlayGraphics_ = graphics_;
+    }
+    look.cache = &overlayCache_;
+    return look;
+}
+
+bool LevelView::LoopInView() const {
+    if (!properties_.Known()) return false;
+    const Level& level = canvas_.CanvasLevel();
+    const int sx = scrEditX_->value(), sy = scrEditY_->value();
+    const int right = std::min<int>(level.Width(), sx + tiles_.PixelWToTiles(picEdit_->width()));
+    const int bottom = std::min<int>(level.Height(), sy + tiles_.PixelHToTiles(picEdit_->height()));
+    const std::vector<int16_t>& cells = level.TilePlane();
+    for (int y = std::max(sy, 0); y < bottom; ++y)
+        for (int x = std::max(sx, 0); x < right; ++x)
+            if (properties_.Animates(cells[static_cast<std::size_t>(y) * level.Width() + x])) return true;
+    return false;
+}
+
+void LevelView::UpdateAnimationTimer() {
+    const bool run = animating_ && LoopInView();
+    if (run && !animationTimer_->isActive())
+        animationTimer_->start();
+    else if (!run && animationTimer_->isActive())
+        animationTimer_->stop();
 }
 
 void LevelView::SetPlanesShown(unsigned planes) {
@@ -183,9 +252,20 @@ void LevelView::RedrawCells(const levelcells::CellRect& cells) {
 
 LevelView::ShownFrom LevelView::ShownNow() const {
     const Level& level = canvas_.CanvasLevel();
-    return {picEdit_->size(), scrEditX_->value(), scrEditY_->value(), tiles_.Zoom(), graphics_,
-            gridShown_,       planesShown_,       canvas_.Marked(),   level.Width(),  level.Height(),
-            level.Number(),   ButtonShadowColour()};
+    return {picEdit_->size(),
+            scrEditX_->value(),
+            scrEditY_->value(),
+            tiles_.Zoom(),
+            graphics_,
+            gridShown_,
+            planesShown_,
+            canvas_.Marked(),
+            level.Width(),
+            level.Height(),
+            level.Number(),
+            ButtonShadowColour(),
+            propertiesShown_ && properties_.Known(),
+            animating_ ? frameSlot_ : 0};
 }
 
 const Level& LevelView::ShownLevel(std::optional<Level>& copy) const {
@@ -216,6 +296,8 @@ void LevelView::DrawShown() {
     const EditTool* tool = tools_ ? tools_->CurrentTool() : nullptr;
     shownOutline_ = tool ? tool->Outline() : levelcells::CellRect{};
     shownValid_ = true;
+    // The view may have moved onto loops or off them.
+    UpdateAnimationTimer();
 }
 
 QRegion LevelView::UpdateShown() {
@@ -263,6 +345,8 @@ QRegion LevelView::UpdateShown() {
     shownInfo_ = level.InfoPlane();
     // The grid and the outlines over the cells drawn.
     DrawOverlays(shown_, drawn);
+    // A tile of a loop may have been painted into view.
+    UpdateAnimationTimer();
     return drawn;
 }
 
@@ -299,7 +383,8 @@ QRect LevelView::DrawCellsOfShown(const Level& level, const levelcells::CellRect
     const int down = CellsCovering(pixels.bottom() + 1, rh) - pixels.top() / rh;
     const int spriteX = std::max(sx - Level::kSpriteReach, left - reachX);
     const int spriteY = std::max(sy - Level::kSpriteReach, top - reachY);
-    level.DisplayCells(part, left, top, across, down, spriteX, spriteY, tiles_, sprites_, 0, 0, planesShown_);
+    const TileLook look = Look();
+    level.DisplayCells(part, left, top, across, down, spriteX, spriteY, tiles_, sprites_, 0, 0, planesShown_, &look);
     return pixels;
 }
 
@@ -309,8 +394,9 @@ void LevelView::picEdit_Paint(QImage& surface) {
 }
 
 void LevelView::DrawWhole(QImage& surface, const Level& level) const {
+    const TileLook look = Look();
     level.Display(surface, static_cast<int16_t>(scrEditX_->value()), static_cast<int16_t>(scrEditY_->value()), tiles_,
-                  sprites_, 0, 0, -1, -1, planesShown_);
+                  sprites_, 0, 0, -1, -1, planesShown_, &look);
     DrawOverlays(surface);
 }
 

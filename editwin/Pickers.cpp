@@ -21,6 +21,7 @@
 #include "PictureBox.h"
 #include "PopupPalette.h"
 #include "PressButton.h"
+#include "TileText.h"
 #include "ZoomedGraphics.h"
 
 namespace {
@@ -163,7 +164,7 @@ void Pickers::CreatePalettes() {
     tilePalette_->currentItem = [this](Qt::MouseButtons Button) { return selectedTiles_[ButtonSlot(Button)]; };
     tilePalette_->selectAt = [this](Qt::MouseButtons Button, int16_t X, int16_t Y) { SelectTileAt(Button, X, Y); };
     tilePalette_->marks = [this](int item) { return HeldMarks(item); };
-    tilePalette_->describe = [](int item) { return QStringLiteral("tile %1").arg(item); };
+    tilePalette_->describe = [this](int item) { return TileText(item, view_.Properties()); };
 
     spritePalette_ = std::make_unique<PopupPalette>(window_, cmdSprites_, picSpriteSelector_, scrSpriteSelector_);
     spritePalette_->itemSize = [this] {
@@ -321,7 +322,7 @@ bool Pickers::eventFilter(QObject* watched, QEvent* event) {
         auto* help = static_cast<QHelpEvent*>(event);
         const double x = help->pos().x() - picTiles_->contentsRect().left();
         if (view_.Tiles().Count() > 0)
-            QToolTip::showText(help->globalPos(), QStringLiteral("tile %1").arg(StripTileAt(x)), picTiles_);
+            QToolTip::showText(help->globalPos(), TileText(StripTileAt(x), view_.Properties()), picTiles_);
         else
             QToolTip::hideText();
         return true;

@@ -195,6 +195,15 @@ void frmEdit::BuildMenus() {
     view->addSeparator();
     mnuViewGrid = item(view, QStringLiteral("&Grid"), QKeySequence(Qt::CTRL | Qt::Key_G), [this] { mnuViewGrid_Click(); });
     mnuViewGrid->setCheckable(true);
+    mnuViewTileProperties = item(view, QStringLiteral("&Tile Properties"), QKeySequence(Qt::CTRL | Qt::Key_T),
+                                 [this] { mnuViewTileProperties_Click(); });
+    mnuViewTileProperties->setCheckable(true);
+    mnuViewAnimateTiles = item(view, QStringLiteral("&Animate Tiles"), QKeySequence(Qt::CTRL | Qt::Key_M),
+                               [this] { mnuViewAnimateTiles_Click(); });
+    mnuViewAnimateTiles->setCheckable(true);
+    // Both need the game's table: greyed, with the reason as their tooltip, until it is known.
+    view->setToolTipsVisible(true);
+    SetTileProperties(TileProperties());
 
     QMenu* level = new QMenu(QStringLiteral("&Level"), this);
     mnuLevelProperties = item(level, QStringLiteral("&Properties"), QKeySequence(Qt::CTRL | Qt::Key_P), [this] { mnuLevelProperties_Click(); });
@@ -221,6 +230,26 @@ void frmEdit::SetTiles(const TileSet& Tiles) {
 }
 
 void frmEdit::SetSprites(const SpriteSet& Sprites) { view_->SetSprites(Sprites); }
+
+void frmEdit::SetTileProperties(const TileProperties& properties, const QString& message) {
+    view_->SetTileProperties(properties);
+    const bool known = properties.Known();
+    const QString why = known ? QString()
+                              : QStringLiteral("The game's tile properties of this episode are not known: its folder "
+                                               "holds no KEENn.EXE or TILEINFO.CKn that could be read.");
+    for (QAction* action : {mnuViewTileProperties, mnuViewAnimateTiles}) {
+        action->setEnabled(known);
+        action->setToolTip(why.isEmpty() ? action->text().remove(QLatin1Char('&')) : why);
+    }
+    if (!message.isEmpty()) StatusMessage(message);
+}
+
+void frmEdit::UseEpisodeGraphics(int16_t episode) {
+    if (!host_) return;
+    SetTiles(host_->TileSets(static_cast<int16_t>(episode - 1)));
+    SetSprites(host_->SpriteSets(static_cast<int16_t>(episode - 1)));
+    SetTileProperties(host_->TilePropertiesOf(episode), host_->TakeTilePropertiesMessage(episode));
+}
 
 void frmEdit::SetSelectedTile(int Index, int16_t Tile) { pickers_->SetSelectedTile(Index, Tile); }
 
@@ -516,8 +545,7 @@ void frmEdit::mnuLevelProperties_Click() {
     document_.SetProperties(width, height, episode, number, "Properties", dialog.AcrossAnchor(), dialog.DownAnchor());
     UpdateEditMenu();
     if (host_) {
-        SetTiles(host_->TileSets(episode - 1));
-        SetSprites(host_->SpriteSets(episode - 1));
+        UseEpisodeGraphics(episode);
     } else {
         SetTiles(TileSet(view_->Tiles()));
         SetSprites(SpriteSet(view_->Sprites()));

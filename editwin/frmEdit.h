@@ -35,6 +35,7 @@
 #include "LevelDocument.h"
 #include "LevelStats.h"
 #include "SpriteSet.h"
+#include "TileProperties.h"
 #include "TileSet.h"
 #include "ToolHost.h"
 
@@ -74,6 +75,9 @@ public:
     // ---- Document ----
     void SetTiles(const TileSet& Tiles);
     void SetSprites(const SpriteSet& Sprites);
+    // What each tile does (unknown: no overlay, animation or names); a message says why a
+    // table could not be read, shown in the status bar.
+    void SetTileProperties(const TileProperties& properties, const QString& message = QString());
     void NewLevel(int16_t w, int16_t h, int16_t Episode, int16_t levelnum);
     // On failure the window keeps its previous level and file name and reports why.
     LevelResult LoadLevel(const QString& Filename);
@@ -109,6 +113,8 @@ public:
     void mnuViewZoomOut_Click();
     void mnuView1xZoom_Click();
     void mnuViewGrid_Click();
+    void mnuViewTileProperties_Click();
+    void mnuViewAnimateTiles_Click();
     void mnuLevelProperties_Click();
     // Moves the cells inside the border by the numbers a small dialog asks for, as one step.
     void mnuLevelShift_Click();
@@ -170,6 +176,8 @@ public:
     // The window's graphics, at the edit area's zoom.
     const TileSet& ShownTiles() const;
     const SpriteSet& ShownSprites() const;
+    // What each of those tiles does (unknown without the game's table).
+    const TileProperties& ShownProperties() const;
     int16_t ChosenTile(int slot) const;
     int16_t ChosenSprite() const;
     // A dock's pick: the tile of a button's slot (0 left, 1 right) or the sprite, which
@@ -263,6 +271,8 @@ private:
     // The selection's size beside it while a gesture drags it; hidden otherwise.
     void ShowDragSize();
     QWidget* OuterWindow();
+    // The graphics and tile properties of episode 1..3 from the host.
+    void UseEpisodeGraphics(int16_t episode);
     // The Edit menu, and its items' text and greying from the history.
     QMenu* BuildEditMenu();
     void UpdateEditMenu();
@@ -357,6 +367,8 @@ private:
     QAction* mnuEditSelectNone;
     QAction* mnuEditReplace;
     QAction* mnuViewGrid;
+    QAction* mnuViewTileProperties;
+    QAction* mnuViewAnimateTiles;
     QAction* mnuViewZoomIn;
     QAction* mnuViewZoomOut;
     QAction* mnuView1xZoom;

@@ -75,8 +75,7 @@ void frmEdit::MoveThroughHistory(bool forward) {
     // A step of Level/Properties may have brought another episode back: its graphics too.
     const int16_t episode = CurrentLevel().Episode();
     if (episode != episodeBefore && host_ && episode >= 1 && episode <= 3 && host_->GraphicsLoaded(episode)) {
-        SetTiles(host_->TileSets(static_cast<int16_t>(episode - 1)));
-        SetSprites(host_->SpriteSets(static_cast<int16_t>(episode - 1)));
+        UseEpisodeGraphics(episode);
     }
     // Scroll ranges for the level's size now (bars beyond the new range move back), then
     // the edit area and, when it is held open, the preview.

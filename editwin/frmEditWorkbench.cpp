@@ -143,6 +143,8 @@ const TileSet& frmEdit::ShownTiles() const { return view_->Tiles(); }
 
 const SpriteSet& frmEdit::ShownSprites() const { return view_->Sprites(); }
 
+const TileProperties& frmEdit::ShownProperties() const { return view_->Properties(); }
+
 int16_t frmEdit::ChosenTile(int slot) const { return pickers_->SelectedTile(slot); }
 
 int16_t frmEdit::ChosenSprite() const { return pickers_->SelectedSprite(); }

@@ -21,6 +21,7 @@
 #include "PickerMath.h"
 #include "SpriteSet.h"
 #include "TileSet.h"
+#include "TileText.h"
 #include "ZoomedGraphics.h"
 
 namespace {
@@ -371,7 +372,10 @@ void WorkbenchDocks::SetUpTiles() {
         if (!window_) return 0;
         return (item == window_->ChosenTile(0) ? 1 : 0) | (item == window_->ChosenTile(1) ? 2 : 0);
     };
-    tiles->describe = [](int item) { return QStringLiteral("tile %1").arg(item); };
+    // Named as the status bar names them, with what they do when the game's table is known.
+    tiles->describe = [this](int item) {
+        return window_ ? TileText(item, window_->ShownProperties()) : QStringLiteral("tile %1").arg(item);
+    };
     tiles->picked = [this](Qt::MouseButton button, int item) {
         if (window_) window_->ChooseTile(button == Qt::RightButton ? 1 : 0, ClampToInt16(item));
     };

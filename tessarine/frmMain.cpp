@@ -23,6 +23,7 @@
 #include <filesystem>
 #include <functional>
 #include <span>
+#include <utility>
 #include <vector>
 
 #include "AppIcon.h"
@@ -214,6 +215,8 @@ void frmMain::ForgetGraphics() {
     for (int i = 0; i < 3; ++i) {
         tileSets_[i] = TileSet();
         spriteSets_[i] = SpriteSet();
+        tileProperties_[i] = TileProperties();
+        tilePropertiesMessages_[i].clear();
         graphics_[i] = Graphics::NotTried;
     }
 }
@@ -234,6 +237,12 @@ bool frmMain::LoadEpisodeGraphics(int16_t episode) {
         tileSets_[i] = std::move(tiles);
         spriteSets_[i] = std::move(sprites);
         graphics_[i] = Graphics::Loaded;
+        // Without the table the episode is edited as before: no overlay, no names.
+        TilePropertiesResult table = ReadTileProperties(Paths[i].toStdString(), episode, tileSets_[i].Count());
+        tileProperties_[i] = table.ok ? std::move(table.table) : TileProperties();
+        // A folder without the game's program or a TILEINFO file (exported bitmaps) is not
+        // a failure: only a table that is there and cannot be read is told.
+        tilePropertiesMessages_[i] = table.ok || table.noFile ? QString() : QString::fromStdString(table.message);
         return true;
     }
     // Told once: until the paths are set again the episode counts as one without graphics.
@@ -246,6 +255,16 @@ bool frmMain::LoadEpisodeGraphics(int16_t episode) {
     mnuFileSetPaths_Click();
     // Paths given there are tried for the level that is waiting.
     return graphics_[i] == Graphics::NotTried && LoadEpisodeGraphics(episode);
+}
+
+const TileProperties& frmMain::TilePropertiesOf(int16_t episode) const {
+    static const TileProperties unknown;
+    return episode >= 1 && episode <= 3 ? tileProperties_[episode - 1] : unknown;
+}
+
+QString frmMain::TakeTilePropertiesMessage(int16_t episode) {
+    if (episode < 1 || episode > 3) return {};
+    return std::exchange(tilePropertiesMessages_[episode - 1], QString());
 }
 
 QString frmMain::EpisodeFolder(int16_t episode) const {
@@ -285,6 +304,7 @@ frmEdit* frmMain::CreateEditWindow(int16_t episode) {
     auto* window = new frmEdit(this);
     window->SetTiles(TileSets(episode - 1));
     window->SetSprites(SpriteSets(episode - 1));
+    window->SetTileProperties(TilePropertiesOf(episode), TakeTilePropertiesMessage(episode));
     return window;
 }
 

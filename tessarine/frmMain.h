@@ -17,6 +17,7 @@
 #include "EditHost.h"
 #include "RecoveryStore.h"
 #include "SpriteSet.h"
+#include "TileProperties.h"
 #include "TileSet.h"
 
 class QAction;
@@ -66,6 +67,11 @@ public:
     // Asked when a level of the episode is needed: loads its graphics the first time, as
     // LoadEpisodeGraphics does.
     bool GraphicsLoaded(int16_t episode) override;
+    // Read with the graphics from the same folder: the game's program or a TILEINFO.CKn
+    // there. A table that cannot be read leaves the episode without one, and the reason
+    // goes to the status bar of the window that asks first.
+    const TileProperties& TilePropertiesOf(int16_t episode) const override;
+    QString TakeTilePropertiesMessage(int16_t episode) override;
     // Loads the graphics of episode 1..3 unless that was done or tried since the paths were
     // last set; true when they are loaded. A folder without them is told with a stop
     // message, then Set Paths is offered again; new paths there are tried at once. An
@@ -160,6 +166,8 @@ private:
     enum class Graphics { NotTried, Loaded, Failed };
     TileSet tileSets_[3];
     SpriteSet spriteSets_[3];
+    TileProperties tileProperties_[3];
+    QString tilePropertiesMessages_[3];
     Graphics graphics_[3] = {Graphics::NotTried, Graphics::NotTried, Graphics::NotTried};
     recovery::Store recoveryStore_;
     std::unique_ptr<WorkbenchDocks> docks_;
