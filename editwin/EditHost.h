@@ -9,6 +9,8 @@
 #include <chrono>
 #include <cstdint>
 
+#include "TileProperties.h"
+
 namespace recovery {
 class Store;
 }
@@ -28,6 +30,19 @@ public:
     // False when the graphics of episode 1..3 cannot be had; a host may read them only now,
     // when a level of the episode first needs them.
     virtual bool GraphicsLoaded(int16_t episode) = 0;
+    // What each tile of episode 1..3 does in the game, read beside its graphics; unknown
+    // (the default) when its folder holds no table that could be read.
+    virtual const TileProperties& TilePropertiesOf(int16_t episode) const {
+        (void)episode;
+        static const TileProperties unknown;
+        return unknown;
+    }
+    // Why the episode's table could not be read, handed out once ("" after that, or when
+    // there is nothing to tell): the window given it shows it in its status bar.
+    virtual QString TakeTilePropertiesMessage(int16_t episode) {
+        (void)episode;
+        return {};
+    }
 
     virtual void mnuFileNew_Click() = 0;
     // File/Import/Tiled Map: a map read into a new window of its own; a host without it

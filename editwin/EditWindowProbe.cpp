@@ -34,6 +34,13 @@ int16_t EditWindowProbe::Mode() const { return w_.Mode; }
 bool EditWindowProbe::Painting() const { return w_.tools_->Painting(); }
 bool EditWindowProbe::PreviewActive() const { return w_.pickers_->PreviewActive(); }
 bool EditWindowProbe::GridShown() const { return w_.view_->GridShown(); }
+const TileProperties& EditWindowProbe::Properties() const { return w_.view_->Properties(); }
+bool EditWindowProbe::PropertiesShown() const { return w_.view_->PropertiesShown(); }
+bool EditWindowProbe::Animating() const { return w_.view_->Animating(); }
+int EditWindowProbe::FrameSlot() const { return w_.view_->FrameSlot(); }
+bool EditWindowProbe::AnimationTimerRunning() const { return w_.view_->AnimationTimerRunning(); }
+void EditWindowProbe::NextFrame() const { w_.view_->NextFrame(); }
+void EditWindowProbe::SetFrameInterval(int milliseconds) const { w_.view_->SetFrameInterval(milliseconds); }
 int EditWindowProbe::ToolIndex() const {
     return w_.tools_->ToolIndex();
 }
@@ -122,6 +129,8 @@ QAction* EditWindowProbe::mnuEditSelectAll() const { return w_.mnuEditSelectAll;
 QAction* EditWindowProbe::mnuEditSelectNone() const { return w_.mnuEditSelectNone; }
 QAction* EditWindowProbe::mnuEditReplace() const { return w_.mnuEditReplace; }
 QAction* EditWindowProbe::mnuViewGrid() const { return w_.mnuViewGrid; }
+QAction* EditWindowProbe::mnuViewTileProperties() const { return w_.mnuViewTileProperties; }
+QAction* EditWindowProbe::mnuViewAnimateTiles() const { return w_.mnuViewAnimateTiles; }
 QAction* EditWindowProbe::mnuTools(int index) const { return w_.tools_->mnuTools(index); }
 QAction* EditWindowProbe::mnuViewZoomIn() const { return w_.mnuViewZoomIn; }
 QAction* EditWindowProbe::mnuViewZoomOut() const { return w_.mnuViewZoomOut; }
@@ -130,3 +139,8 @@ QAction* EditWindowProbe::mnuLevelProperties() const { return w_.mnuLevelPropert
 QAction* EditWindowProbe::mnuLevelShift() const { return w_.mnuLevelShift; }
 QAction* EditWindowProbe::mnuLevelStatistics() const { return w_.mnuLevelStatistics; }
 QAction* EditWindowProbe::mnuLevelPlay() const { return w_.mnuLevelPlay; }
+QAction* EditWindowProbe::mnuFileExportImage() const { return w_.mnuFileExportImage; }
+QAction* EditWindowProbe::mnuViewShowTiles() const { return w_.mnuViewShowTiles; }
+QAction* EditWindowProbe::mnuViewShowSprites() const { return w_.mnuViewShowSprites; }
+QAction* EditWindowProbe::mnuToolsTileMode() const { return w_.mnuToolsTileMode; }
+QAction* EditWindowProbe::mnuToolsSpriteMode() const { return w_.mnuToolsSpriteMode; }

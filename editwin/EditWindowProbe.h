@@ -23,6 +23,7 @@ class QToolButton;
 class RecentFilesMenu;
 class SpriteSet;
 class StampTool;
+class TileProperties;
 class TileSet;
 class frmEdit;
 class frmStatistics;
@@ -55,6 +56,16 @@ public:
     bool Painting() const;  // a gesture on the edit area is under way
     bool PreviewActive() const;  // the level preview is held open
     bool GridShown() const;
+    // What each tile does: the window's table, whether View/Tile Properties and View/Animate
+    // Tiles are on, the animation's frame slot and timer, and what its timer does each frame.
+    const TileProperties& Properties() const;
+    bool PropertiesShown() const;
+    bool Animating() const;
+    int FrameSlot() const;
+    bool AnimationTimerRunning() const;
+    void NextFrame() const;
+    // The animation timer's period, so that a test's own NextFrame calls are its only frames.
+    void SetFrameInterval(int milliseconds) const;
     // The tool in use: its place in the Tools menu, or -1 for the stamp Paste made.
     int ToolIndex() const;
     // The selected rectangle of cells (empty: none), and setting it as the select tool does.
@@ -139,6 +150,8 @@ public:
     QAction* mnuEditSelectNone() const;
     QAction* mnuEditReplace() const;
     QAction* mnuViewGrid() const;
+    QAction* mnuViewTileProperties() const;
+    QAction* mnuViewAnimateTiles() const;
     QAction* mnuTools(int index) const;
     QAction* mnuViewZoomIn() const;
     QAction* mnuViewZoomOut() const;
@@ -147,6 +160,11 @@ public:
     QAction* mnuLevelShift() const;
     QAction* mnuLevelStatistics() const;
     QAction* mnuLevelPlay() const;
+    QAction* mnuFileExportImage() const;
+    QAction* mnuViewShowTiles() const;
+    QAction* mnuViewShowSprites() const;
+    QAction* mnuToolsTileMode() const;
+    QAction* mnuToolsSpriteMode() const;
 
 private:
     frmEdit& w_;

@@ -4,6 +4,7 @@
 #include <QEvent>
 #include <QPainter>
 #include <QScrollBar>
+#include <QTimer>
 #include <QWheelEvent>
 
 #include <algorithm>
@@ -50,12 +51,16 @@ LevelView::LevelView(QWidget* window, const ToolCanvas& canvas) : QObject(window
         bar->setFocusPolicy(Qt::NoFocus);
         connect(bar, &QScrollBar::valueChanged, this, [this] {
             if (!holdsRedraw || !holdsRedraw()) RedrawLevel();
+            if (viewMoved) viewMoved();
         });
     }
     cmdLevelPreview_ = new PressButton(picEditHolder_);
     cmdLevelPreview_->resize(kBarThickness, kBarThickness);
     cmdLevelPreview_->setIcon(QPixmap::fromImage(LevelPreviewPicture()));
     cmdLevelPreview_->setIconSize(QSize(13, 13));
+    animationTimer_ = new QTimer(this);
+    animationTimer_->setInterval(TileProperties::kFrameMilliseconds);
+    connect(animationTimer_, &QTimer::timeout, this, [this] { NextFrame(); });
 }
 
 LevelView::~LevelView() = default;
@@ -115,6 +120,76 @@ void LevelView::SetGridShown(bool shown) {
     RedrawLevel();
 }
 
+// ---- What the tiles do ------------------------------------------------------------
+
+void LevelView::SetTileProperties(const TileProperties& properties) {
+    properties_ = properties;
+    ++graphics_;
+    UpdateAnimationTimer();
+}
+
+void LevelView::SetPropertiesShown(bool shown) {
+    propertiesShown_ = shown;
+    RedrawLevel();
+}
+
+void LevelView::SetAnimating(bool on) {
+    animating_ = on;
+    // Stopped, the cells show the tiles placed in them.
+    if (!on) frameSlot_ = 0;
+    UpdateAnimationTimer();
+    RedrawLevel();
+}
+
+bool LevelView::AnimationTimerRunning() const { return animationTimer_->isActive(); }
+
+void LevelView::SetFrameInterval(int milliseconds) { animationTimer_->setInterval(milliseconds); }
+
+void LevelView::NextFrame() {
+    frameSlot_ = (frameSlot_ + 1) % 4;
+    RedrawLevel();
+    UpdateAnimationTimer();
+}
+
+TileLook LevelView::Look() const {
+    TileLook look;
+    look.properties = &properties_;
+    look.overlay = propertiesShown_;
+    look.frameSlot = animating_ ? frameSlot_ : 0;
+    if (overlayGraphics_ != graphics_) {
+        overlayCache_.Clear();
+        overlayGraphics_ = graphics_;
+    }
+    look.cache = &overlayCache_;
+    return look;
+}
+
+bool LevelView::LoopInView() const {
+    if (!properties_.Known()) return false;
+    const Level& level = canvas_.CanvasLevel();
+    const int sx = scrEditX_->value(), sy = scrEditY_->value();
+    const int right = std::min<int>(level.Width(), sx + tiles_.PixelWToTiles(picEdit_->width()));
+    const int bottom = std::min<int>(level.Height(), sy + tiles_.PixelHToTiles(picEdit_->height()));
+    const std::vector<int16_t>& cells = level.TilePlane();
+    for (int y = std::max(sy, 0); y < bottom; ++y)
+        for (int x = std::max(sx, 0); x < right; ++x)
+            if (properties_.Animates(cells[static_cast<std::size_t>(y) * level.Width() + x])) return true;
+    return false;
+}
+
+void LevelView::UpdateAnimationTimer() {
+    const bool run = animating_ && LoopInView();
+    if (run && !animationTimer_->isActive())
+        animationTimer_->start();
+    else if (!run && animationTimer_->isActive())
+        animationTimer_->stop();
+}
+
+void LevelView::SetPlanesShown(unsigned planes) {
+    planesShown_ = planes & Level::kBothPlanes;
+    RedrawLevel();
+}
+
 // ---- Layout and drawing -----------------------------------------------------------
 
 void LevelView::picEditHolder_Resize() {
@@ -138,6 +213,7 @@ void LevelView::picEditHolder_Resize() {
 
     cmdLevelPreview_->move(w - pw, h - ph);
     picEdit_->setGeometry(0, 0, w - by, h - bx);
+    if (viewMoved) viewMoved();
 }
 
 void LevelView::RedrawLevel() {
@@ -159,13 +235,16 @@ LevelView::ShownFrom LevelView::ShownNow() const {
             tiles_.Zoom(),
             graphics_,
             gridShown_,
+            planesShown_,
             canvas_.Selection(),
             tool ? tool->Outline() : levelcells::CellRect{},
             canvas_.Marked(),
             level.Width(),
             level.Height(),
             level.Number(),
-            ButtonShadowColour()};
+            ButtonShadowColour(),
+            propertiesShown_ && properties_.Known(),
+            animating_ ? frameSlot_ : 0};
 }
 
 bool LevelView::ShownStillFits() const {
@@ -195,6 +274,8 @@ void LevelView::DrawShown() {
     // A tool's cells drawn over the level are not the level's: such a picture is not kept.
     const EditTool* shownTool = tools_ ? tools_->ShownTool() : nullptr;
     shownValid_ = !(shownTool && shownTool->Previewing());
+    // The view may have moved onto loops or off them.
+    UpdateAnimationTimer();
 }
 
 void LevelView::PaintPart(QPainter& painter, const QRect& part) {
@@ -233,6 +314,8 @@ void LevelView::RedrawCells(std::span<const levelcells::CellRect> changed) {
             RedrawLevel();
             return;
         }
+    // A tile of a loop may have been painted into view.
+    UpdateAnimationTimer();
 }
 
 bool LevelView::DrawShownCells(const levelcells::CellRect& cells) {
@@ -262,7 +345,9 @@ bool LevelView::DrawShownCells(const levelcells::CellRect& cells) {
     // The objects that can reach those cells, but none the whole area leaves out.
     const int spriteX = std::max(sx - Level::kSpriteReach, left - reachX);
     const int spriteY = std::max(sy - Level::kSpriteReach, top - reachY);
-    level.DisplayCells(part, left, top, right - left, bottom - top, spriteX, spriteY, tiles_, sprites_, 0, 0);
+    const TileLook look = Look();
+    level.DisplayCells(part, left, top, right - left, bottom - top, spriteX, spriteY, tiles_, sprites_, 0, 0,
+                       planesShown_, &look);
     DrawOverlays(shown_, pixels);
     picEdit_->repaint(pixels);
     return true;
@@ -273,12 +358,13 @@ void LevelView::picEdit_Paint(QImage& surface) {
     const auto sx = static_cast<int16_t>(scrEditX_->value()), sy = static_cast<int16_t>(scrEditY_->value());
     // A tool that draws on release shows its cells over a copy of the level.
     const EditTool* tool = tools_ ? tools_->ShownTool() : nullptr;
+    const TileLook look = Look();
     if (tool && tool->Previewing()) {
         Level shown = level;
         tool->Preview(shown);
-        shown.Display(surface, sx, sy, tiles_, sprites_, 0, 0, -1, -1);
+        shown.Display(surface, sx, sy, tiles_, sprites_, 0, 0, -1, -1, planesShown_, &look);
     } else {
-        level.Display(surface, sx, sy, tiles_, sprites_, 0, 0, -1, -1);
+        level.Display(surface, sx, sy, tiles_, sprites_, 0, 0, -1, -1, planesShown_, &look);
     }
     DrawOverlays(surface);
 }

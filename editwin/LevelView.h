@@ -20,6 +20,8 @@
 
 #include "LevelCells.h"
 #include "SpriteSet.h"
+#include "TileLook.h"
+#include "TileProperties.h"
 #include "TileSet.h"
 
 class PictureBox;
@@ -27,6 +29,7 @@ class PressButton;
 class QImage;
 class QPainter;
 class QScrollBar;
+class QTimer;
 class QWidget;
 class ToolCanvas;
 class ToolHost;
@@ -44,6 +47,8 @@ public:
     std::function<bool()> holdsRedraw;
     // The pointer left the edit area.
     std::function<void()> pointerLeft;
+    // The part of the level on view may have moved: a scroll, a zoom or a new size of the area.
+    std::function<void()> viewMoved;
 
     // ---- Graphics and zoom ----
     // Copies sharing the pictures, at zoom 0.
@@ -63,6 +68,30 @@ public:
 
     bool GridShown() const { return gridShown_; }
     void SetGridShown(bool shown);
+    // The planes drawn (Level::Planes): a hidden one is left out of the edit area.
+    unsigned PlanesShown() const { return planesShown_; }
+    void SetPlanesShown(unsigned planes);
+
+    // ---- What the tiles do ----
+    // The episode's table of tile properties (unknown: no overlay, no animation).
+    void SetTileProperties(const TileProperties& properties);
+    const TileProperties& Properties() const { return properties_; }
+    // View/Tile Properties: each cell shows over it what its tile does.
+    bool PropertiesShown() const { return propertiesShown_; }
+    void SetPropertiesShown(bool shown);
+    // View/Animate Tiles: the cells show the game's loops, a frame each
+    // TileProperties::kFrameMilliseconds. The timer runs only while this is on and a tile
+    // of a loop is in view.
+    bool Animating() const { return animating_; }
+    void SetAnimating(bool on);
+    bool AnimationTimerRunning() const;
+    // The game's frame slot (0..3) the cells show, and what the timer does each frame:
+    // the next slot, drawn.
+    int FrameSlot() const { return frameSlot_; }
+    void NextFrame();
+    // The timer's period (TileProperties::kFrameMilliseconds); tests that drive the frames
+    // themselves make it longer than they run.
+    void SetFrameInterval(int milliseconds);
 
     // ---- Layout and drawing ----
     void picEditHolder_Resize();
@@ -114,9 +143,12 @@ private:
         int16_t zoom = 0;
         uint64_t graphics = 0;
         bool grid = false;
+        unsigned planes = 0;
         levelcells::CellRect selection, outline, marked;
         int16_t width = 0, height = 0, number = 0;
         QRgb filler = 0;
+        bool overlay = false;
+        int frameSlot = 0;
         bool operator==(const ShownFrom&) const = default;
     };
     ShownFrom ShownNow() const;
@@ -128,12 +160,19 @@ private:
     void DrawShown();
     // A paint of part of the edit area: shows that part of the kept picture.
     void PaintPart(QPainter& painter, const QRect& part);
+    // The frame and overlay the cells are drawn with.
+    TileLook Look() const;
+    // Starts the animation's timer when it is on and a tile of a loop is in view, else
+    // stops it.
+    void UpdateAnimationTimer();
+    bool LoopInView() const;
 
     const ToolCanvas& canvas_;
     const ToolHost* tools_ = nullptr;
     TileSet tiles_;
     SpriteSet sprites_;
     bool gridShown_ = false;
+    unsigned planesShown_ = 3;
     PictureBox* picEditHolder_;
     PictureBox* picEdit_;
     QScrollBar* scrEditX_;
@@ -147,4 +186,12 @@ private:
     std::vector<int16_t> shownTiles_, shownInfo_;
     uint64_t graphics_ = 0;  // counts changes of the tile and sprite sets and their zoom
     int wheelZoom_ = 0;  // Ctrl+wheel angle not yet turned into a zoom step
+    TileProperties properties_;
+    bool propertiesShown_ = false;
+    bool animating_ = false;
+    int frameSlot_ = 0;
+    QTimer* animationTimer_;
+    // Overlaid tile pictures, for the graphics_ they were made for.
+    mutable TileOverlayCache overlayCache_;
+    mutable uint64_t overlayGraphics_ = 0;
 };

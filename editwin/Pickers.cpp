@@ -21,6 +21,7 @@
 #include "PictureBox.h"
 #include "PopupPalette.h"
 #include "PressButton.h"
+#include "TileText.h"
 #include "ZoomedGraphics.h"
 
 namespace {
@@ -163,7 +164,7 @@ void Pickers::CreatePalettes() {
     tilePalette_->currentItem = [this](Qt::MouseButtons Button) { return selectedTiles_[ButtonSlot(Button)]; };
     tilePalette_->selectAt = [this](Qt::MouseButtons Button, int16_t X, int16_t Y) { SelectTileAt(Button, X, Y); };
     tilePalette_->marks = [this](int item) { return HeldMarks(item); };
-    tilePalette_->describe = [](int item) { return QStringLiteral("tile %1").arg(item); };
+    tilePalette_->describe = [this](int item) { return TileText(item, view_.Properties()); };
 
     spritePalette_ = std::make_unique<PopupPalette>(window_, cmdSprites_, picSpriteSelector_, scrSpriteSelector_);
     spritePalette_->itemSize = [this] {
@@ -242,6 +243,7 @@ void Pickers::SetSelectedTile(int Index, int16_t Tile) {
     const int rw = std::max(TileSizeAtZoom(view_.Tiles(), kPickerZoom).width(), 1);
     const int v = Tile - (scrTiles_->width() / rw) / 2;
     scrTiles_->setValue(std::clamp(v, scrTiles_->minimum(), scrTiles_->maximum()));
+    if (choiceChanged) choiceChanged();
 }
 
 void Pickers::picSelectedTile_Paint(int Index, QImage& surface) {
@@ -319,7 +321,7 @@ bool Pickers::eventFilter(QObject* watched, QEvent* event) {
         auto* help = static_cast<QHelpEvent*>(event);
         const double x = help->pos().x() - picTiles_->contentsRect().left();
         if (view_.Tiles().Count() > 0)
-            QToolTip::showText(help->globalPos(), QStringLiteral("tile %1").arg(StripTileAt(x)), picTiles_);
+            QToolTip::showText(help->globalPos(), TileText(StripTileAt(x), view_.Properties()), picTiles_);
         else
             QToolTip::hideText();
         return true;
@@ -334,6 +336,7 @@ void Pickers::SetSelectedSprite(int16_t Sprite) {
     picSelectedSprite_->update();
     lblSelectedSprite_->setText(QString::number(Sprite));
     if (picSpriteSelector_->isVisible()) picSpriteSelector_->update();
+    if (choiceChanged) choiceChanged();
 }
 
 // A sprite larger than the box shows its top-left part; one that cannot be drawn

@@ -34,6 +34,8 @@ public:
 
     // A palette opens in its mode: 0 tiles, 1 sprites.
     std::function<void(int mode)> chooseMode;
+    // A tile or the sprite was chosen.
+    std::function<void()> choiceChanged;
 
     // ---- Selections ----
     int16_t SelectedTile(int slot) const { return selectedTiles_[slot]; }

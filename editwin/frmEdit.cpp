@@ -76,6 +76,11 @@ frmEdit::~frmEdit() {
         if (auto* watch = dynamic_cast<ReleaseWatch*>(child)) watch->Stop();
 }
 
+int frmEdit::NextUntitledNumber() {
+    static int last = 0;
+    return ++last;
+}
+
 QString frmEdit::FileName() const { return FileNameFromBytes(document_.FileName()); }
 
 QSize frmEdit::sizeHint() const { return {kInnerWidth, kInnerHeight}; }
@@ -84,6 +89,7 @@ void frmEdit::CreateControls() {
     // The edit area with its scroll bars and the preview button.
     view_ = new LevelView(this, *this);
     view_->pointerLeft = [this] { UpdatePointer({-1, -1}, false); };
+    view_->viewMoved = [this] { Tell(Shown::View); };
 
     // The tool strip.
     picTools = new PictureBox(this);
@@ -93,12 +99,14 @@ void frmEdit::CreateControls() {
     // The tile strip, the selected tiles and sprite, the palettes and the preview.
     pickers_ = new Pickers(this, picTools, *view_, *this);
     pickers_->chooseMode = [this](int mode) { optMode[mode]->setChecked(true); };
+    pickers_->choiceChanged = [this] { Tell(Shown::Choice); };
     view_->holdsRedraw = [this] { return pickers_->PreviewActive(); };
 
     tools_ = new ToolHost(picTools, *view_, *this);
     view_->SetTools(tools_);
     PictureBox* edit = view_->picEdit();
     edit->onMouseDown = [this](Qt::MouseButtons b, Qt::KeyboardModifiers s, double x, double y) {
+        if (RefusePaintInHiddenPlane(s)) return;
         tools_->picEdit_MouseDown(b, s, x, y);
     };
     edit->onMouseMove = [this](Qt::MouseButtons b, Qt::KeyboardModifiers s, double x, double y) {
@@ -126,7 +134,9 @@ void frmEdit::CreateControls() {
     }
     optMode[0]->setChecked(true);
     connect(modeGroup_, &QButtonGroup::idToggled, this, [this](int id, bool checked) {
-        if (checked) optMode_Click(id);
+        if (!checked) return;
+        optMode_Click(id);
+        (id == 0 ? mnuToolsTileMode : mnuToolsSpriteMode)->setChecked(true);
     });
     lblPosition = new QLabel(QStringLiteral("0, 0"), picTools);
     lblPosition->setGeometry(584, 0, 81, 17);
@@ -185,18 +195,29 @@ void frmEdit::BuildMenus() {
     view->addSeparator();
     mnuViewGrid = item(view, QStringLiteral("&Grid"), QKeySequence(Qt::CTRL | Qt::Key_G), [this] { mnuViewGrid_Click(); });
     mnuViewGrid->setCheckable(true);
+    mnuViewTileProperties = item(view, QStringLiteral("&Tile Properties"), QKeySequence(Qt::CTRL | Qt::Key_T),
+                                 [this] { mnuViewTileProperties_Click(); });
+    mnuViewTileProperties->setCheckable(true);
+    mnuViewAnimateTiles = item(view, QStringLiteral("&Animate Tiles"), QKeySequence(Qt::CTRL | Qt::Key_M),
+                               [this] { mnuViewAnimateTiles_Click(); });
+    mnuViewAnimateTiles->setCheckable(true);
+    // Both need the game's table: greyed, with the reason as their tooltip, until it is known.
+    view->setToolTipsVisible(true);
+    SetTileProperties(TileProperties());
 
     QMenu* level = new QMenu(QStringLiteral("&Level"), this);
-    mnuLevelProperties = item(level, QStringLiteral("&Properties"), QKeySequence(), [this] { mnuLevelProperties_Click(); });
+    mnuLevelProperties = item(level, QStringLiteral("&Properties"), QKeySequence(Qt::CTRL | Qt::Key_P), [this] { mnuLevelProperties_Click(); });
     mnuLevelShift = item(level, QStringLiteral("S&hift..."), QKeySequence(), [this] { mnuLevelShift_Click(); });
-    mnuLevelStatistics = item(level, QStringLiteral("&Statistics..."), QKeySequence(), [this] { mnuLevelStatistics_Click(); });
+    mnuLevelStatistics = item(level, QStringLiteral("&Statistics..."), QKeySequence(Qt::CTRL | Qt::Key_I), [this] { mnuLevelStatistics_Click(); });
     level->addSeparator();
     mnuLevelPlay = item(level, QStringLiteral("Play in &DOSBox"), QKeySequence(Qt::Key_F5), [this] { mnuLevelPlay_Click(); });
     // A greyed Play says why in its tooltip.
     level->setToolTipsVisible(true);
     connect(level, &QMenu::aboutToShow, this, [this] { UpdatePlayCommand(); });
 
-    menus_ = {file, BuildEditMenu(), view, tools_->BuildToolsMenu(this), level};
+    QMenu* toolsMenu = tools_->BuildToolsMenu(this);
+    BuildWorkbenchItems(file, view, toolsMenu);
+    menus_ = {file, BuildEditMenu(), view, toolsMenu, level};
 }
 
 // ---- Document -------------------------------------------------------------------
@@ -210,15 +231,35 @@ void frmEdit::SetTiles(const TileSet& Tiles) {
 
 void frmEdit::SetSprites(const SpriteSet& Sprites) { view_->SetSprites(Sprites); }
 
+void frmEdit::SetTileProperties(const TileProperties& properties, const QString& message) {
+    view_->SetTileProperties(properties);
+    const bool known = properties.Known();
+    const QString why = known ? QString()
+                              : QStringLiteral("The game's tile properties of this episode are not known: its folder "
+                                               "holds no KEENn.EXE or TILEINFO.CKn that could be read.");
+    for (QAction* action : {mnuViewTileProperties, mnuViewAnimateTiles}) {
+        action->setEnabled(known);
+        action->setToolTip(why.isEmpty() ? action->text().remove(QLatin1Char('&')) : why);
+    }
+    if (!message.isEmpty()) StatusMessage(message);
+}
+
+void frmEdit::UseEpisodeGraphics(int16_t episode) {
+    if (!host_) return;
+    SetTiles(host_->TileSets(static_cast<int16_t>(episode - 1)));
+    SetSprites(host_->SpriteSets(static_cast<int16_t>(episode - 1)));
+    SetTileProperties(host_->TilePropertiesOf(episode), host_->TakeTilePropertiesMessage(episode));
+}
+
 void frmEdit::SetSelectedTile(int Index, int16_t Tile) { pickers_->SetSelectedTile(Index, Tile); }
 
 void frmEdit::SetSelectedSprite(int16_t Sprite) { pickers_->SetSelectedSprite(Sprite); }
 
 void frmEdit::NewLevel(int16_t w, int16_t h, int16_t Episode, int16_t levelnum) {
     document_.New(w, h, Episode, levelnum);
+    untitledNumber_ = NextUntitledNumber();
     KeepSelectionInLevel();
     UpdateEditMenu();
-    setWindowTitle(QString());
 }
 
 LevelResult frmEdit::LoadLevel(const QString& Filename) {
@@ -226,7 +267,6 @@ LevelResult frmEdit::LoadLevel(const QString& Filename) {
     if (!result) return result;
     KeepSelectionInLevel();
     UpdateEditMenu();
-    setWindowTitle(FileNameForDisplay(Filename));
     // The level comes back at the zoom its window had when it last closed.
     if (const std::optional<int> zoom = StateFile().Zoom(Filename)) view_->SetViewZoom(*zoom);
     return result;
@@ -374,10 +414,9 @@ bool frmEdit::SaveAsWithProposedName(const QString& proposed) {
 }
 
 bool frmEdit::SaveTo(const QString& file) {
-    const bool renamed = file != FileName();
     // On failure the window keeps its name: the level is still only where it was before.
     if (!ReportSave(this, file, document_.SaveAs(FileNameBytes(file), levelfile::PlaneCoding::RunLength))) return false;
-    if (renamed) setWindowTitle(FileNameForDisplay(file));
+    UpdateTitle();
     RemoveRecoveryCopy();
     StateFile().RememberLevel(file);
     return true;
@@ -409,11 +448,6 @@ void frmEdit::BringToFront() {
         outer->raise();
         outer->activateWindow();
     }
-}
-
-QString frmEdit::DocumentName() const {
-    if (document_.FileName().empty()) return QStringLiteral("Untitled");
-    return FileNameForDisplay(QFileInfo(FileName()).fileName());
 }
 
 void frmEdit::mnuFileClose_Click() {
@@ -511,8 +545,7 @@ void frmEdit::mnuLevelProperties_Click() {
     document_.SetProperties(width, height, episode, number, "Properties", dialog.AcrossAnchor(), dialog.DownAnchor());
     UpdateEditMenu();
     if (host_) {
-        SetTiles(host_->TileSets(episode - 1));
-        SetSprites(host_->SpriteSets(episode - 1));
+        UseEpisodeGraphics(episode);
     } else {
         SetTiles(TileSet(view_->Tiles()));
         SetSprites(SpriteSet(view_->Sprites()));

@@ -14,13 +14,18 @@
 //   frmEditRecovery.cpp the recovery copy of a level with unsaved changes
 //   frmEditPlay.cpp     Level/Play in DOSBox
 //   frmEditTools.cpp   the selection, the clipboard, Replace, the grid and the status bar
+//   frmEditWorkbench.cpp the title and its modified mark, the shown planes, the mode
+//                      commands, File/Export Image and what the main window's docks see
 #pragma once
 
+#include <QImage>
 #include <QPointer>
+#include <QRect>
 #include <QString>
 #include <QWidget>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -30,6 +35,7 @@
 #include "LevelDocument.h"
 #include "LevelStats.h"
 #include "SpriteSet.h"
+#include "TileProperties.h"
 #include "TileSet.h"
 #include "ToolHost.h"
 
@@ -69,6 +75,9 @@ public:
     // ---- Document ----
     void SetTiles(const TileSet& Tiles);
     void SetSprites(const SpriteSet& Sprites);
+    // What each tile does (unknown: no overlay, animation or names); a message says why a
+    // table could not be read, shown in the status bar.
+    void SetTileProperties(const TileProperties& properties, const QString& message = QString());
     void NewLevel(int16_t w, int16_t h, int16_t Episode, int16_t levelnum);
     // On failure the window keeps its previous level and file name and reports why.
     LevelResult LoadLevel(const QString& Filename);
@@ -104,6 +113,8 @@ public:
     void mnuViewZoomOut_Click();
     void mnuView1xZoom_Click();
     void mnuViewGrid_Click();
+    void mnuViewTileProperties_Click();
+    void mnuViewAnimateTiles_Click();
     void mnuLevelProperties_Click();
     // Moves the cells inside the border by the numbers a small dialog asks for, as one step.
     void mnuLevelShift_Click();
@@ -154,6 +165,47 @@ public:
 
     // The designed inner size, 688 x 472 pixels.
     QSize sizeHint() const override;
+
+    // ---- The workbench (frmEditWorkbench.cpp) ----
+    // What the main window's docks follow: told after each change of the level (a
+    // gesture, an undo, a command), of the part on view (a scroll, a zoom, a new size) and
+    // of the chosen tiles and sprite. One listener, the host's.
+    enum class Shown { Level, View, Choice };
+    std::function<void(Shown)> shownChanged;
+    const Level& ShownLevel() const { return document_.CurrentLevel(); }
+    // The window's graphics, at the edit area's zoom.
+    const TileSet& ShownTiles() const;
+    const SpriteSet& ShownSprites() const;
+    // What each of those tiles does (unknown without the game's table).
+    const TileProperties& ShownProperties() const;
+    int16_t ChosenTile(int slot) const;
+    int16_t ChosenSprite() const;
+    // A dock's pick: the tile of a button's slot (0 left, 1 right) or the sprite, which
+    // also puts the window in the mode that paints it.
+    void ChooseTile(int slot, int16_t tile);
+    void ChooseSprite(int16_t sprite);
+    // The cells the edit area shows: the first column and row, and how many it covers
+    // across and down (a part-covered one counted), as far as the level reaches.
+    QRect CellsOnView() const;
+    // Scrolls so that cell (x, y) is about the middle of the edit area, as far as the bars go.
+    void CentreViewOn(int x, int y);
+
+    // A picture of the level as File/Export Image writes it: the whole level or the cells
+    // on view, at a zoom (cells of 16 x 2^zoom pixels), with or without the objects and the
+    // grid. A null image when it cannot be made (too large, out of memory).
+    struct PictureOptions {
+        bool wholeLevel = true;
+        int zoom = 0;
+        bool sprites = true;
+        bool grid = false;
+    };
+    QImage LevelPicture(const PictureOptions& options) const;
+    // The largest picture Export Image makes, in pixels, and the longest side PNG takes.
+    static constexpr long long kMaxPicturePixels = 1LL << 27;
+    static constexpr long long kMaxPictureSide = 1000000;
+    void mnuFileExportImage_Click();
+    void mnuViewShowTiles_Click();
+    void mnuViewShowSprites_Click();
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -219,6 +271,8 @@ private:
     // The selection's size beside it while a gesture drags it; hidden otherwise.
     void ShowDragSize();
     QWidget* OuterWindow();
+    // The graphics and tile properties of episode 1..3 from the host.
+    void UseEpisodeGraphics(int16_t episode);
     // The Edit menu, and its items' text and greying from the history.
     QMenu* BuildEditMenu();
     void UpdateEditMenu();
@@ -233,6 +287,17 @@ private:
     void RemoveRecoveryCopy();
     // A copy that could not be written, told to the user once per window.
     void TellRecoveryFailure(const std::string& why);
+    // The workbench's parts of the window: its menu items, and the link to the docks.
+    void BuildWorkbenchItems(QMenu* file, QMenu* view, QMenu* tools);
+    void Tell(Shown what) {
+        if (shownChanged) shownChanged(what);
+    }
+    // The title: the file's name, or "Untitled N" for a level never saved, with the
+    // modified mark, which follows the document.
+    void UpdateTitle();
+    // A press that would paint a plane that is hidden: refused with a word in the status
+    // bar. True when refused.
+    bool RefusePaintInHiddenPlane(Qt::KeyboardModifiers Shift);
 
     EditHost* host_;
 
@@ -264,6 +329,9 @@ private:
         bool traced = false;
     };
     Deferred deferred_[4];
+    int untitledNumber_ = 0;
+    // The N of the next "Untitled N": counted through the run, as each new level asks.
+    static int NextUntitledNumber();  // the N of "Untitled N", given at the first title without a file
     QList<QMenu*> menus_;
     QButtonGroup* modeGroup_;
     PictureBox* picTools;
@@ -296,6 +364,8 @@ private:
     QAction* mnuEditSelectNone;
     QAction* mnuEditReplace;
     QAction* mnuViewGrid;
+    QAction* mnuViewTileProperties;
+    QAction* mnuViewAnimateTiles;
     QAction* mnuViewZoomIn;
     QAction* mnuViewZoomOut;
     QAction* mnuView1xZoom;
@@ -303,4 +373,9 @@ private:
     QAction* mnuLevelShift;
     QAction* mnuLevelStatistics;
     QAction* mnuLevelPlay;
+    QAction* mnuFileExportImage;
+    QAction* mnuViewShowTiles;
+    QAction* mnuViewShowSprites;
+    QAction* mnuToolsTileMode;
+    QAction* mnuToolsSpriteMode;
 };

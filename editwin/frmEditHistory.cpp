@@ -50,12 +50,14 @@ void frmEdit::UpdateEditMenu() {
     mnuEditUndo->setEnabled(document_.CanUndo());
     mnuEditRedo->setText(caption(QStringLiteral("&Redo"), document_.RedoName()));
     mnuEditRedo->setEnabled(document_.CanRedo());
-    // Every change of the level's history passes here, so here its recovery copy is told,
-    // the status bar says what the cell under the pointer now holds, and the statistics
-    // window shows the change.
+    // Every change of the level's history passes here, so here its recovery copy, the
+    // title's modified mark, the docks and the statistics window are told, and the status
+    // bar says what the cell under the pointer now holds.
     TickRecovery();
     RefreshPointer();
     RefreshStatistics();
+    UpdateTitle();
+    Tell(Shown::Level);
 }
 
 void frmEdit::mnuEditUndo_Click() { MoveThroughHistory(false); }
@@ -73,8 +75,7 @@ void frmEdit::MoveThroughHistory(bool forward) {
     // A step of Level/Properties may have brought another episode back: its graphics too.
     const int16_t episode = CurrentLevel().Episode();
     if (episode != episodeBefore && host_ && episode >= 1 && episode <= 3 && host_->GraphicsLoaded(episode)) {
-        SetTiles(host_->TileSets(static_cast<int16_t>(episode - 1)));
-        SetSprites(host_->SpriteSets(static_cast<int16_t>(episode - 1)));
+        UseEpisodeGraphics(episode);
     }
     // Scroll ranges for the level's size now (bars beyond the new range move back), then
     // the edit area and, when it is held open, the preview.

@@ -52,6 +52,8 @@ void frmEdit::UpdatePlayCommand() {
 levelstats::CheckContext frmEdit::CheckContextNow() const {
     levelstats::CheckContext context;
     if (view_->Tiles().Count() > 0) context.tileCount = view_->Tiles().Count();
+    // The rules that need the game's tile table run when the episode has one.
+    if (view_->Properties().Known()) context.properties = &view_->Properties();
     // A map's entrances lead to the level files in its own folder.
     if (!document_.FilePath().empty()) {
         std::string folder, name;

@@ -65,7 +65,7 @@ bool frmEdit::RecoverLevel(const Level& level, const QString& Filename, const fi
     // asked there. It differs from its file (or has none) whatever is undone.
     document_.Recover(level, FileNameBytes(Filename), stamp);
     KeepSelectionInLevel();
-    setWindowTitle(FileNameForDisplay(Filename));
+    if (Filename.isEmpty() && untitledNumber_ == 0) untitledNumber_ = NextUntitledNumber();
     UpdateEditMenu();
     recovery::RecoveryKeeper* keeper = Keeper();
     if (keeper && !keeper->KeepNow()) return false;

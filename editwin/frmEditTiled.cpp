@@ -14,10 +14,8 @@
 #include "Utils.h"
 #include "cCommonDialog.h"
 
-void frmEdit::ImportLevel(const Level& level) {
-    RecoverLevel(level, QString());
-    setWindowTitle(QString());
-}
+// A level never saved, changed: "Untitled N" with the modified mark.
+void frmEdit::ImportLevel(const Level& level) { RecoverLevel(level, QString()); }
 
 void frmEdit::mnuFileExportTiled_Click() {
     // The map is named after the level's file, in its folder; a level never saved offers

@@ -19,6 +19,8 @@
 #include "Picture.h"
 #include "PickerMath.h"
 #include "StampTool.h"
+#include "TileText.h"
+#include "ZoomedGraphics.h"
 #include "LevelView.h"
 #include "Pickers.h"
 #include "PictureBox.h"
@@ -207,6 +209,27 @@ void frmEdit::mnuEditReplace_Click() {
     frmReplace dialog(objects, !selection_.Empty(), owner ? owner : this);
     dialog.txtFind->setValue(PaintValue(Qt::LeftButton).value_or(0));
     dialog.txtReplace->setValue(PaintValue(Qt::RightButton).value_or(0));
+    if (objects) {
+        const int16_t episode = CurrentLevel().Episode();
+        const bool map = CurrentLevel().Number() == levelstats::kMapLevelNumber;
+        dialog.ShowItems(nullptr, [episode, map](int value) {
+            if (value == 0) return QStringLiteral("no object");
+            return QString::fromStdString(levelstats::ObjectLabel(episode, static_cast<int16_t>(value), map));
+        });
+    } else {
+        // The tiles as the palette draws them, named as the status bar names them.
+        const TileSet tiles = TilesAtZoom(view_->Tiles(), kPickerZoom);
+        const TileProperties& properties = view_->Properties();
+        dialog.ShowItems(
+            [tiles](int tile) {
+                if (tiles.Count() == 0 || tile < 0 || tile >= tiles.Count()) return QPixmap();
+                QImage picture(DrawnPixels(tiles.RenderWidth()), DrawnPixels(tiles.RenderHeight()), QImage::Format_RGB32);
+                picture.fill(ButtonShadowColour());
+                tiles.Draw(static_cast<int16_t>(tile), picture, 0, 0);
+                return QPixmap::fromImage(picture);
+            },
+            [&properties](int tile) { return TileText(tile, properties); });
+    }
     dialog.exec();
     if (dialog.Cancelled) return;
     const auto from = static_cast<int16_t>(dialog.txtFind->value());
@@ -227,11 +250,15 @@ void frmEdit::mnuEditReplace_Click() {
 
 void frmEdit::mnuViewGrid_Click() { view_->SetGridShown(mnuViewGrid->isChecked()); }
 
+void frmEdit::mnuViewTileProperties_Click() { view_->SetPropertiesShown(mnuViewTileProperties->isChecked()); }
+
+void frmEdit::mnuViewAnimateTiles_Click() { view_->SetAnimating(mnuViewAnimateTiles->isChecked()); }
+
 QString frmEdit::PointerText(levelcells::Cell cell) const {
     const QString position = QStringLiteral("%1, %2").arg(cell.x).arg(cell.y);
     if (!InsideLevel(CurrentLevel(), cell)) return position + QStringLiteral("   outside the level");
     const auto x = static_cast<int16_t>(cell.x), y = static_cast<int16_t>(cell.y);
-    QString text = position + QStringLiteral("   tile %1").arg(CurrentLevel().Tile(x, y));
+    QString text = position + QStringLiteral("   ") + TileText(CurrentLevel().Tile(x, y), view_->Properties());
     if (const int16_t info = CurrentLevel().Info(x, y); info != 0)
         text += QStringLiteral("   ") +
                 QString::fromStdString(levelstats::ObjectLabel(CurrentLevel().Episode(), info,

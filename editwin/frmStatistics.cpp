@@ -130,7 +130,8 @@ frmStatistics::frmStatistics(const TileSet& tiles, const SpriteSet& sprites, QWi
 void frmStatistics::ShowLevel(const Level& level, const levelstats::CheckContext& context) {
     const levelstats::LevelView view{level.Episode(), level.Width(), level.Height(), level.TilePlane(),
                                      level.InfoPlane(), level.Number() == levelstats::kMapLevelNumber};
-    stats_ = levelstats::Count(view);
+    // With the game's table the item tiles count by what it says they give.
+    stats_ = levelstats::Count(view, context.properties);
     findings_ = levelstats::Check(view, context);
 
     lstCounts->clear();

@@ -143,7 +143,7 @@ int SelectFromList(Platform& platform, TextLayer& text, int column, int firstRow
 
 std::string MessageBox(Platform& platform, TextLayer& text, std::string_view message,
                        const std::function<bool(const std::string& key)>& accepts) {
-    const std::string shadow = text.Shadow();
+    const KeptText keep(text);
     const int length = int(message.size());
     const int column = HalfToEven(37 - length);
     text.DrawFrame(column, 11, length + 3, 3);
@@ -151,8 +151,6 @@ std::string MessageBox(Platform& platform, TextLayer& text, std::string_view mes
     std::string key;
     do key = WaitWithMarker(platform, text, column + 1 + length, 12);
     while (accepts && !accepts(key));
-    text.SetShadow(shadow);
-    text.RedrawAll();
     return key;
 }
 

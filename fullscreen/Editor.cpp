@@ -24,6 +24,10 @@ constexpr int kPointerGlyph = 9;
 constexpr uint8_t kMapOutlineColour = 14;
 constexpr uint8_t kBlankColour = 15;
 constexpr uint8_t kOutsideColour = 0; // view cells past the level's right or bottom edge
+// "b": a tile's blocking sides as lines inside its cell; the top's kinds in their own styles.
+constexpr uint8_t kBlockingColour = 12; // light red: blocking sides and top
+constexpr uint8_t kSmoothColour = 14;   // yellow, dashed: smooth top
+constexpr uint8_t kIceColour = 11;      // light cyan: ice top
 constexpr int kStatusRow = 20;        // the separator; the status area lies below it
 
 constexpr char kCtrlA = 1, kCtrlC = 3, kCtrlM = 13, kCtrlR = 18, kCtrlS = 19, kCtrlX = 24, kCtrlZ = 26;
@@ -109,12 +113,36 @@ const Picture* SpritePicture(const ProgramState& state, int value) {
     return nullptr;
 }
 
+// With "b" on: two-pixel lines inside the cell at (px, py) on each side the tile blocks.
+void DrawBlockingSides(Screen& screen, const ProgramState& state, int16_t tile, int px, int py) {
+    if (!state.blockingShown) return;
+    const TileProperty* p = state.properties.Find(tile);
+    if (!p || !p->BlocksAnySide()) return;
+    if (p->left != 0) screen.Fill(px, py, px + 1, py + 15, kBlockingColour);
+    if (p->right != 0) screen.Fill(px + 14, py, px + 15, py + 15, kBlockingColour);
+    if (p->bottom != 0) screen.Fill(px, py + 14, px + 15, py + 15, kBlockingColour);
+    switch (p->top) {
+    case 0: break;
+    case uint16_t(TileTop::Smooth):
+        for (int x = 0; x < 16; x += 4) screen.Fill(px + x, py, px + x + 1, py + 1, kSmoothColour);
+        break;
+    case uint16_t(TileTop::Ice): screen.Fill(px, py, px + 15, py + 1, kIceColour); break;
+    default: screen.Fill(px, py, px + 15, py + 1, kBlockingColour); break;
+    }
+}
+
+// A level cell's tile, and its blocking sides when they are shown.
+void DrawLevelTile(Screen& screen, const ProgramState& state, int16_t tile, int px, int py) {
+    DrawTile(screen, state, tile, px, py);
+    DrawBlockingSides(screen, state, tile, px, py);
+}
+
 void DrawCellTile(Program& program, int x, int y) {
     const ProgramState& state = program.State();
     int px = 0, py = 0;
     if (!InView(state, x, y, px, py)) return;
     if (state.document.Contains(x, y))
-        DrawTile(program.GetScreen(), state, state.document.Tile(x, y), px, py);
+        DrawLevelTile(program.GetScreen(), state, state.document.Tile(x, y), px, py);
     else
         program.GetScreen().Fill(px, py, px + 15, py + 15, kOutsideColour);
 }
@@ -157,6 +185,59 @@ void RestoreEditingScreen(Program& program) {
 } // namespace
 
 std::string Glyph(int code) { return std::string(1, char(code)); }
+
+std::string SidesGlyphs(const TileProperty& p) {
+    // Letters rather than the font's arrows, which the status row already uses as the
+    // marks of its fields.
+    std::string text;
+    switch (p.top) {
+    case 0: text += '-'; break;
+    case uint16_t(TileTop::Smooth): text += '='; break;
+    case uint16_t(TileTop::Ice): text += '~'; break;
+    default: text += '^'; break;
+    }
+    text += p.right != 0 ? '>' : '-';
+    text += p.bottom != 0 ? 'v' : '-';
+    text += p.left != 0 ? '<' : '-';
+    return text;
+}
+
+std::string BehaviourGlyphs(int16_t behaviour) {
+    namespace b = tilebehaviour;
+    if (behaviour >= b::kDoor1 && behaviour < b::kDoor1 + 4) return "D" + std::to_string(behaviour - b::kDoor1 + 1);
+    if (behaviour >= b::kKey1 && behaviour < b::kKey1 + 4) return "K" + std::to_string(behaviour - b::kKey1 + 1);
+    if (behaviour < 0) return "fg";
+    switch (behaviour) {
+    case b::kNothing: return "  ";
+    case b::kDeadly: return "!!";
+    case b::kPoints500: return "$5";
+    case b::kPoints500 + 1: return "$1";
+    case b::kPoints500 + 2: return "$2";
+    case b::kPoints500 + 3: return "1k";
+    case b::kPoints5000: return "5k";
+    case b::kJoystick: return "Jy";
+    case b::kBattery: return "Bt";
+    case b::kVacuum: return "Vc";
+    case b::kWhiskey: return "Wh";
+    case b::kRaygun: return "Rg";
+    case b::kPogo: return "Pg";
+    case b::kExit: return "Ex";
+    case b::kMessage: return "Ms";
+    case b::kLightSwitch: return "Ls";
+    case b::kTeleporter: return "Tp";
+    case b::kSwitchOn: return "S+";
+    case b::kSwitchOff: return "S-";
+    case b::kAnkh: return "Ak";
+    case b::kAmmo: return "Am";
+    default: return "??";
+    }
+}
+
+std::string CellPropertiesText(const ProgramState& state, int tile) {
+    const TileProperty* p = tile >= 0 ? state.properties.Find(tile) : nullptr;
+    if (!p) return std::string(kCellPropertiesWidth, ' ');
+    return SidesGlyphs(*p) + BehaviourGlyphs(p->behaviour);
+}
 
 std::string Padded(std::string text, size_t width) {
     if (text.size() < width) text.append(width - text.size(), ' ');
@@ -237,7 +318,7 @@ void SetCell(Program& program, int x, int y, int16_t t) {
     int px = 0, py = 0;
     if (!InView(state, x, y, px, py)) return;
     Screen& screen = program.GetScreen();
-    DrawTile(screen, state, t, px, py);
+    DrawLevelTile(screen, state, t, px, py);
     if (state.gridShown) {
         screen.Line(px, py, px + 15, py, kGridColour);
         screen.Line(px, py, px, py + 15, kGridColour);
@@ -284,6 +365,7 @@ void DrawStatusArea(Program& program) {
     text.Print(Glyph(17) + Padded(InfoValueText(state, state.currentSprite), 6), 32, 24);
     text.Print("x" + Padded(std::to_string(cellX - 2), 3), 16, 24);
     text.Print("y" + Padded(std::to_string(cellY - 2), 3), 21, 24);
+    text.Print(CellPropertiesText(state, inLevel ? state.document.Tile(cellX, cellY) : -1), kCellPropertiesColumn, 24);
 
     if (const Picture* picture = SpritePicture(state, state.currentSprite)) screen.DrawOpaque(287, 166, *picture);
 }
@@ -454,6 +536,10 @@ void CarryOutCommand(Program& program, const std::string& key) {
         break;
     case 'g':
         state.gridShown = !state.gridShown;
+        RedrawView(program, -1, -1);
+        break;
+    case 'b':
+        state.blockingShown = !state.blockingShown;
         RedrawView(program, -1, -1);
         break;
     case kKeyEsc:

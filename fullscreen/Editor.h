@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "LevelCells.h"
+#include "TileProperties.h"
 
 namespace vortale {
 
@@ -56,6 +57,18 @@ void FloodFill(Program& program, int x, int y, int16_t t);
 // characters (never cut).
 std::string Glyph(int code);
 std::string Padded(std::string text, size_t width);
+
+// What the tile under the cursor does, in the status row beside its position: four glyphs
+// for its top, right, bottom and left side ("^>v<" where each blocks, '=' a smooth top, '~'
+// an ice top, '-' open), then two for its behaviour ("!!" deadly,
+// "D1".."D4" doors, "K1".."K4" keys, "$1" "$2" "$5" "1k" "5k" points, "Ex" exit, "Tp"
+// teleporter, ...; blank for nothing). Blank when the table is unknown or the cursor is
+// outside the level (tile -1).
+inline constexpr int kCellPropertiesColumn = 26;
+inline constexpr size_t kCellPropertiesWidth = 6;
+std::string CellPropertiesText(const ProgramState& state, int tile);
+std::string SidesGlyphs(const TileProperty& property);
+std::string BehaviourGlyphs(int16_t behaviour);
 
 // The text shown for an info value: its number; in map mode a negative value shows its
 // low 15 bits and "*".

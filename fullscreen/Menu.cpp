@@ -247,7 +247,7 @@ void TileSetChoice(Program& program) {
     state.currentTile = kInteriorTile;
     state.currentSprite = 0;
     // An episode left out of the data file (vortale-dat was given "-" for it) is named on
-    // the menu screen, which loading has cleared away.
+    // the menu screen, without the tile-set box.
     if (program.LoadEpisodeGraphics() && state.tileCount == 0) {
         DrawMenuScreen(program);
         Message(program, "No graphics for this episode!");
@@ -343,12 +343,31 @@ const std::vector<std::string>& HelpLines() {
             " A K S: clear the cell's sprite",
             " m: map mode on or off",
             " g: grid on or off",
+            " b: the tiles' blocking sides on or",
+            "   off, when the game's tile table",
+            "   is in the folder VORTALE was",
+            "   started in (KEENn.EXE or",
+            "   TILEINFO.CKn)",
             " o: the level overview",
             " u: undo the last edit, ctrl-R: redo",
             " F1: this help",
             " F5: play the level in the game, in",
             "   DOSBox, when the game is in the",
             "   folder VORTALE was started in",
+            "",
+            "THE CELL UNDER THE CURSOR",
+            " Beside y, with the game's table:",
+            "   its sides, top right bottom left",
+            "   (^ > v < blocking, = smooth top,",
+            "   ~ ice top, - open), then what it",
+            "   does: !! deadly, D1-D4 doors,",
+            "   K1-K4 keys, $1 $2 $5 1k 5k points",
+            "   (100 to 5000), Ex exit, Tp",
+            "   teleporter, S+ S- switches, Ls",
+            "   light switch, Ms message, Rg",
+            "   raygun, Pg pogo, Jy Bt Vc Wh ship",
+            "   parts, Ak ankh, Am ammo, fg drawn",
+            "   in front",
         };
         std::vector<std::string> padded;
         for (const char* line : text) {

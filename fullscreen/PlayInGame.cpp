@@ -48,7 +48,7 @@ std::string ShortProblem(const levelstats::Finding& finding) {
 // The level cannot start: the problems and the choice, P to play anyway or Esc to cancel.
 bool PlayAnyway(Program& program, const std::vector<levelstats::Finding>& stopping) {
     TextLayer& text = program.Text();
-    const std::string shadow = text.Shadow();
+    const KeptText keep(text);
     constexpr int kColumn = 3, kRow = 7, kWidth = 34, kBody = kColumn + 2;
     const int lines = int(std::min<size_t>(stopping.size(), 3));
     text.DrawFrame(kColumn, kRow, kWidth, 7 + lines);
@@ -59,8 +59,6 @@ bool PlayAnyway(Program& program, const std::vector<levelstats::Finding>& stoppi
     std::string key;
     do key = WaitForKey(program.GetPlatform(), text);
     while (!IsLetterKey(key, 'p') && !IsKey(key, kKeyEsc));
-    text.SetShadow(shadow);
-    text.RedrawAll();
     return IsLetterKey(key, 'p');
 }
 

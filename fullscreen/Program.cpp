@@ -6,6 +6,7 @@
 #include "Menu.h"
 #include "Recovery.h"
 
+
 #include "TerminationSignals.h"
 
 #include <algorithm>
@@ -103,6 +104,7 @@ bool Program::LoadEpisodeGraphics() {
         data_.ReadTiles(state_.episode, state_.tiles, state_.tileCount);
         data_.ReadSprites(state_.episode, state_.sprites, state_.spriteCount);
         data_.ReadMarkers(state_.startMarker, state_.titlePicture);
+        LoadTileProperties();
         // The level is shown with these graphics and saved as this episode's.
         state_.document.SetEpisode(state_.episode);
         // What a damaged data file lacked: one line, the program goes on without it.
@@ -113,6 +115,15 @@ bool Program::LoadEpisodeGraphics() {
     }
     platform_.Present(screen_);
     return whole;
+}
+
+void Program::LoadTileProperties() {
+    TilePropertiesResult table = ReadTileProperties(state_.startFolder, state_.episode, state_.tileCount);
+    state_.properties = table.ok ? std::move(table.table) : TileProperties();
+    // Most folders VORTALE starts in hold no game: only a table that is there and cannot be
+    // read is worth a line.
+    if (table.ok || table.noFile) return;
+    errors_ << "vortale: " << table.message << '\n';
 }
 
 void Program::MainMenu() { RunMainMenu(*this); }

@@ -10,6 +10,7 @@
 #include "RecoveryStore.h"
 #include "Screen.h"
 #include "TextLayer.h"
+#include "TileProperties.h"
 
 #include <array>
 #include <cstdint>
@@ -49,6 +50,7 @@ struct ProgramState {
     bool levelPresent = false; // once true, stays true
     bool mapMode = false;
     bool gridShown = false;
+    bool blockingShown = false; // "b": the view marks each tile's blocking sides
     int16_t lineOrRectangleMode = kNoShapeMode; // one of the shape modes above; the anchor is set unless none
     int16_t anchorX = 0; // level cell where the pending rectangle or line starts
     int16_t anchorY = 0;
@@ -71,6 +73,9 @@ struct ProgramState {
     int32_t spriteCount = 0;
     Picture startMarker;
     Picture titlePicture;
+    // What each tile of the current episode does in the game, read from the start folder
+    // (the game's folder, when VORTALE is kept there) with the graphics; unknown otherwise.
+    TileProperties properties;
 };
 
 class Program {
@@ -96,8 +101,9 @@ public:
     bool StartUp();
 
     // Loads the current episode's tiles, sprites and marker pictures behind the
-    // "Please Wait" box, then puts the text of the screen back. False when the data
-    // file lacked something (the warning line has been written).
+    // "Please Wait" box, then puts the text of the screen back, and the episode's tile
+    // properties beside them. False when the data file lacked something (the warning line
+    // has been written); a table that cannot be read is one line too, and no failure.
     bool LoadEpisodeGraphics();
 
     // Makes the program folder current again, shows the stored exit screen and ends the
@@ -156,6 +162,8 @@ private:
     // What every poll of the keyboard does besides: a termination signal writes the copy
     // and ends the program; otherwise the copy is brought in step.
     void KeepRecoveryCopy();
+    // The current episode's tile properties from the start folder, into the state.
+    void LoadTileProperties();
     void ReportRecoveryFailure(const std::string& why);
 
     Watch platform_;

@@ -51,6 +51,8 @@ public:
     Screen();
 
     const std::array<uint8_t, kWidth * kHeight>& Pixels() const { return pixels_; }
+    // Puts back pixels kept from Pixels(): the screen as it was then.
+    void SetPixels(const std::array<uint8_t, kWidth * kHeight>& pixels) { pixels_ = pixels; }
     uint8_t Pixel(int x, int y) const; // 0 outside the screen
     const std::array<Rgb6, 256>& Palette() const { return palette_; }
     // Components on a 0..255 scale, stored divided by 4.

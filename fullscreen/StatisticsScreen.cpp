@@ -67,7 +67,9 @@ void DrawSprite(Screen& screen, const ProgramState& state, int index, const Box&
 void ShowStatistics(Program& program) {
     const ProgramState& state = program.State();
     const auto& rows = levelstats::StatRows(state.episode);
-    const levelstats::Statistics stats = levelstats::Count(ViewOf(state));
+    // With the game's table the item tiles count by what it says they give.
+    const levelstats::Statistics stats =
+        levelstats::Count(ViewOf(state), state.properties.Known() ? &state.properties : nullptr);
     const std::vector<Box> boxes = PictureBoxes(rows);
 
     TextLayer& text = program.Text();

@@ -1,10 +1,11 @@
 // The 40x25 text layer over the screen, drawn with the data file's 8x8 font, and the
-// shadow copy of its characters that dialogs save and restore.
+// shadow copy of its characters.
 #pragma once
 
 #include "Screen.h"
 
 #include <array>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -39,15 +40,20 @@ private:
     std::string shadow_;
 };
 
-// Keeps the shadow when made and, when it goes (also when a dialog is left by an
-// exception), puts it back and redraws every text cell: the screen's text as it was
-// before a dialog drew over it.
+// Keeps the screen when made, its pixels and the text shadow, and when it goes (also when
+// a dialog is left by an exception) puts both back: the screen shows exactly what it
+// showed before the dialog drew over it. Printing the kept shadow again would not do: it
+// holds the character last printed in each cell, also where a fill or a picture has been
+// drawn since (the menu's background and title, the tiles of the view), and its glyphs
+// would paint over them.
 class KeptText {
 public:
-    explicit KeptText(TextLayer& text) : text_(text), shadow_(text.Shadow()) {}
+    explicit KeptText(TextLayer& text)
+        : text_(text), shadow_(text.Shadow()),
+          pixels_(std::make_unique<const std::array<uint8_t, Screen::kWidth * Screen::kHeight>>(text.screen().Pixels())) {}
     ~KeptText() {
         text_.SetShadow(shadow_);
-        text_.RedrawAll();
+        text_.screen().SetPixels(*pixels_);
     }
     KeptText(const KeptText&) = delete;
     KeptText& operator=(const KeptText&) = delete;
@@ -55,6 +61,8 @@ public:
 private:
     TextLayer& text_;
     std::string shadow_;
+    // On the heap: dialogs open over dialogs, each keeping a screenful.
+    std::unique_ptr<const std::array<uint8_t, Screen::kWidth * Screen::kHeight>> pixels_;
 };
 
 } // namespace vortale

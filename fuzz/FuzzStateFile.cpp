@@ -46,6 +46,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     (void)read.LastFolder();
     (void)read.MainWindowGeometry();
     (void)read.Text(QStringLiteral("dosbox"));
+    (void)read.DockState();
+    (void)read.ReopenLevels();
+    for (const QString& open : read.OpenLevels())
+        if (open.isEmpty()) std::abort();
+    if (const QSize size = read.EditWindowSize(); size.isValid() && (size.width() < 1 || size.height() < 1)) std::abort();
 
     const QString level = QStringLiteral("/fuzz/Level01.ck1");
     StateFile changed(file);

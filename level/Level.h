@@ -14,6 +14,7 @@ class QImage;
 class TileSet;
 class SpriteSet;
 struct BlitTarget;
+struct TileLook;
 
 // Outcome of a file operation: ok, or a one-line reason the GUI can show.
 struct LevelResult {
@@ -94,16 +95,22 @@ public:
     // Objects are anchored at their top-left cell and reach right and down; Display starts
     // this many cells before its window to show the parts of those anchored above or left.
     static constexpr int kSpriteReach = 3;
-    // Draws a window of the map onto Dest (defined in the level_display target).
+    // Which planes a drawing shows: a hidden tile plane leaves its cells black (the filler
+    // still marks the cells outside the map), a hidden info plane draws no objects.
+    enum Planes : unsigned { kTilePlane = 1, kInfoPlane = 2, kBothPlanes = 3 };
+    // Draws a window of the map onto Dest (defined in the level_display target); look, when
+    // given, picks the animation frame the tiles show and the overlay of what they do.
     void Display(QImage& Dest, int16_t sx, int16_t sy, const TileSet& Tiles, const SpriteSet& Sprites,
-                 int16_t odx = 0, int16_t ody = 0, int16_t w = -1, int16_t h = -1) const;
+                 int16_t odx = 0, int16_t ody = 0, int16_t w = -1, int16_t h = -1, unsigned planes = kBothPlanes,
+                 const TileLook* look = nullptr) const;
     // Draws the cells sx .. sx + across - 1, sy .. sy + down - 1 onto pixels taken once,
     // cell (sx, sy) at (odx, ody), clipped to Dest: their tiles, then the objects anchored
     // from (spriteX, spriteY) up to the window's right and bottom edge. Display starts the
     // objects three cells early; a caller redrawing part of such a window passes where
     // that window's objects start, so that each pixel comes out as the whole window has it.
     void DisplayCells(const BlitTarget& Dest, int sx, int sy, int across, int down, int spriteX, int spriteY,
-                      const TileSet& Tiles, const SpriteSet& Sprites, int odx, int ody) const;
+                      const TileSet& Tiles, const SpriteSet& Sprites, int odx, int ody,
+                      unsigned planes = kBothPlanes, const TileLook* look = nullptr) const;
 
 private:
     int16_t width_ = 0;

@@ -8,6 +8,7 @@
 #include "Level.h"
 #include "LevelStats.h"
 #include "SpriteSet.h"
+#include "TileLook.h"
 #include "TileSet.h"
 
 namespace {
@@ -20,7 +21,7 @@ int CellPixel(int origin, int64_t n, int size) {
 }
 
 // Walks the window: the tiles of its cells inside the map, then the objects anchored from
-// (spriteX, spriteY). drawTile(index, xd, yd) and drawSprite(slot, xd, yd) do the drawing;
+// (spriteX, spriteY). drawTile(index, xd, yd, inMap) and drawSprite(slot, xd, yd) do the drawing;
 // fill(x0, y0, x1, y1) fills the filler's pixels right of and below the map, one call for
 // each of those two parts, as each of their cells would have been filled on its own.
 template <typename DrawTile, typename DrawSprite, typename Fill>
@@ -34,8 +35,9 @@ void Walk(const Level& level, int sx, int sy, int across, int down, int spriteX,
         const int yd = CellPixel(ody, y - sy, rh);
         for (int x = sx; x < right; ++x) {
             // Tile gives 0 left of and above the map.
-            const int16_t tile = (x < 0 || y < 0) ? int16_t{0} : tiles[static_cast<std::size_t>(y) * width + x];
-            drawTile(tile, CellPixel(odx, x - sx, rw), yd);
+            const bool inMap = x >= 0 && y >= 0;
+            const int16_t tile = inMap ? tiles[static_cast<std::size_t>(y) * width + x] : int16_t{0};
+            drawTile(tile, CellPixel(odx, x - sx, rw), yd, inMap);
         }
     }
     // The filler beside the map, down to its last row, and the rows below it.
@@ -62,7 +64,7 @@ void Walk(const Level& level, int sx, int sy, int across, int down, int spriteX,
 }  // namespace
 
 void Level::Display(QImage& Dest, int16_t sx, int16_t sy, const TileSet& Tiles, const SpriteSet& Sprites,
-                    int16_t odx, int16_t ody, int16_t w, int16_t h) const {
+                    int16_t odx, int16_t ody, int16_t w, int16_t h, unsigned planes, const TileLook* look) const {
     const int across = w == -1 ? Tiles.PixelWToTiles(Dest.width()) : w;
     const int down = h == -1 ? Tiles.PixelHToTiles(Dest.height()) : h;
 
@@ -71,23 +73,52 @@ void Level::Display(QImage& Dest, int16_t sx, int16_t sy, const TileSet& Tiles, 
         // A surface of another depth is drawn as a 32-bit copy that then replaces it.
         if (Dest.isNull()) return;
         QImage work = Dest.convertToFormat(Dest.hasAlphaChannel() ? QImage::Format_ARGB32 : QImage::Format_RGB32);
-        Display(work, sx, sy, Tiles, Sprites, odx, ody, w, h);
+        Display(work, sx, sy, Tiles, Sprites, odx, ody, w, h, planes, look);
         Dest = work.convertToFormat(Dest.format());
         return;
     }
-    DisplayCells(target, sx, sy, across, down, sx - kSpriteReach, sy - kSpriteReach, Tiles, Sprites, odx, ody);
+    DisplayCells(target, sx, sy, across, down, sx - kSpriteReach, sy - kSpriteReach, Tiles, Sprites, odx, ody, planes,
+                 look);
 }
 
 void Level::DisplayCells(const BlitTarget& Dest, int sx, int sy, int across, int down, int spriteX, int spriteY,
-                         const TileSet& Tiles, const SpriteSet& Sprites, int odx, int ody) const {
+                         const TileSet& Tiles, const SpriteSet& Sprites, int odx, int ody, unsigned planes,
+                         const TileLook* look) const {
     const int rw = DrawnPixels(Tiles.RenderWidth());
     const int rh = DrawnPixels(Tiles.RenderHeight());
     // The filler colour is taken once for the whole window.
     const QRgb filler = ButtonShadowColour();
+    const bool animated = look && look->properties && look->frameSlot != 0;
+    const TileProperties* overlaid = look && look->Overlaid() ? look->properties : nullptr;
+    TileOverlayCache* cache = overlaid && look->cache && look->cache->Prepare(Tiles, *overlaid, filler) ? look->cache : nullptr;
     Walk(
         *this, sx, sy, across, down, spriteX, spriteY, rw, rh, odx, ody, Sprites.Count(),
-        [&](int16_t tile, int xd, int yd) { Tiles.DrawOn(Dest, tile, xd, yd, filler); },
-        [&](int16_t slot, int xd, int yd) { Sprites.DrawOn(Dest, slot, xd, yd, false, 0); },
+        [&](int16_t tile, int xd, int yd, bool inMap) {
+            // Hidden tiles leave their cells black, and what they do is hidden with them.
+            if (!(planes & kTilePlane)) {
+                FillBox(Dest, xd, yd, rw, rh, qRgb(0, 0, 0));  // clipped to Dest
+                return;
+            }
+            const auto shown = animated ? static_cast<int16_t>(look->ShownTile(tile)) : tile;
+            if (overlaid && inMap) {
+                // The picture and overlay of the tile kept, unless the cell shows another frame.
+                if (cache && shown == tile) {
+                    if (const uint32_t* picture = cache->Picture(tile)) {
+                        CopyPixels(Dest, picture, rw, rh, xd, yd);
+                        return;
+                    }
+                } else if (const TileProperty* property = overlaid->Find(tile); property && OverlayShows(*property)) {
+                    // What the placed tile does, over the frame it shows.
+                    Tiles.DrawOn(Dest, shown, xd, yd, filler);
+                    DrawTileOverlay(Dest, *property, xd, yd, rw, rh);
+                    return;
+                }
+            }
+            Tiles.DrawOn(Dest, shown, xd, yd, filler);
+        },
+        [&](int16_t slot, int xd, int yd) {
+            if (planes & kInfoPlane) Sprites.DrawOn(Dest, slot, xd, yd, false, 0);
+        },
         [&](int x0, int y0, int x1, int y1) {
             // Kept inside the surface, so that the size cannot overflow.
             x0 = std::clamp(x0, 0, Dest.width), x1 = std::clamp(x1, 0, Dest.width);

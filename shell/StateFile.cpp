@@ -30,6 +30,10 @@ const QString kRecentFiles = QStringLiteral("recentFiles");
 const QString kLastFolder = QStringLiteral("lastFolder");
 const QString kMainWindow = QStringLiteral("mainWindow");
 const QString kZoom = QStringLiteral("zoom");
+const QString kDocks = QStringLiteral("docks");
+const QString kEditWindowSize = QStringLiteral("editWindowSize");
+const QString kOpenLevels = QStringLiteral("openLevels");
+const QString kReopenLevels = QStringLiteral("reopenLevels");
 const QString kText = QStringLiteral("text");
 const QString kDosboxKey = QStringLiteral("dosbox");
 
@@ -167,6 +171,43 @@ QByteArray StateFile::MainWindowGeometry() const {
 
 void StateFile::SetMainWindowGeometry(const QByteArray& geometry) {
     Update([&](QJsonObject& root) { root[kMainWindow] = QString::fromLatin1(geometry.toBase64()); });
+}
+
+QByteArray StateFile::DockState() const { return QByteArray::fromBase64(root_.value(kDocks).toString().toLatin1()); }
+
+void StateFile::SetDockState(const QByteArray& state) {
+    Update([&](QJsonObject& root) { root[kDocks] = QString::fromLatin1(state.toBase64()); });
+}
+
+QSize StateFile::EditWindowSize() const {
+    const QJsonArray size = root_.value(kEditWindowSize).toArray();
+    if (size.size() != 2 || !size[0].isDouble() || !size[1].isDouble()) return {};
+    const int w = size[0].toInt(), h = size[1].toInt();
+    // A size no screen has is not one the user gave.
+    if (w < 1 || h < 1 || w > 100000 || h > 100000) return {};
+    return {w, h};
+}
+
+void StateFile::SetEditWindowSize(const QSize& size) {
+    Update([&](QJsonObject& root) { root[kEditWindowSize] = QJsonArray{size.width(), size.height()}; });
+}
+
+QStringList StateFile::OpenLevels() const {
+    QStringList files = Strings(root_.value(kOpenLevels));
+    files.removeDuplicates();
+    return files;
+}
+
+void StateFile::SetOpenLevels(const QStringList& files) {
+    QStringList full;
+    for (const QString& f : files) full.append(Clean(f));
+    Update([&](QJsonObject& root) { root[kOpenLevels] = QJsonArray::fromStringList(full); });
+}
+
+bool StateFile::ReopenLevels() const { return root_.value(kReopenLevels).toBool(true); }
+
+void StateFile::SetReopenLevels(bool reopen) {
+    Update([&](QJsonObject& root) { root[kReopenLevels] = reopen; });
 }
 
 // The zooms are a list, newest first, so that the oldest can go once there are too many.

@@ -13,6 +13,7 @@
 
 #include <QByteArray>
 #include <QJsonObject>
+#include <QSize>
 #include <QString>
 #include <QStringList>
 
@@ -46,6 +47,22 @@ public:
     // The main window's place, size and maximised state, as QWidget::saveGeometry gives it.
     QByteArray MainWindowGeometry() const;
     void SetMainWindowGeometry(const QByteArray& geometry);
+
+    // The main window's docks, where they were and whether they showed, as
+    // QMainWindow::saveState gives it.
+    QByteArray DockState() const;
+    void SetDockState(const QByteArray& state);
+
+    // The size the user last gave an edit window; invalid before the first.
+    QSize EditWindowSize() const;
+    void SetEditWindowSize(const QSize& size);
+
+    // The level files open when the program last ended, in the order of their windows,
+    // and whether they open again at the next start (on unless the user turned it off).
+    QStringList OpenLevels() const;
+    void SetOpenLevels(const QStringList& files);
+    bool ReopenLevels() const;
+    void SetReopenLevels(bool reopen);
 
     // The view zoom a level file's window had when it last closed.
     std::optional<int> Zoom(const QString& file) const;

@@ -2,6 +2,7 @@
 
 #include <QDialogButtonBox>
 #include <QFormLayout>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QSpinBox>
@@ -33,13 +34,43 @@ frmReplace::frmReplace(bool objects, bool inSelection, QWidget* parent) : QDialo
     });
     connect(CancelButton, &QPushButton::clicked, this, [this] { reject(); });
 
+    // Each number with what it stands for beside it.
+    auto row = [this](QSpinBox* box, QLabel*& picture, QLabel*& name) {
+        picture = new QLabel(this);
+        name = new QLabel(this);
+        picture->setFixedSize(34, 34);
+        picture->setAlignment(Qt::AlignCenter);
+        name->setMinimumWidth(200);
+        auto* line = new QHBoxLayout;
+        line->addWidget(box);
+        line->addWidget(picture);
+        line->addWidget(name, 1);
+        return line;
+    };
     auto* form = new QFormLayout;
-    form->addRow(lblFind, txtFind);
-    form->addRow(lblReplace, txtReplace);
+    form->addRow(lblFind, row(txtFind, imgFind, lblFindName));
+    form->addRow(lblReplace, row(txtReplace, imgReplace, lblReplaceName));
+    for (QLabel* picture : {imgFind, imgReplace}) picture->hide();
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(form);
     layout->addWidget(lblWhere);
     layout->addWidget(buttons);
     txtFind->setFocus();
     txtFind->selectAll();
+}
+
+void frmReplace::ShowItems(std::function<QPixmap(int)> picture, std::function<QString(int)> name) {
+    auto follow = [picture, name](QSpinBox* box, QLabel* image, QLabel* text) {
+        auto show = [=](int value) {
+            if (picture) {
+                image->setPixmap(picture(value));
+                image->show();
+            }
+            if (name) text->setText(name(value));
+        };
+        connect(box, &QSpinBox::valueChanged, image, show);
+        show(box->value());
+    };
+    follow(txtFind, imgFind, lblFindName);
+    follow(txtReplace, imgReplace, lblReplaceName);
 }

@@ -22,6 +22,7 @@
 #include <filesystem>
 #include <functional>
 #include <span>
+#include <utility>
 #include <vector>
 
 #include "AppIcon.h"
@@ -40,6 +41,18 @@
 #include "frmProperties.h"
 #include "frmRecover.h"
 #include "frmSetPaths.h"
+#include "WorkbenchDocks.h"
+
+#include <QActionGroup>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QDockWidget>
+#include <QPlainTextEdit>
+#include <QVBoxLayout>
+#include <QFontDatabase>
+#include <QPointer>
+#include <QRegularExpression>
+#include <QtGlobal>
 
 namespace {
 
@@ -55,7 +68,9 @@ frmMain::frmMain(QWidget* parent)
     mdiArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     mdiArea->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setCentralWidget(mdiArea);
+    docks_ = std::make_unique<WorkbenchDocks>(this);
     BuildMenus();
+    BuildWindowAndHelpMenus();
     connect(mdiArea, &QMdiArea::subWindowActivated, this, [this] { UpdateMenus(); });
     SetTracedFile([this] {
         const frmEdit* edit = ActiveEditWindow();
@@ -63,15 +78,23 @@ frmMain::frmMain(QWidget* parent)
     });
     resize(1024, 768);
     // Where the window was when it last closed: place, size and maximised state.
-    const QByteArray geometry = StateFile().MainWindowGeometry();
+    const StateFile state;
+    const QByteArray geometry = state.MainWindowGeometry();
     if (!geometry.isEmpty()) restoreGeometry(geometry);
+    // The docks where the user left them, shown or hidden.
+    const QByteArray docks = state.DockState();
+    if (!docks.isEmpty()) restoreState(docks);
+    editWindowSize_ = state.EditWindowSize();
     setAcceptDrops(true);
 }
 
 frmMain::~frmMain() {
     SetTracedFile({});
-    // The edit windows go with the window; their going must not rebuild a half-gone menu bar.
+    // The edit windows go with the window; their going must not rebuild a half-gone menu bar
+    // nor tell docks that are gone.
     disconnect(mdiArea, nullptr, this, nullptr);
+    for (QMdiSubWindow* sub : mdiArea->subWindowList())
+        if (auto* edit = dynamic_cast<frmEdit*>(sub->widget())) edit->shownChanged = nullptr;
 }
 
 frmEdit* frmMain::ActiveEditWindow() const {
@@ -112,6 +135,9 @@ void frmMain::UpdateMenus() {
     } else {
         menuBar()->addMenu(mnuFile);
     }
+    menuBar()->addMenu(mnuWindow);
+    menuBar()->addMenu(mnuHelp);
+    docks_->Follow(edit);
 }
 
 // ---- Start-up ---------------------------------------------------------------------
@@ -156,6 +182,8 @@ void frmMain::ForgetGraphics() {
     for (int i = 0; i < 3; ++i) {
         tileSets_[i] = TileSet();
         spriteSets_[i] = SpriteSet();
+        tileProperties_[i] = TileProperties();
+        tilePropertiesMessages_[i].clear();
         graphics_[i] = Graphics::NotTried;
     }
 }
@@ -176,6 +204,12 @@ bool frmMain::LoadEpisodeGraphics(int16_t episode) {
         tileSets_[i] = std::move(tiles);
         spriteSets_[i] = std::move(sprites);
         graphics_[i] = Graphics::Loaded;
+        // Without the table the episode is edited as before: no overlay, no names.
+        TilePropertiesResult table = ReadTileProperties(Paths[i].toStdString(), episode, tileSets_[i].Count());
+        tileProperties_[i] = table.ok ? std::move(table.table) : TileProperties();
+        // A folder without the game's program or a TILEINFO file (exported bitmaps) is not
+        // a failure: only a table that is there and cannot be read is told.
+        tilePropertiesMessages_[i] = table.ok || table.noFile ? QString() : QString::fromStdString(table.message);
         return true;
     }
     // Told once: until the paths are set again the episode counts as one without graphics.
@@ -188,6 +222,16 @@ bool frmMain::LoadEpisodeGraphics(int16_t episode) {
     mnuFileSetPaths_Click();
     // Paths given there are tried for the level that is waiting.
     return graphics_[i] == Graphics::NotTried && LoadEpisodeGraphics(episode);
+}
+
+const TileProperties& frmMain::TilePropertiesOf(int16_t episode) const {
+    static const TileProperties unknown;
+    return episode >= 1 && episode <= 3 ? tileProperties_[episode - 1] : unknown;
+}
+
+QString frmMain::TakeTilePropertiesMessage(int16_t episode) {
+    if (episode < 1 || episode > 3) return {};
+    return std::exchange(tilePropertiesMessages_[episode - 1], QString());
 }
 
 QString frmMain::EpisodeFolder(int16_t episode) const {
@@ -227,6 +271,7 @@ frmEdit* frmMain::CreateEditWindow(int16_t episode) {
     auto* window = new frmEdit(this);
     window->SetTiles(TileSets(episode - 1));
     window->SetSprites(SpriteSets(episode - 1));
+    window->SetTileProperties(TilePropertiesOf(episode), TakeTilePropertiesMessage(episode));
     return window;
 }
 
@@ -487,10 +532,28 @@ void frmMain::ShowEditWindow(frmEdit* window) {
             QList<QKeySequence> keys = a->shortcuts();
             if (keys.removeAll(QKeySequence(Qt::CTRL | Qt::Key_W))) a->setShortcuts(keys);
         }
-    sub->resize(sub->sizeHint());
+    // At the size the user last gave an edit window, else filling the area.
+    window->shownChanged = [this, window](frmEdit::Shown what) { docks_->Changed(window, what); };
+    sub->resize(NewEditWindowSize());
+    sub->installEventFilter(this);
     sub->show();
     window->show();
     UpdateMenus();
+}
+
+QSize frmMain::NewEditWindowSize() const {
+    if (editWindowSize_.isValid()) return editWindowSize_;
+    return mdiArea->viewport()->size();
+}
+
+bool frmMain::eventFilter(QObject* watched, QEvent* event) {
+    // The user's own sizing of an edit window is what the next one opens at.
+    if (event->type() == QEvent::Resize && !arranging_) {
+        auto* sub = qobject_cast<QMdiSubWindow*>(watched);
+        if (sub && sub->isVisible() && !sub->isMaximized() && !sub->isMinimized())
+            editWindowSize_ = sub->size();
+    }
+    return QMainWindow::eventFilter(watched, event);
 }
 
 void frmMain::closeEvent(QCloseEvent* event) {
@@ -502,6 +565,14 @@ void frmMain::closeEvent(QCloseEvent* event) {
             return;
         }
     }
+    // The files open now, to open again at the next start: in the order of their windows,
+    // the one in front last, so that it comes up in front again.
+    QStringList open;
+    const frmEdit* front = ActiveEditWindow();
+    for (QMdiSubWindow* sub : mdiArea->subWindowList(QMdiArea::CreationOrder))
+        if (auto* edit = dynamic_cast<frmEdit*>(sub->widget()); edit && edit != front && !edit->FileName().isEmpty())
+            open.append(edit->FileName());
+    if (front && !front->FileName().isEmpty()) open.append(front->FileName());
     // Each changed window asks; a Cancel there (or a save that did not happen) stops the exit.
     for (QMdiSubWindow* sub : mdiArea->subWindowList()) {
         if (!sub->close()) {
@@ -509,6 +580,168 @@ void frmMain::closeEvent(QCloseEvent* event) {
             return;
         }
     }
-    StateFile().SetMainWindowGeometry(saveGeometry());
+    StateFile state;
+    state.SetMainWindowGeometry(saveGeometry());
+    state.SetDockState(saveState());
+    if (editWindowSize_.isValid()) state.SetEditWindowSize(editWindowSize_);
+    state.SetOpenLevels(open);
     event->accept();
+}
+
+// ---- The workbench ----------------------------------------------------------------
+
+void frmMain::ReopenLevels() {
+    const StateFile state;
+    if (!state.ReopenLevels()) return;
+    for (const QString& file : state.OpenLevels())
+        // A file deleted or moved since is simply not there any more.
+        if (QFileInfo::exists(file)) OpenLevelFile(file);
+}
+
+void frmMain::BuildWindowAndHelpMenus() {
+    mnuWindow = new QMenu(QStringLiteral("&Window"), this);
+    mnuWindowCascade = mnuWindow->addAction(QStringLiteral("&Cascade"));
+    mnuWindowTile = mnuWindow->addAction(QStringLiteral("&Tile"));
+    mnuWindowNext = mnuWindow->addAction(QStringLiteral("&Next"));
+    mnuWindowNext->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Tab));
+    mnuWindowPrevious = mnuWindow->addAction(QStringLiteral("&Previous"));
+    // Shift+Tab comes as Backtab on most keyboards.
+    mnuWindowPrevious->setShortcuts(
+        {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Tab), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Backtab)});
+    ConnectCommand(mnuWindowCascade, this, [this] { mnuWindowCascade_Click(); });
+    ConnectCommand(mnuWindowTile, this, [this] { mnuWindowTile_Click(); });
+    ConnectCommand(mnuWindowNext, this, [this] { mdiArea->activateNextSubWindow(); });
+    ConnectCommand(mnuWindowPrevious, this, [this] { mdiArea->activatePreviousSubWindow(); });
+    mnuWindow->addSeparator();
+    for (QDockWidget* dock : {docks_->tilesDock, docks_->spritesDock, docks_->minimapDock})
+        mnuWindow->addAction(dock->toggleViewAction());
+    mnuWindowReopen = mnuWindow->addAction(QStringLiteral("&Reopen Levels at Start"));
+    mnuWindowReopen->setCheckable(true);
+    mnuWindowReopen->setChecked(StateFile().ReopenLevels());
+    ConnectCommand(mnuWindowReopen, this, [this] { StateFile().SetReopenLevels(mnuWindowReopen->isChecked()); });
+    mnuWindow->addSeparator();
+    connect(mnuWindow, &QMenu::aboutToShow, this, [this] { ListWindows(); });
+
+    mnuHelp = new QMenu(QStringLiteral("&Help"), this);
+    mnuHelpKeys = mnuHelp->addAction(QStringLiteral("&Keys and Mouse"));
+    mnuHelpKeys->setShortcut(QKeySequence(Qt::Key_F1));
+    mnuHelpAbout = mnuHelp->addAction(QStringLiteral("&About"));
+    ConnectCommand(mnuHelpKeys, this, [this] { mnuHelpKeys_Click(); });
+    ConnectCommand(mnuHelpAbout, this, [this] { mnuHelpAbout_Click(); });
+    menuBar()->addMenu(mnuWindow);
+    menuBar()->addMenu(mnuHelp);
+}
+
+void frmMain::ListWindows() {
+    for (QAction* a : windowItems_) {
+        mnuWindow->removeAction(a);
+        a->deleteLater();
+    }
+    windowItems_.clear();
+    const QList<QMdiSubWindow*> subs = mdiArea->subWindowList(QMdiArea::CreationOrder);
+    for (int i = 0; i < subs.size(); ++i) {
+        QMdiSubWindow* sub = subs[i];
+        QString title = sub->widget() ? sub->widget()->windowTitle() : sub->windowTitle();
+        const bool modified = sub->widget() ? sub->widget()->isWindowModified() : sub->isWindowModified();
+        title.replace(QStringLiteral("[*]"), modified ? QStringLiteral("*") : QString());
+        title.replace(QLatin1Char('&'), QStringLiteral("&&"));
+        QAction* item = new QAction(i < 9 ? QStringLiteral("&%1 %2").arg(i + 1).arg(title) : title, mnuWindow);
+        item->setCheckable(true);
+        item->setChecked(sub == mdiArea->activeSubWindow());
+        QPointer<QMdiSubWindow> target(sub);
+        ConnectCommand(item, this, [this, target] {
+            if (target) mdiArea->setActiveSubWindow(target);
+        });
+        mnuWindow->addAction(item);
+        windowItems_.append(item);
+    }
+}
+
+void frmMain::mnuWindowCascade_Click() {
+    arranging_ = true;
+    mdiArea->cascadeSubWindows();
+    arranging_ = false;
+}
+
+void frmMain::mnuWindowTile_Click() {
+    arranging_ = true;
+    mdiArea->tileSubWindows();
+    arranging_ = false;
+}
+
+namespace {
+
+// The menu items of menu and its submenus that have keys, a line each: the item's path
+// and its keys as the menu shows them.
+void ListKeys(const QMenu* menu, const QString& path, QStringList& lines) {
+    for (const QAction* action : menu->actions()) {
+        if (action->isSeparator()) continue;
+        QString text = action->text();
+        text.remove(QRegularExpression(QStringLiteral("&(?!&)")));
+        text.replace(QStringLiteral("&&"), QStringLiteral("&"));
+        if (action->menu()) {
+            ListKeys(action->menu(), path + text + QLatin1Char('/'), lines);
+            continue;
+        }
+        QStringList keys;
+        for (const QKeySequence& key : action->shortcuts()) keys << key.toString(QKeySequence::NativeText);
+        if (!keys.isEmpty()) lines << QStringLiteral("%1  %2").arg(path + text, -34).arg(keys.join(QStringLiteral(", ")));
+    }
+}
+
+}  // namespace
+
+QString frmMain::KeysAndMouseText() {
+    // The menus of an edit window even when none is open: a window made for the list.
+    std::unique_ptr<frmEdit> spare;
+    frmEdit* edit = ActiveEditWindow();
+    if (!edit) {
+        spare = std::make_unique<frmEdit>(nullptr);
+        edit = spare.get();
+    }
+    QStringList lines{QStringLiteral("Keys")};
+    for (const QMenu* menu : edit->Menus()) ListKeys(menu, QString(menu->title()).remove(QLatin1Char('&')) + QLatin1Char('/'), lines);
+    for (const QMenu* menu : {mnuWindow, mnuHelp})
+        ListKeys(menu, QString(menu->title()).remove(QLatin1Char('&')) + QLatin1Char('/'), lines);
+    const char* const mouse[][2] = {
+        {"Left or right button on the level", "paint with that button's tile or sprite (the tool of the Tools menu)"},
+        {"Ctrl+click on the level", "take the tile or sprite under the pointer"},
+        {"Wheel, Shift+wheel", "scroll up and down, left and right"},
+        {"Ctrl+wheel", "zoom about the pointer (over the Tiles and Sprites docks: their zoom)"},
+        {"Hold the tiles or sprites button", "a palette: drag onto a tile or sprite, release to keep it"},
+        {"Click on the tile strip", "take that tile for the button clicked"},
+        {"Hold the button between the bars", "the whole level: drag to move the view"},
+        {"Click in the Tiles dock", "take the tile for the button clicked (tile mode)"},
+        {"Click in the Sprites dock", "take the sprite (sprite mode)"},
+        {"Click or drag in the Minimap dock", "move the view there"},
+    };
+    lines << QString() << QStringLiteral("Mouse");
+    for (const auto& m : mouse) lines << QStringLiteral("%1  %2").arg(QString::fromLatin1(m[0]), -34).arg(QString::fromLatin1(m[1]));
+    return lines.join(QLatin1Char('\n'));
+}
+
+void frmMain::mnuHelpKeys_Click() {
+    QDialog dialog(this);
+    dialog.setWindowTitle(QStringLiteral("Keys and Mouse"));
+    auto* text = new QPlainTextEdit(KeysAndMouseText(), &dialog);
+    text->setReadOnly(true);
+    text->setLineWrapMode(QPlainTextEdit::NoWrap);
+    text->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close, &dialog);
+    connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+    auto* layout = new QVBoxLayout(&dialog);
+    layout->addWidget(text);
+    layout->addWidget(buttons);
+    dialog.resize(760, 560);
+    dialog.exec();
+}
+
+void frmMain::mnuHelpAbout_Click() {
+    QStringList folders;
+    for (int i = 0; i < 3; ++i)
+        folders << QStringLiteral("Keen %1: %2").arg(i + 1).arg(Paths[i].isEmpty() ? QStringLiteral("(none)") : Paths[i]);
+    ShowMessage(this, MsgIcon::None, QStringLiteral("About Tessarine"),
+                QStringLiteral("Tessarine %1\nA level editor for Commander Keen 1 to 3.\n\nQt %2\n\nGraphics folders:\n%3")
+                    .arg(QStringLiteral(KEEN_VERSION), QString::fromLatin1(qVersion()), folders.join(QLatin1Char('\n'))),
+                MsgButtons::OK);
 }

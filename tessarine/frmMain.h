@@ -9,11 +9,15 @@
 #include <QString>
 #include <QStringList>
 
+#include <QSize>
+
 #include <cstdint>
+#include <memory>
 
 #include "EditHost.h"
 #include "RecoveryStore.h"
 #include "SpriteSet.h"
+#include "TileProperties.h"
 #include "TileSet.h"
 
 class QAction;
@@ -21,6 +25,7 @@ class QMdiArea;
 class QMdiSubWindow;
 class QMenu;
 class RecentFilesMenu;
+class WorkbenchDocks;
 class frmEdit;
 
 class frmMain : public QMainWindow, public EditHost {
@@ -62,6 +67,11 @@ public:
     // Asked when a level of the episode is needed: loads its graphics the first time, as
     // LoadEpisodeGraphics does.
     bool GraphicsLoaded(int16_t episode) override;
+    // Read with the graphics from the same folder: the game's program or a TILEINFO.CKn
+    // there. A table that cannot be read leaves the episode without one, and the reason
+    // goes to the status bar of the window that asks first.
+    const TileProperties& TilePropertiesOf(int16_t episode) const override;
+    QString TakeTilePropertiesMessage(int16_t episode) override;
     // Loads the graphics of episode 1..3 unless that was done or tried since the paths were
     // last set; true when they are loaded. A folder without them is told with a stop
     // message, then Set Paths is offered again; new paths there are tried at once. An
@@ -85,6 +95,25 @@ public:
 
     void mnuFileSetPaths_Click() override;
 
+    // ---- The workbench ----
+    // At start-up: the level files open when the program last ended, when the state
+    // file says to (the default); files that have gone are left out.
+    void ReopenLevels();
+    // The docks that follow the active edit window.
+    WorkbenchDocks& Docks() { return *docks_; }
+    // Window menu: the edit windows arranged, the next or previous one activated.
+    void mnuWindowCascade_Click();
+    void mnuWindowTile_Click();
+    // Help menu: the keys of every menu item and what the mouse does; the version, Qt's
+    // version and the graphics folders.
+    void mnuHelpKeys_Click();
+    void mnuHelpAbout_Click();
+    // The text of Help/Keys and Mouse, built from the shortcuts of the menu items shown.
+    QString KeysAndMouseText();
+    // The size the next new edit window opens at: the one the user last gave an edit
+    // window, else the whole of the area.
+    QSize NewEditWindowSize() const;
+
     QString Paths[3];
     QMdiArea* mdiArea;
     QMenu* mnuFile;
@@ -94,8 +123,18 @@ public:
     QAction* mnuFileImportTiled;
     QAction* mnuFileSetPaths;
     QAction* mnuFileExit;
+    QMenu* mnuWindow;
+    QAction* mnuWindowCascade;
+    QAction* mnuWindowTile;
+    QAction* mnuWindowNext;
+    QAction* mnuWindowPrevious;
+    QAction* mnuWindowReopen;
+    QMenu* mnuHelp;
+    QAction* mnuHelpKeys;
+    QAction* mnuHelpAbout;
 
 protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dragMoveEvent(QDragMoveEvent* event) override;
@@ -103,6 +142,9 @@ protected:
 
 private:
     void BuildMenus();
+    void BuildWindowAndHelpMenus();
+    // The Window menu's list of edit windows, made again each time it opens.
+    void ListWindows();
     // The active edit window, or the one active last while the main window is not; null
     // when there is none.
     frmEdit* ActiveEditWindow() const;
@@ -121,6 +163,12 @@ private:
     enum class Graphics { NotTried, Loaded, Failed };
     TileSet tileSets_[3];
     SpriteSet spriteSets_[3];
+    TileProperties tileProperties_[3];
+    QString tilePropertiesMessages_[3];
     Graphics graphics_[3] = {Graphics::NotTried, Graphics::NotTried, Graphics::NotTried};
     recovery::Store recoveryStore_;
+    std::unique_ptr<WorkbenchDocks> docks_;
+    QList<QAction*> windowItems_;
+    QSize editWindowSize_;       // the size the user last gave an edit window
+    bool arranging_ = false;     // Cascade or Tile is sizing the windows, not the user
 };

@@ -62,6 +62,9 @@ int main(int argc, char** argv) {
     // Levels a crashed run left come back before the files asked for, so that a file
     // named on the command line and recovered is not opened a second time.
     main.OfferRecovery();
+    // The levels of the last session come back first, the files asked for after them, so
+    // that the last of those is the window in front.
+    main.ReopenLevels();
     for (const QString& file : files) main.OpenLevelFile(file);
     TraceCommand(QStringLiteral("start"));
     return app.exec();

@@ -1,5 +1,6 @@
 // The edit window's document: saving, Save As, the closing question with each answer,
 // failed saves, and Level/Properties resizing and moving the level.
+#include <QRegularExpression>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
@@ -61,7 +62,8 @@ protected:
 
 TEST_F(DocumentTest, SaveWritesTheLoadedFileAndClosingThenAsksNothing) {
     OpenSaved();
-    EXPECT_EQ(window->windowTitle(), QString::fromStdString(path));
+    // The file's name with Qt's modified mark.
+    EXPECT_EQ(window->windowTitle(), "Level05.ck1[*]");
     PaintAt(3, 4, 88);
     ASSERT_TRUE(Probe(window).Changed());
     Probe(window).mnuFileSave()->trigger();
@@ -73,7 +75,8 @@ TEST_F(DocumentTest, SaveWritesTheLoadedFileAndClosingThenAsksNothing) {
 
 TEST_F(DocumentTest, SaveOfANewLevelAsksForAName) {
     Open(30, 20);
-    EXPECT_EQ(window->windowTitle(), "");
+    EXPECT_TRUE(QRegularExpression("^Untitled \\d+\\[\\*\\]$").match(window->windowTitle()).hasMatch())
+        << window->windowTitle().toStdString();
     PaintAt(2, 2, 17);
     const QString start = LevelDialogFolder(QString());
     QString folder, title, shown = QStringLiteral("unset");
@@ -84,7 +87,7 @@ TEST_F(DocumentTest, SaveOfANewLevelAsksForAName) {
     EXPECT_EQ(folder.toStdString(), start.toStdString());
     EXPECT_EQ(shown, FirstFreeLevelName(start, 1)) << "no episode folder is set: the usual start";
     EXPECT_EQ(Probe(window).FileName(), target);
-    EXPECT_EQ(window->windowTitle(), target);
+    EXPECT_EQ(window->windowTitle(), "Level07.ck1[*]");
     EXPECT_FALSE(Probe(window).Changed());
     EXPECT_EQ(TileOnDisk(target.toStdString(), 2, 2), 17);
 
@@ -199,7 +202,7 @@ TEST_F(DocumentTest, FailedSaveSaysWhyAndKeepsTheLevelChanged) {
     modals.Then(ModalDriver::Press(QMessageBox::Ok));
     EXPECT_FALSE(window->mnuFileSaveAs_Click());
     EXPECT_EQ(Probe(window).FileName(), missing);
-    EXPECT_EQ(window->windowTitle(), missing);
+    EXPECT_EQ(window->windowTitle(), "Level05.ck1[*]");
     ExpectNoStrayModals();
 }
 
@@ -776,7 +779,7 @@ TEST_F(DocumentTest, FileCommandsGoToTheHost) {
         items << (a->isSeparator() ? QStringLiteral("-") : a->text() + QLatin1Char('|') + a->shortcut().toString());
     EXPECT_EQ(items.join(' ').toStdString(),
               "&New|Ctrl+N &Open...|Ctrl+O Open &Recent| &Save|Ctrl+S Save &As...|Ctrl+Shift+S &Close|Ctrl+W - &Import| "
-              "&Export| - Set &Paths| - E&xit|Ctrl+Q");
+              "&Export| Export &Image...| - Set &Paths| - E&xit|Ctrl+Q");
     EXPECT_EQ(Probe(window).mnuFileImportTiled()->text(), "&Tiled Map...");
     EXPECT_EQ(Probe(window).mnuFileExportTiled()->text(), "&Tiled Map...");
 }

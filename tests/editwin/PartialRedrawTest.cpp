@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "EditFixture.h"
+#include "TileProperties.h"
 
 using edittest::EditWindowTest;
 
@@ -112,6 +113,29 @@ protected:
             .convertToFormat(QImage::Format_RGB32);
     }
 
+    // A table of random sides and behaviours with a loop every few tiles, shown over the
+    // level in the second frame of its animation; the frames wait for the test.
+    void ShowTileProperties() {
+        const int count = Probe(window).Tiles().Count();
+        std::vector<TileProperty> entries(static_cast<std::size_t>(count));
+        const int16_t behaviours[] = {0, 0, 0, 1, 3, 7, 17, 19, 24};
+        for (TileProperty& p : entries) {
+            p.behaviour = behaviours[random() % 9];
+            p.top = static_cast<uint16_t>(random() % 4);
+            p.right = static_cast<uint16_t>(random() % 2);
+            p.bottom = static_cast<uint16_t>(random() % 2);
+            p.left = static_cast<uint16_t>(random() % 2);
+            if (random() % 5 == 0) p.animation = random() % 2 ? 2 : 4;
+        }
+        window->SetTileProperties(TileProperties(1, std::move(entries), count));
+        Probe(window).SetFrameInterval(3600 * 1000);
+        Probe(window).mnuViewTileProperties()->trigger();
+        Probe(window).mnuViewAnimateTiles()->trigger();
+        Probe(window).NextFrame();
+        ASSERT_TRUE(Probe(window).PropertiesShown());
+        ASSERT_EQ(Probe(window).FrameSlot(), 1);
+    }
+
     std::minstd_rand random{12345};
     int rw = 16, rh = 16;
 };
@@ -119,14 +143,15 @@ protected:
 TEST_F(PartialRedrawTest, ManySmallEditsShowWhatAWholeRedrawDraws) {
     const struct {
         int zoom;
-        bool grid;
-    } cases[] = {{1, true}, {0, true}, {0, false}, {-4, false}};
+        bool grid, properties;
+    } cases[] = {{1, true, false}, {0, true, false}, {0, false, false}, {-4, false, false}, {0, true, true}, {-2, false, true}};
     for (const auto& c : cases) {
-        SCOPED_TRACE("zoom " + std::to_string(c.zoom) + (c.grid ? ", grid" : ""));
+        SCOPED_TRACE("zoom " + std::to_string(c.zoom) + (c.grid ? ", grid" : "") + (c.properties ? ", tile properties" : ""));
         OpenAt(c.zoom);
         if (HasFatalFailure()) return;
         if (c.grid) Probe(window).mnuViewGrid()->trigger();
         ASSERT_EQ(Probe(window).GridShown(), c.grid);
+        if (c.properties) ShowTileProperties();
         const levelcells::Cell first = First(), end = End();
         Probe(window).SetSelection({first.x + 1, first.y + 1, 4, 3});
         const QSize area = Probe(window).picEdit()->size();

@@ -3,6 +3,7 @@
 // gone once the level is saved, undone to its saved state or closed without saving. The
 // window's timer runs on the test's clock: a wait is the clock moved on and the timer run.
 
+#include <QFileInfo>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -196,7 +197,8 @@ TEST_F(RecoveryCopyTest, ARecoveredLevelIsChangedUnderItsNameAndCopiedAtOnce) {
     ASSERT_TRUE(window->RecoverLevel(level, name, stamp));
     EXPECT_TRUE(Probe(window).Changed());
     EXPECT_EQ(name, Probe(window).FileName());
-    EXPECT_EQ(FileNameForDisplay(name), window->windowTitle());
+    EXPECT_EQ(FileNameForDisplay(QFileInfo(name).fileName()) + "[*]", window->windowTitle());
+    EXPECT_TRUE(window->isWindowModified());
     EXPECT_EQ(301, Probe(window).CurrentLevel().Tile(5, 6));
     EXPECT_FALSE(Probe(window).mnuEditUndo()->isEnabled());
 

@@ -7,9 +7,13 @@
 #include <QToolButton>
 #include <QTreeWidget>
 
+#include <set>
+#include <vector>
+
 #include "EditFixture.h"
 #include "KnownLevels.h"
 #include "LevelStats.h"
+#include "TileProperties.h"
 #include "frmStatistics.h"
 
 using edittest::EditWindowTest;
@@ -252,5 +256,26 @@ TEST_F(StatisticsTest, FindingsWithoutCellsAndCellsNearTheOriginScrollNoFurtherT
         d->lstFindings_DblClick(1);
         EXPECT_EQ(Probe(window).scrEditX()->value(), 0);
         EXPECT_EQ(Probe(window).scrEditY()->value(), 0);
+    });
+}
+
+// With the game's table the window's statistics score the item tiles by it and the check
+// runs its tile rules: here a start inside a wall and no exit.
+TEST_F(StatisticsTest, WithTheTileTableTheScoreAndTheTileRulesFollowIt) {
+    Open(30, 20, 1);
+    std::vector<TileProperty> entries(static_cast<std::size_t>(Probe(window).Tiles().Count()));
+    entries[144] = {1, 0, 1, 1, 1, 1};                          // the border
+    entries[50].behaviour = tilebehaviour::kPoints5000;
+    window->SetTileProperties(TileProperties(1, std::move(entries), Probe(window).Tiles().Count()));
+    Level& level = Probe(window).LevelToSetUp();
+    level.SetTile(5, 5, 50);
+    level.SetTile(6, 5, 50);
+    level.SetInfo(0, 0, 255);  // the start, in the border
+    ShowStatistics([&](frmStatistics* d) {
+        EXPECT_EQ(d->Statistics().totalScore, 10000);
+        std::set<levelstats::Rule> rules;
+        for (const levelstats::Finding& f : d->Findings()) rules.insert(f.rule);
+        EXPECT_TRUE(rules.count(levelstats::Rule::StartInWall));
+        EXPECT_TRUE(rules.count(levelstats::Rule::NoExit));
     });
 }

@@ -78,16 +78,34 @@ TEST_F(DialogTest, MessageBoxColumnsForTwentyFourCharacters) {
     EXPECT_EQ(GlyphAt(*shown, 32, 13), 30);
 }
 
-TEST_F(DialogTest, MessageBoxPutsTheTextUnderItBack) {
+// Under the box: text, and a fill and a picture drawn over cells that still hold the text
+// printed there before (as the menu's background lies over the editing screen's status
+// rows). The box puts back what was shown, not what the shadow says.
+TEST_F(DialogTest, MessageBoxPutsTheScreenUnderItBack) {
     text.Print("Z", 10, 12);
     text.Print("edge", 0, 11);
+    text.Print("old status", 0, 12);
+    screen.Fill(0, 88, 79, 111, 4);
+    screen.DrawOpaque(200, 90, Picture::Filled(40, 20, 77));
     const std::string before = text.Shadow();
+    const auto shown = screen.Pixels();
     platform.Type("y");
     MessageBox(platform, text, "Level saved: level05.ck1");
     EXPECT_EQ(text.Shadow(), before);
+    EXPECT_TRUE(screen.Pixels() == shown);
+    EXPECT_EQ(GlyphAt(screen, 3, 12), 4) << "the fill, not the old text under it";
     EXPECT_EQ(GlyphAt(screen, 10, 12), 'Z');
-    EXPECT_EQ(GlyphAt(screen, 6, 11), ' ');
-    EXPECT_EQ(GlyphAt(screen, 31, 12), ' ');
+    EXPECT_EQ(GlyphAt(screen, 20, 13), kCleared);
+}
+
+// Left by an exception (the window closed while it waited), a box puts the screen back too.
+TEST_F(DialogTest, MessageBoxLeftByAnExceptionPutsTheScreenBack) {
+    screen.Fill(0, 0, 319, 199, 4);
+    const auto shown = screen.Pixels();
+    const std::string before = text.Shadow();
+    EXPECT_THROW(MessageBox(platform, text, "Quit (Y/N?)"), ScriptExhausted);
+    EXPECT_TRUE(screen.Pixels() == shown);
+    EXPECT_EQ(text.Shadow(), before);
 }
 
 TEST_F(DialogTest, PleaseWaitBoxIsCentredAndDoesNotWait) {

@@ -26,6 +26,7 @@ protected:
         Start();
         errors.str("");  // what the data file lacks is not this test's
         State().dosboxProgram = tools.Dosbox();
+        platform.onPresent = [this](const Screen&, double) { shownText = program->Text().Shadow(); };
     }
     static std::string F5() { return ExtendedKey(kScanF5); }
     // The level in memory as vortale writes its files.
@@ -33,19 +34,21 @@ protected:
         return levelfile::Encode(Document().CurrentLevel().Image(), kLevelCoding).bytes;
     }
     std::string Played() const { return scratch.CopyFolder(1) + "/PLAYED.CK1"; }
-    // The text of the message box's line, row 12.
-    std::string BoxLine() { return TextAt(0, 12, 40); }
+    // The text of the message box's line, row 12, as last shown (a box the script ends
+    // in puts the screen back as it goes).
+    std::string BoxLine() { return shownText.substr(12 * 40, 40); }
     // A new level with its start at (21, 12), outside the view, as the check wants it.
     void NewPlayableLevel(int16_t w, int16_t h) {
         NewLevel(w, h);
         SetInfo(21, 12, 255);
     }
-    // The whole screen's text, row by row.
+    // The whole screen's text as last shown, row by row.
     std::string ScreenText() {
         std::string all;
-        for (int row = 0; row < 25; ++row) all += TextAt(0, row, 40) + "\n";
+        for (int row = 0; row < 25; ++row) all += shownText.substr(size_t(row) * 40, 40) + "\n";
         return all;
     }
+    std::string shownText = std::string(1000, ' ');
 
     playtest::PlayScratch scratch;
     playtest::GameTools tools;

@@ -115,6 +115,19 @@ protected:
     std::unique_ptr<Program> program;
 };
 
+// With the game's table the total is what the level's item tiles give by it.
+TEST_F(StatisticsScreenTest, WithTheTileTableTheTotalFollowsIt) {
+    NewLevel(1);
+    Tile(2, 2, 202);
+    Tile(3, 2, 50); // no row lists it; the table says 5000
+    std::vector<TileProperty> entries(611);
+    entries[202].behaviour = tilebehaviour::kPoints500; // 500 where the row says 100
+    entries[50].behaviour = tilebehaviour::kPoints5000;
+    program->State().properties = TileProperties(1, std::move(entries), 320);
+    Show();
+    EXPECT_EQ(TextAt(2, 18, 18), "Total Score: 5500 ");
+}
+
 TEST_F(StatisticsScreenTest, EpisodeOneCountsScoreAndPictures) {
     NewLevel(1);
     Tile(2, 2, 202);

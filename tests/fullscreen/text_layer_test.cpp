@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+
 namespace vortale {
 namespace {
 
@@ -88,6 +90,30 @@ TEST_F(TextLayerTest, RedrawAllRepaintsEveryCellFromTheShadow) {
             const int expected = r == 1 && c == 1 ? 'Z' : r == 24 && c == 39 ? 'q' : ' ';
             ASSERT_EQ(GlyphAt(screen, c, r), expected) << c << "," << r;
         }
+}
+
+// What a dialog keeps is the screen as shown: text, and pictures and fills over cells
+// whose shadow still holds older text. Going, nested or by an exception, it puts that back.
+TEST_F(TextLayerTest, KeptTextPutsBackTheScreenAsShown) {
+    text.Print("status row", 0, 24);
+    screen.Fill(0, 180, 319, 199, 4); // over the status row's text
+    text.Print("title", 10, 2);
+    const auto shown = screen.Pixels();
+    const std::string shadow = text.Shadow();
+    try {
+        const KeptText outer(text);
+        text.DrawFrame(5, 5, 20, 10);
+        screen.Fill(0, 0, 40, 40, 9);
+        {
+            const KeptText inner(text);
+            text.Print("inner", 7, 7);
+        }
+        throw std::runtime_error("left");
+    } catch (const std::runtime_error&) {
+    }
+    EXPECT_TRUE(screen.Pixels() == shown);
+    EXPECT_EQ(text.Shadow(), shadow);
+    EXPECT_EQ(screen.Pixel(0, 199), 4) << "the fill, not the status row's glyphs";
 }
 
 TEST_F(TextLayerTest, FrameUsesTheCornerAndEdgeGlyphs) {

@@ -153,6 +153,28 @@ TEST_F(Render, NaturalSizeMatchesTilesThenMaskedSprites) {
     EXPECT_NE(got.pixel(3 * 16 + 6, 11 * 16 + 1), sheet.pixel(143 % 13 * 16 + 6, 143 / 13 * 16 + 1));
 }
 
+// --no-sprites: the tiles alone, as the level with no objects at all draws.
+TEST_F(Render, NoSpritesDrawsTheTilesAlone) {
+    const fs::path png = dir_ / "tiles.png";
+    const Outcome r =
+        Cklevel({"render", path_, "--graphics", (kDemo / "k1").string(), "--zoom", "1", "--no-sprites", "-o", png.string()});
+    ASSERT_EQ(r.status, 0) << r.output;
+    Level bare = level_;
+    for (int16_t y = 0; y < bare.Height(); ++y)
+        for (int16_t x = 0; x < bare.Width(); ++x) bare.SetInfo(x, y, 0);
+    const std::string barePath = (dir_ / "Level06.ck1").string();
+    ASSERT_TRUE(bare.Save(barePath));
+    const fs::path bareOut = dir_ / "bare.png";
+    ASSERT_EQ(Cklevel({"render", barePath, "--graphics", (kDemo / "k1").string(), "--zoom", "1", "-o", bareOut.string()}).status,
+              0);
+    const QImage got = Load(png), want = Load(bareOut);
+    EXPECT_TRUE(got == want) << "differs at" << Differences(got, want);
+    const fs::path withSprites = dir_ / "with.png";
+    ASSERT_EQ(Cklevel({"render", path_, "--graphics", (kDemo / "k1").string(), "--zoom", "1", "-o", withSprites.string()}).status,
+              0);
+    EXPECT_FALSE(Load(withSprites) == got);
+}
+
 TEST_F(Render, ZoomSetsThePictureSize) {
     const struct {
         const char* zoom;

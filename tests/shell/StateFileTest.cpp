@@ -86,6 +86,29 @@ TEST_F(StateFileTest, WhatOneWritesTheNextReadsWithTheFoldersCreated) {
     EXPECT_EQ(state.Text(QStringLiteral("other"), QStringLiteral("dflt")), "dflt");
 }
 
+// The workbench's part: the docks, the edit window size and the levels to open again,
+// whose setting is on until turned off; a size no window can have is not taken.
+TEST_F(StateFileTest, TheWorkbenchIsRememberedAndReopeningIsOnUntilTurnedOff) {
+    EXPECT_TRUE(StateFile(File()).ReopenLevels());
+    EXPECT_FALSE(StateFile(File()).EditWindowSize().isValid());
+    const QString a = QString::fromStdString(dir.File("levels/Level01.ck1"));
+    const QString b = QString::fromStdString(dir.File("levels/Level02.ck1"));
+    StateFile(File()).SetDockState(QByteArray("\x00\xff" "docks", 7));
+    StateFile(File()).SetEditWindowSize(QSize(640, 480));
+    StateFile(File()).SetOpenLevels({a, QString::fromStdString(dir.File("levels/../levels/Level02.ck1"))});
+    StateFile(File()).SetReopenLevels(false);
+    const StateFile state(File());
+    EXPECT_EQ(state.DockState(), QByteArray("\x00\xff" "docks", 7));
+    EXPECT_EQ(state.EditWindowSize(), QSize(640, 480));
+    EXPECT_EQ(state.OpenLevels(), (QStringList{a, b}));
+    EXPECT_FALSE(state.ReopenLevels());
+
+    for (const char* size : {"[0, 480]", "[640]", "[\"640\", 480]", "[640, 2000000]", "{}"}) {
+        WriteText(path, std::string("{\"editWindowSize\": ") + size + "}");
+        EXPECT_FALSE(StateFile(File()).EditWindowSize().isValid()) << size;
+    }
+}
+
 // A name given relative to the current folder is kept as the full path, byte for byte, also
 // when it is not UTF-8.
 TEST_F(StateFileTest, ARelativeNameIsKeptAsItsFullPathWithEveryByte) {

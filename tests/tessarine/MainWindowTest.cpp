@@ -1,6 +1,8 @@
 // The main window driven through its real widgets: start-up with and without settings,
 // the stop message and second chance, File/New, File/Open, the menus of the active
 // edit window, and File/Exit with changed levels.
+#include <QFileInfo>
+#include <QRegularExpression>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
@@ -250,9 +252,9 @@ TEST_F(MainWindowTest, FileNewMakesAWindowWithTheChosenEpisodesGraphics) {
     EXPECT_EQ(Probe(e).Tiles().Count(), main->TileSets(2).Count());
     EXPECT_EQ(Probe(e).Tiles().Tiles().cacheKey(), main->TileSets(2).Tiles().cacheKey());
     EXPECT_EQ(Probe(e).Sprites().Count(), main->SpriteSets(2).Count());
-    EXPECT_EQ(e->windowTitle(), "");
+    EXPECT_TRUE(e->windowTitle().startsWith("Untitled ")) << e->windowTitle().toStdString();
     EXPECT_FALSE(Probe(e).Changed());
-    EXPECT_EQ(MenuTitles().join(' '), "&File &Edit &View &Tools &Level");
+    EXPECT_EQ(MenuTitles().join(' '), "&File &Edit &View &Tools &Level &Window &Help");
 
     // Cancelled: no window.
     modals.Then(ModalDriver::On<frmProperties>([](frmProperties* d) { d->CancelButton->click(); }));
@@ -279,7 +281,7 @@ TEST_F(MainWindowTest, FileOpenTakesTheEpisodeFromTheLastCharacter) {
     EXPECT_EQ(Probe(Edit(0)).CurrentLevel().Width(), 44);
     EXPECT_EQ(Probe(Edit(0)).CurrentLevel().Episode(), 2);
     EXPECT_EQ(Probe(Edit(0)).Tiles().Tiles().cacheKey(), main->TileSets(1).Tiles().cacheKey());
-    EXPECT_EQ(Edit(0)->windowTitle().toStdString(), path);
+    EXPECT_EQ(Edit(0)->windowTitle(), "Level12.ck2[*]");
 
 }
 
@@ -329,7 +331,7 @@ TEST_F(MainWindowTest, AFileWhoseNameIsNotUtf8OpensAndSavesUnderThatName) {
     EXPECT_EQ(FileNameBytes(Probe(e).FileName()), bytes);
     EXPECT_EQ(Probe(e).CurrentLevel().Episode(), 2);
     EXPECT_EQ(Probe(e).CurrentLevel().Number(), 0);  // "Lev\xffel05": no digits at the number's place
-    EXPECT_EQ(e->windowTitle(), FileNameForDisplay(FileNameFromBytes(bytes)));
+    EXPECT_EQ(e->windowTitle(), FileNameForDisplay(QFileInfo(FileNameFromBytes(bytes)).fileName()) + "[*]");
     EXPECT_TRUE(e->windowTitle().contains(QChar::ReplacementCharacter));
 
     e->SetSelectedTile(0, 9);
@@ -400,7 +402,7 @@ TEST_F(MainWindowTest, OpenRefusesANameWithoutAnEpisodeAndAFileThatDoesNotLoad) 
 
 TEST_F(MainWindowTest, MenuBarIsThatOfTheActiveEditWindow) {
     Start();
-    EXPECT_EQ(MenuTitles().join(' '), "&File");
+    EXPECT_EQ(MenuTitles().join(' '), "&File &Window &Help");
     QStringList items;
     for (QAction* a : main->mnuFile->actions())
         items << (a->isSeparator() ? QStringLiteral("-") : a->text() + QLatin1Char('|') + a->shortcut().toString());
@@ -409,7 +411,7 @@ TEST_F(MainWindowTest, MenuBarIsThatOfTheActiveEditWindow) {
 
     ASSERT_TRUE(main->OpenLevelFile(QString::fromStdString(SaveLevel("Level01.ck1"))));
     ASSERT_TRUE(main->OpenLevelFile(QString::fromStdString(SaveLevel("Level02.ck1"))));
-    EXPECT_EQ(MenuTitles().join(' '), "&File &Edit &View &Tools &Level");
+    EXPECT_EQ(MenuTitles().join(' '), "&File &Edit &View &Tools &Level &Window &Help");
     EXPECT_EQ(main->menuBar()->actions()[0]->menu(), Edit(1)->Menus()[0]);
     main->mdiArea->setActiveSubWindow(main->mdiArea->subWindowList()[0]);
     EXPECT_EQ(main->menuBar()->actions()[0]->menu(), Edit(0)->Menus()[0]);
@@ -419,7 +421,7 @@ TEST_F(MainWindowTest, MenuBarIsThatOfTheActiveEditWindow) {
     EXPECT_EQ(main->mdiArea->subWindowList().size(), 1);
     main->mdiArea->closeAllSubWindows();
     QApplication::processEvents();
-    EXPECT_EQ(MenuTitles().join(' '), "&File");
+    EXPECT_EQ(MenuTitles().join(' '), "&File &Window &Help");
 }
 
 // Undo and redo keys go to the active edit window's Edit menu, and to no other window.
@@ -474,9 +476,10 @@ TEST_F(MainWindowTest, ExitQuestionsNameTheirFileAndBringItsWindowForward) {
     main->mnuFileExit->trigger();
     QApplication::processEvents();
     ASSERT_EQ(asked.size(), 3u);
-    const char* names[3] = {"Level01.ck1", "Level02.ck1", "Untitled"};
+    const char* names[3] = {"Level01\\.ck1", "Level02\\.ck1", "Untitled \\d+"};
     for (int i = 0; i < 3; ++i) {
-        EXPECT_TRUE(asked[i].text.startsWith(QString(names[i]) + "\n\n")) << asked[i].text.toStdString();
+        EXPECT_TRUE(QRegularExpression(QString("^") + names[i] + "\n\n").match(asked[i].text).hasMatch())
+            << asked[i].text.toStdString();
         EXPECT_TRUE(asked[i].text.contains("This file has changed since it was last saved.")) << i;
         EXPECT_EQ(asked[i].front, windows[i]) << i;
     }
@@ -595,11 +598,13 @@ TEST_F(MainWindowTest, NewPathsLeaveOpenWindowsWithTheirGraphics) {
     EXPECT_EQ(Probe(Edit(1)).Tiles().Tiles().cacheKey(), main->TileSets(0).Tiles().cacheKey());
 }
 
-TEST_F(MainWindowTest, EditWindowsOpenAtTheirDesignSizeAndSnapBackToTheSmallest) {
+// The first edit window fills the area; later ones open at the size the user last gave
+// one (not one Window/Tile gave), also after the next start.
+TEST_F(MainWindowTest, EditWindowsOpenFillingTheAreaThenAtTheUsersSizeAndSnapBackToTheSmallest) {
     Start();
     ASSERT_TRUE(main->OpenLevelFile(QString::fromStdString(SaveLevel("Level01.ck1"))));
     QMdiSubWindow* sub = main->mdiArea->subWindowList().at(0);
-    EXPECT_EQ(Edit(0)->size(), QSize(688, 472));
+    EXPECT_EQ(sub->size(), main->mdiArea->viewport()->size());
     sub->resize(200, 150);  // the sub-window's frame is the edit window's outer size
     QApplication::processEvents();
     EXPECT_EQ(sub->size(), QSize(363, 323));
@@ -607,6 +612,20 @@ TEST_F(MainWindowTest, EditWindowsOpenAtTheirDesignSizeAndSnapBackToTheSmallest)
     QApplication::processEvents();
     EXPECT_EQ(Probe(Edit(0)).picEditHolder()->width(), Edit(0)->width());
     EXPECT_EQ(Probe(Edit(0)).picTools()->geometry().bottom(), Edit(0)->height() - 1);
+
+    ASSERT_TRUE(main->OpenLevelFile(QString::fromStdString(SaveLevel("Level02.ck1"))));
+    EXPECT_EQ(main->mdiArea->subWindowList().at(1)->size(), QSize(600, 500));
+    main->mnuWindowTile->trigger();
+    EXPECT_NE(main->mdiArea->subWindowList().at(1)->size(), QSize(600, 500));
+    ASSERT_TRUE(main->OpenLevelFile(QString::fromStdString(SaveLevel("Level03.ck1"))));
+    EXPECT_EQ(main->mdiArea->subWindowList().at(2)->size(), QSize(600, 500));
+
+    ASSERT_TRUE(main->close());
+    main = std::make_unique<frmMain>();
+    ASSERT_TRUE(main->MDIForm_Load());
+    main->show();
+    ASSERT_TRUE(main->OpenLevelFile(QString::fromStdString(SaveLevel("Level04.ck1"))));
+    EXPECT_EQ(main->mdiArea->subWindowList().at(0)->size(), QSize(600, 500));
 }
 
 // With TESSARINE_TRACE naming a file, every finished command adds a line: the command,
@@ -745,7 +764,8 @@ TEST_F(RecoverLevelsTest, ARecoveredLevelKeepsANameThatIsNotUtf8AndSavesOverItsF
     ASSERT_EQ(main->mdiArea->subWindowList().size(), 1);
     frmEdit* e = Edit(0);
     EXPECT_EQ(FileNameBytes(Probe(e).FileName()), name);
-    EXPECT_EQ(e->windowTitle(), FileNameForDisplay(FileNameFromBytes(name)));
+    EXPECT_EQ(e->windowTitle(), FileNameForDisplay(QFileInfo(FileNameFromBytes(name)).fileName()) + "[*]");
+    EXPECT_TRUE(e->isWindowModified());
     const std::vector<std::string> copies = Copies();
     ASSERT_EQ(copies.size(), 1u);
     std::vector<uint8_t> bytes;
@@ -776,7 +796,8 @@ TEST_F(RecoverLevelsTest, TheDialogListsEachCopyAndOpensTheTickedOnesAsChangedWi
     ASSERT_EQ(1, main->mdiArea->subWindowList().size());
     frmEdit* e = Edit(0);
     EXPECT_EQ(QString::fromStdString(name), Probe(e).FileName());
-    EXPECT_EQ(QString::fromStdString(name), e->windowTitle());
+    EXPECT_EQ("Level03.ck1[*]", e->windowTitle());
+    EXPECT_TRUE(e->isWindowModified());
     EXPECT_TRUE(Probe(e).Changed());
     EXPECT_EQ(99, Probe(e).CurrentLevel().Tile(4, 4));
     EXPECT_EQ(1, Probe(e).CurrentLevel().Episode());

@@ -58,7 +58,8 @@ TEST_F(MainWindowTest, ExportedTiledMapImportsAsANewUntitledChangedWindow) {
     EXPECT_EQ(Probe(imported).CurrentLevel().Episode(), 2);
     EXPECT_EQ(Probe(imported).CurrentLevel().Number(), 1);
     EXPECT_EQ(imported->FileName(), "");
-    EXPECT_EQ(imported->windowTitle(), "");
+    EXPECT_TRUE(imported->windowTitle().startsWith("Untitled ")) << imported->windowTitle().toStdString();
+    EXPECT_TRUE(imported->isWindowModified());
     EXPECT_TRUE(Probe(imported).Changed());
     EXPECT_EQ(Probe(imported).Tiles().Tiles().cacheKey(), main->TileSets(1).Tiles().cacheKey());
 }

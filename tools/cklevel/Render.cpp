@@ -1,9 +1,9 @@
-// cklevel render FILE --graphics DIR [--zoom Z] -o OUT.png
+// cklevel render FILE --graphics DIR [--zoom Z] [--no-sprites] -o OUT.png
 //
 // Draws a whole level with the episode graphics found in DIR (a folder of exported
 // bitmaps or the game's own folder), as the windowed editor's
 // edit area would at that zoom, and writes the picture as PNG (-o - for standard output). The picture is exactly
-// Width x Height cells of 16 x 2^Z pixels.
+// Width x Height cells of 16 x 2^Z pixels. --no-sprites leaves the objects out: the tiles alone.
 #include <QBuffer>
 #include <QImage>
 #include <QString>
@@ -31,6 +31,7 @@ constexpr long long kMaxPngSide = 1000000;
 struct RenderArgs {
     std::string level, graphics, out;
     int zoom = 0;
+    bool sprites = true;
 };
 
 bool ParseRenderArgs(const Args& args, RenderArgs& r, std::string& why) {
@@ -57,6 +58,8 @@ bool ParseRenderArgs(const Args& args, RenderArgs& r, std::string& why) {
                 return false;
             }
             r.zoom = static_cast<int>(z);
+        } else if (a == "--no-sprites") {
+            r.sprites = false;
         } else if (a.size() > 1 && a[0] == '-') {
             why = "unknown option " + a;
             return false;
@@ -127,7 +130,7 @@ int RunRender(const Args& args) {
     if (picture.isNull())
         return Fail(r.level, "not enough memory for a picture of " + std::to_string(w) + " x " + std::to_string(h) +
                                  " pixels; choose a smaller --zoom");
-    level.Display(picture, 0, 0, tiles, sprites);
+    level.Display(picture, 0, 0, tiles, sprites, 0, 0, -1, -1, r.sprites ? Level::kBothPlanes : Level::kTilePlane);
 
     // Encoded in memory, then written in one step (or to standard output for "-"), so a
     // full disk gives an error and never a cut or empty picture.
@@ -138,7 +141,7 @@ int RunRender(const Args& args) {
     return WriteOutput(r.out, std::vector<uint8_t>(png.begin(), png.end()));
 }
 
-const RegisterCommand registered{{"render", "render FILE --graphics DIR [--zoom Z] -o OUT.png",
+const RegisterCommand registered{{"render", "render FILE --graphics DIR [--zoom Z] [--no-sprites] -o OUT.png",
                                   "draw a whole level with the episode's graphics to a PNG picture", &RunRender}};
 
 }  // namespace
