@@ -149,7 +149,7 @@ void frmEdit::ClearArea(const levelcells::CellRect& area, const std::string& ste
             document_.SetInfo(cx, cy, 0);
         }
     CloseStep();
-    view_->RedrawLevel();
+    ShowLevelChanges();
 }
 
 void frmEdit::mnuEditPaste_Click() {
@@ -195,9 +195,7 @@ void frmEdit::mnuEditPaste_Click() {
 }
 
 void frmEdit::PlaceBlock(const CellBlock& block, levelcells::Cell at) {
-    document_.SetBlock(at.x, at.y, block.width, block.height, block.tiles, block.info);
-    view_->RedrawLevel();
-    RefreshPointer();
+    if (document_.SetBlock(at.x, at.y, block.width, block.height, block.tiles, block.info) > 0) ShowLevelChanges();
 }
 
 // ---- Replace ------------------------------------------------------------------------
