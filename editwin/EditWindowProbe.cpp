@@ -20,7 +20,7 @@ bool EditWindowProbe::Changed() const { return w_.document_.IsModified(); }
 void EditWindowProbe::EditCell(int x, int y, int16_t tile) const {
     w_.document_.SetTile(x, y, tile);
     w_.UpdateEditMenu();
-    w_.view_->RedrawLevel();
+    w_.ShowLevelChanges();
 }
 bool EditWindowProbe::RecoveryTimerPending() const { return w_.recoveryTimer_->isActive(); }
 void EditWindowProbe::FireRecoveryTimer() const {

@@ -2,6 +2,7 @@
 
 #include <QCursor>
 #include <QEvent>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QScrollBar>
 #include <QTimer>
@@ -218,6 +219,7 @@ void LevelView::picEditHolder_Resize() {
 
 void LevelView::RedrawLevel() {
     shownValid_ = false;
+    unpainted_ = QRegion();
     picEdit_->repaint();
 }
 
@@ -226,9 +228,30 @@ void LevelView::UpdateLater() {
     picEdit_->update();
 }
 
+void LevelView::ShowChanges(bool now) {
+    // What an earlier call left to the next paint is painted now with the rest.
+    unpainted_ += UpdateShown();
+    if (unpainted_.isEmpty()) return;
+    if (now) {
+        const QRegion drawn = unpainted_;
+        unpainted_ = QRegion();
+        picEdit_->repaint(drawn);
+    } else {
+        picEdit_->update(unpainted_);
+    }
+}
+
+void LevelView::InvalidateCells(const levelcells::CellRect& cells) {
+    if (!cells.Empty()) stale_.push_back(cells);
+}
+
+void LevelView::RedrawCells(const levelcells::CellRect& cells) {
+    InvalidateCells(cells);
+    ShowChanges(true);
+}
+
 LevelView::ShownFrom LevelView::ShownNow() const {
     const Level& level = canvas_.CanvasLevel();
-    const EditTool* tool = tools_ ? tools_->CurrentTool() : nullptr;
     return {picEdit_->size(),
             scrEditX_->value(),
             scrEditY_->value(),
@@ -236,8 +259,6 @@ LevelView::ShownFrom LevelView::ShownNow() const {
             graphics_,
             gridShown_,
             planesShown_,
-            canvas_.Selection(),
-            tool ? tool->Outline() : levelcells::CellRect{},
             canvas_.Marked(),
             level.Width(),
             level.Height(),
@@ -247,95 +268,107 @@ LevelView::ShownFrom LevelView::ShownNow() const {
             animating_ ? frameSlot_ : 0};
 }
 
-bool LevelView::ShownStillFits() const {
-    // A tool's cells shown over the level are drawn from a copy: never kept.
-    const EditTool* shownTool = tools_ ? tools_->ShownTool() : nullptr;
-    if (shownTool && shownTool->Previewing()) return false;
-    return shownValid_ && !shown_.isNull() && ShownNow() == shownFrom_;
-}
-
-bool LevelView::ShownCellsFit() const {
+const Level& LevelView::ShownLevel(std::optional<Level>& copy) const {
     const Level& level = canvas_.CanvasLevel();
-    return shownTiles_ == level.TilePlane() && shownInfo_ == level.InfoPlane();
+    // A tool that draws on release shows its cells over a copy of the level.
+    const EditTool* tool = tools_ ? tools_->ShownTool() : nullptr;
+    if (!tool || !tool->Previewing()) return level;
+    copy.emplace(level);
+    tool->Preview(*copy);
+    return *copy;
 }
 
 void LevelView::DrawShown() {
-    const Level& level = canvas_.CanvasLevel();
     const QSize size = picEdit_->size();
     if (shown_.size() != size) shown_ = QImage(size, QImage::Format_RGB32);
     shownValid_ = false;
+    stale_.clear();
     if (shown_.isNull()) return;
+    std::optional<Level> copy;
+    const Level& level = ShownLevel(copy);
     // As PictureBox::Render draws it.
     shown_.fill(picEdit_->BackColor());
-    picEdit_Paint(shown_);
+    DrawWhole(shown_, level);
     shownFrom_ = ShownNow();
     shownTiles_ = level.TilePlane();
     shownInfo_ = level.InfoPlane();
-    // A tool's cells drawn over the level are not the level's: such a picture is not kept.
-    const EditTool* shownTool = tools_ ? tools_->ShownTool() : nullptr;
-    shownValid_ = !(shownTool && shownTool->Previewing());
+    shownSelection_ = canvas_.Selection();
+    const EditTool* tool = tools_ ? tools_->CurrentTool() : nullptr;
+    shownOutline_ = tool ? tool->Outline() : levelcells::CellRect{};
+    shownValid_ = true;
     // The view may have moved onto loops or off them.
     UpdateAnimationTimer();
 }
 
+QRegion LevelView::UpdateShown() {
+    if (!shownValid_ || shown_.isNull() || !(ShownNow() == shownFrom_)) {
+        DrawShown();
+        return shown_.isNull() ? QRegion() : QRegion(shown_.rect());
+    }
+    std::optional<Level> copy;
+    const Level& level = ShownLevel(copy);
+    const int sx = scrEditX_->value(), sy = scrEditY_->value();
+    const levelcells::CellRect window{sx, sy, tiles_.PixelWToTiles(shown_.width()), tiles_.PixelHToTiles(shown_.height())};
+    // An object reaches right and down from its cell by up to the largest picture.
+    const int rw = DrawnPixels(tiles_.RenderWidth()), rh = DrawnPixels(tiles_.RenderHeight());
+    const levelcells::Cell reach{std::max(CellsCovering(sprites_.MaxRenderWidth() + 1, rw), 1) - 1,
+                                 std::max(CellsCovering(sprites_.MaxRenderHeight() + 1, rh), 1) - 1};
+    std::vector<levelcells::CellRect> cells =
+        levelcells::ChangedAreas({shownTiles_, shownInfo_, level.Width(), level.Height()},
+                                 {level.TilePlane(), level.InfoPlane(), level.Width(), level.Height()}, window, reach);
+    for (const levelcells::CellRect& r : stale_) cells.push_back(r.Intersected(window));
+    stale_.clear();
+    // An outline that moved: the cells under its four sides, where it was and where it is.
+    const EditTool* tool = tools_ ? tools_->CurrentTool() : nullptr;
+    const levelcells::CellRect selection = canvas_.Selection();
+    const levelcells::CellRect outline = tool ? tool->Outline() : levelcells::CellRect{};
+    auto sides = [&](const levelcells::CellRect& r) {
+        if (r.Empty()) return;
+        for (const levelcells::CellRect& side : {levelcells::CellRect{r.left, r.top, r.width, 1},
+                                                 levelcells::CellRect{r.left, r.Bottom(), r.width, 1},
+                                                 levelcells::CellRect{r.left, r.top, 1, r.height},
+                                                 levelcells::CellRect{r.Right(), r.top, 1, r.height}})
+            cells.push_back(side.Intersected(window));
+    };
+    if (!(selection == shownSelection_)) sides(shownSelection_), sides(selection);
+    if (!(outline == shownOutline_)) sides(shownOutline_), sides(outline);
+    shownSelection_ = selection;
+    shownOutline_ = outline;
+
+    QRegion drawn;
+    for (const levelcells::CellRect& r : cells)
+        if (!r.Empty()) drawn += DrawCellsOfShown(level, r);
+    if (drawn.isEmpty()) return drawn;
+    // The cells changed out of view are drawn when they come into it, which is a scroll:
+    // a whole redraw.
+    shownTiles_ = level.TilePlane();
+    shownInfo_ = level.InfoPlane();
+    // The grid and the outlines over the cells drawn.
+    DrawOverlays(shown_, drawn);
+    // A tile of a loop may have been painted into view.
+    UpdateAnimationTimer();
+    return drawn;
+}
+
 void LevelView::PaintPart(QPainter& painter, const QRect& part) {
-    if (!ShownStillFits() || !ShownCellsFit()) DrawShown();
+    // What changed since the picture was drawn and this paint does not cover is painted next.
+    const QRegion drawn = UpdateShown();
+    if (!drawn.isEmpty()) {
+        const QRegion rest = drawn - painting_;
+        if (!rest.isEmpty()) picEdit_->update(rest);
+    }
+    unpainted_ -= QRegion(part);
     if (!shown_.isNull()) painter.drawImage(part.topLeft(), shown_, part);
 }
 
-void LevelView::RedrawCells(const levelcells::CellRect& changed) { RedrawCells(std::span(&changed, 1)); }
-
-void LevelView::RedrawCells(std::span<const levelcells::CellRect> changed) {
-    const Level& level = canvas_.CanvasLevel();
-    std::vector<levelcells::CellRect> parts;
-    for (const levelcells::CellRect& c : changed)
-        if (const levelcells::CellRect cells = c.Intersected({0, 0, level.Width(), level.Height()}); !cells.Empty())
-            parts.push_back(cells);
-    if (parts.empty()) return;
-    if (!ShownStillFits()) {
-        RedrawLevel();
-        return;
-    }
-    // The kept cells take the changed ones; if any other cell differs, it was written
-    // without being told, and the whole area is drawn again.
-    const std::size_t width = static_cast<std::size_t>(level.Width());
-    for (const levelcells::CellRect& cells : parts)
-        for (int y = cells.top; y <= cells.Bottom(); ++y) {
-            const std::size_t row = static_cast<std::size_t>(y) * width;
-            std::copy_n(level.TilePlane().begin() + row + cells.left, cells.width, shownTiles_.begin() + row + cells.left);
-            std::copy_n(level.InfoPlane().begin() + row + cells.left, cells.width, shownInfo_.begin() + row + cells.left);
-        }
-    if (!ShownCellsFit()) {
-        RedrawLevel();
-        return;
-    }
-    for (const levelcells::CellRect& cells : parts)
-        if (!DrawShownCells(cells)) {
-            RedrawLevel();
-            return;
-        }
-    // A tile of a loop may have been painted into view.
-    UpdateAnimationTimer();
-}
-
-bool LevelView::DrawShownCells(const levelcells::CellRect& cells) {
-    const Level& level = canvas_.CanvasLevel();
-    // An object reaches right and down from its cell by up to the largest picture, so
-    // the cells after a changed one that it may have covered, or now covers, are drawn too.
+QRect LevelView::DrawCellsOfShown(const Level& level, const levelcells::CellRect& cells) {
     const int rw = DrawnPixels(tiles_.RenderWidth()), rh = DrawnPixels(tiles_.RenderHeight());
-    const int reachX = std::max(CellsCovering(sprites_.MaxRenderWidth() + 1, rw), 1);
-    const int reachY = std::max(CellsCovering(sprites_.MaxRenderHeight() + 1, rh), 1);
     const int sx = scrEditX_->value(), sy = scrEditY_->value();
-    const int left = std::max(cells.left, sx), top = std::max(cells.top, sy);
-    const int right = std::min(cells.Right() + reachX, sx + tiles_.PixelWToTiles(shown_.width()));
-    const int bottom = std::min(cells.Bottom() + reachY, sy + tiles_.PixelHToTiles(shown_.height()));
-    if (left >= right || top >= bottom) return true;  // out of view
-    // Those cells' pixels, as far as the area reaches.
-    const QRect pixels = QRect((left - sx) * rw, (top - sy) * rh, (right - left) * rw, (bottom - top) * rh)
-                             .intersected(shown_.rect());
-    if (pixels.isEmpty()) return true;
+    const QRect pixels =
+        QRect((cells.left - sx) * rw, (cells.top - sy) * rh, cells.width * rw, cells.height * rh).intersected(shown_.rect());
+    if (pixels.isEmpty()) return {};
     BlitTarget target;
-    if (!BlitTargetOf(shown_, target)) return false;
+    if (!BlitTargetOf(shown_, target)) return {};
     // Drawn onto just those pixels, so that the objects that reach out of them leave the
     // pixels outside as they are.
     BlitTarget part = target;
@@ -343,38 +376,36 @@ bool LevelView::DrawShownCells(const levelcells::CellRect& cells) {
     part.width = pixels.width();
     part.height = pixels.height();
     // The objects that can reach those cells, but none the whole area leaves out.
+    const int reachX = std::max(CellsCovering(sprites_.MaxRenderWidth() + 1, rw), 1);
+    const int reachY = std::max(CellsCovering(sprites_.MaxRenderHeight() + 1, rh), 1);
+    const int left = sx + pixels.left() / rw, top = sy + pixels.top() / rh;
+    const int across = CellsCovering(pixels.right() + 1, rw) - pixels.left() / rw;
+    const int down = CellsCovering(pixels.bottom() + 1, rh) - pixels.top() / rh;
     const int spriteX = std::max(sx - Level::kSpriteReach, left - reachX);
     const int spriteY = std::max(sy - Level::kSpriteReach, top - reachY);
     const TileLook look = Look();
-    level.DisplayCells(part, left, top, right - left, bottom - top, spriteX, spriteY, tiles_, sprites_, 0, 0,
-                       planesShown_, &look);
-    DrawOverlays(shown_, pixels);
-    picEdit_->repaint(pixels);
-    return true;
+    level.DisplayCells(part, left, top, across, down, spriteX, spriteY, tiles_, sprites_, 0, 0, planesShown_, &look);
+    return pixels;
 }
 
 void LevelView::picEdit_Paint(QImage& surface) {
-    const Level& level = canvas_.CanvasLevel();
-    const auto sx = static_cast<int16_t>(scrEditX_->value()), sy = static_cast<int16_t>(scrEditY_->value());
-    // A tool that draws on release shows its cells over a copy of the level.
-    const EditTool* tool = tools_ ? tools_->ShownTool() : nullptr;
+    std::optional<Level> copy;
+    DrawWhole(surface, ShownLevel(copy));
+}
+
+void LevelView::DrawWhole(QImage& surface, const Level& level) const {
     const TileLook look = Look();
-    if (tool && tool->Previewing()) {
-        Level shown = level;
-        tool->Preview(shown);
-        shown.Display(surface, sx, sy, tiles_, sprites_, 0, 0, -1, -1, planesShown_, &look);
-    } else {
-        level.Display(surface, sx, sy, tiles_, sprites_, 0, 0, -1, -1, planesShown_, &look);
-    }
+    level.Display(surface, static_cast<int16_t>(scrEditX_->value()), static_cast<int16_t>(scrEditY_->value()), tiles_,
+                  sprites_, 0, 0, -1, -1, planesShown_, &look);
     DrawOverlays(surface);
 }
 
-void LevelView::DrawOverlays(QImage& surface, const QRect& clip) const {
+void LevelView::DrawOverlays(QImage& surface, const QRegion& clip) const {
     const Level& level = canvas_.CanvasLevel();
     const int rw = DrawnPixels(tiles_.RenderWidth()), rh = DrawnPixels(tiles_.RenderHeight());
     const int sx = scrEditX_->value(), sy = scrEditY_->value();
     QPainter painter(&surface);
-    if (!clip.isNull()) painter.setClipRect(clip);
+    if (!clip.isEmpty()) painter.setClipRegion(clip);
     // Cell lines over the level, half-see-through grey so that they show on dark tiles and
     // light ones; at the smallest zooms they would cover it.
     if (gridShown_ && rw >= 4 && rh >= 4) {
@@ -430,6 +461,7 @@ void LevelView::ShowPickerCursor(bool picking) {
 
 bool LevelView::eventFilter(QObject* watched, QEvent* event) {
     if (watched != picEdit_) return QObject::eventFilter(watched, event);
+    if (event->type() == QEvent::Paint) painting_ = static_cast<QPaintEvent*>(event)->region();
     if (event->type() == QEvent::Leave && pointerLeft) pointerLeft();
     // The wheel scrolls the level: up and down, or sideways with Shift or a tilted wheel;
     // with Ctrl it zooms about the cell under the pointer.

@@ -10,11 +10,13 @@
 #include <QPoint>
 #include <QPointF>
 #include <QRect>
+#include <QRegion>
 #include <QRgb>
 #include <QSize>
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -24,6 +26,7 @@
 #include "TileProperties.h"
 #include "TileSet.h"
 
+class Level;
 class PictureBox;
 class PressButton;
 class QImage;
@@ -95,18 +98,22 @@ public:
 
     // ---- Layout and drawing ----
     void picEditHolder_Resize();
-    // Draws the edit area now.
+    // Draws the whole edit area again now, or on the next paint.
     void RedrawLevel();
-    // Draws it on the next paint.
     void UpdateLater();
-    // The level's cells in `changed` were written: draws them again now, with every
-    // cell that an object's picture, old or new, of one of them may cover, and leaves the
-    // rest of the area as it is shown. Anything else that changed since the area was last
-    // drawn (the view, the graphics, other cells) makes it a whole redraw.
-    void RedrawCells(const levelcells::CellRect& changed);
-    // The same for several parts written together (cells painted, and the cell a moved
-    // start left).
-    void RedrawCells(std::span<const levelcells::CellRect> changed);
+    // Shows what changed since the area was last drawn, drawing only that: the cells whose
+    // tile or object differs from those it was drawn from (a tool's cells shown over the
+    // level count as cells), every cell the picture of a changed object, old or new, may
+    // cover, the cells under a selection or tool outline that moved, and the cells told of
+    // by InvalidateCells. A change of the view itself (size, scroll, zoom, graphics, grid,
+    // the planes shown, the cell the statistics point at, the level's size or number) draws
+    // it all. `now` paints at once, else on the next paint.
+    void ShowChanges(bool now = true);
+    // Cells whose picture changed although their values did not (what is drawn over or for
+    // a cell, a tile's next animation frame): the next ShowChanges or paint draws them again.
+    void InvalidateCells(const levelcells::CellRect& cells);
+    // InvalidateCells, then ShowChanges now.
+    void RedrawCells(const levelcells::CellRect& cells);
     void picEdit_Paint(QImage& surface);
     // The level cell under a pixel of the edit area.
     levelcells::Cell CellAt(double X, double Y) const;
@@ -128,12 +135,14 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // The whole area as `level` shows in it (the level, or the copy with a tool's cells),
+    // with the overlays: what a whole paint draws, and what the kept picture starts from.
+    void DrawWhole(QImage& surface, const Level& level) const;
     // Draws the grid, the selection and the tool's outline over the level; with a clip,
-    // only the pixels inside it.
-    void DrawOverlays(QImage& surface, const QRect& clip = QRect()) const;
-    // Draws one part of the kept picture again from the level's cells; false when the
-    // picture cannot be drawn into.
-    bool DrawShownCells(const levelcells::CellRect& cells);
+    // only the pixels inside it. A partial redraw draws the cells of its region, then this
+    // clipped to it: whatever is drawn over cells belongs here (or in the cells' own
+    // drawing), so that both kinds of redraw show it.
+    void DrawOverlays(QImage& surface, const QRegion& clip = QRegion()) const;
 
     // The edit area keeps the picture it shows, so that a change of a few cells draws
     // only those. This is what that picture was drawn from, besides the cells.
@@ -144,7 +153,7 @@ private:
         uint64_t graphics = 0;
         bool grid = false;
         unsigned planes = 0;
-        levelcells::CellRect selection, outline, marked;
+        levelcells::CellRect marked;
         int16_t width = 0, height = 0, number = 0;
         QRgb filler = 0;
         bool overlay = false;
@@ -152,12 +161,17 @@ private:
         bool operator==(const ShownFrom&) const = default;
     };
     ShownFrom ShownNow() const;
-    // Whether the kept picture is what a whole redraw would draw now (cells aside).
-    bool ShownStillFits() const;
-    // Whether the cells it was drawn from are the level's.
-    bool ShownCellsFit() const;
+    // The level as the area shows it: the level itself, or a copy of it in `copy` with the
+    // cells of a tool that draws on release written into it.
+    const Level& ShownLevel(std::optional<Level>& copy) const;
     // Draws the whole kept picture again.
     void DrawShown();
+    // Brings the kept picture up to date, drawing what changed (all of it when the view
+    // did); the pixels drawn.
+    QRegion UpdateShown();
+    // Draws the cells of `cells` (those in view) from `level` onto the kept picture; the
+    // pixels drawn.
+    QRect DrawCellsOfShown(const Level& level, const levelcells::CellRect& cells);
     // A paint of part of the edit area: shows that part of the kept picture.
     void PaintPart(QPainter& painter, const QRect& part);
     // The frame and overlay the cells are drawn with.
@@ -184,6 +198,10 @@ private:
     bool shownValid_ = false;
     ShownFrom shownFrom_;
     std::vector<int16_t> shownTiles_, shownInfo_;
+    levelcells::CellRect shownSelection_, shownOutline_;
+    std::vector<levelcells::CellRect> stale_;  // cells to draw again though unchanged
+    QRegion unpainted_;  // drawn on the kept picture, not yet painted
+    QRegion painting_;   // the region of the paint under way
     uint64_t graphics_ = 0;  // counts changes of the tile and sprite sets and their zoom
     int wheelZoom_ = 0;  // Ctrl+wheel angle not yet turned into a zoom step
     TileProperties properties_;

@@ -217,8 +217,9 @@ void Pickers::TilesChanged() {
 }
 
 void Pickers::LevelChanged() {
-    previewShown_ = QImage();
-    if (picLevelPreview_->isVisible()) picLevelPreview_->update();
+    if (!picLevelPreview_->isVisible()) return;
+    const QRegion drawn = UpdatePreviewShown();
+    if (!drawn.isEmpty()) picLevelPreview_->update(drawn.translated(picLevelPreview_->contentsRect().topLeft()));
 }
 
 void Pickers::picTiles_Resize() {
@@ -448,24 +449,58 @@ void Pickers::DrawPreviewOutline(QImage& surface, QPoint origin) const {
     painter.drawRect(box);
 }
 
-void Pickers::PaintPreviewPart(QPainter& painter, const QRect& part) {
+QRegion Pickers::UpdatePreviewShown() {
     const Level& level = canvas_.CanvasLevel();
     const QSize size(picLevelPreview_->ClientWidth(), picLevelPreview_->ClientHeight());
-    // The level is drawn once a hold, and again if it or the graphics changed meanwhile.
+    const TileSet tiles = TilesAtZoom(view_.Tiles(), kPreviewZoom);
+    const SpriteSet sprites = SpritesAtZoom(view_.Sprites(), kPreviewZoom);
+    // The level is drawn once a hold, and again if its size or the graphics changed meanwhile.
     const bool fits = !previewShown_.isNull() && previewShown_.size() == size &&
                       previewTiles_ == view_.Tiles().Tiles().cacheKey() && previewSprites_ == view_.Sprites().Count() &&
-                      previewTileCells_ == level.TilePlane() && previewInfoCells_ == level.InfoPlane();
+                      previewLevelSize_ == QSize(level.Width(), level.Height());
+    QRegion drawn;
     if (!fits) {
         previewShown_ = QImage(size, QImage::Format_RGB32);
-        if (previewShown_.isNull()) return;
+        if (previewShown_.isNull()) return {};
         previewShown_.fill(picLevelPreview_->BackColor());
-        level.Display(previewShown_, 0, 0, TilesAtZoom(view_.Tiles(), kPreviewZoom),
-                      SpritesAtZoom(view_.Sprites(), kPreviewZoom), 0, 0, -1, -1);
+        level.Display(previewShown_, 0, 0, tiles, sprites, 0, 0, -1, -1);
         previewTiles_ = view_.Tiles().Tiles().cacheKey();
         previewSprites_ = view_.Sprites().Count();
-        previewTileCells_ = level.TilePlane();
-        previewInfoCells_ = level.InfoPlane();
+        previewLevelSize_ = QSize(level.Width(), level.Height());
+        drawn = previewShown_.rect();
+    } else {
+        // Otherwise only the cells that changed, with what objects changed among them cover.
+        BlitTarget target;
+        if (!BlitTargetOf(previewShown_, target)) return {};
+        const int rw = DrawnPixels(tiles.RenderWidth()), rh = DrawnPixels(tiles.RenderHeight());
+        const int reachX = std::max(CellsCovering(sprites.MaxRenderWidth() + 1, rw), 1);
+        const int reachY = std::max(CellsCovering(sprites.MaxRenderHeight() + 1, rh), 1);
+        const levelcells::CellRect window{0, 0, tiles.PixelWToTiles(size.width()), tiles.PixelHToTiles(size.height())};
+        const std::vector<levelcells::CellRect> cells = levelcells::ChangedAreas(
+            {previewTileCells_, previewInfoCells_, level.Width(), level.Height()},
+            {level.TilePlane(), level.InfoPlane(), level.Width(), level.Height()}, window, {reachX - 1, reachY - 1});
+        for (const levelcells::CellRect& r : cells) {
+            const QRect pixels = QRect(r.left * rw, r.top * rh, r.width * rw, r.height * rh).intersected(previewShown_.rect());
+            if (pixels.isEmpty()) continue;
+            BlitTarget part = target;
+            part.bits = target.bits + pixels.top() * target.stride + pixels.left() * qsizetype{4};
+            part.width = pixels.width();
+            part.height = pixels.height();
+            level.DisplayCells(part, r.left, r.top, r.width, r.height, r.left - reachX, r.top - reachY, tiles, sprites, 0,
+                               0);
+            drawn += pixels;
+        }
     }
+    previewTileCells_ = level.TilePlane();
+    previewInfoCells_ = level.InfoPlane();
+    return drawn;
+}
+
+void Pickers::PaintPreviewPart(QPainter& painter, const QRect& part) {
+    // What changed outside this part is painted next.
+    const QRegion drawn = UpdatePreviewShown() - QRegion(part);
+    if (!drawn.isEmpty()) picLevelPreview_->update(drawn.translated(picLevelPreview_->contentsRect().topLeft()));
+    if (previewShown_.isNull()) return;
     // The part with the outline over it, as a whole paint draws it.
     QImage shown = previewShown_.copy(part);
     DrawPreviewOutline(shown, part.topLeft());

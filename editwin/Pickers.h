@@ -7,6 +7,8 @@
 #include <QImage>
 #include <QObject>
 #include <QRect>
+#include <QRegion>
+#include <QSize>
 #include <QString>
 
 #include <cstdint>
@@ -103,6 +105,9 @@ private:
     // preview is held, drawn again whenever the level or its graphics differ, and the
     // outline over it.
     void PaintPreviewPart(QPainter& painter, const QRect& part);
+    // Brings that picture up to date: all of it for a new hold, a level of another size or
+    // other graphics, else the cells that changed. The pixels drawn.
+    QRegion UpdatePreviewShown();
 
     QWidget* window_;
     LevelView& view_;
@@ -128,5 +133,6 @@ private:
     QImage previewShown_;  // the level at the preview's zoom, without the outline
     qint64 previewTiles_ = 0;
     int previewSprites_ = -1;
+    QSize previewLevelSize_;
     std::vector<int16_t> previewTileCells_, previewInfoCells_;
 };

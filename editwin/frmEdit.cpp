@@ -567,8 +567,7 @@ void frmEdit::mnuLevelShift_Click() {
     if (dialog.Cancelled) return;
     if (!document_.Shift(dialog.txtAcross->value(), dialog.txtDown->value())) return;
     UpdateEditMenu();
-    view_->RedrawLevel();
-    pickers_->LevelChanged();
+    ShowLevelChanges();
 }
 
 QString EpisodeMissingText(int16_t episode) {

@@ -278,6 +278,9 @@ private:
     void UpdateEditMenu();
     // One step back or forward, then the window shows the level as it now is.
     void MoveThroughHistory(bool forward);
+    // After a step wrote cells: the edit area, and the level preview while it is held open,
+    // draw again what changed.
+    void ShowLevelChanges();
     // The recovery copy's keeper (null when the host keeps no copies), ticked at every
     // change of the level and when its timer runs out; the timer is then set to the time
     // the keeper asks for.

@@ -5,8 +5,6 @@
 #include <QLabel>
 #include <QScrollBar>
 
-#include <algorithm>
-#include <climits>
 
 #include "CommandTrace.h"
 #include "LevelStats.h"
@@ -40,19 +38,15 @@ std::optional<int16_t> frmEdit::PaintValue(Qt::MouseButtons Button) const {
 void frmEdit::PaintCells(std::span<const levelcells::Cell> cells, int16_t value) {
     // The document leaves the cells outside the level alone; the area draws again the
     // cells that changed.
-    int left = INT_MAX, top = INT_MAX, right = INT_MIN, bottom = INT_MIN;
-    std::vector<levelcells::CellRect> parts;  // the cells a moved start left
-    for (const levelcells::Cell& c : cells) {
-        const bool changed = EditsInfo() ? document_.SetInfo(c.x, c.y, value) : document_.SetTile(c.x, c.y, value);
-        if (!changed) continue;
-        // The start moved here: the cell it left is drawn again too, on its own.
-        if (int x, y; document_.StartMovedFrom(x, y)) parts.push_back({x, y, 1, 1});
-        left = std::min(left, c.x), top = std::min(top, c.y);
-        right = std::max(right, c.x), bottom = std::max(bottom, c.y);
-    }
-    if (left > right) return;
-    parts.push_back({left, top, right - left + 1, bottom - top + 1});
-    view_->RedrawCells(parts);
+    bool changed = false;
+    for (const levelcells::Cell& c : cells)
+        changed |= EditsInfo() ? document_.SetInfo(c.x, c.y, value) : document_.SetTile(c.x, c.y, value);
+    if (changed) ShowLevelChanges();
+}
+
+void frmEdit::ShowLevelChanges() {
+    view_->ShowChanges();
+    pickers_->LevelChanged();
     RefreshPointer();  // the cell under the pointer may be one of them
 }
 
@@ -72,7 +66,7 @@ void frmEdit::PickAt(Qt::MouseButtons Button, levelcells::Cell cell) {
     }
 }
 
-void frmEdit::PreviewChanged() { view_->UpdateLater(); }
+void frmEdit::PreviewChanged() { view_->ShowChanges(false); }
 
 void frmEdit::OpenStep(const std::string& name) {
     document_.BeginStep(name);

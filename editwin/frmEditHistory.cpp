@@ -82,6 +82,5 @@ void frmEdit::MoveThroughHistory(bool forward) {
     KeepSelectionInLevel();
     Form_Resize();
     view_->picEditHolder_Resize();
-    view_->RedrawLevel();
-    pickers_->LevelChanged();
+    ShowLevelChanges();
 }

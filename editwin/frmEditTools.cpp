@@ -139,17 +139,25 @@ void frmEdit::mnuEditDelete_Click() {
 
 void frmEdit::ClearArea(const levelcells::CellRect& area, const std::string& stepName) {
     tools_->EndGesture(true);
+    // A hidden plane is left as it is, as painting leaves it: what is cleared is what the
+    // user sees go.
+    const unsigned shown = view_->PlanesShown();
+    const bool tiles = (shown & Level::kTilePlane) != 0, objects = (shown & Level::kInfoPlane) != 0;
+    if (!tiles && !objects) {
+        StatusMessage(QStringLiteral("The tiles and sprites are hidden, so nothing is cleared: View shows them again."));
+        return;
+    }
     // The right button's tile is the one a user clears with; objects go.
     const int16_t tile = pickers_->SelectedTile(1);
     document_.BeginStep(stepName);
     for (int y = area.top; y <= area.Bottom(); ++y)
         for (int x = area.left; x <= area.Right(); ++x) {
             const auto cx = static_cast<int16_t>(x), cy = static_cast<int16_t>(y);
-            document_.SetTile(cx, cy, tile);
-            document_.SetInfo(cx, cy, 0);
+            if (tiles) document_.SetTile(cx, cy, tile);
+            if (objects) document_.SetInfo(cx, cy, 0);
         }
     CloseStep();
-    view_->RedrawLevel();
+    ShowLevelChanges();
 }
 
 void frmEdit::mnuEditPaste_Click() {
@@ -195,9 +203,7 @@ void frmEdit::mnuEditPaste_Click() {
 }
 
 void frmEdit::PlaceBlock(const CellBlock& block, levelcells::Cell at) {
-    document_.SetBlock(at.x, at.y, block.width, block.height, block.tiles, block.info);
-    view_->RedrawLevel();
-    RefreshPointer();
+    if (document_.SetBlock(at.x, at.y, block.width, block.height, block.tiles, block.info) > 0) ShowLevelChanges();
 }
 
 // ---- Replace ------------------------------------------------------------------------
@@ -205,6 +211,11 @@ void frmEdit::PlaceBlock(const CellBlock& block, levelcells::Cell at) {
 void frmEdit::mnuEditReplace_Click() {
     tools_->EndGesture(true);
     const bool objects = EditsInfo();
+    if (!(view_->PlanesShown() & (objects ? Level::kInfoPlane : Level::kTilePlane))) {
+        StatusMessage(objects ? QStringLiteral("The sprites are hidden, so nothing is replaced there: View/Show Sprites shows them again.")
+                              : QStringLiteral("The tiles are hidden, so nothing is replaced there: View/Show Tiles shows them again."));
+        return;
+    }
     QWidget* owner = host_ ? host_->DialogOwner() : nullptr;
     frmReplace dialog(objects, !selection_.Empty(), owner ? owner : this);
     dialog.txtFind->setValue(PaintValue(Qt::LeftButton).value_or(0));

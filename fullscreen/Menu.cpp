@@ -179,9 +179,12 @@ bool ConfirmUnsavedLevel(Program& program) {
 bool NewLevelAction(Program& program) {
     if (!ConfirmUnsavedLevel(program)) return false;
     ProgramState& state = program.State();
-    // The dialog starts from the level's size, 20 x 13 before there is one.
-    const bool sized = state.document.Width() > 0;
-    int16_t width = sized ? state.document.Width() : kStartWidth, height = sized ? state.document.Height() : kStartHeight;
+    // The dialog asks for the size inside the border and starts from the open level's,
+    // 20 x 13 before there is one: taking the level's whole size would make every new
+    // level four cells larger than the one before.
+    const bool sized = state.document.Width() > kBorder && state.document.Height() > kBorder;
+    int16_t width = sized ? int16_t(state.document.Width() - kBorder) : kStartWidth;
+    int16_t height = sized ? int16_t(state.document.Height() - kBorder) : kStartHeight;
     if (!NewLevelDialog(program, width, height)) return false;
     // A size outside the rule both editors keep is told and replaced by the smallest level.
     if (!levelsize::SizeProblem(width, height).empty()) {

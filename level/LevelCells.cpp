@@ -1,6 +1,7 @@
 #include "LevelCells.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstdlib>
 
 namespace levelcells {
@@ -121,6 +122,67 @@ std::vector<Cell> CellsHolding(const PlaneView& plane, int16_t value, const Cell
         for (int x = inside.left; x <= inside.Right(); ++x)
             if (plane.At({x, y}) == value) cells.push_back({x, y});
     return cells;
+}
+
+namespace {
+
+long long Area(const CellRect& r) { return r.Empty() ? 0 : static_cast<long long>(r.width) * r.height; }
+
+CellRect United(const CellRect& a, const CellRect& b) {
+    const int l = std::min(a.left, b.left), t = std::min(a.top, b.top);
+    return {l, t, std::max(a.Right(), b.Right()) - l + 1, std::max(a.Bottom(), b.Bottom()) - t + 1};
+}
+
+}  // namespace
+
+std::vector<CellRect> ChangedAreas(const LevelPlanes& before, const LevelPlanes& after, const CellRect& window,
+                                   Cell reach) {
+    std::vector<CellRect> areas;
+    const std::size_t cells = static_cast<std::size_t>(std::max(after.width, 0)) * std::max(after.height, 0);
+    if (before.width != after.width || before.height != after.height || before.tiles.size() < cells ||
+        before.info.size() < cells || after.tiles.size() < cells || after.info.size() < cells || window.Empty())
+        return areas;
+    reach = {std::max(reach.x, 0), std::max(reach.y, 0)};
+    // An object changed up to `reach` cells left of or above the window may reach into it.
+    const CellRect scanned =
+        CellRect{window.left - reach.x, window.top - reach.y, window.width + reach.x, window.height + reach.y}
+            .Intersected({0, 0, after.width, after.height});
+    const std::size_t width = static_cast<std::size_t>(after.width);
+    for (int y = scanned.top; y <= scanned.Bottom() && !scanned.Empty(); ++y) {
+        const std::size_t row = static_cast<std::size_t>(y) * width;
+        const int16_t* tb = before.tiles.data() + row;
+        const int16_t* ta = after.tiles.data() + row;
+        const int16_t* ib = before.info.data() + row;
+        const int16_t* ia = after.info.data() + row;
+        if (std::equal(ta + scanned.left, ta + scanned.Right() + 1, tb + scanned.left) &&
+            std::equal(ia + scanned.left, ia + scanned.Right() + 1, ib + scanned.left))
+            continue;
+        // The row's span of changed tiles, and the span its changed objects cover.
+        int left = INT_MAX, right = INT_MIN;
+        bool objects = false;
+        for (int x = scanned.left; x <= scanned.Right(); ++x) {
+            if (ia[x] != ib[x]) {
+                left = std::min(left, x);
+                right = std::max(right, x + reach.x);
+                objects = true;
+            } else if (ta[x] != tb[x]) {
+                left = std::min(left, x);
+                right = std::max(right, x);
+            }
+        }
+        const CellRect span =
+            CellRect{left, y, right - left + 1, objects ? reach.y + 1 : 1}.Intersected(window);
+        if (span.Empty()) continue;
+        if (!areas.empty()) {
+            const CellRect both = United(areas.back(), span);
+            if (Area(both) <= Area(areas.back()) + Area(span)) {
+                areas.back() = both;
+                continue;
+            }
+        }
+        areas.push_back(span);
+    }
+    return areas;
 }
 
 }  // namespace levelcells

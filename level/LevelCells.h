@@ -65,4 +65,21 @@ std::vector<Cell> FillArea(const PlaneView& plane, Cell seed);
 // Every cell of `area` (clipped to the level) that holds `value`, in row order.
 std::vector<Cell> CellsHolding(const PlaneView& plane, int16_t value, const CellRect& area);
 
+// Both planes of a level as a picture of it was drawn from, or as they are now: width *
+// height values each, in row order.
+struct LevelPlanes {
+    std::span<const int16_t> tiles, info;
+    int width = 0, height = 0;
+};
+
+// What must be drawn again of a window of a level whose cells went from `before` to
+// `after` (planes of the same size): the cells whose tile or object differs, where an
+// object changed also the cells its picture, old or new, may cover (up to `reach` cells
+// right of and below its own), as rectangles inside `window`, which may reach beyond the
+// level. Changed rows that lie together share a rectangle when it covers no more cells
+// than they would one by one, so a fill is a few rectangles and a diagonal line one per
+// row. None when nothing differs.
+std::vector<CellRect> ChangedAreas(const LevelPlanes& before, const LevelPlanes& after, const CellRect& window,
+                                   Cell reach);
+
 }  // namespace levelcells

@@ -28,12 +28,22 @@ constexpr int16_t kStart = 255;  // the player's start in the info plane
 
 bool LevelDocument::ClearLoneStart(std::size_t placed) {
     const std::span<int16_t> info = level_.InfoCells();
+    // With several the start at `placed` makes one more; the user removes them.
+    if (starts_ == kSeveralStarts) return false;
     std::size_t other = info.size();
-    for (std::size_t i = 0; i < info.size(); ++i) {
-        if (info[i] != kStart || i == placed) continue;
-        if (other != info.size()) return false;  // several: the user removes them
-        other = i;
+    if (starts_ < info.size() && starts_ != placed && info[starts_] == kStart) {
+        other = starts_;  // known from the last start written: a fill of starts looks no further
+    } else {
+        for (std::size_t i = 0; i < info.size(); ++i) {
+            if (info[i] != kStart || i == placed) continue;
+            if (other != info.size()) {
+                starts_ = kSeveralStarts;
+                return false;
+            }
+            other = i;
+        }
     }
+    starts_ = placed;  // the caller writes it next: then the level's one start
     if (other == info.size()) return false;
     history_.NoteCell(other, level_.TilePlane()[other], info[other]);
     info[other] = 0;
@@ -53,7 +63,9 @@ bool LevelDocument::SetCell(std::span<int16_t> plane, int x, int y, int16_t valu
     if (!Contains(x, y)) return false;
     const std::size_t index = IndexOf(x, y);
     if (plane[index] == value) return false;
-    const bool start = value == kStart && plane.data() == level_.InfoCells().data();
+    const bool infoPlane = plane.data() == level_.InfoCells().data();
+    const bool start = value == kStart && infoPlane;
+    if (infoPlane && plane[index] == kStart) starts_ = kStartsUnknown;  // a start goes
     return AsStep("Edit", [&] {
         history_.NoteCell(index, level_.TilePlane()[index], level_.InfoPlane()[index]);
         if (start) ClearLoneStart(index);
@@ -90,6 +102,7 @@ std::size_t LevelDocument::SetBlock(int left, int top, int width, int height, st
                 if (tilePlane[cell] == newTiles[i] && infoPlane[cell] == newInfo[i]) continue;
                 history_.NoteCell(cell, tilePlane[cell], infoPlane[cell]);
                 if (newInfo[i] == kStart && infoPlane[cell] != kStart && ClearLoneStart(cell)) ++changed;
+                if (infoPlane[cell] == kStart && newInfo[i] != kStart) starts_ = kStartsUnknown;
                 tilePlane[cell] = newTiles[i];
                 infoPlane[cell] = newInfo[i];
                 ++changed;
@@ -105,6 +118,7 @@ bool LevelDocument::SetProperties(int16_t width, int16_t height, int16_t episode
     if (!resized && episode == level_.Episode() && number == level_.Number()) return false;
     return AsStep(stepName, [&] {
         history_.NoteWholeLevel(target_);
+        starts_ = kStartsUnknown;
         if (resized)
             level_.Reframe(width, height, Level::AnchorOffset(acrossAnchor, level_.Width(), width),
                            Level::AnchorOffset(downAnchor, level_.Height(), height));
@@ -123,6 +137,7 @@ bool LevelDocument::Shift(int dx, int dy, const std::string& stepName) {
     if (moved.TilePlane() == level_.TilePlane() && moved.InfoPlane() == level_.InfoPlane()) return false;
     return AsStep(stepName, [&] {
         history_.NoteWholeLevel(target_);
+        starts_ = kStartsUnknown;
         level_ = std::move(moved);
         return true;
     });
@@ -136,12 +151,14 @@ void LevelDocument::SetEpisode(int16_t episode) {
 
 bool LevelDocument::Undo() {
     if (!history_.Undo(target_)) return false;
+    starts_ = kStartsUnknown;
     Changed();
     return true;
 }
 
 bool LevelDocument::Redo() {
     if (!history_.Redo(target_)) return false;
+    starts_ = kStartsUnknown;
     Changed();
     return true;
 }
@@ -160,6 +177,7 @@ void LevelDocument::SetFile(const std::string& path, const std::string& name) {
 void LevelDocument::New(int16_t width, int16_t height, int16_t episode, int16_t number) {
     level_ = Level();
     level_.Create(width, height, episode, number);
+    starts_ = kStartsUnknown;
     history_.Clear(true);
     fileName_.clear();
     filePath_.clear();
@@ -174,6 +192,7 @@ LevelResult LevelDocument::Load(const std::string& path, const std::string& name
     levelfile::DecodeResult decoded = levelfile::DecodeFile(path);
     if (!decoded.ok) return LevelResult::Failure(std::move(decoded.message));
     level_.Assign(decoded.image, levelfile::EpisodeFromPath(named), levelfile::NumberFromPath(named));
+    starts_ = kStartsUnknown;
     history_.Clear(true);
     SetFile(path, name);
     stamp_ = stamp;
@@ -196,6 +215,7 @@ LevelResult LevelDocument::SaveAs(const std::string& path, levelfile::PlaneCodin
 void LevelDocument::Recover(const Level& level, const std::string& name, const fileio::FileStamp& stamp,
                             const std::string& path) {
     level_ = level;
+    starts_ = kStartsUnknown;
     SetFile(path.empty() ? name : path, name);
     // The file as the crashed run last read or wrote it: a save over a file changed since
     // then asks first. A copy that does not know it takes the file as it is now.

@@ -138,4 +138,10 @@ private:
     fileio::FileStamp stamp_;
     uint64_t revision_ = 0;
     std::size_t startMovedFrom_ = SIZE_MAX;  // index of the cell, SIZE_MAX for none
+    // Where the level's starts are, as the last write of a start found out, so that a fill
+    // of starts does not look through the whole level for every cell: the index of its one
+    // start, several, or not known. Every change that may add or take away a start other
+    // than through ClearLoneStart sets it to not known.
+    static constexpr std::size_t kStartsUnknown = SIZE_MAX, kSeveralStarts = SIZE_MAX - 1;
+    std::size_t starts_ = kStartsUnknown;
 };

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <string>
+#include <unordered_set>
 
 namespace tiledmap::xml {
 namespace {
@@ -13,6 +14,11 @@ bool IsNameStart(char c) {
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_' || c == ':' || u >= 0x80;
 }
 bool IsNameChar(char c) { return IsNameStart(c) || (c >= '0' && c <= '9') || c == '-' || c == '.'; }
+
+// A start tag with more attributes than this finds a doubled one through a set of the names
+// rather than by looking through those before it, so that a tag of a million attributes is
+// read in linear time.
+constexpr std::size_t kAttributesLookedThrough = 16;
 
 void AppendUtf8(std::string& out, uint32_t cp) {
     if (cp < 0x80) {
@@ -174,6 +180,7 @@ private:
         e.line = lineCount_;
         ++p_;  // '<'
         if (!Name(e.name)) return false;
+        std::unordered_set<std::string> names;  // filled once the tag has many attributes
         for (;;) {
             const std::size_t before = p_;
             SkipSpace();
@@ -193,7 +200,15 @@ private:
             ++p_;
             SkipSpace();
             if (!AttributeValue(value)) return false;
-            if (e.Attribute(name)) return Fail("the attribute " + Short(name) + " twice in <" + Short(e.name) + ">");
+            bool twice;
+            if (e.attributes.size() < kAttributesLookedThrough) {
+                twice = e.Attribute(name) != nullptr;
+            } else {
+                if (names.empty())
+                    for (const auto& attribute : e.attributes) names.insert(attribute.first);
+                twice = !names.insert(name).second;
+            }
+            if (twice) return Fail("the attribute " + Short(name) + " twice in <" + Short(e.name) + ">");
             if (++attributes_ > kMaxAttributes)
                 return Fail("more than " + std::to_string(kMaxAttributes) + " attributes");
             e.attributes.emplace_back(std::move(name), std::move(value));

@@ -6,6 +6,8 @@ packages=(
   build-essential cmake pkg-config
   qt6-base-dev qt6-qpa-plugins fonts-dejavu-core libsdl2-dev nlohmann-json3-dev
   libgtest-dev libgmock-dev libbenchmark-dev
+  # bench_start reads the MapNotify of a starting window from the X server
+  libxcb1-dev
   xvfb xauth xdotool x11-utils imagemagick openbox
   clang libclang-rt-dev llvm
   dosbox nasm

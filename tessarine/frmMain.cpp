@@ -13,6 +13,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
+#include <QShowEvent>
 #include <QSocketNotifier>
 #include <QUrl>
 
@@ -63,12 +64,10 @@ const char* const kPathKeys[3] = {"Keen 1", "Keen 2", "Keen 3"};
 frmMain::frmMain(QWidget* parent)
     : QMainWindow(parent), recoveryStore_(recovery::DefaultFolder("tessarine")) {
     setWindowTitle(QStringLiteral("Tessarine v0.5"));
-    setWindowIcon(QIcon(QPixmap::fromImage(AppIconPicture(64))));
     mdiArea = new QMdiArea(this);
     mdiArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     mdiArea->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setCentralWidget(mdiArea);
-    docks_ = std::make_unique<WorkbenchDocks>(this);
     BuildMenus();
     BuildWindowAndHelpMenus();
     connect(mdiArea, &QMdiArea::subWindowActivated, this, [this] { UpdateMenus(); });
@@ -81,9 +80,6 @@ frmMain::frmMain(QWidget* parent)
     const StateFile state;
     const QByteArray geometry = state.MainWindowGeometry();
     if (!geometry.isEmpty()) restoreGeometry(geometry);
-    // The docks where the user left them, shown or hidden.
-    const QByteArray docks = state.DockState();
-    if (!docks.isEmpty()) restoreState(docks);
     editWindowSize_ = state.EditWindowSize();
     setAcceptDrops(true);
 }
@@ -123,10 +119,45 @@ void frmMain::BuildMenus() {
     ConnectCommand(mnuFileOpen, this, [this] { mnuFileOpen_Click(); });
     ConnectCommand(mnuFileSetPaths, this, [this] { mnuFileSetPaths_Click(); });
     ConnectCommand(mnuFileExit, this, [this] { mnuFileExit_Click(); });
-    menuBar()->addMenu(mnuFile);
+    // The menu bar takes them once the window shows (showEvent).
+}
+
+void frmMain::showEvent(QShowEvent* event) {
+    QMainWindow::showEvent(event);
+    if (shownOnce_) return;
+    shownOnce_ = true;
+    // The text of a menu bar or a dock's title makes Qt read the system's fonts, which
+    // takes as long as making and showing the rest of the window, and the icon is drawn:
+    // the window shows first, and its menus, docks and icon follow in the same turn of the
+    // event loop, before it is first painted.
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            setWindowIcon(QIcon(QPixmap::fromImage(AppIconPicture(64))));
+            Docks();
+            if (!menusPlaced_) UpdateMenus();
+        },
+        Qt::QueuedConnection);
+}
+
+WorkbenchDocks& frmMain::Docks() {
+    if (docks_) return *docks_;
+    docks_ = std::make_unique<WorkbenchDocks>(this);
+    // Their items in the Window menu, before Reopen Levels at Start. Docks made after the
+    // window showed show only when told to.
+    for (QDockWidget* dock : {docks_->tilesDock, docks_->spritesDock, docks_->minimapDock}) {
+        mnuWindow->insertAction(mnuWindowReopen, dock->toggleViewAction());
+        dock->show();
+    }
+    // The docks where the user left them, shown or hidden.
+    const QByteArray docks = StateFile().DockState();
+    if (!docks.isEmpty()) restoreState(docks);
+    docks_->Follow(ActiveEditWindow());
+    return *docks_;
 }
 
 void frmMain::UpdateMenus() {
+    menusPlaced_ = true;
     frmEdit* edit = ActiveEditWindow();
     menuBar()->clear();
     if (edit) {
@@ -137,7 +168,9 @@ void frmMain::UpdateMenus() {
     }
     menuBar()->addMenu(mnuWindow);
     menuBar()->addMenu(mnuHelp);
-    docks_->Follow(edit);
+    if (docks_) docks_->Follow(edit);
+    // A menu bar made after the window showed shows only when told to.
+    menuBar()->show();
 }
 
 // ---- Start-up ---------------------------------------------------------------------
@@ -533,7 +566,9 @@ void frmMain::ShowEditWindow(frmEdit* window) {
             if (keys.removeAll(QKeySequence(Qt::CTRL | Qt::Key_W))) a->setShortcuts(keys);
         }
     // At the size the user last gave an edit window, else filling the area.
-    window->shownChanged = [this, window](frmEdit::Shown what) { docks_->Changed(window, what); };
+    window->shownChanged = [this, window](frmEdit::Shown what) {
+        if (docks_) docks_->Changed(window, what);
+    };
     sub->resize(NewEditWindowSize());
     sub->installEventFilter(this);
     sub->show();
@@ -582,7 +617,7 @@ void frmMain::closeEvent(QCloseEvent* event) {
     }
     StateFile state;
     state.SetMainWindowGeometry(saveGeometry());
-    state.SetDockState(saveState());
+    if (docks_) state.SetDockState(saveState());  // none yet: the state kept stays
     if (editWindowSize_.isValid()) state.SetEditWindowSize(editWindowSize_);
     state.SetOpenLevels(open);
     event->accept();
@@ -613,8 +648,7 @@ void frmMain::BuildWindowAndHelpMenus() {
     ConnectCommand(mnuWindowNext, this, [this] { mdiArea->activateNextSubWindow(); });
     ConnectCommand(mnuWindowPrevious, this, [this] { mdiArea->activatePreviousSubWindow(); });
     mnuWindow->addSeparator();
-    for (QDockWidget* dock : {docks_->tilesDock, docks_->spritesDock, docks_->minimapDock})
-        mnuWindow->addAction(dock->toggleViewAction());
+    // The docks' items go here when the docks are made (Docks).
     mnuWindowReopen = mnuWindow->addAction(QStringLiteral("&Reopen Levels at Start"));
     mnuWindowReopen->setCheckable(true);
     mnuWindowReopen->setChecked(StateFile().ReopenLevels());
@@ -628,8 +662,7 @@ void frmMain::BuildWindowAndHelpMenus() {
     mnuHelpAbout = mnuHelp->addAction(QStringLiteral("&About"));
     ConnectCommand(mnuHelpKeys, this, [this] { mnuHelpKeys_Click(); });
     ConnectCommand(mnuHelpAbout, this, [this] { mnuHelpAbout_Click(); });
-    menuBar()->addMenu(mnuWindow);
-    menuBar()->addMenu(mnuHelp);
+    // The menu bar takes them after the window shows, with the File menu (UpdateMenus).
 }
 
 void frmMain::ListWindows() {

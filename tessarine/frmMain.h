@@ -99,8 +99,9 @@ public:
     // At start-up: the level files open when the program last ended, when the state
     // file says to (the default); files that have gone are left out.
     void ReopenLevels();
-    // The docks that follow the active edit window.
-    WorkbenchDocks& Docks() { return *docks_; }
+    // The docks that follow the active edit window, made just after the first show (or
+    // when first asked for before it).
+    WorkbenchDocks& Docks();
     // Window menu: the edit windows arranged, the next or previous one activated.
     void mnuWindowCascade_Click();
     void mnuWindowTile_Click();
@@ -139,6 +140,8 @@ protected:
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dragMoveEvent(QDragMoveEvent* event) override;
     void dropEvent(QDropEvent* event) override;
+    // The first show puts the menus in the menu bar and gives the window its icon just after it.
+    void showEvent(QShowEvent* event) override;
 
 private:
     void BuildMenus();
@@ -171,4 +174,6 @@ private:
     QList<QAction*> windowItems_;
     QSize editWindowSize_;       // the size the user last gave an edit window
     bool arranging_ = false;     // Cascade or Tile is sizing the windows, not the user
+    bool shownOnce_ = false;
+    bool menusPlaced_ = false;  // the menu bar holds its menus
 };

@@ -66,6 +66,7 @@ int main(int argc, char** argv) {
     // that the last of those is the window in front.
     main.ReopenLevels();
     for (const QString& file : files) main.OpenLevelFile(file);
-    TraceCommand(QStringLiteral("start"));
+    // Up once the menus and icon that follow the first show are in place as well.
+    QMetaObject::invokeMethod(&main, [] { TraceCommand(QStringLiteral("start")); }, Qt::QueuedConnection);
     return app.exec();
 }

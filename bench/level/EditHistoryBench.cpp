@@ -9,6 +9,7 @@
 #include "../BenchTimes.h"
 #include "EditHistory.h"
 #include "Level.h"
+#include "LevelDocument.h"
 
 namespace {
 
@@ -100,6 +101,28 @@ void BM_TenThousandCellSteps(benchmark::State& state) {
 }
 BENCHMARK(BM_TenThousandCellSteps);
 
+// A fill of the whole level with one value through the document, in one step, as the
+// editors' fill writes it cell by cell; then undone, so each iteration starts alike.
+void FillThroughDocument(benchmark::State& state, int16_t value) {
+    LevelDocument document;
+    document.New(kWidth, kHeight, 1, 1);
+    for (auto _ : state) {
+        document.BeginStep("Fill");
+        for (int y = 0; y < kHeight; ++y)
+            for (int x = 0; x < kWidth; ++x) document.SetInfo(x, y, value);
+        document.EndStep();
+        document.Undo();
+        benchmark::ClobberMemory();
+    }
+}
+
+// With an object's value, and with the player's start: a level keeps one start, so each
+// cell of the second moves it from the cell before.
+void BM_DocumentFillObject(benchmark::State& state) { FillThroughDocument(state, 1); }
+BENCHMARK(BM_DocumentFillObject);
+void BM_DocumentFillStart(benchmark::State& state) { FillThroughDocument(state, 255); }
+BENCHMARK(BM_DocumentFillStart);
+
 void PrintRatios(const TimesReporter& t, std::ostream& out) {
     auto ratio = [&](const char* what, const std::string& run) {
         const std::string base = "BM_CopyBothPlanes";
@@ -109,6 +132,8 @@ void PrintRatios(const TimesReporter& t, std::ostream& out) {
     ratio("Undo and redo of a whole-level fill", "BM_UndoRedoFill");
     ratio("Recording a whole-level fill", "BM_RecordFill");
     ratio("10 000 one-cell steps and undoing them all", "BM_TenThousandCellSteps");
+    ratio("A whole-level fill with an object through the document, and its undo", "BM_DocumentFillObject");
+    ratio("The same fill with the player's start", "BM_DocumentFillStart");
 }
 
 }  // namespace

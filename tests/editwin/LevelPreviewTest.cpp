@@ -185,6 +185,58 @@ TEST_F(PickerTest, PreviewDrawsOnlyTheOldAndNewOutlineAndShowsWhatAWholePaintDra
     ReleaseAt(Qt::LeftButton, inner + moves[6]);
 }
 
+// Steps taken while the preview is held (Delete, undo, redo from the keyboard) repaint the
+// cells they changed there, with the objects among them, not the whole preview.
+TEST_F(PickerTest, AStepWhileThePreviewIsHeldRepaintsItsCellsThere) {
+    OpenFlat(170, 170, 13, 20);
+    SetHolderSize(363, 205);
+    for (int16_t i = 0; i < 170; ++i) Probe(window).LevelToSetUp().SetInfo(i, int16_t(169 - i), int16_t(1 + i % 5));
+    Probe(window).EditCell(30, 20, 7);
+    PressOn(Probe(window).cmdLevelPreview(), Qt::LeftButton);
+    PictureBox* preview = Probe(window).picLevelPreview();
+    QApplication::processEvents();
+    (void)preview->grab();
+
+    struct PaintRegions : QObject {
+        QRegion painted;
+        bool eventFilter(QObject*, QEvent* event) override {
+            if (event->type() == QEvent::Paint) painted += static_cast<QPaintEvent*>(event)->region();
+            return false;
+        }
+    } paints;
+    preview->installEventFilter(&paints);
+    const QRect whole = preview->contentsRect();
+    auto step = [&](const char* what, auto act) {
+        SCOPED_TRACE(what);
+        paints.painted = QRegion();
+        act();
+        QApplication::processEvents();
+        long area = 0;
+        for (const QRect& part : paints.painted) area += long(part.width()) * part.height();
+        EXPECT_GT(area, 0);
+        EXPECT_LT(area, long(whole.width()) * whole.height() / 10);
+        // What the window shows of the preview, as its paints left it, is a whole paint.
+        const QRect client(preview->mapTo(window.get(), whole.topLeft()), whole.size());
+        const QRect visible = client.intersected(window->rect());
+        const QImage onScreen = window->screen()
+                                    ->grabWindow(window->winId(), visible.x(), visible.y(), visible.width(), visible.height())
+                                    .toImage()
+                                    .convertToFormat(QImage::Format_RGB32);
+        EXPECT_EQ(onScreen, preview->Render().copy(visible.translated(-client.topLeft())));
+    };
+    // Cells with objects on the diagonal, near the bottom-left where the preview shows.
+    window->SetSelectedTile(1, 3);
+    Probe(window).SetSelection({10, 150, 12, 10});
+    step("delete", [&] { Probe(window).mnuEditDelete()->trigger(); });
+    step("undo", [&] { Probe(window).mnuEditUndo()->trigger(); });
+    step("undo", [&] { Probe(window).mnuEditUndo()->trigger(); });
+    step("redo", [&] { Probe(window).mnuEditRedo()->trigger(); });
+    preview->removeEventFilter(&paints);
+    EXPECT_EQ(Probe(window).CurrentLevel().Tile(30, 20), 7);
+    EXPECT_TRUE(preview->isVisible());
+    ReleaseAt(Qt::LeftButton, preview->pos());
+}
+
 // A message box that appears by itself while a palette or the preview is held (the warning
 // that no recovery copy could be written) takes the release: what was held open closes all
 // the same and the button shows released.

@@ -4,6 +4,7 @@
 // over them, and the empty area beside and below the level.
 #include <QAction>
 #include <QPaintEvent>
+#include <QRegion>
 #include <QScreen>
 #include <QToolButton>
 
@@ -42,27 +43,31 @@ SpriteSet TestSprites() {
     return sprites;
 }
 
-// Records the rectangles the edit area is painted in.
+// Records the rectangles the edit area is painted in, and all it painted.
 class PaintRects : public QObject {
 public:
     std::vector<QRect> rects;
+    QRegion painted;
 
 protected:
     bool eventFilter(QObject*, QEvent* event) override {
-        if (event->type() == QEvent::Paint) rects.push_back(static_cast<QPaintEvent*>(event)->rect());
+        if (event->type() == QEvent::Paint) {
+            rects.push_back(static_cast<QPaintEvent*>(event)->rect());
+            painted += static_cast<QPaintEvent*>(event)->region();
+        }
         return false;
     }
 };
 
 class PartialRedrawTest : public EditWindowTest {
 protected:
-    // A 30 x 20 level of random tiles with objects on a tenth of its cells, in a 400 x 300
-    // holder at zoom, scrolled as far right and down as the bars go.
-    void OpenAt(int zoom) {
+    // A 30 x 20 level of random tiles with objects on a tenth of its cells, in a holder of
+    // the given size at zoom, scrolled as far right and down as the bars go.
+    void OpenAt(int zoom, QSize holder = {400, 300}) {
         Open(30, 20);
         if (HasFatalFailure()) return;
         window->SetSprites(TestSprites());
-        SetHolderSize(400, 300);
+        SetHolderSize(holder.width(), holder.height());
         if (HasFatalFailure()) return;
         Level& level = Probe(window).LevelToSetUp();
         const int tiles = Probe(window).Tiles().Count();
@@ -97,6 +102,26 @@ protected:
             last = c;
         }
         Release(b, PixelX(last.x), PixelY(last.y));
+    }
+    // A move with no button held (a stamp follows it).
+    void Hover(levelcells::Cell c) {
+        QMouseEvent move(QEvent::MouseMove, QPointF(PixelX(c.x), PixelY(c.y)), QPointF(), QPointF(), Qt::NoButton,
+                         Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(Probe(window).picEdit(), &move);
+    }
+    void Choose(int tool) { Probe(window).cmdTool(tool)->click(); }
+    // Whether the area shows, pixel for pixel, what a whole redraw draws; the first few
+    // pixels that differ are told.
+    void ExpectShownIsWhole() {
+        const QImage shown = Shown();
+        const QImage whole = Probe(window).picEdit()->Render();
+        ASSERT_EQ(shown.size(), whole.size());
+        if (shown == whole) return;
+        int wrong = 0;
+        for (int y = 0; y < whole.height(); ++y)
+            for (int x = 0; x < whole.width(); ++x)
+                if (shown.pixel(x, y) != whole.pixel(x, y) && wrong++ < 5) ADD_FAILURE() << "pixel " << x << "," << y;
+        EXPECT_EQ(wrong, 0);
     }
     // The first visible cell and one past the last visible cell of the level.
     levelcells::Cell First() const { return {Probe(window).scrEditX()->value(), Probe(window).scrEditY()->value()}; }
@@ -198,14 +223,7 @@ TEST_F(PartialRedrawTest, ManySmallEditsShowWhatAWholeRedrawDraws) {
         // drawn every pixel again and hidden what the parts left wrong).
         ASSERT_GT(paints.rects.size(), drags.size());
         for (const QRect& r : paints.rects) ASSERT_NE(r.size(), area) << "a whole paint during the edits";
-        const QImage shown = Shown();
-        const QImage whole = Probe(window).picEdit()->Render();
-        ASSERT_EQ(shown.size(), whole.size());
-        int wrong = 0;
-        for (int y = 0; y < whole.height(); ++y)
-            for (int x = 0; x < whole.width(); ++x)
-                if (shown.pixel(x, y) != whole.pixel(x, y) && wrong++ < 5) ADD_FAILURE() << "pixel " << x << "," << y;
-        EXPECT_EQ(wrong, 0);
+        ExpectShownIsWhole();
         window.reset();
     }
 }
@@ -220,6 +238,141 @@ TEST_F(PartialRedrawTest, AChangeTheAreaIsNotToldOfIsShownByTheNextStep) {
     window->SetSelectedTile(0, 9);
     Drag(Qt::LeftButton, {29, 19}, {});
     EXPECT_EQ(Shown(), Probe(window).picEdit()->Render());
+}
+
+// The tools indices of the tool bar.
+constexpr int kBrush = 0, kFill = 1, kLine = 2, kRectangle = 3, kSelect = 4;
+
+// Fills, lines and rectangles (shown over the level while held), the stamp following the
+// pointer and placed, Delete and Cut, undo and redo: each draws what it changed, and the
+// area ends as a whole redraw draws it.
+TEST_F(PartialRedrawTest, EveryKindOfStepShowsWhatAWholeRedrawDraws) {
+    for (const int zoom : {1, 0, -4}) {
+        SCOPED_TRACE("zoom " + std::to_string(zoom));
+        OpenAt(zoom, {800, 600});
+        if (HasFatalFailure()) return;
+        if (zoom == 1) Probe(window).mnuViewGrid()->trigger();
+        const levelcells::Cell first = First(), end = End();
+        // A block of one tile at the last row and column, for fills larger than a cell.
+        Level& level = Probe(window).LevelToSetUp();
+        for (int16_t y = 16; y < 20; ++y)
+            for (int16_t x = 25; x < 30; ++x) level.SetTile(x, y, 1), level.SetInfo(x, y, 0);
+        level.SetInfo(27, 17, 2);  // the 80 x 56 object inside it
+        Probe(window).SetZoom(zoom);
+        QApplication::processEvents();
+        (void)Shown();
+        PaintRects paints;
+        Probe(window).picEdit()->installEventFilter(&paints);
+        auto random_cell = [&] {
+            return levelcells::Cell{first.x + int(random() % (end.x - first.x)), first.y + int(random() % (end.y - first.y))};
+        };
+        // Copies what it selects, for the stamp.
+        auto select = [&](levelcells::Cell a, levelcells::Cell b) {
+            Choose(kSelect);
+            Drag(Qt::LeftButton, a, {b});
+        };
+        const QSize area = Probe(window).picEdit()->size();
+        // A step, with the paints it caused: together they leave part of the area as it was,
+        // and the area then shows what a whole redraw draws.
+        auto step = [&](const std::string& what, auto act) {
+            SCOPED_TRACE(what);
+            paints.painted = QRegion();
+            act();
+            QApplication::processEvents();
+            ASSERT_FALSE((QRegion(QRect(QPoint(), area)) - paints.painted).isEmpty()) << "the whole area painted";
+            ExpectShownIsWhole();
+        };
+        for (int round = 0; round < 6 && !HasFatalFailure(); ++round) {
+            SCOPED_TRACE("round " + std::to_string(round));
+            const bool sprites = round % 2 == 1;
+            Probe(window).optMode(sprites ? 1 : 0)->click();
+            window->SetSelectedTile(0, static_cast<int16_t>(2 + round));
+            window->SetSelectedTile(1, static_cast<int16_t>(9 + round));
+            window->SetSelectedSprite(static_cast<int16_t>(1 + round % 7));
+            Choose(kFill);
+            // Objects are filled where one stands (the cells without one are most of the level).
+            levelcells::Cell fillAt = round == 0 ? levelcells::Cell{29, 19} : random_cell();
+            for (int tries = 0; sprites && tries < 200 && Probe(window).CurrentLevel().Info(fillAt.x, fillAt.y) == 0; ++tries)
+                fillAt = random_cell();
+            step("fill", [&] { Drag(Qt::LeftButton, fillAt, {}); });
+            Choose(kLine);
+            step("line", [&] { Drag(Qt::LeftButton, random_cell(), {random_cell(), random_cell(), {29, 19}}); });
+            Choose(kRectangle);
+            step("rectangle",
+                 [&] { Drag(sprites ? Qt::RightButton : Qt::LeftButton, random_cell(), {random_cell(), random_cell()}); });
+            Choose(kBrush);
+            step("brush", [&] { Drag(Qt::LeftButton, random_cell(), {random_cell()}); });
+            // A copy of cells with objects in them, stamped as it follows the pointer, over
+            // the last column and row and beyond them.
+            step("select", [&] { select({end.x - 3, end.y - 3}, {end.x - 1, end.y - 1}); });
+            Probe(window).mnuEditCopy()->trigger();
+            step("paste", [&] { Probe(window).mnuEditPaste()->trigger(); });
+            for (int i = 0; i < 4; ++i) step("stamp moved", [&] { Hover(random_cell()); });
+            step("stamp moved", [&] { Hover({29, 19}); });
+            step("stamp moved", [&] { Hover({30, 20}); });  // wholly beside and below the level: only its outline shows
+            step("stamp moved", [&] { Hover(first); });
+            step("stamp moved", [&] { Hover({28, 18}); });
+            step("stamp placed", [&] { Drag(Qt::LeftButton, {28, 18}, {}); });
+            const levelcells::Cell at = random_cell();
+            step("stamp moved", [&] { Hover(at); });
+            step("stamp placed", [&] { Drag(Qt::LeftButton, at, {}); });
+            step("stamp's end", [&] { Choose(kBrush); });
+            // A selection that moves off cells leaves them as they were.
+            step("selection", [&] {
+                select(random_cell(), random_cell());
+                select(random_cell(), random_cell());
+            });
+            step("delete", [&] {
+                if (round % 2 == 0)
+                    Probe(window).mnuEditDelete()->trigger();
+                else
+                    Probe(window).mnuEditCut()->trigger();
+                select({29, 19}, {28, 18});
+                Probe(window).mnuEditDelete()->trigger();
+                Probe(window).mnuEditSelectNone()->trigger();
+            });
+            for (int i = 0; i < 3 + round; ++i) step("undo", [&] { Probe(window).mnuEditUndo()->trigger(); });
+            for (int i = 0; i < 2; ++i) step("redo", [&] { Probe(window).mnuEditRedo()->trigger(); });
+        }
+        Probe(window).picEdit()->removeEventFilter(&paints);
+        if (HasFatalFailure()) return;
+        window.reset();
+    }
+}
+
+// A fill paints the cells it filled, and its undo and redo paint them again: no more.
+TEST_F(PartialRedrawTest, AFillAndItsUndoPaintOnlyTheFilledCells) {
+    OpenAt(0);
+    if (HasFatalFailure()) return;
+    Level& level = Probe(window).LevelToSetUp();
+    const levelcells::Cell f = First();
+    // A block of 4 x 3 cells of one tile with other tiles and no objects around it.
+    for (int16_t y = 0; y < 20; ++y)
+        for (int16_t x = 0; x < 30; ++x) level.SetInfo(x, y, 0), level.SetTile(x, y, static_cast<int16_t>(3 + (x + y) % 2));
+    for (int y = f.y + 2; y < f.y + 5; ++y)
+        for (int x = f.x + 3; x < f.x + 7; ++x) level.SetTile(static_cast<int16_t>(x), static_cast<int16_t>(y), 7);
+    Probe(window).SetZoom(0);
+    QApplication::processEvents();
+    const QRegion block(QRect(3 * rw, 2 * rh, 4 * rw, 3 * rh));
+    PaintRects paints;
+    Probe(window).picEdit()->installEventFilter(&paints);
+    auto painted = [&](const char* what, auto step) {
+        SCOPED_TRACE(what);
+        paints.painted = QRegion();
+        step();
+        QApplication::processEvents();
+        EXPECT_EQ(paints.painted, block);
+        ExpectShownIsWhole();
+    };
+    window->SetSelectedTile(0, 9);
+    Probe(window).cmdTool(kFill)->click();
+    QApplication::processEvents();
+    painted("fill", [&] { Drag(Qt::LeftButton, {f.x + 4, f.y + 3}, {}); });
+    EXPECT_EQ(Probe(window).CurrentLevel().Tile(f.x + 3, f.y + 2), 9);
+    painted("undo", [&] { Probe(window).mnuEditUndo()->trigger(); });
+    EXPECT_EQ(Probe(window).CurrentLevel().Tile(f.x + 3, f.y + 2), 7);
+    painted("redo", [&] { Probe(window).mnuEditRedo()->trigger(); });
+    Probe(window).picEdit()->removeEventFilter(&paints);
 }
 
 }  // namespace

@@ -125,6 +125,45 @@ TEST_F(WorkbenchTest, HiddenTilesRefuseTilePaintingAndTheStampButNotSpritesOrSel
     EXPECT_TRUE(Status().contains("tiles are hidden")) << Status().toStdString();
 }
 
+// Delete, Cut and Replace leave a hidden plane as painting does: what goes is what is seen.
+TEST_F(WorkbenchTest, DeleteCutAndReplaceLeaveAHiddenPlaneAsItIs) {
+    OpenWithMenuBar(30, 20);
+    Level& level = Probe(window).LevelToSetUp();
+    PlaceObjects(level);
+    level.SetTile(3, 3, 20);
+    level.SetTile(8, 4, 21);
+    window->SetSelectedTile(1, 7);
+
+    Key(Qt::Key_2, Qt::ControlModifier); // sprites hidden
+    Probe(window).SetSelection({2, 2, 4, 4});
+    Key(Qt::Key_Delete);
+    EXPECT_EQ(Probe(window).CurrentLevel().Tile(3, 3), 7);
+    EXPECT_EQ(Probe(window).CurrentLevel().Info(3, 3), 1);
+    Key(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(Probe(window).CurrentLevel().Tile(3, 3), 20);
+
+    Key(Qt::Key_2, Qt::ControlModifier);
+    Key(Qt::Key_1, Qt::ControlModifier); // tiles hidden, sprites shown
+    Probe(window).SetSelection({7, 3, 3, 3});
+    Key(Qt::Key_X, Qt::ControlModifier);
+    EXPECT_EQ(Probe(window).CurrentLevel().Tile(8, 4), 21);
+    EXPECT_EQ(Probe(window).CurrentLevel().Info(8, 4), 0);
+
+    // Replace in tile mode with the tiles hidden: refused before its dialog opens.
+    Key(Qt::Key_T);
+    const Level before = Probe(window).CurrentLevel();
+    Probe(window).mnuEditReplace()->trigger();
+    EXPECT_EQ(Probe(window).CurrentLevel().TilePlane(), before.TilePlane());
+    EXPECT_TRUE(Status().contains("tiles are hidden")) << Status().toStdString();
+
+    Key(Qt::Key_2, Qt::ControlModifier); // both hidden: Delete clears nothing
+    Probe(window).SetSelection({2, 2, 4, 4});
+    Key(Qt::Key_Delete);
+    EXPECT_EQ(Probe(window).CurrentLevel().InfoPlane(), before.InfoPlane());
+    EXPECT_EQ(Probe(window).CurrentLevel().TilePlane(), before.TilePlane());
+    EXPECT_TRUE(Status().contains("nothing is cleared")) << Status().toStdString();
+}
+
 TEST_F(WorkbenchTest, TitleGainsTheMarkAfterAnEditAndLosesItAfterSaveAndAfterUndoToTheSavedStep) {
     const std::string path = dir.File("Level05.ck1");
     OpenSavedLevel(path);

@@ -204,14 +204,21 @@ TEST_F(MenuTest, NewLevelDialogTakesTheInnerSizeAndAddsTheBorder) {
     EXPECT_TRUE(WasShown(std::string("Height: ") + char(21) + "13", 13, 13));
 }
 
-TEST_F(MenuTest, NewLevelStartsFromTheCurrentStoredSizeAndRefusesTooBigOnes) {
-    HaveLevel(24, 17);
+// The dialog asks for the size inside the border, so New Level with the sizes it offers
+// makes a level as large as the open one, not four cells larger each time.
+TEST_F(MenuTest, NewLevelStartsFromTheOpenLevelsInsideSizeAndRefusesTooBigOnes) {
+    HaveLevel(30, 21);
     MarkSaved();
     Item(0).Keys({"\r", "\r"});
     RunMainMenu(*program);
-    EXPECT_TRUE(WasShown("24", 22, 12));
+    EXPECT_TRUE(WasShown("26", 22, 12));
     EXPECT_TRUE(WasShown("17", 22, 13));
-    EXPECT_EQ(28, Document().Width());
+    EXPECT_EQ(30, Document().Width());
+    EXPECT_EQ(21, Document().Height());
+    MarkSaved();
+    Item(0).Keys({"\r", "\r"});
+    RunMainMenu(*program);
+    EXPECT_EQ(30, Document().Width());
     EXPECT_EQ(21, Document().Height());
     EXPECT_EQ(143, State().currentTile);
     EXPECT_EQ(2, State().cursorX);
@@ -351,7 +358,7 @@ TEST_F(MenuTest, ANewLevelIsNamedInTheBrowserBeforeItsFirstSave) {
     const auto before = levelfile::DecodeFile(Real("level05.ck1")).image;
     ASSERT_EQ(24, before.width);
 
-    Item(0).Keys({"\r", "\r"}); // New Level, 24 x 17 inside
+    Item(0).Keys({"\r", "\r"}); // New Level, as large as the level before
     RunMainMenu(*program);
     EXPECT_EQ("", Document().FileName());
     shadows.clear();
@@ -359,7 +366,7 @@ TEST_F(MenuTest, ANewLevelIsNamedInTheBrowserBeforeItsFirstSave) {
     RunMainMenu(*program);
     EXPECT_TRUE(WasShown("OPEN FILE:", 5, 23));
     EXPECT_EQ(1, TimesShown("Level saved: level06.ck1"));
-    EXPECT_EQ(28, levelfile::DecodeFile(Real("level06.ck1")).image.width);
+    EXPECT_EQ(24, levelfile::DecodeFile(Real("level06.ck1")).image.width);
 
     // Another new level, changed, then New Level again: "y" asks for a name too, and Esc
     // in the browser cancels the New Level that asked.
@@ -373,7 +380,7 @@ TEST_F(MenuTest, ANewLevelIsNamedInTheBrowserBeforeItsFirstSave) {
     EXPECT_FALSE(WasShown("  NEW LEVEL", 13, 10));
     EXPECT_FALSE(Saved());
     EXPECT_EQ(before.tiles, levelfile::DecodeFile(Real("level05.ck1")).image.tiles);
-    EXPECT_EQ(28, levelfile::DecodeFile(Real("level06.ck1")).image.width);
+    EXPECT_EQ(24, levelfile::DecodeFile(Real("level06.ck1")).image.width);
 }
 
 TEST_F(MenuTest, SaveAsOverwritesAnExistingFileOfAnyCaseInsteadOfMakingASecond) {

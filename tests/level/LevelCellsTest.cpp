@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
+#include <random>
 #include <set>
 #include <string>
 #include <vector>
@@ -171,6 +173,86 @@ TEST(CellRect, SpanningIntersectingAndContaining) {
     EXPECT_TRUE(r.Contains({2, 3}));
     EXPECT_FALSE(r.Contains({3, 3}));
     EXPECT_FALSE(r.Contains({1, 0}));
+}
+
+// Drawn again, by the areas ChangedAreas gives: every changed cell inside the window, and
+// every cell of the window within reach right of and below a changed object.
+TEST(ChangedAreas, CoverEveryChangedCellAndTheReachOfChangedObjectsInsideTheWindow) {
+    std::minstd_rand random(7);
+    const int width = 40, height = 30;
+    const struct {
+        CellRect window;
+        Cell reach;
+        int changes;
+    } cases[] = {
+        {{0, 0, 40, 30}, {0, 0}, 25},    // the whole level, tiles alone count
+        {{10, 8, 20, 15}, {3, 2}, 60},   // objects left of and above the window reach in
+        {{30, 20, 25, 20}, {5, 5}, 40},  // the window runs past the last row and column
+        {{0, 0, 40, 30}, {4, 4}, 800},   // most of the level
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "window " << c.window.left << "," << c.window.top << " reach " << c.reach.x);
+        std::vector<int16_t> tiles(width * height), info(width * height);
+        for (auto& t : tiles) t = int16_t(random() % 5);
+        for (auto& v : info) v = int16_t(random() % 20 == 0 ? 1 + random() % 3 : 0);
+        std::vector<int16_t> newTiles = tiles, newInfo = info;
+        for (int i = 0; i < c.changes; ++i) {
+            const std::size_t at = random() % tiles.size();
+            if (random() % 2)
+                newTiles[at] = int16_t(newTiles[at] + 1);
+            else
+                newInfo[at] = int16_t(newInfo[at] + 1);
+        }
+        const std::vector<CellRect> areas = levelcells::ChangedAreas({tiles, info, width, height},
+                                                                     {newTiles, newInfo, width, height}, c.window, c.reach);
+        auto covered = [&](int x, int y) {
+            return std::any_of(areas.begin(), areas.end(), [&](const CellRect& r) { return r.Contains({x, y}); });
+        };
+        long long drawn = 0;
+        for (const CellRect& r : areas) {
+            ASSERT_EQ(r, r.Intersected(c.window)) << "an area outside the window";
+            drawn += static_cast<long long>(r.width) * r.height;
+        }
+        long long rowByRow = 0;  // cells the changed rows' spans cover one by one
+        for (int y = 0; y < height; ++y) {
+            int left = INT_MAX, right = INT_MIN;
+            for (int x = 0; x < width; ++x) {
+                const std::size_t i = std::size_t(y) * width + x;
+                const bool tile = tiles[i] != newTiles[i], object = info[i] != newInfo[i];
+                if (tile && c.window.Contains({x, y})) {
+                    EXPECT_TRUE(covered(x, y)) << "tile " << x << "," << y;
+                }
+                for (int dy = 0; object && dy <= c.reach.y; ++dy)
+                    for (int dx = 0; dx <= c.reach.x; ++dx) {
+                        if (c.window.Contains({x + dx, y + dy})) {
+                            EXPECT_TRUE(covered(x + dx, y + dy)) << "object " << x << "," << y << " +" << dx << "," << dy;
+                        }
+                    }
+                if (tile || object) left = std::min(left, x), right = std::max(right, x + (object ? c.reach.x : 0));
+            }
+            if (left <= right) rowByRow += static_cast<long long>(right - left + 1) * (c.reach.y + 1);
+        }
+        EXPECT_LE(drawn, rowByRow) << "the areas draw more than the changed rows one by one";
+    }
+}
+
+TEST(ChangedAreas, NoneWhenNothingDiffersAndOneARowForADiagonalLine) {
+    const int width = 12, height = 12;
+    std::vector<int16_t> tiles(width * height, 1), info(width * height, 0);
+    const levelcells::LevelPlanes same{tiles, info, width, height};
+    EXPECT_TRUE(levelcells::ChangedAreas(same, same, {0, 0, width, height}, {2, 2}).empty());
+    std::vector<int16_t> line = tiles;
+    for (int i = 0; i < 10; ++i) line[std::size_t(i) * width + i] = 2;
+    const std::vector<CellRect> areas =
+        levelcells::ChangedAreas(same, {line, info, width, height}, {0, 0, width, height}, {2, 2});
+    ASSERT_EQ(areas.size(), 10u);
+    for (int i = 0; i < 10; ++i) EXPECT_EQ(areas[std::size_t(i)], (CellRect{i, i, 1, 1}));
+    // A block of changed rows is one rectangle.
+    std::vector<int16_t> block = tiles;
+    for (int y = 3; y < 9; ++y)
+        for (int x = 2; x < 7; ++x) block[std::size_t(y) * width + x] = 3;
+    EXPECT_EQ(levelcells::ChangedAreas(same, {block, info, width, height}, {0, 0, width, height}, {2, 2}),
+              (std::vector<CellRect>{{2, 3, 5, 6}}));
 }
 
 }  // namespace

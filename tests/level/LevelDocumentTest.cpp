@@ -224,6 +224,49 @@ TEST(LevelDocument, PlacingTheStartMovesItAndUndoBringsItBack) {
     EXPECT_EQ(255, doc.Info(5, 5));
 }
 
+// A fill of starts keeps the level's one start, at the last cell written, and is undone
+// exactly; and what the document learnt of the starts from the fill does not outlive a level
+// taken in anew, whichever way it comes.
+TEST(LevelDocument, AFillOfStartsLeavesOneAndALevelTakenInAnewCountsItsOwnStarts) {
+    LevelDocument doc;
+    doc.New(12, 8, 1, 1);
+    doc.SetInfo(2, 5, 255);
+    const Level before = doc.CurrentLevel();
+    doc.BeginStep("Fill");
+    for (int x = 3; x <= 9; ++x) doc.SetInfo(x, 3, 255);
+    doc.EndStep();
+    std::vector<std::pair<int, int>> starts;
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 12; ++x)
+            if (doc.Info(x, y) == 255) starts.emplace_back(x, y);
+    EXPECT_EQ((std::vector<std::pair<int, int>>{{9, 3}}), starts);
+    ASSERT_TRUE(doc.Undo());
+    EXPECT_EQ(before.InfoPlane(), doc.CurrentLevel().InfoPlane());
+
+    // A level with starts at (9, 3), where the fill ended, and at (4, 4).
+    Level two;
+    two.Create(12, 8, 1, 1);
+    two.SetInfo(9, 3, 255);
+    two.SetInfo(4, 4, 255);
+    ScratchFolder scratch;
+    const std::string file = scratch.File("Level01.ck1");
+    ASSERT_TRUE(levelfile::WriteLevelFile(file, two.Image(), levelfile::PlaneCoding::RunLength).ok);
+    const std::pair<const char*, std::function<void(LevelDocument&)>> takings[] = {
+        {"loaded", [&](LevelDocument& d) { ASSERT_TRUE(d.Load(file)); }},
+        {"recovered", [&](LevelDocument& d) { d.Recover(two, "Level01.ck1"); }},
+    };
+    for (const auto& [name, takeIn] : takings) {
+        SCOPED_TRACE(name);
+        doc.New(12, 8, 1, 1);
+        doc.SetInfo(9, 3, 255);  // the level's one start, as the document knows
+        takeIn(doc);
+        doc.SetInfo(6, 6, 255);  // a third start: both of the level's stay
+        EXPECT_EQ(255, doc.Info(9, 3));
+        EXPECT_EQ(255, doc.Info(4, 4));
+        EXPECT_EQ(255, doc.Info(6, 6));
+    }
+}
+
 TEST(LevelDocument, PropertiesAreOneStepAndUndoBringsTheDroppedCellsBack) {
     LevelDocument doc;
     doc.New(8, 8, 1, 1);

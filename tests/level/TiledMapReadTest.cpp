@@ -494,6 +494,13 @@ TEST(TiledMapRead, ATileOfASecondSheetOrAnObjectOfATileIsRefused) {
     EXPECT_EQ(Import(h.Tmx(), h.Reader()), "tileset \"ck1-sprites.tsx\": the map's tilesets are larger than 67108864 bytes together");
 }
 
+// " a0='' a1='' ...": n attributes of a start tag.
+std::string ManyAttributes(int n) {
+    std::string text;
+    for (int i = 0; i < n; ++i) text += " a" + std::to_string(i) + "=''";
+    return text;
+}
+
 TEST(TiledXml, EntitiesCharacterReferencesCdataAndCommentsAreRead) {
     tiledmap::xml::Element root;
     std::string why;
@@ -511,6 +518,9 @@ TEST(TiledXml, EntitiesCharacterReferencesCdataAndCommentsAreRead) {
     EXPECT_EQ(*root.children[1].Attribute("z"), "1");
     for (const auto& [text, message] : std::vector<std::pair<std::string, std::string>>{
              {"<a x='1' x='2'/>", "line 1: the attribute x twice in <a>"},
+             // A doubled attribute is found among many, as among a few.
+             {"<a" + ManyAttributes(40) + " a7='x'/>", "line 1: the attribute a7 twice in <a>"},
+             {"<a" + ManyAttributes(40) + " a39=''/>", "line 1: the attribute a39 twice in <a>"},
              {"<a><b></a>", "line 1: </a> closes <b>"},
              {"<a/><b/>", "line 1: text after the root element"},
              {"<a>&#0;</a>", "line 1: a character reference to a character XML does not allow"},
@@ -526,6 +536,8 @@ TEST(TiledXml, EntitiesCharacterReferencesCdataAndCommentsAreRead) {
         EXPECT_FALSE(tiledmap::xml::Parse(text, root, why)) << text;
         EXPECT_EQ(why, "not well-formed XML: " + message) << text;
     }
+    ASSERT_TRUE(tiledmap::xml::Parse("<a" + ManyAttributes(40) + "/>", root, why)) << why;
+    EXPECT_EQ(root.attributes.size(), 40u);
 }
 
 }  // namespace

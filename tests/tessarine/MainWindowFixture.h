@@ -46,6 +46,8 @@ protected:
         ASSERT_TRUE(main->MDIForm_Load());
         main->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(main.get()));
+        // The menus take their place just after the first show.
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !main->menuBar()->actions().isEmpty(); }));
     }
     // A copy of the demo graphics of episode e in dir/k<e>.
     std::string CopyDemo(int e) {

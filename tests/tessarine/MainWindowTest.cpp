@@ -121,6 +121,8 @@ TEST_F(MainWindowTest, AFolderWithoutTheTilesIsToldAtItsEpisodesFirstLevelAndOff
     ASSERT_TRUE(main->MDIForm_Load());  // nothing said yet: the modal driver would record it
     main->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(main.get()));
+    // The menus take their place just after the first show.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !main->menuBar()->actions().isEmpty(); }));
     ASSERT_TRUE(main->OpenLevelFile(QString::fromStdString(SaveLevel("Level01.ck1"))));
     EXPECT_TRUE(modals.Unexpected().empty());
 
@@ -170,6 +172,8 @@ TEST_F(MainWindowTest, APathGivenAfterTheStopMessageOpensTheWaitingLevel) {
     ASSERT_TRUE(main->MDIForm_Load());
     main->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(main.get()));
+    // The menus take their place just after the first show.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !main->menuBar()->actions().isEmpty(); }));
     QString text;
     modals.Then(ModalDriver::Press(QMessageBox::Ok, &text));
     modals.Then(ModalDriver::On<frmSetPaths>([&](frmSetPaths* d) {
@@ -959,6 +963,8 @@ TEST_F(MainWindowTest, OneGameFolderIsEnoughAndDrawsAsItsBitmapsDo) {
     ASSERT_TRUE(main->MDIForm_Load());  // no dialog: the modal driver would record one
     main->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(main.get()));
+    // The menus take their place just after the first show.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !main->menuBar()->actions().isEmpty(); }));
     EXPECT_TRUE(main->GraphicsLoaded(1));
     EXPECT_FALSE(main->GraphicsLoaded(2));
     EXPECT_FALSE(main->GraphicsLoaded(3));

@@ -73,6 +73,8 @@ protected:
         ASSERT_TRUE(main->MDIForm_Load());
         main->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(main.get()));
+        // The menus take their place just after the first show.
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !main->menuBar()->actions().isEmpty(); }));
         Level level;
         level.Create(30, 20, 1, 7);
         if (start) level.SetInfo(5, 5, 255);
