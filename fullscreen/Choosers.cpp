@@ -171,7 +171,7 @@ void SpriteChooser(Program& program) {
                 moved = true;
             }
         } else if (IsExtended(key, kScanDown)) {
-            if (item + kSpriteColumns >= count) {
+            if (a == kCustomRow || item + kSpriteColumns >= count) {
                 a = kCustomRow;
                 b = 0;
             } else if (a <= 1) {

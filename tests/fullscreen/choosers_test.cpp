@@ -309,6 +309,11 @@ TEST_F(ChooserTest, OnTheWorldMapTheSpriteChooserOffersTheStartEntrancesAndBlock
         SpriteChooser(*program);
         EXPECT_EQ(c.chosen, State().currentSprite);
     }
+    // Down on the field stays there and leaves the grid as it is.
+    InSpriteChooser(0, {Down(), Down()});
+    EXPECT_EQ(char(9), PresentedCell(7, 20));
+    EXPECT_EQ(contents.startMarker.pixels[0], Presented().Pixel(57, 49));
+    EXPECT_EQ(' ', PresentedCell(30, 19));
     InSpriteChooser(0, {Up()});
     EXPECT_EQ(char(15), PresentedCell(30, 19)) << "more above";
     EXPECT_EQ(' ', PresentedCell(31, 19)) << "nothing below";
