@@ -6,13 +6,15 @@
 #include <string>
 #include <vector>
 
+#include "Utf8.h"
+
 namespace vortale {
 
 // The Unicode character a code page 437 byte shows on the PC text screen. Control
 // codes show as their glyphs (1 is a smiling face, 3 a heart); 0 is a blank.
 char32_t Cp437ToUnicode(uint8_t code);
 
-void AppendUtf8(std::string& out, char32_t c);
+using fileio::AppendUtf8;
 
 // With `ansi`, every cell takes its colours from its attribute: foreground from the low
 // four bits, background from bits 4 to 6 (the blink bit is ignored); colours are reset

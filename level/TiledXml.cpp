@@ -1,6 +1,8 @@
 // The XML reader of TiledXml.h: one pass over the text, recursion bounded by kMaxDepth.
 #include "TiledXml.h"
 
+#include "Utf8.h"
+
 #include <cstdint>
 #include <string>
 #include <unordered_set>
@@ -19,24 +21,6 @@ bool IsNameChar(char c) { return IsNameStart(c) || (c >= '0' && c <= '9') || c =
 // rather than by looking through those before it, so that a tag of a million attributes is
 // read in linear time.
 constexpr std::size_t kAttributesLookedThrough = 16;
-
-void AppendUtf8(std::string& out, uint32_t cp) {
-    if (cp < 0x80) {
-        out += static_cast<char>(cp);
-    } else if (cp < 0x800) {
-        out += static_cast<char>(0xC0 | (cp >> 6));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else if (cp < 0x10000) {
-        out += static_cast<char>(0xE0 | (cp >> 12));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (cp >> 18));
-        out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    }
-}
 
 // A name as messages quote it: at most 32 bytes, control bytes as '?'.
 std::string Short(const std::string& name) {
@@ -142,7 +126,7 @@ private:
             const bool allowed = cp == 0x9 || cp == 0xA || cp == 0xD || (cp >= 0x20 && cp <= 0xD7FF) ||
                                  (cp >= 0xE000 && cp <= 0xFFFD) || cp >= 0x10000;
             if (!allowed) return Fail("a character reference to a character XML does not allow");
-            AppendUtf8(out, cp);
+            fileio::AppendUtf8(out, static_cast<char32_t>(cp));
         } else {
             return Fail("an unknown entity (only lt, gt, amp, quot and apos are defined)");
         }

@@ -6,6 +6,8 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "Utf8.h"
+
 namespace {
 
 // Lone low surrogates standing for the bytes 0x80..0xFF that were not UTF-8.
@@ -49,24 +51,6 @@ std::size_t Utf8Sequence(std::string_view s, char32_t& cp) {
     return n;
 }
 
-void AppendUtf8(std::string& out, char32_t cp) {
-    if (cp < 0x80) {
-        out += static_cast<char>(cp);
-    } else if (cp < 0x800) {
-        out += static_cast<char>(0xC0 | (cp >> 6));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else if (cp < 0x10000) {
-        out += static_cast<char>(0xE0 | (cp >> 12));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (cp >> 18));
-        out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    }
-}
-
 }  // namespace
 
 QString FileNameFromBytes(std::string_view bytes) {
@@ -99,12 +83,12 @@ std::string FileNameBytes(const QString& name) {
         if (u >= kFirstByte && u <= kLastByte) {
             bytes += static_cast<char>(u - kByteBase);
         } else if (QChar::isHighSurrogate(u) && i + 1 < name.size() && QChar::isLowSurrogate(name[i + 1].unicode())) {
-            AppendUtf8(bytes, QChar::surrogateToUcs4(u, name[i + 1].unicode()));
+            fileio::AppendUtf8(bytes, QChar::surrogateToUcs4(u, name[i + 1].unicode()));
             ++i;
         } else if (QChar::isSurrogate(u)) {
-            AppendUtf8(bytes, QChar::ReplacementCharacter);  // a stray half of a pair names nothing
+            fileio::AppendUtf8(bytes, QChar::ReplacementCharacter);  // a stray half of a pair names nothing
         } else {
-            AppendUtf8(bytes, u);
+            fileio::AppendUtf8(bytes, u);
         }
     }
     return bytes;
