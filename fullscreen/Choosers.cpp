@@ -2,11 +2,13 @@
 
 #include "Dialogs.h"
 #include "Editor.h"
+#include "LevelStats.h"
 #include "Menu.h"
 #include "Program.h"
 #include "TileDrawing.h"
 
 #include <algorithm>
+#include <vector>
 
 namespace vortale {
 
@@ -90,22 +92,55 @@ void SpriteChooser(Program& program) {
     KeptText keeper(text);
 
     text.DrawFrame(6, 5, 27, 17);
-    // Pictures the grid can show; the data file may count more than it holds.
-    const int count = std::clamp(int(state.spriteCount), 0, kSpriteRows * kSpriteColumns);
+    // On the world map the grid offers the places a map marks (the start, then each
+    // entrance with its block), more than three rows of them, so that it scrolls; elsewhere
+    // the pictures it can show (the data file may count more than it holds).
+    const bool map = OnWorldMap(state);
+    const std::vector<int16_t> markers = map ? levelstats::MapPaletteValues() : std::vector<int16_t>{};
+    const int count = map ? int(markers.size()) : std::clamp(int(state.spriteCount), 0, kSpriteRows * kSpriteColumns);
+    const auto valueOf = [&](int item) { return map ? int(markers[size_t(item)]) : item + 1; };
+    const int lastFirstRow = std::max(0, (count + kSpriteColumns - 1) / kSpriteColumns - kSpriteRows);
+    int s = 0; // the first row shown
     int r = state.currentSprite - 1;
     int a = kCustomRow, b = 0;
-    if (r >= 0 && r < count && !state.mapMode) {
+    if (map) {
+        const auto found = std::find(markers.begin(), markers.end(), state.currentSprite);
+        if (found != markers.end()) {
+            const int item = int(found - markers.begin()), row = item / kSpriteColumns;
+            s = std::clamp(row - 1, 0, lastFirstRow);
+            a = row - s;
+            b = item % kSpriteColumns;
+        }
+    } else if (r >= 0 && r < count && !state.mapMode) {
         a = r / kSpriteColumns;
         b = r % kSpriteColumns;
     }
 
     for (;;) {
-        for (int k = 0; k < count; ++k)
-            DrawKeyedWithin(screen, state.sprites[size_t(k)], 33 * (k % kSpriteColumns) + 57,
-                            33 * (k / kSpriteColumns) + 49, kSpriteCell, kSpriteCell);
+        if (map) {
+            // The grid's cells are drawn again after a scroll: first the frame's blank inside.
+            for (int row = 6; row <= 18; ++row) text.Print(std::string(25, ' '), 7, row);
+            for (int k = 0; k < kSpriteRows * kSpriteColumns; ++k) {
+                const int item = kSpriteColumns * s + k;
+                if (item >= count) break;
+                const int x = 33 * (k % kSpriteColumns) + 57, y = 33 * (k / kSpriteColumns) + 49;
+                if (markers[size_t(item)] == levelstats::kStartValue)
+                    DrawKeyedWithin(screen, state.startMarker, x, y, kSpriteCell, kSpriteCell);
+                else
+                    DrawMarkerBox(screen, text.Font(), markers[size_t(item)], x, y, kSpriteCell, kSpriteCell);
+            }
+            text.Print(s > 0 ? Glyph(15) : " ", 30, 19);
+            text.Print(s < lastFirstRow ? Glyph(19) : " ", 31, 19);
+        } else {
+            for (int k = 0; k < count; ++k)
+                DrawKeyedWithin(screen, state.sprites[size_t(k)], 33 * (k % kSpriteColumns) + 57,
+                                33 * (k / kSpriteColumns) + 49, kSpriteCell, kSpriteCell);
+        }
         std::string value = InfoValueText(state, int16_t(r + 1));
         text.Print("  Custom: ", 7, 20);
         text.Print(Padded(value, 6), 17, 20);
+        // The place the value marks, by name.
+        if (map) text.Print(Padded(levelstats::MarkerShortLabel(int16_t(r + 1)), levelstats::kMarkerShortLabelWidth), 24, 20);
 
         std::string key;
         if (a < kCustomRow) {
@@ -119,33 +154,38 @@ void SpriteChooser(Program& program) {
             text.Print(" ", 7, 20);
         }
 
+        const int item = kSpriteColumns * (a + s) + b;
         bool moved = false;
         if (IsExtended(key, kScanUp)) {
             if (a >= 1 && a < kCustomRow) {
                 --a;
                 moved = true;
             } else if (a == kCustomRow && count > 0) {
-                a = (count - 1) / kSpriteColumns;
+                // The last item, its row at the bottom of the grid.
+                s = lastFirstRow;
+                a = (count - 1) / kSpriteColumns - s;
                 b = (count - 1) % kSpriteColumns;
                 moved = true;
             } else if (a == 0) {
+                if (s > 0) --s;
                 moved = true;
             }
         } else if (IsExtended(key, kScanDown)) {
-            if (kSpriteColumns * a + b + kSpriteColumns >= count) {
+            if (a == kCustomRow || item + kSpriteColumns >= count) {
                 a = kCustomRow;
                 b = 0;
             } else if (a <= 1) {
                 ++a;
                 moved = true;
             } else {
+                ++s; // the row below is there
                 moved = true;
             }
         } else if (IsExtended(key, kScanLeft)) {
             if (b >= 1 && a < kCustomRow) --b;
             moved = a < kCustomRow;
         } else if (IsExtended(key, kScanRight)) {
-            if (b <= kSpriteColumns - 2 && kSpriteColumns * a + b + 1 < count) ++b;
+            if (b <= kSpriteColumns - 2 && item + 1 < count) ++b;
             moved = a < kCustomRow;
         } else if (IsKey(key, kKeyEnter)) {
             state.currentSprite = int16_t(r + 1);
@@ -154,7 +194,7 @@ void SpriteChooser(Program& program) {
             return;
         }
         // On a picture the value is that picture's; the custom field keeps what was typed.
-        if (moved && a < kCustomRow) r = kSpriteColumns * a + b;
+        if (moved && a < kCustomRow) r = valueOf(kSpriteColumns * (a + s) + b) - 1;
     }
 }
 

@@ -1,6 +1,7 @@
 // The tile chooser (a grid of 13 tiles a row, key "t") and the sprite chooser (the
-// episode's sprite pictures 6 a row with a field for any value, key "s"). Both draw over
-// the editing screen and put its text back when they end; the caller redraws the view.
+// episode's sprite pictures 6 a row with a field for any value, key "s"; on the world map
+// the start and the entrances with their blocks instead). Both draw over the editing
+// screen and put its text back when they end; the caller redraws the view.
 #pragma once
 
 #include <cstdint>
@@ -14,8 +15,8 @@ class Program;
 // so slot changes survive Esc.
 void TileChooser(Program& program);
 
-// Enter makes the sprite under the cursor, or the value typed in the custom field, the
-// current sprite; Esc changes nothing.
+// Enter makes the sprite (or the map's place) under the cursor, or the value typed in the
+// custom field, the current sprite; Esc changes nothing.
 void SpriteChooser(Program& program);
 
 // The number a typed value text stands for: leading spaces skipped, an optional sign,

@@ -3,6 +3,7 @@
 #include "Choosers.h"
 #include "Dialogs.h"
 #include "LevelData.h"
+#include "LevelStats.h"
 #include "Menu.h"
 #include "Overview.h"
 #include "PlayInGame.h"
@@ -257,6 +258,16 @@ std::string InfoValueText(const ProgramState& state, int16_t value) {
     return std::to_string(value);
 }
 
+bool OnWorldMap(const ProgramState& state) { return state.document.PlayNumber() == levelstats::kMapLevelNumber; }
+
+std::string InfoStatusText(const ProgramState& state, int16_t value) {
+    if (OnWorldMap(state)) {
+        std::string label = levelstats::MarkerShortLabel(value);
+        if (!label.empty()) return label;
+    }
+    return InfoValueText(state, value);
+}
+
 std::string WaitWithEditingCursor(Program& program, int x, int y) {
     EditingCursor cursor(program, x, y);
     cursor.On();
@@ -360,13 +371,15 @@ void DrawStatusArea(Program& program) {
     const bool inLevel = state.document.Contains(cellX, cellY);
     text.Print(Glyph(15) + Padded(std::to_string(state.currentTile), 3), 16, 23);
     text.Print(Glyph(9) + Padded(inLevel ? std::to_string(state.document.Tile(cellX, cellY)) : "", 3), 21, 23);
-    text.Print(Glyph(127) + Padded(inLevel ? InfoValueText(state, state.document.Info(cellX, cellY)) : "", 6), 26, 23);
+    text.Print(Glyph(127) + Padded(inLevel ? InfoStatusText(state, state.document.Info(cellX, cellY)) : "", 6), 26, 23);
     screen.Fill(287, 166, 319, 191, kBlankColour);
-    text.Print(Glyph(17) + Padded(InfoValueText(state, state.currentSprite), 6), 32, 24);
+    text.Print(Glyph(17) + Padded(InfoStatusText(state, state.currentSprite), 6), 32, 24);
     text.Print("x" + Padded(std::to_string(cellX - 2), 3), 16, 24);
     text.Print("y" + Padded(std::to_string(cellY - 2), 3), 21, 24);
     text.Print(CellPropertiesText(state, inLevel ? state.document.Tile(cellX, cellY) : -1), kCellPropertiesColumn, 24);
 
+    // On the world map an entrance or a block shows its box, not the object of its number.
+    if (OnWorldMap(state) && DrawMarkerBox(screen, program.Text().Font(), state.currentSprite, 287, 166, 33, 26)) return;
     if (const Picture* picture = SpritePicture(state, state.currentSprite)) screen.DrawOpaque(287, 166, *picture);
 }
 

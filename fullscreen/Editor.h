@@ -74,6 +74,14 @@ std::string BehaviourGlyphs(int16_t behaviour);
 // low 15 bits and "*".
 std::string InfoValueText(const ProgramState& state, int16_t value);
 
+// Whether the level is the episode's world map: its file (or, never saved, the level
+// itself) has the map's number 80. There the info plane marks places, not objects.
+bool OnWorldMap(const ProgramState& state);
+
+// An info value as the status rows and the sprite chooser name it: on the world map the
+// place it marks ("Start", "Ent 3", "Blk 3"), else and for any other value its value text.
+std::string InfoStatusText(const ProgramState& state, int16_t value);
+
 // Shows the editing cursor at pixel (x, y), blinking every 0.25 s, until a key comes;
 // the cursor is off again when the key is returned.
 std::string WaitWithEditingCursor(Program& program, int x, int y);

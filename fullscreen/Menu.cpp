@@ -371,6 +371,21 @@ const std::vector<std::string>& HelpLines() {
             "   raygun, Pg pogo, Jy Bt Vc Wh ship",
             "   parts, Ak ankh, Am ammo, fg drawn",
             "   in front",
+            "",
+            "THE WORLD MAP (LEVEL80)",
+            " Its cells mark places: Start, the",
+            "   player's start; Ent n, the",
+            "   entrance to level n; Blk n, a",
+            "   cell that blocks the way until",
+            "   level n is done. The status rows",
+            "   name the place under the cursor",
+            "   and the sprite that a places.",
+            " s offers the start, entrances 1-16",
+            "   and their blocks, the arrows",
+            "   scroll the list; the Custom field",
+            "   takes any other value",
+            " LEVEL STATISTICS counts the cells",
+            "   of each kind of place",
         };
         std::vector<std::string> padded;
         for (const char* line : text) {

@@ -1,12 +1,14 @@
 #include "StatisticsScreen.h"
 
 #include "Dialogs.h"
+#include "Editor.h"
 #include "LevelStats.h"
 #include "Program.h"
 #include "TileDrawing.h"
 
 #include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace vortale {
@@ -21,6 +23,7 @@ levelstats::LevelView ViewOf(const ProgramState& state) {
     view.height = level.Height();
     view.tiles = level.TilePlane();
     view.info = level.InfoPlane();
+    view.mapLevel = OnWorldMap(state);
     return view;
 }
 
@@ -62,14 +65,39 @@ void DrawSprite(Screen& screen, const ProgramState& state, int index, const Box&
     DrawKeyedWithin(screen, state.sprites[size_t(index)], box.x0, box.y0, box.x1 - box.x0 + 1, box.y1 - box.y0 + 1);
 }
 
+// On the world map the info plane marks places, not objects: in the place of the object
+// rows, how many cells hold the start, an entrance and a block.
+constexpr int kMarkerColumn = 17, kMarkerCountColumn = 31, kMarkerFirstRow = 2, kMarkerRowStep = 2;
+
+void ShowMarkerCounts(TextLayer& text, const levelstats::LevelView& view) {
+    size_t starts = 0, entrances = 0, blocks = 0;
+    for (const levelstats::MapMarker& marker : levelstats::MapMarkers(view)) {
+        size_t& count = marker.value == levelstats::kStartValue         ? starts
+                        : levelstats::EntranceLevel(marker.value) != 0 ? entrances
+                                                                         : blocks;
+        count += marker.cells.size();
+    }
+    const std::pair<std::string, size_t> lines[] = {
+        {levelstats::ObjectLabel(view.episode, levelstats::kStartValue, true), starts},
+        {"Entrances", entrances},
+        {"Blocks", blocks},
+    };
+    int row = kMarkerFirstRow;
+    for (const auto& [label, count] : lines) {
+        text.Print(label, kMarkerColumn, row);
+        text.Print(std::to_string(count), kMarkerCountColumn, row);
+        row += kMarkerRowStep;
+    }
+}
+
 } // namespace
 
 void ShowStatistics(Program& program) {
     const ProgramState& state = program.State();
     const auto& rows = levelstats::StatRows(state.episode);
     // With the game's table the item tiles count by what it says they give.
-    const levelstats::Statistics stats =
-        levelstats::Count(ViewOf(state), state.properties.Known() ? &state.properties : nullptr);
+    const levelstats::LevelView view = ViewOf(state);
+    const levelstats::Statistics stats = levelstats::Count(view, state.properties.Known() ? &state.properties : nullptr);
     const std::vector<Box> boxes = PictureBoxes(rows);
 
     TextLayer& text = program.Text();
@@ -77,6 +105,7 @@ void ShowStatistics(Program& program) {
     text.ClearScreen();
     for (size_t r = 0; r < rows.size(); ++r) {
         const levelstats::StatRow& row = rows[r];
+        if (row.sprite && view.mapLevel) continue;
         if (row.IsMark()) {
             if (stats.counts[r] > 0) DrawTile(screen, state, row.picture, row.pictureX, row.pictureY);
             continue;
@@ -87,6 +116,7 @@ void ShowStatistics(Program& program) {
             DrawTile(screen, state, row.picture, row.pictureX, row.pictureY);
         text.Print(std::to_string(stats.counts[r]), row.countColumn, row.countRow);
     }
+    if (view.mapLevel) ShowMarkerCounts(text, view);
     text.Print(levelstats::kTotalLabel + std::to_string(stats.totalScore), levelstats::kTotalColumn,
                levelstats::kTotalRow);
     WaitForKey(program.GetPlatform(), text);

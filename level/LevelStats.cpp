@@ -200,6 +200,13 @@ std::string ObjectLabel(int episode, int16_t value, bool mapLevel) {
     return name.empty() ? number : name + " (" + number + ")";
 }
 
+std::string MarkerShortLabel(int16_t value) {
+    if (value == kStartValue) return "Start";
+    if (const int level = EntranceLevel(value)) return "Ent " + std::to_string(level);
+    if (const int level = BlockLevel(value)) return "Blk " + std::to_string(level);
+    return {};
+}
+
 std::vector<int16_t> MapPaletteValues() {
     std::vector<int16_t> values{kStartValue};
     for (int level = 1; level <= kPaletteLevels; ++level) {

@@ -59,6 +59,11 @@ std::string ObjectName(int episode, int16_t value);
 // for a value without a name. On an episode's map (mapLevel) the values mark places, not
 // objects: "Entrance to level 3", "Block until level 3", "Player start".
 std::string ObjectLabel(int episode, int16_t value, bool mapLevel = false);
+// A place on a map named in at most six characters, for a field of vortale's status rows:
+// "Start", "Ent 3" (the entrance to level 3), "Blk 3" (the block until level 3); empty for
+// a value that marks no place.
+std::string MarkerShortLabel(int16_t value);
+inline constexpr std::size_t kMarkerShortLabelWidth = 6;
 
 // The info values the sprite palettes offer on a map, in the order they show them: the
 // start, then each of the first kPaletteLevels entrances followed by its block.

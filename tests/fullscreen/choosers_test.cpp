@@ -256,6 +256,86 @@ TEST_F(ChooserTest, InMapModeAStarSetsBit15) {
     EXPECT_EQ(12, State().currentSprite);
 }
 
+// On the world map the grid offers the start, then each of the entrances 1 to 16 followed
+// by its block, six to a row and scrolling; what Enter chooses is what "a" places.
+TEST_F(ChooserTest, OnTheWorldMapTheSpriteChooserOffersTheStartEntrancesAndBlocks) {
+    Start(700, 8);
+    NewLevel(24, 17);
+    NameLevel("C:/LEVEL80.CK1");
+    // From the start (item 0) down a row and right four: item 10, the block of level 5.
+    State().currentSprite = 255;
+    Keys({"s", Down(), Right(), Right(), Right(), Right(), "\r", "a"});
+    RunLoop();
+    EXPECT_EQ(int16_t(0x8005), State().currentSprite);
+    EXPECT_EQ(int16_t(0x8005), InfoAt(2, 2));
+
+    // Opening on it again: the cursor on its box, its name beside the field.
+    InSpriteChooser(int16_t(0x8005), {});
+    EXPECT_TRUE(SpriteCursorOn(10));
+    EXPECT_EQ("-32763", PresentedText(17, 20, 6));
+    EXPECT_EQ("Blk 5 ", PresentedText(24, 20, 6));
+    EXPECT_EQ(' ', PresentedCell(30, 19)) << "nothing above";
+    EXPECT_EQ(char(19), PresentedCell(31, 19)) << "more below";
+    // The start's picture in the first cell; boxes yellow for entrances, light red for blocks.
+    EXPECT_EQ(contents.startMarker.pixels[0], Presented().Pixel(57, 49));
+    const auto inside = [&](int k) { return Presented().Pixel(33 * (k % 6) + 57 + 1, 33 * (k / 6) + 49 + 1); };
+    EXPECT_EQ(14, inside(1)) << "entrance 1";
+    EXPECT_EQ(12, inside(2)) << "block 1";
+    EXPECT_EQ(14, inside(17)) << "entrance 9";
+    EXPECT_EQ(0, Presented().Pixel(33 * 5 + 57 + 31, 33 * 2 + 49 + 31)) << "the last box's outline";
+
+    // Up from the field goes to the last item, the block of level 16, with the grid scrolled
+    // to its last row; Up on the top row scrolls back.
+    const struct {
+        std::vector<std::string> keys;
+        int16_t chosen;
+        int cell; // the cursor's grid cell
+    } cases[] = {
+        {{Up()}, int16_t(0x8010), 14},                   // items 18..32 shown, 32 in cell 14
+        {{Up(), Up(), Up()}, int16_t(0x800A), 2},        // item 20 on the top row
+        {{Up(), Up(), Up(), Up()}, int16_t(0x8007), 2},  // scrolled up a row: item 14
+        {{Up(), Down()}, int16_t(0x8010), -1},            // no row below: the field, keeping it
+        {{Up(), Right()}, int16_t(0x8010), 14},          // Right stops at the last item
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.chosen));
+        State().currentSprite = 0;
+        for (const auto& k : c.keys) Keys({k});
+        EXPECT_THROW(SpriteChooser(*program), ScriptExhausted);
+        for (int k = 0; k < 18; ++k) EXPECT_EQ(k == c.cell, SpriteCursorOn(k)) << k;
+        State().currentSprite = 0;
+        for (const auto& k : c.keys) Keys({k});
+        Keys({"\r"});
+        SpriteChooser(*program);
+        EXPECT_EQ(c.chosen, State().currentSprite);
+    }
+    // Down on the field stays there and leaves the grid as it is.
+    InSpriteChooser(0, {Down(), Down()});
+    EXPECT_EQ(char(9), PresentedCell(7, 20));
+    EXPECT_EQ(contents.startMarker.pixels[0], Presented().Pixel(57, 49));
+    EXPECT_EQ(' ', PresentedCell(30, 19));
+    InSpriteChooser(0, {Up()});
+    EXPECT_EQ(char(15), PresentedCell(30, 19)) << "more above";
+    EXPECT_EQ(' ', PresentedCell(31, 19)) << "nothing below";
+    EXPECT_EQ(12, Presented().Pixel(57 + 1, 49 + 1)) << "the first cell shows item 18, the block of level 9";
+
+    // The custom field still takes any value.
+    State().mapMode = true;
+    State().currentSprite = 0;
+    Keys({"\b"}).Typed("40*").Keys({"\r"});
+    SpriteChooser(*program);
+    EXPECT_EQ(int16_t(0x8028), State().currentSprite);
+
+    // Another level of a file keeps the episode's pictures, and no names.
+    NameLevel("C:/LEVEL08.CK1");
+    State().mapMode = false;
+    InSpriteChooser(2, {});
+    EXPECT_TRUE(SpriteCursorOn(1));
+    EXPECT_EQ(contents.sprites[0][1].pixels[3 * 16 + 3], Presented().Pixel(33 + 57 + 3, 49 + 3)) << "inside the cursor";
+    EXPECT_EQ("2     ", PresentedText(17, 20, 6));
+    EXPECT_EQ(std::string(6, ' '), PresentedText(24, 20, 6));
+}
+
 TEST_F(ChooserTest, TypedValuesAreReadAsNumbers) {
     const struct {
         const char* text;

@@ -366,6 +366,60 @@ TEST_F(EditorTest, MapModeOutlinesObjectsAndShowsMarkedValuesWithAStar) {
     EXPECT_TRUE(ShowsSpriteOver(64, 48, contents.sprites[0][1], 143));
 }
 
+// On the world map the status rows name the place under the cursor and the current
+// sprite's, and the preview shows an entrance's or a block's box; on another level the
+// same values show their numbers and pictures as before.
+TEST_F(EditorTest, OnTheWorldMapTheStatusRowsNameItsPlaces) {
+    const struct {
+        int16_t value;
+        const char* onMap;
+        const char* elsewhere;
+    } cases[] = {
+        {3, "Ent 3 ", "3     "},
+        {int16_t(0x8003), "Blk 3 ", "-32765"},
+        {255, "Start ", "255   "},
+        {16, "Ent 16", "16    "},
+        {int16_t(0x8000 + 99), "Blk 99", "-32669"},
+        {200, "200   ", "200   "}, // no level has that number
+        {0, "0     ", "0     "},
+    };
+    for (const bool map : {true, false}) {
+        NewLevel(24, 17);
+        if (map) NameLevel("C:/LEVEL80.CK1");
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(map ? "map, " : "level 1, ") + std::to_string(c.value));
+            SetInfo(2, 2, c.value);
+            State().currentSprite = c.value;
+            RunLoop();
+            const std::string text = map ? c.onMap : c.elsewhere;
+            EXPECT_EQ(std::string("\x7f") + text, TextAt(26, 23, 7)) << "under the cursor";
+            EXPECT_EQ(std::string("\x11") + text, TextAt(32, 24, 7)) << "the current sprite";
+        }
+    }
+    // The preview: on the map an entrance's box in yellow and a block's in light red,
+    // outlined in black; elsewhere value 3 is sprite picture 2.
+    const struct {
+        bool map;
+        int16_t value;
+        int inside; // colour just inside the box's outline, -1 for the sprite's picture
+    } previews[] = {{true, 3, 14}, {true, int16_t(0x8003), 12}, {false, 3, -1}};
+    for (const auto& p : previews) {
+        SCOPED_TRACE(p.value);
+        NewLevel(24, 17);
+        if (p.map) NameLevel("C:/LEVEL80.CK1");
+        State().currentSprite = p.value;
+        RunLoop();
+        if (p.inside < 0) {
+            EXPECT_EQ(contents.sprites[0][2].pixels[0], Shown().Pixel(287, 166));
+            continue;
+        }
+        EXPECT_EQ(0, Shown().Pixel(287, 166));
+        EXPECT_EQ(0, Shown().Pixel(319, 191));
+        EXPECT_EQ(p.inside, Shown().Pixel(288, 167));
+        EXPECT_EQ(p.inside, Shown().Pixel(318, 190));
+    }
+}
+
 TEST_F(EditorTest, GridLinesFollowTheToggle) {
     NewLevel(24, 17);
     State().currentTile = 5;

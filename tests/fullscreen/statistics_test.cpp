@@ -221,6 +221,38 @@ TEST_F(StatisticsScreenTest, EpisodesTwoAndThreeCountTheirOwnItems) {
     }
 }
 
+// On the world map the info plane marks places: where the object rows stand, the cells of
+// the start, the entrances and the blocks are counted, and no entrance counts as an object.
+TEST_F(StatisticsScreenTest, TheWorldMapCountsItsPlacesInsteadOfObjects) {
+    for (const bool map : {true, false}) {
+        SCOPED_TRACE(map ? "the map" : "level 1");
+        NewLevel(1);
+        if (map) program->State().document.Recover(program->State().document.CurrentLevel(), "C:/LEVEL80.CK1");
+        Info(3, 3, 255);
+        Info(4, 4, 1);
+        Info(5, 4, 1); // two entrances to level 1 count twice
+        Info(6, 4, 2);
+        Info(4, 5, int16_t(0x8001));
+        Info(7, 7, 200); // no place
+        Tile(2, 2, 202);
+        const Screen& screen = Show();
+        EXPECT_EQ(CountAt(screen, 4, 1), "1") << "the tile rows stay";
+        if (map) {
+            EXPECT_EQ(TextAt(17, 2, 16), "Player start  1 ");
+            EXPECT_EQ(TextAt(17, 4, 16), "Entrances     3 ");
+            EXPECT_EQ(TextAt(17, 6, 16), "Blocks        1 ");
+            EXPECT_EQ(CountAt(screen, 31, 4), "3");
+            EXPECT_EQ(TextAt(21, 3, 2), "  ") << "no Yorp count";
+            EXPECT_FALSE(SpriteShown(screen, 1, 0, 140, 4));
+        } else {
+            EXPECT_EQ(CountAt(screen, 21, 3), "2") << "value 1 is a Yorp";
+            EXPECT_EQ(CountAt(screen, 21, 7), "1");
+            EXPECT_TRUE(SpriteShown(screen, 1, 0, 140, 4));
+            EXPECT_EQ(TextAt(17, 4, 9), "         ");
+        }
+    }
+}
+
 TEST_F(StatisticsScreenTest, ANewLevelShowsOnlyNoughts) {
     for (int16_t episode = 1; episode <= 3; ++episode) {
         SCOPED_TRACE(episode);

@@ -193,6 +193,32 @@ TEST(ObjectNames, NamedWhereTheGameIsDescribedAndNumberedElsewhere) {
     for (const auto& c : cases) EXPECT_EQ(c.label, ObjectLabel(c.episode, c.value, c.map)) << c.episode << " " << c.value;
 }
 
+// The short names stand for the same places as the long ones, and fit a status field.
+TEST(LevelStatsObjects, ShortMarkerLabelsNameTheSamePlaces) {
+    const struct {
+        int16_t value;
+        const char* label;
+    } cases[] = {
+        {255, "Start"},
+        {3, "Ent 3"},
+        {99, "Ent 99"},
+        {int16_t(0x8000 + 5), "Blk 5"},
+        {int16_t(0x8000 + 99), "Blk 99"},
+        {0, ""},
+        {100, ""},
+        {int16_t(0x8000), ""},
+        {int16_t(0x8000 + 100), ""},
+        {-3, ""},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(c.label, MarkerShortLabel(c.value)) << c.value;
+        EXPECT_LE(MarkerShortLabel(c.value).size(), kMarkerShortLabelWidth);
+        // A value with a short name is one the long naming calls a place.
+        const std::string label = ObjectLabel(1, c.value, true);
+        EXPECT_EQ(*c.label != '\0', label.rfind("object", 0) != 0) << label;
+    }
+}
+
 TEST(LevelStatsRows, TitlesNameTheObjectsOfSpriteRowsOnce) {
     EXPECT_EQ(StatRows(1)[0].Title(1), "tile 202");
     EXPECT_EQ(StatRows(1)[11].Title(1), "Yorp (sprite 1)");
