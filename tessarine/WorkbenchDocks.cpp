@@ -17,6 +17,7 @@
 
 #include "Level.h"
 #include "LevelStats.h"
+#include "MapMarkerPicture.h"
 #include "Picture.h"
 #include "PickerMath.h"
 #include "SpriteSet.h"
@@ -396,6 +397,11 @@ void WorkbenchDocks::SetUpSprites() {
         return [this, set, map, box, back](const BlitTarget& dest, int item, int x, int y) {
             FillBox(dest, x, y, box.width(), box.height(), back);
             const int16_t value = spriteValues_.at(static_cast<std::size_t>(item));
+            // A map's entrances and blocks have no picture: a numbered box, as in the palette.
+            if (map && (levelstats::EntranceLevel(value) || levelstats::BlockLevel(value))) {
+                DrawMapMarker(dest, value, x, y, box, back);
+                return;
+            }
             // The player is drawn as the level shows it: on the map with its map picture.
             const int16_t slot = value == 0 && map ? int16_t{-1} : value;
             if (slot >= -1 && slot < set.Count()) set.DrawOn(dest, slot, x, y, false, 0);
@@ -403,7 +409,8 @@ void WorkbenchDocks::SetUpSprites() {
     };
     sprites->itemText = [this](int item) {
         const int16_t value = spriteValues_.at(static_cast<std::size_t>(item));
-        return window_ && value >= window_->ShownSprites().Count() ? QString::number(value) : QString();
+        if (!window_ || IsMapMarker(value)) return QString();
+        return value >= window_->ShownSprites().Count() || value < 0 ? QString::number(value) : QString();
     };
     sprites->marks = [this](int item) {
         return window_ && spriteValues_.at(static_cast<std::size_t>(item)) == window_->ChosenSprite() ? 1 : 0;
@@ -420,17 +427,30 @@ void WorkbenchDocks::SetUpSprites() {
     };
 }
 
+bool WorkbenchDocks::IsMapMarker(int16_t value) const {
+    return window_ && window_->ShownLevel().Number() == levelstats::kMapLevelNumber &&
+           (levelstats::EntranceLevel(value) != 0 || levelstats::BlockLevel(value) != 0);
+}
+
 void WorkbenchDocks::CollectSpriteValues() {
     spriteValues_.clear();
     if (!window_) return;
-    const int count = window_->ShownSprites().Count();
-    for (int v = 0; v < count; ++v) spriteValues_.push_back(static_cast<int16_t>(v));
     const Level& level = window_->ShownLevel();
-    if (level.Number() != levelstats::kMapLevelNumber) return;
-    // The map's marks: the values placed there that are neither an object nor the start.
+    if (level.Number() != levelstats::kMapLevelNumber) {
+        const int count = window_->ShownSprites().Count();
+        for (int v = 0; v < count; ++v) spriteValues_.push_back(static_cast<int16_t>(v));
+        return;
+    }
+    // On the map the values mark places, not objects: the start (the player, placed as the
+    // start value), the entrances with their blocks as the palette offers them, then any
+    // other value placed there.
+    const std::vector<int16_t> offered = levelstats::MapPaletteValues();
+    spriteValues_.push_back(0);
+    spriteValues_.insert(spriteValues_.end(), offered.begin() + 1, offered.end());
     std::set<int16_t> marks;
     for (int16_t v : level.InfoPlane())
-        if (v != 0 && v != levelstats::kStartValue && (v < 1 || v >= count)) marks.insert(v);
+        if (v != 0 && v != levelstats::kStartValue && std::find(offered.begin(), offered.end(), v) == offered.end())
+            marks.insert(v);
     spriteValues_.insert(spriteValues_.end(), marks.begin(), marks.end());
 }
 

@@ -133,6 +133,8 @@ private:
     // The sprite grid's values for the followed window's level: the objects (the player
     // first, as the palette has it), then on a map level every other value placed there.
     void CollectSpriteValues();
+    // A world map's entrance or block, shown as a numbered box.
+    bool IsMapMarker(int16_t value) const;
     // Everything drawn again once the command under way is done.
     void RefreshLater();
 

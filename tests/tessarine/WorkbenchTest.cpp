@@ -109,7 +109,8 @@ TEST_F(WorkbenchTest, TheSpritesDockChoosesTheSpriteAndOnAMapListsItsMarks) {
     EXPECT_EQ(sprites->marks(3), 1);
     EXPECT_EQ(sprites->marks(0), 0);
 
-    // A map level: after the objects come the values placed on it that are no object.
+    // A map level: the start, the entrances 1-16 each with its block as the palette offers
+    // them, then the other values placed on it.
     const std::string mapFile = dir.File("Level80.ck1");
     Level map;
     map.Create(30, 20, 1, levelstats::kMapLevelNumber);
@@ -119,8 +120,17 @@ TEST_F(WorkbenchTest, TheSpritesDockChoosesTheSpriteAndOnAMapListsItsMarks) {
     ASSERT_TRUE(map.Save(mapFile).ok);
     ASSERT_TRUE(main->OpenLevelFile(QString::fromStdString(mapFile)));
     frmEdit* onMap = main->Docks().Followed();
-    const int count = main->SpriteSets(0).Count();
+    const std::vector<int16_t> offered = levelstats::MapPaletteValues();
+    const int count = static_cast<int>(offered.size());
     ASSERT_EQ(sprites->itemCount(), count + 2);
+    EXPECT_EQ(main->Docks().SpriteValues().at(0), 0);
+    EXPECT_EQ(std::vector<int16_t>(main->Docks().SpriteValues().begin() + 1, main->Docks().SpriteValues().begin() + count),
+              std::vector<int16_t>(offered.begin() + 1, offered.end()));
+    EXPECT_EQ(sprites->describe(1).toStdString(), "Entrance to level 1");
+    EXPECT_EQ(sprites->describe(4).toStdString(), "Block until level 2");
+    EXPECT_EQ(sprites->itemText(1), "");  // the box carries its number
+    ClickItem(sprites, 4);
+    EXPECT_EQ(Probe(onMap).SelectedSprite(), static_cast<int16_t>(0x8002));
     EXPECT_EQ(main->Docks().SpriteValues().at(count), -7);
     EXPECT_EQ(main->Docks().SpriteValues().at(count + 1), 300);
     EXPECT_EQ(sprites->itemText(count + 1), "300");
