@@ -6,6 +6,7 @@
 #include <QMdiArea>
 #include <QStatusBar>
 
+#include <filesystem>
 #include <fstream>
 #include <vector>
 
@@ -22,6 +23,10 @@ void WriteBytes(const std::string& path, const std::vector<uint8_t>& bytes) {
 
 TEST_F(MainWindowTest, AnEpisodesTilePropertiesComeWithItsGraphicsAndAFailureIsToldOnce) {
     const std::string k1 = CopyDemo(1), k2 = CopyDemo(2), k3 = CopyDemo(3);
+    // The demo keeps a table beside its bitmaps; these folders start as bitmaps alone.
+    for (const std::string& folder : {k1, k2, k3})
+        for (const auto& entry : std::filesystem::directory_iterator(folder))
+            if (entry.path().filename().string().rfind("TILEINFO.", 0) == 0) std::filesystem::remove(entry.path());
     std::vector<TileProperty> entries(static_cast<std::size_t>(TileTableEntries(1)));
     entries[10] = {1, 0, 1, 1, 1, 1};
     entries[12].behaviour = tilebehaviour::kPoints500 + 1;

@@ -54,7 +54,7 @@ TEST_F(WorkbenchTest, TheTilesDockSetsBothButtonsAndMarksTheirTiles) {
     EXPECT_EQ(tiles->marks(37), 1);
     EXPECT_EQ(tiles->marks(52), 2);
     EXPECT_EQ(tiles->marks(36), 0);
-    EXPECT_EQ(tiles->describe(37), "tile 37");
+    EXPECT_EQ(tiles->describe(37), "tile 37: blocking top");  // named from the demo's table
     // The marks as drawn: the left button's colour around the item's cell.
     const QImage shown = tiles->viewport()->grab().toImage();
     EXPECT_EQ(shown.pixel(tiles->ItemRect(37).topLeft() + QPoint(2, 2)), kLeftMarkColour);

@@ -42,6 +42,14 @@ bool WriteGraphics(const std::string& dir, std::string& error) {
         for (const SpriteBitmap& sprite : SpriteBitmaps(episode))
             if (!SaveBitmap(sprite.image, folder + '/' + QString::fromStdString(sprite.fileName), error))
                 return false;
+        // A modder who edits the graphics as bitmaps keeps the tile table beside them as a
+        // file, so the editors show what each tile does on the demo's bitmaps too.
+        const std::string table = folder.toStdString() + "/TILEINFO.CK" + std::to_string(episode);
+        if (const fileio::FileResult written = fileio::WriteFileAtomic(table, EncodeTileTable(TileTable(episode)));
+            !written) {
+            error = "cannot write " + table + ": " + written.message;
+            return false;
+        }
     }
     return true;
 }
