@@ -354,7 +354,15 @@ TEST_F(Folder, AFileOnAReadOnlyFileSystemIsRefusedAsSuch) {
             if (::write(answer[1], text.data(), text.size()) < 0) ::_exit(5);
             ::_exit(code);
         };
-        if (::unshare(CLONE_NEWNS) != 0 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+        // The mount holding the folder is made private, so that the tmpfs stays in this
+        // namespace: the nearest folder above that is a mount's root (in a chroot "/" may not be).
+        auto makePrivate = [](fs::path at) {
+            for (;; at = at.parent_path()) {
+                if (::mount(nullptr, at.c_str(), nullptr, MS_REC | MS_PRIVATE, nullptr) == 0) return true;
+                if (errno != EINVAL || at == at.root_path()) return false;
+            }
+        };
+        if (::unshare(CLONE_NEWNS) != 0 || !makePrivate(fs::path(mountPoint).parent_path()) ||
             ::mount("tmpfs", mountPoint.c_str(), "tmpfs", 0, nullptr) != 0)
             say(std::string("cannot mount a file system here: ") + std::strerror(errno), 4);
         const std::string file = mountPoint + "/Level01.ck1";
