@@ -29,6 +29,11 @@ void TextLayer::Print(std::string_view text, int column, int row) {
     }
 }
 
+void TextLayer::RedrawAll() {
+    const std::string copy = shadow_;
+    Print(copy, 0, 0);
+}
+
 void TextLayer::DrawFrame(int column, int row, int width, int height) {
     // More than a screenful of edge would only be dropped.
     const size_t inner = width > 2 ? std::min(size_t(width - 2), size_t(kCells)) : 0;

@@ -25,6 +25,7 @@ public:
     // Prints each character as its glyph, opaque, storing it in the shadow; codes of
     // 128 and above become spaces; wraps at column 40; nothing beyond row 24.
     void Print(std::string_view text, int column, int row);
+    void RedrawAll();
     void DrawFrame(int column, int row, int width, int height);
     // Fills the screen with colour 15 and blanks the shadow.
     void ClearScreen();

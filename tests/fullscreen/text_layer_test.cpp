@@ -78,6 +78,20 @@ TEST(TextLayerWithoutFont, GlyphsWithoutPicturesDrawNothingButFillTheShadow) {
     EXPECT_TRUE(screen.Pixels() == Screen().Pixels());
 }
 
+TEST_F(TextLayerTest, RedrawAllRepaintsEveryCellFromTheShadow) {
+    std::string shadow(1000, ' ');
+    shadow[41] = 'Z';
+    shadow[999] = 'q';
+    text.SetShadow(shadow);
+    EXPECT_EQ(GlyphAt(screen, 1, 1), 200); // setting the shadow alone draws nothing
+    text.RedrawAll();
+    for (int r = 0; r < 25; ++r)
+        for (int c = 0; c < 40; ++c) {
+            const int expected = r == 1 && c == 1 ? 'Z' : r == 24 && c == 39 ? 'q' : ' ';
+            ASSERT_EQ(GlyphAt(screen, c, r), expected) << c << "," << r;
+        }
+}
+
 // What a dialog keeps is the screen as shown: text, and pictures and fills over cells
 // whose shadow still holds older text. Going, nested or by an exception, it puts that back.
 TEST_F(TextLayerTest, KeptTextPutsBackTheScreenAsShown) {
