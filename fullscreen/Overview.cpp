@@ -2,6 +2,7 @@
 
 #include "Dialogs.h"
 #include "Editor.h"
+#include "LevelStats.h"
 #include "Program.h"
 
 #include <algorithm>
@@ -14,7 +15,6 @@ namespace {
 constexpr uint8_t kMissingTileColour = 12; // as the view draws a tile number it has no picture for
 constexpr uint8_t kNegativeTileColour = 0;
 constexpr int kTextRow = 23;
-constexpr int16_t kStartValue = 255;
 
 // Moves `value` by `step` within 0..last.
 int16_t Stepped(int value, int step, int last) { return int16_t(std::clamp(value + step, 0, std::max(0, last))); }
@@ -146,7 +146,7 @@ void DrawOverview(Screen& screen, const ProgramState& state, OverviewBlocks& blo
         for (int x = 0; x < width; ++x) {
             const int px = layout.CellX(x);
             screen.DrawOpaque(px, py, blocks.Block(document.Tile(x, y)));
-            if (const int16_t v = document.Info(x, y); v != 0) marks.push_back({px, py, v == kStartValue});
+            if (const int16_t v = document.Info(x, y); v != 0) marks.push_back({px, py, v == levelstats::kStartValue});
         }
     }
     // Sprites first, then the start over them, so that the start is never hidden.

@@ -6,7 +6,6 @@
 #include "Menu.h"
 #include "Recovery.h"
 
-
 #include "TerminationSignals.h"
 
 #include <algorithm>

@@ -64,14 +64,23 @@ void Level::SetInfo(int16_t x, int16_t y, int16_t newInfo) {
 void Level::Resize(int16_t newWidth, int16_t newHeight) {
     newWidth = NonNegative(newWidth);
     newHeight = NonNegative(newHeight);
+    std::vector<int> fromX(static_cast<std::size_t>(newWidth)), fromY(static_cast<std::size_t>(newHeight));
+    for (int x = 0; x < newWidth; ++x) fromX[std::size_t(x)] = x < width_ ? x : -1;
+    for (int y = 0; y < newHeight; ++y) fromY[std::size_t(y)] = y < height_ ? y : -1;
+    Rebuild(newWidth, newHeight, fromX, fromY);
+}
+
+void Level::Rebuild(int16_t newWidth, int16_t newHeight, const std::vector<int>& fromX,
+                    const std::vector<int>& fromY) {
     const std::size_t cells = static_cast<std::size_t>(newWidth) * static_cast<std::size_t>(newHeight);
     std::vector<int16_t> tiles(cells, 0), info(cells, 0);
     const int16_t border = BorderTile(episode_), interior = InteriorTile(episode_);
     for (int y = 0; y < newHeight; ++y) {
         for (int x = 0; x < newWidth; ++x) {
             const std::size_t to = static_cast<std::size_t>(y) * newWidth + x;
-            if (x < width_ && y < height_) {
-                const std::size_t from = static_cast<std::size_t>(y) * width_ + x;
+            const int sx = fromX[std::size_t(x)], sy = fromY[std::size_t(y)];
+            if (sx >= 0 && sy >= 0) {
+                const std::size_t from = static_cast<std::size_t>(sy) * width_ + sx;
                 tiles[to] = tiles_[from];
                 info[to] = info_[from];
             } else {
@@ -121,26 +130,7 @@ void Level::Reframe(int16_t newWidth, int16_t newHeight, int dx, int dy) {
     std::vector<int> fromX(static_cast<std::size_t>(newWidth)), fromY(static_cast<std::size_t>(newHeight));
     for (int x = 0; x < newWidth; ++x) fromX[std::size_t(x)] = SourceAlong(x, width_, newWidth, dx);
     for (int y = 0; y < newHeight; ++y) fromY[std::size_t(y)] = SourceAlong(y, height_, newHeight, dy);
-    const std::size_t cells = static_cast<std::size_t>(newWidth) * static_cast<std::size_t>(newHeight);
-    std::vector<int16_t> tiles(cells, 0), info(cells, 0);
-    const int16_t border = BorderTile(episode_), interior = InteriorTile(episode_);
-    for (int y = 0; y < newHeight; ++y) {
-        for (int x = 0; x < newWidth; ++x) {
-            const std::size_t to = static_cast<std::size_t>(y) * newWidth + x;
-            const int sx = fromX[std::size_t(x)], sy = fromY[std::size_t(y)];
-            if (sx >= 0 && sy >= 0) {
-                const std::size_t from = static_cast<std::size_t>(sy) * width_ + sx;
-                tiles[to] = tiles_[from];
-                info[to] = info_[from];
-            } else {
-                tiles[to] = IsBorder(x, y, newWidth, newHeight) ? border : interior;
-            }
-        }
-    }
-    width_ = newWidth;
-    height_ = newHeight;
-    tiles_ = std::move(tiles);
-    info_ = std::move(info);
+    Rebuild(newWidth, newHeight, fromX, fromY);
 }
 
 LevelResult Level::Load(const std::string& path) {

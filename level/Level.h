@@ -113,6 +113,10 @@ public:
                       unsigned planes = kBothPlanes, const TileLook* look = nullptr) const;
 
 private:
+    // Takes the new planes' cell (x, y) from the old cell (fromX[x], fromY[y]); where either
+    // is -1 the cell takes the border or interior tile of the new size, without an object.
+    void Rebuild(int16_t newWidth, int16_t newHeight, const std::vector<int>& fromX, const std::vector<int>& fromY);
+
     int16_t width_ = 0;
     int16_t height_ = 0;
     int16_t episode_ = 1;

@@ -14,20 +14,19 @@ values without a picture (and the 2 pixels around them their shadow reaches).
 """
 import json
 import os
-import shutil
 import subprocess
 import sys
 
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+sys.dont_write_bytecode = True  # no __pycache__ of the helpers in the source tree
+import tiled_common as tiled  # noqa: E402
+
 CKLEVEL, DEMO, EPISODE, WORK = sys.argv[1], sys.argv[2], sys.argv[3], sys.argv[4]
-ENV = dict(os.environ, QT_QPA_PLATFORM="offscreen")
 failures = []
 
 
 def run(*cmd):
-    r = subprocess.run(cmd, env=ENV, capture_output=True, text=True, timeout=120)
-    if r.returncode != 0:
-        sys.exit(f"FAIL: {' '.join(cmd)} exited {r.returncode}\n{r.stdout}{r.stderr}")
-    return r.stdout
+    return tiled.run(*cmd).stdout
 
 
 def pixels(png):
@@ -60,16 +59,8 @@ def export_and_draw(level, graphics, name):
     return tmx, rendered, drawn
 
 
-for tool in ("tmxrasterizer", "tiled", "convert"):
-    if shutil.which(tool) is None:
-        sys.exit(f"FAIL: {tool} is not installed (scripts/setup.sh installs it)")
-shutil.rmtree(WORK, ignore_errors=True)
-os.makedirs(WORK)
-
-levels_dir = os.path.join(DEMO, "levels")
-levels = sorted(f for f in os.listdir(levels_dir) if f.lower().endswith(".ck" + EPISODE))
-if not levels:
-    sys.exit(f"FAIL: no demo levels of episode {EPISODE} in {levels_dir}")
+tiled.prepare(WORK, "tmxrasterizer", "tiled", "convert")
+levels_dir, levels = tiled.demo_levels(DEMO, EPISODE)
 for folder in ("k" + EPISODE, "game" + EPISODE):
     for level in levels:
         name = f"{folder}-{level}"

@@ -17,22 +17,18 @@ import gzip
 import json
 import os
 import re
-import shutil
 import struct
 import subprocess
 import sys
 import zlib
 
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+sys.dont_write_bytecode = True  # no __pycache__ of the helpers in the source tree
+import tiled_common as tiled  # noqa: E402
+
 CKLEVEL, DEMO, EPISODE, WORK = sys.argv[1], sys.argv[2], sys.argv[3], sys.argv[4]
-ENV = dict(os.environ, QT_QPA_PLATFORM="offscreen")
 failures = []
-
-
-def run(*cmd):
-    r = subprocess.run(cmd, env=ENV, capture_output=True, text=True, timeout=120)
-    if r.returncode != 0:
-        sys.exit(f"FAIL: {' '.join(cmd)} exited {r.returncode}\n{r.stdout}{r.stderr}")
-    return r
+run = tiled.run
 
 
 def same_level(name, original, imported):
@@ -73,16 +69,9 @@ def compressed_copy(tmx, compression):
     return out
 
 
-for tool in ("tiled", "zstd"):
-    if shutil.which(tool) is None:
-        sys.exit(f"FAIL: {tool} is not installed (scripts/setup.sh installs it)")
-shutil.rmtree(WORK, ignore_errors=True)
-os.makedirs(WORK)
-
-levels_dir = os.path.join(DEMO, "levels")
-levels = sorted(os.path.join(levels_dir, f) for f in os.listdir(levels_dir) if f.lower().endswith(".ck" + EPISODE))
-if not levels:
-    sys.exit(f"FAIL: no demo levels of episode {EPISODE} in {levels_dir}")
+tiled.prepare(WORK, "tiled", "zstd")
+levels_dir, names = tiled.demo_levels(DEMO, EPISODE)
+levels = [os.path.join(levels_dir, f) for f in names]
 
 # The odd level, beside the demo ones.
 source = json.loads(run(CKLEVEL, "dump", levels[0]).stdout)

@@ -16,31 +16,17 @@
 #endif
 
 #include "TiledMap.h"
+#include "TiledMapFixture.h"
 #include "TiledXml.h"
 
 namespace {
 
 using tiledmap::ImportedLevel;
 
-// A 3 x 2 level of episode 1 with a sheet of 10 tiles and sprite slots -1 .. 2, slot 2
-// without a picture: tiles 10 and 65535 are beyond the sheet, value 2 and 65535 have no
-// picture, 255 is the start.
-struct Fixture {
-    std::vector<uint16_t> tiles{0, 9, 10, 3, 65535, 1};
-    std::vector<uint16_t> info{0, 255, 0, 1, 2, 65535};
-    tiledmap::MapInput map;
+// The small map with its two tilesets, read from memory instead of beside the map.
+struct Fixture : SmallTiledMap {
     std::map<std::string, std::string> tilesets;
-    explicit Fixture(int number = 1) {
-        map.episode = 1;
-        map.number = number;
-        map.width = 3;
-        map.height = 2;
-        map.tiles = tiles;
-        map.info = info;
-        map.tilesTsx = "ck1-tiles.tsx";
-        map.spritesTsx = "ck1-sprites.tsx";
-        map.tileCount = 10;
-        map.spritePictures = {{"s/slot-1.png", 16, 16}, {"s/slot0.png", 16, 32}, {"s/slot1.png", 24, 8}, {}};
+    explicit Fixture(int number = 1) : SmallTiledMap(number) {
         tilesets["ck1-tiles.tsx"] = tiledmap::TileSheetTsx({"ck1 tiles", "ck1-tiles.png", 160, 16, 10, 10});
         tiledmap::SpritePictures sprites{"ck1 sprites", map.spritePictures, {"s/filler.png", 16, 16}};
         tilesets["ck1-sprites.tsx"] = tiledmap::SpritePicturesTsx(sprites);

@@ -8,27 +8,11 @@
 
 #include "LevelStats.h"
 #include "TiledMap.h"
+#include "TiledMapFixture.h"
 
 namespace {
 
-// A 3 x 2 level of episode 1 with a sheet of 10 tiles and slots -1 .. 2, slot 2 empty.
-struct Fixture {
-    std::vector<uint16_t> tiles{0, 9, 10, 3, 65535, 1};
-    std::vector<uint16_t> info{0, 255, 0, 1, 2, 65535};
-    tiledmap::MapInput map;
-    Fixture(int number) {
-        map.episode = 1;
-        map.number = number;
-        map.width = 3;
-        map.height = 2;
-        map.tiles = tiles;
-        map.info = info;
-        map.tilesTsx = "ck1-tiles.tsx";
-        map.spritesTsx = "ck1-sprites.tsx";
-        map.tileCount = 10;
-        map.spritePictures = {{"s/slot-1.png", 16, 16}, {"s/slot0.png", 16, 32}, {"s/slot1.png", 24, 8}, {}};
-    }
-};
+using Fixture = SmallTiledMap;
 
 bool Has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
 

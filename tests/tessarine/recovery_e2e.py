@@ -15,7 +15,6 @@ file, never a fixed time. Exits 77 (skipped) when Xvfb, xdotool or ImageMagick a
 """
 import json
 import os
-import shutil
 import signal
 import subprocess
 import sys
@@ -58,10 +57,7 @@ def main():
     xvfb = None
     proc = None
     try:
-        bindir = os.path.join(tmp, "bin")
-        os.makedirs(bindir)
-        program = os.path.join(bindir, "tessarine")
-        shutil.copy2(tessarine, program)
+        bindir, program = e2e.program_copy(tmp, tessarine)
         level, block = e2e.demo_settings_and_level(os.path.join(bindir, "Tessarine.ini"), tmp, cklevel, demo)
         before = json.loads(subprocess.run([cklevel, "dump", level], capture_output=True, check=True).stdout)
         if any(before["tiles"][y * before["width"] + x] == 0 for _, x, y in CLICKS):
@@ -97,10 +93,7 @@ def main():
         trace = e2e.Trace(os.path.join(tmp, "trace-second"))
         env["TESSARINE_TRACE"] = trace.path
         proc = subprocess.Popen([program], env=env, cwd=tmp)
-        dialog = e2e.find_window(env, "Recover Levels")
-        if not dialog:
-            fail("no Recover Levels dialog at the second start")
-        e2e.focus(env, dialog)
+        e2e.focus_window(env, "Recover Levels", "no Recover Levels dialog at the second start")
         e2e.xdotool(env, "key", "Return")
         trace.await_line(proc, "start", level)
         e2e.focus(env, e2e.main_window(env))

@@ -33,10 +33,7 @@ def main():
     tmp = tempfile.mkdtemp(prefix="tessarine-saveas-")
     xvfb = proc = None
     try:
-        bindir = os.path.join(tmp, "bin")
-        os.makedirs(bindir)
-        program = os.path.join(bindir, "tessarine")
-        shutil.copy2(tessarine, program)
+        bindir, program = e2e.program_copy(tmp, tessarine)
         # Episode 1's folder: the demo's bitmaps and a first level.
         keen1 = os.path.join(tmp, "keen1")
         shutil.copytree(os.path.join(demo, "k1"), keen1)
@@ -53,10 +50,7 @@ def main():
 
         e2e.focus(env, e2e.main_window(env, proc.pid))
         e2e.xdotool(env, "key", "ctrl+n")
-        dialog = e2e.find_window(env, "Level Properties")
-        if not dialog:
-            fail("no Level Properties dialog after Ctrl+N")
-        e2e.focus(env, dialog)
+        e2e.focus_window(env, "Level Properties", "no Level Properties dialog after Ctrl+N")
         e2e.xdotool(env, "type", "40")
         e2e.xdotool(env, "key", "Tab")
         e2e.xdotool(env, "type", "30")
@@ -65,10 +59,7 @@ def main():
 
         e2e.focus(env, e2e.main_window(env, proc.pid))
         e2e.xdotool(env, "key", "ctrl+shift+s")
-        dialog = e2e.find_window(env, "Save File As")
-        if not dialog:
-            fail("no Save File As dialog after Ctrl+Shift+S")
-        e2e.focus(env, dialog)
+        e2e.focus_window(env, "Save File As", "no Save File As dialog after Ctrl+Shift+S")
         e2e.xdotool(env, "key", "Return")
         saved = os.path.join(keen1, "LEVEL02.CK1")
         trace.await_line(proc, "File/Save As", saved)

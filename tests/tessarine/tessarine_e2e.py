@@ -179,6 +179,16 @@ class Trace:
         self.read += 1
 
 
+def program_copy(tmp, tessarine):
+    """The program copied into a folder of its own in tmp, where its settings go beside it:
+    that folder and the copy's path."""
+    bindir = os.path.join(tmp, "bin")
+    os.makedirs(bindir)
+    program = os.path.join(bindir, "tessarine")
+    shutil.copy2(tessarine, program)
+    return bindir, program
+
+
 def program_env(tmp, display, trace_path):
     """The environment the program runs in: its home, XDG folders and trace all in tmp."""
     env = dict(os.environ, DISPLAY=display, QT_QPA_PLATFORM="xcb", HOME=tmp,
@@ -221,6 +231,16 @@ def find_window(env, title):
     found = subprocess.run(["timeout", str(PATIENCE), "xdotool", "search", "--sync", "--onlyvisible", "--name",
                             "^%s$" % title], env=env, capture_output=True, text=True).stdout.split()
     return found[0] if found else None
+
+
+def focus_window(env, title, missing):
+    """Focuses the window titled title once it shows and gives its id; fails with the
+    message missing when none showed within PATIENCE seconds."""
+    wid = find_window(env, title)
+    if not wid:
+        fail(missing)
+    focus(env, wid)
+    return wid
 
 
 def main_window(env, pid=None):
@@ -309,10 +329,7 @@ def main():
     xvfb = proc = proc_b = None
     try:
         # The program in a folder of its own, with its settings beside it.
-        bindir = os.path.join(tmp, "bin")
-        os.makedirs(bindir)
-        program = os.path.join(bindir, "tessarine")
-        shutil.copy2(tessarine, program)
+        bindir, program = program_copy(tmp, tessarine)
         ini_path = os.path.join(bindir, "Tessarine.ini")
 
         xvfb, display = start_xvfb()

@@ -42,10 +42,7 @@ def main():
     tmp = tempfile.mkdtemp(prefix="tessarine-workbench-")
     xvfb = proc = None
     try:
-        bindir = os.path.join(tmp, "bin")
-        os.makedirs(bindir)
-        program = os.path.join(bindir, "tessarine")
-        shutil.copy2(tessarine, program)
+        bindir, program = e2e.program_copy(tmp, tessarine)
         first, first_block = e2e.demo_settings_and_level(os.path.join(bindir, "Tessarine.ini"), tmp, cklevel, demo)
         second = os.path.join(tmp, "Level02.ck1")
         shutil.copy2(os.path.join(demo, "levels", "Level02.ck1"), second)
@@ -95,10 +92,7 @@ def main():
         # 3: Help/Keys and Mouse.
         e2e.focus(env, win)
         e2e.xdotool(env, "key", "F1")
-        keys = e2e.find_window(env, "Keys and Mouse")
-        if not keys:
-            e2e.fail("no Keys and Mouse window after F1")
-        e2e.focus(env, keys)
+        e2e.focus_window(env, "Keys and Mouse", "no Keys and Mouse window after F1")
         e2e.xdotool(env, "key", "Escape")
         trace.await_line(proc, "Help/Keys and Mouse", first)
         print("Help/Keys and Mouse shown and closed")
