@@ -264,13 +264,13 @@ void Pickers::picTiles_MouseDown(Qt::MouseButtons Button, Qt::KeyboardModifiers,
 bool Pickers::OnMap() const { return canvas_.CanvasLevel().Number() == levelstats::kMapLevelNumber; }
 
 int16_t Pickers::MapSelection(int item) const {
-    const std::vector<int16_t> values = levelstats::MapPaletteValues();
+    const std::vector<int16_t>& values = levelstats::MapPaletteValues();
     if (item <= 0 || item >= int(values.size())) return 0;  // the start is sprite 0
     return values[size_t(item)];
 }
 
 int Pickers::MapItem(int16_t selected) const {
-    const std::vector<int16_t> values = levelstats::MapPaletteValues();
+    const std::vector<int16_t>& values = levelstats::MapPaletteValues();
     for (size_t i = 1; i < values.size(); ++i)
         if (values[i] == selected) return int(i);
     return selected == 0 || selected == levelstats::kStartValue ? 0 : -1;

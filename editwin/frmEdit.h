@@ -301,6 +301,9 @@ private:
     // A press that would paint a plane that is hidden: refused with a word in the status
     // bar. True when refused.
     bool RefusePaintInHiddenPlane(Qt::KeyboardModifiers Shift);
+    // A command that would write a hidden plane of `written` (Level's plane bits): refused
+    // with a word in the status bar saying nothing is `done` there. True when refused.
+    bool RefuseHiddenPlanes(unsigned written, const QString& done);
 
     EditHost* host_;
 

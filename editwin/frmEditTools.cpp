@@ -211,11 +211,7 @@ void frmEdit::PlaceBlock(const CellBlock& block, levelcells::Cell at) {
 void frmEdit::mnuEditReplace_Click() {
     tools_->EndGesture(true);
     const bool objects = EditsInfo();
-    if (!(view_->PlanesShown() & (objects ? Level::kInfoPlane : Level::kTilePlane))) {
-        StatusMessage(objects ? QStringLiteral("The sprites are hidden, so nothing is replaced there: View/Show Sprites shows them again.")
-                              : QStringLiteral("The tiles are hidden, so nothing is replaced there: View/Show Tiles shows them again."));
-        return;
-    }
+    if (RefuseHiddenPlanes(objects ? Level::kInfoPlane : Level::kTilePlane, QStringLiteral("replaced"))) return;
     QWidget* owner = host_ ? host_->DialogOwner() : nullptr;
     frmReplace dialog(objects, !selection_.Empty(), owner ? owner : this);
     dialog.txtFind->setValue(PaintValue(Qt::LeftButton).value_or(0));

@@ -120,20 +120,26 @@ bool frmEdit::RefusePaintInHiddenPlane(Qt::KeyboardModifiers Shift) {
     // Ctrl picks, and a selection writes nothing: both work on hidden planes.
     if (Shift == Qt::ControlModifier) return false;
     if (dynamic_cast<const SelectTool*>(tools_->CurrentTool())) return false;
-    const unsigned shown = view_->PlanesShown();
     // The stamp writes both planes, the other tools the plane of the mode.
-    const bool stamp = tools_->Stamp() != nullptr;
+    const unsigned written = tools_->Stamp() != nullptr ? Level::kBothPlanes
+                             : Mode == 0                ? Level::kTilePlane
+                                                        : Level::kInfoPlane;
+    return RefuseHiddenPlanes(written, QStringLiteral("painted"));
+}
+
+bool frmEdit::RefuseHiddenPlanes(unsigned written, const QString& done) {
+    const unsigned shown = view_->PlanesShown();
     QString hidden, item;
-    if ((stamp || Mode == 0) && !(shown & Level::kTilePlane)) {
+    if ((written & Level::kTilePlane) && !(shown & Level::kTilePlane)) {
         hidden = QStringLiteral("tiles");
         item = QStringLiteral("Show Tiles");
-    } else if ((stamp || Mode == 1) && !(shown & Level::kInfoPlane)) {
+    } else if ((written & Level::kInfoPlane) && !(shown & Level::kInfoPlane)) {
         hidden = QStringLiteral("sprites");
         item = QStringLiteral("Show Sprites");
     } else {
         return false;
     }
-    StatusMessage(QStringLiteral("The %1 are hidden, so nothing is painted there: View/%2 shows them again.").arg(hidden, item));
+    StatusMessage(QStringLiteral("The %1 are hidden, so nothing is %2 there: View/%3 shows them again.").arg(hidden, done, item));
     return true;
 }
 

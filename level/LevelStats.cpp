@@ -207,12 +207,15 @@ std::string MarkerShortLabel(int16_t value) {
     return {};
 }
 
-std::vector<int16_t> MapPaletteValues() {
-    std::vector<int16_t> values{kStartValue};
-    for (int level = 1; level <= kPaletteLevels; ++level) {
-        values.push_back(EntranceValue(level));
-        values.push_back(BlockValue(level));
-    }
+const std::vector<int16_t>& MapPaletteValues() {
+    static const std::vector<int16_t> values = [] {
+        std::vector<int16_t> made{kStartValue};
+        for (int level = 1; level <= kPaletteLevels; ++level) {
+            made.push_back(EntranceValue(level));
+            made.push_back(BlockValue(level));
+        }
+        return made;
+    }();
     return values;
 }
 

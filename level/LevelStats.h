@@ -66,8 +66,9 @@ std::string MarkerShortLabel(int16_t value);
 inline constexpr std::size_t kMarkerShortLabelWidth = 6;
 
 // The info values the sprite palettes offer on a map, in the order they show them: the
-// start, then each of the first kPaletteLevels entrances followed by its block.
-std::vector<int16_t> MapPaletteValues();
+// start, then each of the first kPaletteLevels entrances followed by its block. Made once:
+// the palettes ask for it for every item they draw.
+const std::vector<int16_t>& MapPaletteValues();
 
 
 // One row of an episode's statistics table.

@@ -444,7 +444,7 @@ void WorkbenchDocks::CollectSpriteValues() {
     // On the map the values mark places, not objects: the start (the player, placed as the
     // start value), the entrances with their blocks as the palette offers them, then any
     // other value placed there.
-    const std::vector<int16_t> offered = levelstats::MapPaletteValues();
+    const std::vector<int16_t>& offered = levelstats::MapPaletteValues();
     spriteValues_.push_back(0);
     spriteValues_.insert(spriteValues_.end(), offered.begin() + 1, offered.end());
     std::set<int16_t> marks;
